@@ -134,14 +134,6 @@ void MusicPlayer::PlayLibraryTrack(int index)
 	play(true);
 }
 
-int MusicPlayer::GetLibraryTrackIndex(const char* title) const
-{
-	const auto titled = std::find_if(m_musicData.begin(), m_musicData.end(), [title](const auto& music) {
-		return title && !strcasecmp(music->title.c_str(), title);
-	});
-	return titled == m_musicData.end() ? -1 : static_cast<int>(titled - m_musicData.begin());
-}
-
 void MusicPlayer::stop()
 {
 	m_isPaused = false;

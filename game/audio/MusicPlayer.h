@@ -47,8 +47,6 @@ public:
 	//! Stops the current track and starts the library's track `index` from its beginning; nothing for an index
 	//! outside the library.
 	void PlayLibraryTrack(int index);
-	//! The library track of that title (any case); -1 when none has it.
-	int GetLibraryTrackIndex(const char* title) const;
 	//! Shows the panel stopped; no sound is stopped.
 	void stop();
 	void setToPaused(bool paused);

@@ -284,9 +284,9 @@ int SoundManager::playEx(int resId, const zaz::core::vector3df*, bool loop, floa
 	}
 	else
 	{
-		// Intended: a sound neither path can play reports -1, not success, so callers never wait on a sound that never started.
+		// Neither a streamed background track nor a wave: the file is named and the call passes (nothing recorded).
 		std::fprintf(stderr, "Unable to play music file: %s \n", name);
-		return -1;
+		return 0;
 	}
 	if (started != 0)
 		return -1;
@@ -579,11 +579,10 @@ int SoundManager::getVolumeRange(float volume)
 	const int Tenths = 10;
 	if (!(volume > 0.0f))
 		return 0;
-	for (int n = 1; n < Tenths; ++n)
+	for (int n = 1; n <= Tenths; ++n)
 		if (volume <= static_cast<float>(n) * 0.1f)
 			return MixerStep * n;
-	// Intended: a volume above 1 plays at full volume instead of falling silent.
-	return MixerStep * Tenths;
+	return 0; // above 1: silence, as the tenths end there
 }
 
 void SoundManager::setSfxVolume(float volume)

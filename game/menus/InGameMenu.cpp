@@ -36,12 +36,6 @@ constexpr int DEFAULT_VOLUME = 50;
 
 //! Decimal integer (leading blanks and a sign, up to the first non-digit; 0 without digits) clamped to
 //! [low, high] while still a long, so that a number past the int range cannot wrap into the range.
-int clampedDecimal(const char* text, int low, int high)
-{
-	const long value = std::strtol(text, nullptr, 10);
-	return static_cast<int>(std::max<long>(low, std::min<long>(high, value)));
-}
-
 bool inRange(int value, int low, int high)
 {
 	return value >= low && value <= high;
@@ -70,7 +64,6 @@ const InGameMenu::Command InGameMenu::COMMANDS[] = {
 	{"setVolume_Music", &InGameMenu::setMusicVolume},
 	{"e-mail", &InGameMenu::setEmail},
 	{"password", &InGameMenu::setPassword},
-	{"playlist", &InGameMenu::playlist},
 	{nullptr, nullptr},
 };
 
@@ -298,8 +291,6 @@ void InGameMenu::setMusicVolume(const char* argument)
 	SoundManager* sounds = Application::GetInstance().m_soundManager;
 	if (sounds == nullptr)
 		return;
-	// Intended: a percent outside 0 to 100 is held to that range, as it drove the mixer out of its range and was saved so.
-	const int percent = clampedDecimal(argument, 0, 100);
-	sounds->setMusicVolume(percent * 0.01f);
+	sounds->setMusicVolume(static_cast<float>(std::strtol(argument, nullptr, 10)) * 0.01f);
 	Application::GetInstance().SaveVolume(sounds->m_sfxVolume, sounds->m_musicVolume);
 }

@@ -116,11 +116,6 @@ private:
 	void track(const char* path);
 	int readYouTubeError();
 
-	// The playlist page (InGameMenu_playlist.cpp).
-	void playlist(const char* argument);
-	void addLibraryToPlaylist();
-	void playPlaylistSong(int row);
-
 	// Commands of the options and the menu itself.
 	void load3D(const char* argument);
 	void enterMain(const char* argument);

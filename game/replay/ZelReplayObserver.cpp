@@ -108,8 +108,7 @@ void ZelReplayObserver::Send()
 		m_error = ERROR_NOT_READY;
 		return;
 	}
-	// Intended: a normal upload's size was printed as an "error" line.
-	std::fprintf(stderr, "SendAddVideoData(%d)\n", size);
+	std::fprintf(stderr, "error SendAddVideoData(%d)\n", size);
 	m_OvrinYoutube->sendAddVideoData(data.data(), size);
 }
 

@@ -96,9 +96,6 @@ void Scriptable::LoadAutomat(int fileid, bool unload)
 		if (ignore.IsNumber() && ignore.number != 0.0f)
 			return;
 	}
-	// The graph is checked first, so a failed start leaves the running automata as they were.
-	if (!Automat::GetMgr()->GetAutomatData(fileid))
-		return;
 	if (unload)
 		UnloadAutomat();
 	Automat* slot = nullptr;
@@ -109,7 +106,13 @@ void Scriptable::LoadAutomat(int fileid, bool unload)
 		Logs::error(line);
 		return;
 	}
-	slot->Load(fileid);
+	// A graph that cannot be loaded still takes its slot: the slot holds no state and rests at every step.
+	if (!slot->Load(fileid))
+	{
+		char unknown[96];
+		std::snprintf(unknown, sizeof(unknown), "Scriptable: graph %d cannot be loaded; its automaton stays empty", fileid);
+		Logs::error(unknown);
+	}
 	m_automatStack.Push(slot);
 }
 

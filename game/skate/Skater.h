@@ -662,9 +662,6 @@ public:
 	float GroundHeadingChange(float dt) const;
 	//! A turn angle moved back by one period when it left [0, 2π].
 	static float WrapTurnAngle(float angle);
-	//! "Player" "Gravity", checked: a missing or non-positive value falls back to DEFAULT_GRAVITY.
-	static float GravityConstant();
-	static constexpr float DEFAULT_GRAVITY = 980.0f;
 	//! The application's control manager (the player's held and pressed buttons, the stick's intensity);
 	//! null outside a run.
 	static const CControlManager* Controls();

@@ -45,20 +45,6 @@ bool Skater::WorldIsRespawning()
 
 float Skater::PlayerConstant(const char* key) { return static_cast<float>(SkaterServices::Get().Constant(key)); }
 
-float Skater::GravityConstant()
-{
-	const int gravity = SkaterServices::Get().Constant("Gravity");
-	if (gravity > 0)
-		return static_cast<float>(gravity);
-	static bool reported = false;
-	if (!reported)
-	{
-		Logs::warning("Skater: the \"Gravity\" constant is missing or not positive; using the default");
-		reported = true;
-	}
-	return DEFAULT_GRAVITY;
-}
-
 void Skater::MoveAndReact(btCollisionWorld* world, float dt)
 {
 	UpdateRampCollision(world);
@@ -74,7 +60,7 @@ void Skater::UpdateMovement(btCollisionWorld* world, float dt)
 	btTransform xform = m_ghostObject->getWorldTransform();
 	m_turnedInAir = false;
 	CalculateHeightFromFloor();
-	const float g = -GravityConstant();
+	const float g = -PlayerConstant("Gravity");
 	const ZoneInformation* zone = currentZone();
 	m_heliZone = zone && zone->m_heliZone;
 	// A challenge's zone switches off the glow that leads to it.
@@ -236,7 +222,7 @@ void Skater::FinishStep(btTransform& xform, float dt)
 	else if (m_timeSlowAfterCollision > 0.0f && OnGround())
 	{
 		const float total = PlayerConstant("timeSlowerAfterCollision");
-		// Without a duration the slow-down has nothing to spread over and ends.
+		// Intended: a zero "timeSlowerAfterCollision" (a reloaded table) divided by zero; the slow-down then ends.
 		const float share = total > 0.0f ? (total - 1000.0f * m_timeSlowAfterCollision) / total : 1.0f;
 		walk *= share * (1.0f - SLOWED_WALK_FLOOR) + SLOWED_WALK_FLOOR;
 		m_timeSlowAfterCollision = std::max(0.0f, m_timeSlowAfterCollision - dt);

@@ -77,8 +77,6 @@ void GS3DStuff::dtor(const StateMachine*)
 {
 	subscribe(false);
 	Application& app = Application::GetInstance();
-	if (app.m_controlMan)
-		app.m_controlMan->unsetTarget();
 	if (IHudGame::s_game == m_hudGame.get())
 		IHudGame::s_game = nullptr;
 	if (IPauseMenuGame::s_game == m_hudGame.get())

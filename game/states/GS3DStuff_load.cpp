@@ -226,8 +226,6 @@ void GS3DStuff::finishLevelLoad()
 	app.m_bIsInGame = true;
 	if (m_swfHudMenu)
 		m_swfHudMenu->SetEnabled(true);
-	if (app.m_controlMan && m_hudGame)
-		app.m_controlMan->setTarget(m_hudGame->GetSkater());
 	removeLoadingBackground();
 	deleteLoadingMenu();
 	char line[96];

@@ -230,9 +230,6 @@ void GSMainMenu::startGame(const char* argument)
 	world.m_goofiness = record && record->m_isGoofy;
 	if (record)
 	{
-		// Intended: the carousels' counts are not written back into the record. The record's counts are the
-		// character's inventory sizes, which a carousel showing another character's list (or one refused as
-		// out of range) would overwrite; only the chosen positions are taken.
 		// Intended: a carousel left on a locked item keeps the record's choice, as turning to it did: the locked
 		// item is never equipped by starting the game in front of it.
 		for (int k = 0; k < 3; ++k)
@@ -243,6 +240,7 @@ void GSMainMenu::startGame(const char* argument)
 				                    record->m_gear.m_elements[k][front].m_status == Gear::GearElement::LOCKED;
 				if (!locked)
 					record->m_gear.m_currentId[k] = front;
+				record->m_gear.m_nbElements[k] = int(spin->GetElementCount());
 			}
 		saveRecord(c, *record);
 	}
@@ -422,15 +420,10 @@ void GSMainMenu::InitPlayerSWF()
 		{
 			const InventoryItemDescriptorArray& items = inventory->GetItems(k);
 			SetFlashVariableInt("array_0", k);
-			// Intended: entries past this list's end are cleared, so a longer earlier list leaves no stale items.
-			for (unsigned n = 0; n < unsigned(Gear::MAX_ELEMENTS); ++n)
-			{
-				const InventoryItemDescriptor* item = n < items.m_num ? items.Get(int(n)) : nullptr;
-				if (item)
+			// Entries past this list's end keep what a longer earlier list set there.
+			for (unsigned n = 0; n < items.m_num; ++n)
+				if (const InventoryItemDescriptor* item = items.Get(int(n)))
 					SetFlashVariableInt(arrayName(int(n) + 1).c_str(), item->m_index);
-				else
-					SetFlashVariable(arrayName(int(n) + 1).c_str(), "");
-			}
 			CallFlashFunction("FillArray_Inventory");
 		}
 	}

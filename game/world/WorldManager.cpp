@@ -5,6 +5,7 @@
 #include "camera/AnimatedCamera.h"
 #include "camera/ChaseCamera.h"
 #include "cheats/CheatManager.h"
+#include "controls/CControlManager.h"
 #include "core/Application.h"
 #include "core/Logs.h"
 #include "effects/Arrow.h"
@@ -15,6 +16,7 @@
 #include "npc/NPC.h"
 #include "npc/NPCFX.h"
 #include "replay/ReplayManager.h"
+#include "skate/Skater.h"
 #include "skate/SkaterResource.h"
 #include "world/AnimatedTriggerObject.h"
 #include "world/Collectable.h"
@@ -405,6 +407,8 @@ void WorldManager::AssembleScene()
 	if (m_sunGlow)
 		root->addChild(m_sunGlow);
 	zaz::collada::CColladaDatabase::OptimizeSceneNodes = false;
+	if (CControlManager* controls = Application::GetInstance().m_controlMan)
+		controls->setCameraProxy(this);
 }
 
 void WorldManager::CreateShadowAndArrow()
@@ -553,6 +557,9 @@ void WorldManager::FinishLoading()
 				this->*special.id = area;
 				break;
 			}
+	if (CControlManager* controls = Application::GetInstance().m_controlMan)
+		if (Skater* skater = dynamic_cast<Skater*>(m_skater))
+			controls->setTarget(skater);
 	m_bCollisionUpdateDone = false;
 	UpdateCollision(m_currentCamera ? m_currentCamera->GetCameraNode() : nullptr, 400, true);
 	m_isDoneLoading = true;
@@ -627,6 +634,8 @@ void WorldManager::DestroyScene(ISceneNode*& scene)
 
 void WorldManager::Unload()
 {
+	if (CControlManager* controls = Application::GetInstance().m_controlMan)
+		controls->unsetTarget();
 	ReleaseInformationRecords();
 	for (int area = 0; area < MAX_AREAS; ++area)
 		for (BatchLodInformation*& record : m_batchResInformationList[area])

@@ -429,12 +429,13 @@ public:
 	float m_fadeInTime = -1.0f, m_fadeInTimeMax = -1.0f;
 	float m_fadeOutTime = -1.0f, m_fadeOutTimeMax = -1.0f;
 	zaz::video::SColor m_fadeInColor, m_fadeOutColor;
-	bool m_bFadeIn2D = false, m_bFadeOut2D = false;
+	bool m_bFadeIn2D = true, m_bFadeOut2D = true;
 	bool m_isFadeOutDone = false;
 	bool m_isRespawnSkater = false;
 	bool m_isTutorialRespawn = false;
 	bool m_isSpawnSkaterWarp = false;
 	bool m_playCopterRisingSFX = false;
+	bool m_isBeginCareer = true; // a career run begins (set from creation on)
 	bool m_isLeavesSound = false; // the leaves sound was played for the current contact
 
 	// Saved around replay playback.

@@ -98,18 +98,16 @@ TEST_F(MusicLibrary, TracksAreSteppedThroughAndWrapAround)
 	EXPECT_TRUE(playing("BGM3.ogg"));
 }
 
-TEST_F(MusicLibrary, ATrackChosenByItsTitleStopsTheOneThatPlays)
+TEST_F(MusicLibrary, ALibraryTrackChosenByItsPlaceStopsTheOneThatPlays)
 {
 	MusicPlayer player(sound.get());
 	player.play(true);
 	ASSERT_TRUE(playing("BGM1.ogg"));
-	EXPECT_EQ(2, player.GetLibraryTrackIndex("THREE"));
-	EXPECT_EQ(-1, player.GetLibraryTrackIndex("Four"));
-	player.PlayLibraryTrack(player.GetLibraryTrackIndex("three"));
+	player.PlayLibraryTrack(2);
 	EXPECT_STREQ("Three", player.getMusicTrackName());
 	EXPECT_FALSE(playing("BGM1.ogg"));
 	EXPECT_TRUE(playing("BGM3.ogg"));
-	player.PlayLibraryTrack(-1); // a title the library does not have
+	player.PlayLibraryTrack(-1); // no such place
 	player.PlayLibraryTrack(3);
 	EXPECT_STREQ("Three", player.getMusicTrackName());
 	EXPECT_TRUE(playing("BGM3.ogg"));

@@ -86,7 +86,7 @@ TEST_F(SoundFolder, VolumesReachTheMixerInTwelfths)
 	} cases[] = {
 	    {"sfx_a.wav", 1.0f, 96},  // 1.0 x the effect factor 0.8
 	    {"sfx_b.wav", 0.05f, 12}, // 0.04
-	    {"sfx_c.wav", 1.5f, 120}, // 1.2: counted as full volume, not silence
+	    {"sfx_c.wav", 1.5f, 0}, // 1.2: past the tenths, silence
 	    {"win2.wav", 0.1f, 96},   // a jingle sounds at the music factor 0.8
 	};
 	for (const auto& c : cases)
@@ -105,14 +105,19 @@ TEST_F(SoundFolder, VolumesReachTheMixerInTwelfths)
 	sound->setMusicVolume(0.25f);
 	EXPECT_EQ(36, Mix_VolumeMusic(-1));
 	EXPECT_EQ(36, Mix_VolumeChunk(Mix_GetChunk(channelOf("win2.wav")), -1));
+	sound->SetVolume(id("sfx_a.wav"), 1.0f);
+	EXPECT_EQ(120, Mix_VolumeChunk(Mix_GetChunk(channelOf("sfx_a.wav")), -1)) << "1.0 is the last tenth";
 	sound->SetVolume(id("sfx_a.wav"), 2.0f);
-	EXPECT_EQ(120, Mix_VolumeChunk(Mix_GetChunk(channelOf("sfx_a.wav")), -1));
+	EXPECT_EQ(0, Mix_VolumeChunk(Mix_GetChunk(channelOf("sfx_a.wav")), -1)) << "above 1 silences the channel";
 }
 
-TEST_F(SoundFolder, ASoundThatCannotBePlayedIsReportedAsRefused)
+// A row neither path plays (a compressed wave) is named on the error stream and passes; an id without a row is
+// refused.
+TEST_F(SoundFolder, ASoundNeitherPathPlaysIsNamedAndPasses)
 {
 	testing::internal::CaptureStderr();
-	EXPECT_EQ(-1, play("note.swav"));
+	EXPECT_EQ(0, play("note.swav"));
+	EXPECT_FALSE(sound->IsSoundPlaying(id("note.swav"), 0));
 	EXPECT_EQ(-1, play("readme.txt"));
 	EXPECT_EQ(-1, sound->playEx(-1, nullptr, false, 1.0f, 0, 1.0f, nullptr));
 	EXPECT_EQ("Unable to play music file: note.swav \n", testing::internal::GetCapturedStderr());

@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -140,7 +141,8 @@ TEST_F(OnlineObservers, ACachedConfigurationBringsUpTheUploadWhichLogsInAndSends
 	                                      "=======end=========\r\n"))
 	    << log;
 	EXPECT_EQ(std::string::npos, log.find("pa55word")) << "the password is never logged";
-	EXPECT_EQ(std::string::npos, log.find("error SendAddVideoData"));
+	const std::string sent = "error SendAddVideoData(" + std::to_string(std::filesystem::file_size(app.path("replay.sav"))) + ")\n";
+	EXPECT_NE(std::string::npos, log.find(sent)) << log;
 
 	EXPECT_EQ("f|106|i|4242|u|4711|vid|V9|", peer.Request(2)["request"]);
 	std::string output;

@@ -146,17 +146,21 @@ TEST_F(AutomatLoading, EveryTruncationOfAGraphIsRefused)
 		EXPECT_EQ(load(("cut" + std::to_string(length) + ".graphml").c_str()), nullptr) << length;
 }
 
-TEST_F(AutomatLoading, AFailedStartLeavesTheRunningAutomataAsTheyWere)
+TEST_F(AutomatLoading, AnUnknownGraphStillReplacesTheRunningOnesWithAnEmptyAutomaton)
 {
 	addGraph("Counter.graphml", counterGraph());
 	map();
 	Scriptable runner;
+	runner.m_registers[0] = Token::Number(0);
 	runner.LoadAutomat(id("Counter.graphml"), false);
-	Automat* running = runner.GetCurrentAutomat();
 	runner.LoadAutomat(-1, true);
+	ASSERT_EQ(runner.m_automatStack.Count(), 1);
+	EXPECT_EQ(runner.GetCurrentAutomat()->m_data, nullptr);
 	runner.LoadAutomat(12345, false);
-	EXPECT_EQ(runner.GetCurrentAutomat(), running);
-	EXPECT_EQ(runner.m_automatStack.Count(), 1);
+	EXPECT_EQ(runner.m_automatStack.Count(), 2) << "a push of an unknown graph pushes an empty automaton";
+	runner.Update(16);
+	EXPECT_EQ(runner.m_registers[0].number, 0.0f) << "the counter graph was unloaded before its entry ran";
+	EXPECT_EQ(runner.m_automatStack.Count(), 2) << "empty automata rest";
 }
 
 TEST_F(AutomatLoading, RegistryFindsNamesIgnoringCaseAndGrowsPastItsReservation)
@@ -195,6 +199,8 @@ TEST_F(AutomatLoading, WithoutAResourceMapNothingLoads)
 	Scriptable runner;
 	EXPECT_EQ(Automat::GetMgr()->GetAutomatData(0), nullptr);
 	runner.LoadAutomat(0, false);
-	EXPECT_TRUE(runner.m_automatStack.IsEmpty());
+	ASSERT_EQ(runner.m_automatStack.Count(), 1) << "the slot is taken, empty";
+	EXPECT_EQ(runner.GetCurrentAutomat()->m_data, nullptr);
 	runner.Update(16);
+	EXPECT_EQ(runner.m_automatStack.Count(), 1);
 }

@@ -4,6 +4,10 @@
 
 #include "camera/ChaseCamera.h"
 #include "challenge/Challenge.h"
+#include "controls/CControlManager.h"
+#include "core/Application.h"
+#include "events/EventManager.h"
+#include "events/GameEvents.h"
 #include "effects/Shadow.h"
 #include "script/Automat.h"
 #include "skate/Skater.h"
@@ -12,6 +16,8 @@
 #include "skate/SkaterConfiguration.h"
 #include "skate/SkaterResource.h"
 #include "world/colObjectProperty.h"
+
+#include "Keycodes.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +121,26 @@ TEST_F(SkaterInLevel, TheSkaterStandsOnTheFloorAtTheStartPoint)
 	EXPECT_EQ(skater->m_cellphone->m_rootSceneNode->getParent(), skater->GetRootSceneNode());
 	EXPECT_FALSE(skater->m_cellphone->m_rootSceneNode->isVisible());
 	quiet([&] { world->Unload(); });
+}
+
+TEST_F(SkaterInLevel, TheLoadedWorldHandsItsSkaterToThePlayersControlsAndTakesItBackOnRelease)
+{
+	EventManager bus;
+	CControlManager controls(&bus);
+	Application& game = Application::GetInstance();
+	CControlManager* const saved = game.m_controlMan;
+	game.m_controlMan = &controls;
+	WorldManager* world = nullptr;
+	Skater* skater = loadWithTheStartAt(world, zaz::core::vector3df(500, 300, 40));
+	ASSERT_NE(skater, nullptr);
+	EXPECT_EQ(controls.m_worldManager, world) << "the world is the controls' camera proxy";
+	bus.raise(EvKeyboard(0, zaz::KEY_KEY_K, true, false, false, false, false));
+	EXPECT_EQ(skater->m_actionB, 1) << "the player's B reaches the world's skater";
+	bus.raise(EvKeyboard(0, zaz::KEY_KEY_K, false, false, false, false, false));
+	quiet([&] { world->Unload(); });
+	bus.raise(EvKeyboard(0, zaz::KEY_KEY_K, true, false, false, false, false));
+	EXPECT_FALSE(controls.IsHoldingB()) << "released with the level, the controls steer nothing";
+	game.m_controlMan = saved;
 }
 
 TEST_F(SkaterInLevel, InTheTutorialResetPlayerGoesToTheLevelsNamedStartPoint)

@@ -175,6 +175,12 @@ TEST_F(SkaterRiding, SteeringTurnsByTheStatedRateAndTheHeadingWrapsIntoOnePeriod
 	skater->m_right = 1;
 	level.Step(*skater, DT);
 	EXPECT_NEAR(skater->GetTurnAngle(), still + 45.0f * DEG / 100.0f * DT * 40.0f, 1e-4f);
+
+	// Past a whole turn the heading comes back by one period.
+	controls.Handler().m_buttonHold = 0;
+	skater->SetTurnAngle(2.0f * PI - 0.001f);
+	level.Step(*skater, DT);
+	EXPECT_NEAR(skater->GetTurnAngle(), -0.001f + 45.0f * DEG / 100.0f * DT * 80.0f, 1e-4f) << "wrapped above 2 pi";
 }
 
 TEST_F(SkaterRiding, OnAThirtyDegreeRampTheTiltFollowsAtTheAngleRate)

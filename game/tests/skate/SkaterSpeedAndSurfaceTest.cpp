@@ -266,14 +266,39 @@ TEST_F(SkaterSpeed, StoppingIsAllowedOffQuarterPipesOrOnGentleSlopesAndBelts)
 	}
 }
 
-TEST_F(SkaterSpeed, AMissingGravityFallsBackToTheDefaultAndRidingStaysFinite)
+// Pushing back while climbing a 30-degree slope bends the movement down by the step's gravity and turns the
+// heading by the bend; a table without "Gravity" gives no gravity, so nothing bends.
+TEST(SkaterGravity, AMissingGravityBendsNothingOnASteepSlope)
 {
-	services.constants.erase("Gravity");
-	EXPECT_EQ(Skater::GravityConstant(), Skater::DEFAULT_GRAVITY);
-	services.constants["Gravity"] = -5;
-	EXPECT_EQ(Skater::GravityConstant(), Skater::DEFAULT_GRAVITY);
-	services.constants["Gravity"] = 1200;
-	EXPECT_EQ(Skater::GravityConstant(), 1200.0f);
+	const float slope = 30.0f * DEG;
+	for (const bool withGravity : {true, false})
+	{
+		TestServices services;
+		services.constants = {{"MaxPowerSlideSlope", 20}};
+		if (withGravity)
+			services.constants["Gravity"] = 1000;
+		services.install();
+		TestLevel level;
+		level.AddSlopeMesh(2000, slope, {colObjectProperty::FLOOR});
+		TestControls controls;
+		auto skater = level.Spawn(btVector3(0, 500 * std::cos(slope), 500 * std::sin(slope)));
+		GiveTestSpeedCaps(*skater);
+		controls.Steer(*skater);
+		skater->SetMaxSpeedIndice(1);
+		TestLevel::Ride(*skater, 300.0f);
+		skater->m_backward = 1;
+		skater->m_isCharging = false;
+		const float heading = skater->GetTurnAngle();
+		level.Step(*skater, DT);
+		if (withGravity)
+			EXPECT_GT(std::fabs(skater->GetTurnAngle() - heading), 1e-4f) << "the slide bends the heading";
+		else
+			EXPECT_EQ(skater->GetTurnAngle(), heading);
+	}
+}
+
+TEST_F(SkaterSpeed, WithoutGravityRidingStaysFinite)
+{
 	services.constants["Gravity"] = 0;
 	skater->SetMaxSpeedIndice(1);
 	skater->m_backward = 1;

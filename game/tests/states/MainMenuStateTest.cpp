@@ -509,6 +509,12 @@ TEST_F(MainMenuState, CommandsMatchWithoutCase)
 	m.OnFSCommand("StartGame", "Career");
 	EXPECT_TRUE(m.m_startGameRequested);
 	EXPECT_EQ(World::GetInstance().m_gameType, 2);
+	// Any other argument keeps the game type the last start chose.
+	for (const char* mode : {"tutorial", "", "free_ride", "freeride"})
+		m.OnFSCommand("startGame", mode);
+	EXPECT_EQ(World::GetInstance().m_gameType, 1);
+	m.OnFSCommand("startGame", "career ");
+	EXPECT_EQ(World::GetInstance().m_gameType, 1) << "the whole argument is compared";
 }
 
 // The character carousel is held still by its own switch during the select animation; the equipment
@@ -625,12 +631,16 @@ TEST_F(MainMenuState, StartGameSavesTheChoicesAndTheNextUpdateStartsTheRun)
 
 	// The record: size, character 1, chosen deck at 420, goofy byte at 432; the profile: orientation 0 at 20,
 	// language 0 at 24, invert Y -1 at 28.
-	const std::vector<long> record = wordsReadByPython("rockgirl.sav", {20, 420, 432});
-	ASSERT_EQ(record.size(), 4u);
+	// The element counts at 408: the carousels' counts.
+	const std::vector<long> record = wordsReadByPython("rockgirl.sav", {20, 420, 432, 408, 412, 416});
+	ASSERT_EQ(record.size(), 7u);
 	EXPECT_EQ(record[0], 492);
 	EXPECT_EQ(record[1], 1);
 	EXPECT_EQ(record[2], chosen);
 	EXPECT_EQ(record[3] & 0xFF, 1);
+	for (int k = 0; k < 3; ++k)
+		EXPECT_EQ(record[size_t(4 + k)], long(carousel(k + 1).GetElementCount())) << "kind " << k;
+	EXPECT_EQ(record[4], decks);
 	const std::vector<long> profile = wordsReadByPython("gameprofile.sav", {20, 24, 28});
 	ASSERT_EQ(profile.size(), 4u);
 	EXPECT_EQ(profile[0], 500);
@@ -844,16 +854,17 @@ TEST_F(MainMenuState, TheDemoCarouselsAreWheelsAndTheCharactersAreDrawnInTheirCl
 	EXPECT_TRUE(near(zaz::test::Pixel{p[0], p[1], p[2]}, 230, 120, 20)) << "the title screen draws no carousel over its buttons";
 }
 
-TEST_F(MainMenuState, InventoryRowsLeaveNoItemOfALongerEarlierList)
+TEST_F(MainMenuState, InventoryRowsKeepTheTailOfALongerEarlierList)
 {
 	GSMainMenu& m = loadedMenu();
-	// The last row sent is character 7's wheels: its items, then nothing where a longer list had more.
+	// The last row sent is character 7's wheels: its items, then what a longer list sent before left there.
 	const InventoryItemDescriptorArray& wheels = catalogue->GetSkaterInventory(7)->GetItems(2);
-	ASSERT_LT(wheels.m_num, unsigned(Gear::MAX_ELEMENTS));
+	const InventoryItemDescriptorArray& decks = catalogue->GetSkaterInventory(7)->GetItems(0);
+	ASSERT_LT(wheels.m_num, decks.m_num) << "the fixture needs a longer list before the last one";
 	m.InitPlayerSWF();
 	EXPECT_EQ(intMember("array_0"), 2) << "wheels";
 	for (unsigned k = 0; k < wheels.m_num; ++k)
 		EXPECT_EQ(intMember(("array_" + std::to_string(k + 1)).c_str()), wheels.Get(int(k))->m_index) << k;
-	for (unsigned k = wheels.m_num; k < unsigned(Gear::MAX_ELEMENTS); ++k)
-		EXPECT_EQ(member(("array_" + std::to_string(k + 1)).c_str()), "") << k;
+	for (unsigned k = wheels.m_num; k < decks.m_num; ++k)
+		EXPECT_NE(member(("array_" + std::to_string(k + 1)).c_str()), "") << "kept from an earlier list: " << k;
 }

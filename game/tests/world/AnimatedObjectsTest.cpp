@@ -191,6 +191,15 @@ TEST_F(LevelObjects, CrossFadeHoldsTheOldClipAndShiftsTheWeights)
 	}
 	EXPECT_EQ(fading->getCurrentClipIndex(), 3);
 
+	// The running clip asked for again: it is not restarted, nothing blends, its speed stays.
+	current->jumpTo(current->m_StartMs + 20);
+	const float blendLeft = object.m_blendTime[1];
+	object.SetAnim("c5", false, 200, 2.0f);
+	EXPECT_EQ(current->m_CtrlTime, current->m_StartMs + 20);
+	EXPECT_FLOAT_EQ(current->getScale(), 1.0f);
+	EXPECT_EQ(weights(object), (std::array<float, 3>{1, 0, 0}));
+	EXPECT_EQ(object.m_blendTime[1], blendLeft) << "no blend started";
+
 	AnimatedWorldObject fromZero(0);
 	ASSERT_TRUE(fromZero.Load("model.bdae", "anim.bdae"));
 	fromZero.SetAnim("c0", true, 0, 1.0f);

@@ -121,6 +121,37 @@ TEST_F(AreaVisibility, InsideAnInteriorOnlyItIsDrawnAndTheSkyIsHidden)
 	EXPECT_TRUE(fullResolution(0));
 }
 
+// The area status box of a point: the first area in order whose box holds it, the road and the buildings
+// areas aside; the buildings area when none does.
+TEST_F(AreaVisibility, ThePointsStatusAreaIsTheFirstBoxHoldingItBesideRoadAndBuildings)
+{
+	const aabbox3df wide(-100, -100, -100, 100, 100, 100);
+	for (int area = 0; area < 3; ++area)
+		world->m_areaStatus[area].m_aabb = wide;
+	world->m_areaStatus[2].m_aabb = aabbox3df(0, 0, 0, 300, 300, 300);
+	const struct
+	{
+		int road, buildings;
+		vector3df point;
+		int status;
+	} cases[] = {
+		{-1, -1, {50, 50, 50}, 0},    // all three hold it: the first
+		{0, -1, {50, 50, 50}, 1},     // the road is passed over
+		{0, 1, {50, 50, 50}, 2},      // so are the buildings
+		{-1, -1, {200, 200, 200}, 2}, // only the last holds it
+		{-1, -1, {100, 100, 100}, 0}, // bounds included
+		{-1, 1, {900, 0, 0}, 1},      // none: the buildings area
+		{-1, -1, {900, 0, 0}, -1},
+	};
+	for (const auto& c : cases)
+	{
+		world->m_roadId = c.road;
+		world->m_buildingsId = c.buildings;
+		EXPECT_EQ(world->GetAreaStatusId(c.point), c.status) << c.road << " " << c.buildings << " " << c.point.X;
+	}
+	world->m_roadId = world->m_buildingsId = -1;
+}
+
 TEST_F(AreaVisibility, OffEveryAreaOfAWorldWithoutInteriorsTheCityStaysDrawn)
 {
 	ASSERT_EQ(world->m_factoryInsideId, -1);

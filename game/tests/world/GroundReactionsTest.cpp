@@ -187,7 +187,14 @@ TEST_F(GroundReactions, WarpZonesMoveTheSkaterAndChallengesTakeOnlyTheirWarps)
 	};
 	const Case cases[] = {
 		{"elsewhere", 3, false, {}},                                        // not a challenge's warp
-		{"megaRamp", 3, false, {"Unload", "Respawn factory.gmap megaRamp"}}, // one of them
+		{"FCTY_TunnelWarp", 3, false, {"Unload", "Respawn factory.gmap FCTY_TunnelWarp"}}, // the challenges' warps
+		{"FCTY_tunnelentrance", 3, false, {"Unload", "Respawn factory.gmap FCTY_tunnelentrance"}},
+		{"megaRamp", 3, false, {"Unload", "Respawn factory.gmap megaRamp"}},
+		{"PPLTINS_liftdown01", 3, false, {"Unload", "Respawn factory.gmap PPLTINS_liftdown01"}},
+		{"PPLTINS_liftdown02", 3, false, {"Unload", "Respawn factory.gmap PPLTINS_liftdown02"}},
+		{"PPLTINS_liftup01", 3, false, {"Unload", "Respawn factory.gmap PPLTINS_liftup01"}},
+		{"PPLTINS_liftup02", 3, false, {"Unload", "Respawn factory.gmap PPLTINS_liftup02"}},
+		{"fcty_tunnelwarp", 3, false, {}}, // names are compared with their case
 		{"elsewhere", -1, true, {"Respawn factory.gmap elsewhere"}},        // no challenge; keeps its automaton
 	};
 	for (const Case& c : cases)

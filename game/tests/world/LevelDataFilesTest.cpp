@@ -1,5 +1,6 @@
 // The level data files: world list, area descriptors, object-map framing and named poses, and damaged files.
 #include "world/LevelObject.h"
+#include "world/SpawnPoints.h"
 #include "world/World.h"
 #include "world/WorldDescriptor.h"
 #include "world/WorldFileList.h"
@@ -224,6 +225,42 @@ TEST_F(LevelDataFiles, NamedPoseIsFoundWithoutCaseFirstMatchWinningAndOtherRecor
 	none.Init(nullptr, "Start");
 	EXPECT_EQ(none.m_position, zaz::core::vector3df(0, 0, 0));
 	EXPECT_EQ(none.m_yaw, 0.0f);
+}
+
+// The spawn tables take yaw from the rotation about Z, pitch from the one about X and roll from the one about Y.
+TEST_F(LevelDataFiles, SpawnTablesTakeTheirAnglesFromTheRightAxes)
+{
+	ObjectMapWriter map;
+	map.pose(pose("gate challengeid=4", {1, 2, 3}, {10, -20.5, 270}))
+		.pose(pose("megaRamp", {4, 5, 6}, {15, -25, 90}))
+		.pose(pose("roof rooftop=2", {7, 8, 9}, {5, 6, 180}));
+	app.write("spawns.gmap", map.bytes());
+	ChallengeSpawnPoint::ResetSpawnPoints();
+	ChallengeSpawnPoint::InitSpawnPoints("spawns.gmap");
+	HelicopterSpawnPoint::InitHelicopterSpawnPoints("spawns.gmap");
+	RoofTopSpawnPoint::InitRoofTopSpawnPoints("spawns.gmap");
+	const struct
+	{
+		const char* what;
+		SpawnPose point;
+		zaz::core::vector3df position;
+		float yaw, pitch, roll;
+	} cases[] = {
+		{"challenge 4", ChallengeSpawnPoint::GetChallengeSpawn(4), {1, 2, 3}, 270, 10, -20.5f},
+		{"helicopter up", HelicopterSpawnPoint::GetHelicopterUp(), {4, 5, 6}, 90, 15, -25},
+		{"roof 2", RoofTopSpawnPoint::GetRespawnPosition(2), {7, 8, 9}, 180, 5, 6},
+	};
+	for (const auto& c : cases)
+	{
+		EXPECT_EQ(c.point.m_position, c.position) << c.what;
+		EXPECT_FLOAT_EQ(c.point.m_yaw, c.yaw) << c.what;
+		EXPECT_FLOAT_EQ(c.point.m_pitch, c.pitch) << c.what;
+		EXPECT_FLOAT_EQ(c.point.m_roll, c.roll) << c.what;
+	}
+	EXPECT_EQ(ChallengeSpawnPoint::GetChallengeSpawn(4).m_challengeId, 4);
+	ChallengeSpawnPoint::ResetSpawnPoints();
+	RoofTopSpawnPoint::ResetPositions();
+	HelicopterSpawnPoint::helicopterUp = HelicopterSpawnPoint();
 }
 
 TEST_F(LevelDataFiles, DamagedObjectMapsStopAtTheDamage)

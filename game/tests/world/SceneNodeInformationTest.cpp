@@ -234,6 +234,21 @@ TEST_F(Zones, TheSoundZoneOfHighestPriorityWinsWhateverTheOrder)
 	}
 }
 
+TEST_F(Zones, OfTwoSoundZonesOfEqualPriorityTheFirstListedWins)
+{
+	for (bool rainFirst : {true, false})
+	{
+		Piece rain{"rain", "ambientsound=rain\nsoundpriority=3", {{0, 0, 0}, {100, 100, 100}}, {}, {}};
+		Piece wind{"wind", "ambientsound=wind\nsoundpriority=3", {{50, 0, 0}, {150, 100, 100}}, {}, {}};
+		WorldManager& world = loaded(rainFirst ? std::vector<Piece>{rain, wind} : std::vector<Piece>{wind, rain});
+		ASSERT_EQ(world.m_soundZoneMeshSceneNodeList.size(), 2u);
+		const ZoneInformation* first = WorldManager::GetInformation(world.m_soundZoneMeshSceneNodeList.front())->m_zoneInformation;
+		EXPECT_EQ(world.GetSoundZoneInformation(vector3df(75, 50, 50)), first) << (rainFirst ? "rain" : "wind") << " first";
+		quiet([&] { world.Unload(); });
+		WorldManager::DestroyInstance();
+	}
+}
+
 TEST_F(Zones, TheNearestRespawnPointSkipsValveZonesUntilTheValveIsDone)
 {
 	WorldManager& world = loaded({

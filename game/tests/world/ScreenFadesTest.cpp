@@ -98,9 +98,25 @@ TEST_F(ScreenFades, FadesLiveFromColourThroughCoveredBackToIdle)
 TEST_F(ScreenFades, OnlyFadesStartedFor2DAreDrawnInThe2DOnlyPass)
 {
 	world->FadeIn(1000, RED, false);
+	world->FadeOut(1000, BLUE, false);
 	world->UpdateFades(0.5f);
 	EXPECT_TRUE(near(drawFade(true).first, 255, 255, 255));
 	EXPECT_TRUE(near(drawFade(false).first, 255, 128, 128));
+}
+
+// A new world draws its fades in the 2D-only pass until a fade says otherwise.
+TEST_F(ScreenFades, ANewWorldsFadesAreDrawnInThe2DOnlyPass)
+{
+	world->m_fadeInTime = 500;
+	world->m_fadeInTimeMax = 1000;
+	world->m_fadeInColor = zaz::video::SColor(static_cast<zaz::u32>(RED));
+	EXPECT_TRUE(near(drawFade(true).first, 255, 128, 128));
+	world->m_fadeInTime = -1;
+	world->m_fadeOutTime = 500;
+	world->m_fadeOutTimeMax = 1000;
+	world->m_fadeOutColor = zaz::video::SColor(static_cast<zaz::u32>(RED));
+	EXPECT_TRUE(near(drawFade(true).first, 255, 128, 128));
+	EXPECT_TRUE(world->m_isBeginCareer);
 }
 
 TEST_F(ScreenFades, TheClockFollowsSlowMotionAndStopsUnderTheMapOrMenu)

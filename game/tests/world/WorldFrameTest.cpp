@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "CEmptySceneNode.h"
 #include "ICameraSceneNode.h"
 #include "ITimelineController.h"
 
@@ -128,6 +129,13 @@ TEST_F(WorldFrame, DuringACutSceneTheLiveAreaIsTheGroundUnderTheCamera)
 		{"no cut-scene: the skater's area", false, {3000, 0, 500}, -1},
 		{"camera over the pipe again", true, {3000, 0, 500}, 1},
 	};
+	// The road's objects are live through a cut-scene wherever the camera is; outside one, only the live
+	// area's are (the road is never live here).
+	world->m_roadId = 0;
+	ASSERT_EQ(world->m_areaFx[0], nullptr);
+	auto* roadEffect = new SimpleAnimatedWorldObject(-1); // the world releases it with the level
+	roadEffect->m_rootSceneNode = new zaz::scene::CEmptySceneNode(-1);
+	world->m_areaFx[0] = roadEffect;
 	for (const Case& c : cases)
 	{
 		world->m_isCutScenePlaying = c.cutScene;
@@ -139,6 +147,7 @@ TEST_F(WorldFrame, DuringACutSceneTheLiveAreaIsTheGroundUnderTheCamera)
 		frame();
 		EXPECT_EQ(world->m_currentAreaId, c.live) << c.what;
 		EXPECT_EQ(world->m_currentPlayerAreaId, -1) << c.what;
+		EXPECT_EQ(roadEffect->GetSceneNode()->isVisible(), c.cutScene) << c.what << ": the road's effect";
 		if (c.live < 0)
 		{
 			EXPECT_EQ(world->m_currentNumNPC, 0) << "no challenge giver placed without a live area";
