@@ -138,7 +138,8 @@ private:
 	}
 
 	//! Sends the answer as fast as the client reads it, reading what the client sends when the mode says so.
-	void sendAnswer(int peer)
+	//! False when the connection had to be reset.
+	bool sendAnswer(int peer)
 	{
 		char drop[16384];
 		auto lastProgress = std::chrono::steady_clock::now();
@@ -146,12 +147,12 @@ private:
 		{
 			pollfd p{peer, short(POLLOUT | (m_mode == AFTER_LOGIN_READING ? POLLIN : 0)), 0};
 			if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN) && recv(peer, drop, sizeof drop, MSG_DONTWAIT) == 0)
-				return;
+				return true;
 			const ssize_t n = (p.revents & POLLOUT) ? ::send(peer, m_answer.data() + sent, m_answer.size() - sent,
 			                                                 MSG_NOSIGNAL | MSG_DONTWAIT)
 			                                        : 0;
 			if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-				return;
+				return true;
 			if (n > 0)
 			{
 				sent += size_t(n);
@@ -163,9 +164,11 @@ private:
 				m_brokeHang = true;
 				linger reset{1, 0};
 				setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-				return;
+				close(peer);
+				return false;
 			}
 		}
+		return true;
 	}
 
 	void serve()
@@ -178,8 +181,8 @@ private:
 		const int peer = accept(m_listener, nullptr, nullptr);
 		const bool started = m_mode == AFTER_HEADER ? await(peer, "<", 0) != std::string::npos : logIn(peer);
 		m_loggedIn = started && m_mode != AFTER_HEADER;
-		if (started)
-			sendAnswer(peer);
+		if (started && !sendAnswer(peer))
+			return;
 		char drop[16384];
 		while (!m_stop)
 		{
