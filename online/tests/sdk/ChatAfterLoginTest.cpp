@@ -108,6 +108,8 @@ TEST_F(ChatAfterLogin, AStreamErrorEndsTheChatOnceAndWhatFollowsItIsNotRead)
 		std::string after;
 	} cases[] = {
 	    {"the stream's close", "</stream:stream>"},
+	    // The library would take this for a second end of the stream, a parse error.
+	    {"bytes that are no XML", "<message><</message>"},
 	    {"a message", kLateMessage},
 	    {"a message and the close", std::string(kLateMessage) + "</stream:stream>"},
 	};
