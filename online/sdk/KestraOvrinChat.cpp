@@ -140,6 +140,7 @@ bool OvrinChat::Login(const char* user, const char* password)
 	m_loggedIn = true;
 	m_connected = false;
 	m_logoutPending = false;
+	m_disconnectReported = false;
 	m_lastSendTime = m_loginTime = OV_API_GET_TIME();
 
 	std::string host;
@@ -206,6 +207,7 @@ void OvrinChat::deleteConnection()
 	m_discoverHandler = nullptr;
 	delete m_client;
 	m_client = nullptr;
+	m_rosterOrder.clear();
 	m_logoutPending = false;
 }
 
@@ -382,6 +384,7 @@ int OvrinChat::ListChatRoom()
 void OvrinChat::failLogin()
 {
 	m_loggedIn = false;
+	m_disconnectReported = true;
 	detachRooms();
 	deleteConnection();
 	if (m_observer)
@@ -398,6 +401,10 @@ void OvrinChat::onConnect()
 void OvrinChat::onDisconnect(gloox::ConnectionError error)
 {
 	m_loggedIn = false;
+	// Intended: the end of a session is reported once, where a stream error and the stream's close read with it were reported as two disconnects.
+	if (m_disconnectReported)
+		return;
+	m_disconnectReported = true;
 	if (error == gloox::ConnAuthenticationFailed && m_client)
 		OV_DEBUG_OUT("[OvrinChat] authentication failed: %d\n", int(m_client->authError()));
 	if (m_observer)
@@ -415,6 +422,23 @@ bool OvrinChat::onTLSConnect(const gloox::CertInfo&)
 void OvrinChat::handleItemAdded(const gloox::JID& jid)
 {
 	OV_DEBUG_OUT("[OvrinChat] item added %s\n", jid.full().c_str());
+	m_rosterOrder.push_back(jid.full());
+	capRoster();
+}
+
+// Intended: the roster keeps its newest contacts only, where a server pushing contacts without end grew it, each update and the logout with it.
+void OvrinChat::capRoster()
+{
+	gloox::Roster* roster = m_client ? m_client->rosterManager()->roster() : nullptr;
+	while (roster && roster->size() > kMaxRosterItems && !m_rosterOrder.empty())
+	{
+		auto first = roster->find(m_rosterOrder.front());
+		m_rosterOrder.pop_front();
+		if (first == roster->end())
+			continue;
+		delete first->second;
+		roster->erase(first);
+	}
 }
 
 void OvrinChat::handleItemSubscribed(const gloox::JID& jid)
@@ -425,6 +449,7 @@ void OvrinChat::handleItemSubscribed(const gloox::JID& jid)
 
 void OvrinChat::handleItemRemoved(const gloox::JID& jid)
 {
+	m_rosterOrder.erase(std::remove(m_rosterOrder.begin(), m_rosterOrder.end(), jid.full()), m_rosterOrder.end());
 	if (m_observer)
 		m_observer->OnChatRemoveBuddy(jid.full().c_str());
 }
@@ -439,9 +464,13 @@ void OvrinChat::handleItemUnsubscribed(const gloox::JID& jid)
 	OV_DEBUG_OUT("[OvrinChat] item unsubscribed %s\n", jid.full().c_str());
 }
 
-void OvrinChat::handleRoster(const gloox::Roster&)
+void OvrinChat::handleRoster(const gloox::Roster& roster)
 {
 	OV_DEBUG_OUT("[OvrinChat] roster\n");
+	m_rosterOrder.clear();
+	for (const auto& item : roster)
+		m_rosterOrder.push_back(item.first);
+	capRoster();
 }
 
 void OvrinChat::handleRosterPresence(const gloox::RosterItem& item, const std::string&,

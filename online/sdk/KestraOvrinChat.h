@@ -10,6 +10,7 @@
 #include <gloox/rosterlistener.h>
 
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ public:
 	//! Longest user name and room name taken; longest JID texts made from them.
 	static const size_t kMaxNameChars = 63;
 	static const size_t kMaxJidChars = 127;
+	//! Most roster contacts kept: a contact added past it drops the one added first, as the sessions and room
+	//! occupants are capped, since a server may push any number of them. The contacts are the friends, whose
+	//! list is capped the same (OvrinUserFriend::kMaxFriends).
+	static constexpr size_t kMaxRosterItems = 256;
 
 	//! No connection; reads the chat keys of "oconf.bar".
 	OvrinChat();
@@ -154,6 +159,8 @@ private:
 	//! Every room made in this session forgets the connection.
 	void detachRooms();
 	void deleteConnection();
+	//! Drops the contacts added first while the library's roster holds more than kMaxRosterItems.
+	void capRoster();
 	//! Ends a login that did not complete in time and tells the observer.
 	void failLogin();
 
@@ -176,7 +183,11 @@ private:
 	//! Set while the library runs callbacks inside Update: a Logout then only takes effect once it returns.
 	bool m_polling = false;
 	bool m_logoutPending = false;
+	//! Set once the end of the session was reported to the observer.
+	bool m_disconnectReported = false;
 	std::set<OvrinChatRoom*> m_rooms;
+	//! The keys of the library's roster, in the order the contacts came.
+	std::deque<std::string> m_rosterOrder;
 };
 } // namespace kestra
 

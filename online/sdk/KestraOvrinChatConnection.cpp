@@ -5,7 +5,9 @@
 
 #include <gloox/logsink.h>
 
+#include <cerrno>
 #include <mutex>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace kestra
@@ -51,6 +53,7 @@ gloox::ConnectionError OvrinChatConnection::connect()
 		return gloox::ConnNoError;
 	if (!m_handler)
 		return gloox::ConnNotConnected;
+	resetQueue();
 	auto attempt = std::make_shared<Attempt>();
 	attempt->server = m_server;
 	attempt->port = m_port;
@@ -122,7 +125,71 @@ gloox::ConnectionError OvrinChatConnection::recv(int timeout)
 		if (m_handler)
 			m_handler->handleConnect(this);
 	}
-	return gloox::ConnectionTCPClient::recv(timeout);
+	if (!m_lost && Queued() > 0 && !flushQueue())
+		lose();
+	if (!m_lost)
+		return gloox::ConnectionTCPClient::recv(timeout);
+	// The loss is reported once, as a broken connection is: the library cleans up and tells the chat.
+	m_lost = false;
+	gloox::ConnectionTCPClient::disconnect();
+	m_state = gloox::StateDisconnected;
+	if (m_handler)
+		m_handler->handleDisconnect(this, gloox::ConnIoError);
+	return gloox::ConnIoError;
+}
+
+// Intended: a send waits for nothing, where a server that stopped reading held the game in send() for good (the library answers its questions from inside the poll).
+bool OvrinChatConnection::send(const std::string& data)
+{
+	if (m_lost || m_cancel || m_socket < 0 || data.empty())
+		return false;
+	m_queue += data;
+	if (!flushQueue() || Queued() > kMaxQueuedBytes)
+	{
+		lose();
+		return false;
+	}
+	return true;
+}
+
+bool OvrinChatConnection::flushQueue()
+{
+	while (m_queueAt < m_queue.size())
+	{
+		const ssize_t sent =
+		    ::send(m_socket, m_queue.data() + m_queueAt, m_queue.size() - m_queueAt, MSG_NOSIGNAL | MSG_DONTWAIT);
+		if (sent > 0)
+		{
+			m_queueAt += size_t(sent);
+			m_totalBytesOut += long(sent);
+		}
+		else if (sent < 0 && errno == EINTR)
+			continue;
+		else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+			break;
+		else
+			return false;
+	}
+	// What went out is dropped once it is most of the queue, so each byte is moved a bounded number of times.
+	if (m_queueAt > m_queue.size() / 2)
+	{
+		m_queue.erase(0, m_queueAt);
+		m_queueAt = 0;
+	}
+	return true;
+}
+
+void OvrinChatConnection::lose()
+{
+	resetQueue();
+	m_lost = true;
+}
+
+void OvrinChatConnection::resetQueue()
+{
+	std::string().swap(m_queue);
+	m_queueAt = 0;
+	m_lost = false;
 }
 
 void OvrinChatConnection::abandon()
@@ -151,6 +218,10 @@ void OvrinChatConnection::disconnect()
 void OvrinChatConnection::cleanup()
 {
 	abandon();
+	// The stream's closing tag, sent just before, goes out if the socket takes it now; nothing waits for it.
+	if (!m_lost && m_socket >= 0)
+		flushQueue();
+	resetQueue();
 	gloox::ConnectionTCPClient::cleanup();
 }
 

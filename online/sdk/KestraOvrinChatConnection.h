@@ -1,5 +1,5 @@
 // OvrinChatConnection: the chat's TCP connection, whose name lookup and connect run on a worker thread so
-// that logging in never holds the caller while a server is slow to answer.
+// that logging in never holds the caller while a server is slow to answer, and whose sends never wait.
 #ifndef KESTRA_OVRIN_CHAT_CONNECTION_H
 #define KESTRA_OVRIN_CHAT_CONNECTION_H
 
@@ -14,9 +14,16 @@ namespace kestra
 //! "connecting"; each recv() then polls the worker, and once it is done the connection goes on as the
 //! library's own (handleConnect), or reports the library's connect error (handleDisconnect). A connection
 //! let go of while its worker still runs leaves the worker to close what it opens.
+//! The socket never blocks: what it cannot take at once waits in a queue, sent on as each send and receive
+//! comes; a server that stops reading while the queue passes kMaxQueuedBytes has lost the connection, which
+//! the next receive reports (handleDisconnect with ConnIoError).
 class OvrinChatConnection : public gloox::ConnectionTCPClient
 {
 public:
+	//! Most bytes waiting to go out: many times the largest stanza the chat sends, a fraction of what a
+	//! server that reads nothing would make it keep.
+	static const size_t kMaxQueuedBytes = 256 * 1024;
+
 	//! port -1: the library's service lookup for the server's name, then its standard port.
 	OvrinChatConnection(gloox::ConnectionDataHandler* handler, const gloox::LogSink& logInstance,
 	                    const std::string& server, int port);
@@ -24,9 +31,16 @@ public:
 
 	gloox::ConnectionError connect() override;
 	gloox::ConnectionError recv(int timeout = -1) override;
+	//! Queues what the socket does not take at once; false once the connection is lost.
+	bool send(const std::string& data) override;
 	void disconnect() override;
 	void cleanup() override;
 	gloox::ConnectionBase* newInstance() const override;
+
+	//! Bytes waiting for the socket to take them.
+	size_t Queued() const { return m_queue.size() - m_queueAt; }
+	//! Whether the connection was lost on a send (a server that stopped reading, or a send error).
+	bool Lost() const { return m_lost; }
 
 private:
 	struct Attempt;
@@ -34,8 +48,17 @@ private:
 	//! Takes the worker's result once it is there; false while it still runs.
 	bool finishConnect(gloox::ConnectionError& result);
 	void abandon();
+	//! Hands the socket what it takes of the queue without waiting; false on a send error.
+	bool flushQueue();
+	//! Ends the connection's traffic: the queue goes, and the next receive reports the loss.
+	void lose();
+	void resetQueue();
 
 	std::shared_ptr<Attempt> m_attempt;
+	//! Bytes waiting to go out, from m_queueAt.
+	std::string m_queue;
+	size_t m_queueAt = 0;
+	bool m_lost = false;
 };
 } // namespace kestra
 

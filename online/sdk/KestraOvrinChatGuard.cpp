@@ -21,6 +21,8 @@ gloox::ConnectionError OvrinChatGuard::connect()
 	resetScan();
 	m_tripped = false;
 	m_disconnectTold = false;
+	m_closed = false;
+	m_sendFailed = false;
 	m_inner->setServer(m_server, m_port);
 	const gloox::ConnectionError result = m_inner->connect();
 	syncState();
@@ -33,7 +35,7 @@ gloox::ConnectionError OvrinChatGuard::recv(int timeout)
 		return gloox::ConnParseError;
 	// What an earlier read brought and was not handed on yet goes first; the socket waits for it.
 	gloox::ConnectionError result = gloox::ConnNoError;
-	if (m_backlogAt < m_backlog.size())
+	if (m_backlogAt < m_backlog.size() && handingOn())
 		handOnBacklog();
 	else
 		result = m_inner->recv(timeout);
@@ -53,7 +55,12 @@ gloox::ConnectionError OvrinChatGuard::recv(int timeout)
 
 bool OvrinChatGuard::send(const std::string& data)
 {
-	return !m_tripped && m_inner->send(data);
+	if (m_tripped || m_sendFailed)
+		return false;
+	// A send that fails means the connection is lost: the rest of what was received is not handed on, and the
+	// next receive lets the connection report the loss.
+	m_sendFailed = !m_inner->send(data);
+	return !m_sendFailed;
 }
 
 gloox::ConnectionError OvrinChatGuard::receive()
@@ -66,14 +73,17 @@ gloox::ConnectionError OvrinChatGuard::receive()
 
 void OvrinChatGuard::disconnect()
 {
+	m_closed = true;
 	m_inner->disconnect();
 	syncState();
 }
 
 void OvrinChatGuard::cleanup()
 {
+	m_closed = true;
 	if (m_inner)
 		m_inner->cleanup();
+	syncState();
 	resetScan();
 }
 
@@ -108,33 +118,36 @@ void OvrinChatGuard::handleDisconnect(const gloox::ConnectionBase*, gloox::Conne
 	m_handler->handleDisconnect(this, m_tripped ? gloox::ConnParseError : reason);
 }
 
+// Intended: stanzas are handed on one at a time and none once the library has disconnected or a send failed, where the rest of a read still reached the library after it had disconnected.
 void OvrinChatGuard::handOnBacklog()
 {
-	const size_t from = m_backlogAt;
-	size_t end = from;
-	for (int stanzas = 0; end < m_backlog.size() && stanzas < kMaxStanzasPerReceive;)
+	for (int stanzas = 0; stanzas < kMaxStanzasPerReceive && m_backlogAt < m_backlog.size() && handingOn(); ++stanzas)
 	{
-		const OvrinChatStreamScanner::EStep step = m_scanner.Scan(m_backlog[end++]);
-		if (step == OvrinChatStreamScanner::STEP_OVER_LIMIT)
+		const size_t from = m_backlogAt;
+		size_t end = from;
+		OvrinChatStreamScanner::EStep step = OvrinChatStreamScanner::STEP_WITHIN_LIMITS;
+		while (end < m_backlog.size() && step != OvrinChatStreamScanner::STEP_STANZA_END)
 		{
-			m_tripped = true;
+			step = m_scanner.Scan(m_backlog[end++]);
+			if (step == OvrinChatStreamScanner::STEP_OVER_LIMIT)
+			{
+				m_tripped = true;
+				m_backlog.clear();
+				m_backlogAt = 0;
+				return;
+			}
+		}
+		// Taken before the handler runs: it may disconnect, clean up or receive again.
+		std::string piece = m_backlog.substr(from, end - from);
+		m_backlogAt = end;
+		if (m_backlogAt == m_backlog.size())
+		{
 			m_backlog.clear();
 			m_backlogAt = 0;
-			return;
 		}
-		if (step == OvrinChatStreamScanner::STEP_STANZA_END)
-			++stanzas;
+		if (m_handler)
+			m_handler->handleReceivedData(this, piece);
 	}
-	// Taken before the handler runs: it may disconnect, clean up or receive again.
-	std::string piece = m_backlog.substr(from, end - from);
-	m_backlogAt = end;
-	if (m_backlogAt == m_backlog.size())
-	{
-		m_backlog.clear();
-		m_backlogAt = 0;
-	}
-	if (m_handler)
-		m_handler->handleReceivedData(this, piece);
 }
 
 void OvrinChatGuard::resetScan()

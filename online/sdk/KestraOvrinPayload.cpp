@@ -42,6 +42,16 @@ std::vector<std::string_view> OvrinPayload::Split(std::string_view text, char se
 	return fields;
 }
 
+std::string_view OvrinPayload::NextField(std::string_view text, char separator, size_t& at, bool& more)
+{
+	++s_fieldVisits;
+	const size_t end = std::min(text.find(separator, at), text.size());
+	const std::string_view field = text.substr(at, end - at);
+	more = end < text.size();
+	at = more ? end + 1 : end;
+	return field;
+}
+
 std::string OvrinPayload::Part(const std::vector<std::string_view>& fields, size_t n, size_t capacity)
 {
 	++s_fieldVisits;

@@ -26,6 +26,9 @@ public:
 	//! Every field of text split at separator, in one pass; an empty text gives one empty field. The views point
 	//! into text.
 	static std::vector<std::string_view> Split(std::string_view text, char separator);
+	//! The field of text that starts at `at`, moving `at` past it and its separator; `more` tells whether
+	//! another field follows. Walking a text this way splits it as Split does, as far as the caller goes.
+	static std::string_view NextField(std::string_view text, char separator, size_t& at, bool& more);
 	//! Field n of fields, empty when it is missing or does not fit capacity bytes with its terminator.
 	static std::string Part(const std::vector<std::string_view>& fields, size_t n, size_t capacity);
 	static int IntPart(const std::vector<std::string_view>& fields, size_t n, size_t capacity);

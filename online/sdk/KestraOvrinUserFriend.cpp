@@ -91,14 +91,23 @@ void OvrinUserFriend::readFriendList(std::string_view payload)
 	clearFriendsList();
 	if (payload.empty())
 		return;
-	const std::vector<std::string_view> fields = OvrinPayload::Split(payload, '|');
-	int announced = OvrinPayload::IntPart(fields, 1, kNumberBytes);
-	int present = int(fields.size()) - 3;
-	int count = std::max(0, std::min(announced, present));
-	m_friends.reserve(size_t(count));
-	for (int i = 0; i < count; ++i)
-		m_friends.push_back(readFriend(OvrinPayload::Part(fields, size_t(3 + i), kEntryBytes)));
-	m_friendCount = count;
+	// Fields are taken one by one, so the part of a long answer past the friends kept is never looked at.
+	size_t at = 0;
+	bool more = true;
+	auto nextField = [&]() { return OvrinPayload::NextField(payload, '|', at, more); };
+	nextField();
+	const std::string_view announcedField = more ? nextField() : std::string_view();
+	const int announced = OvrinPayload::IntField(announcedField, 0, '|', kNumberBytes);
+	if (more)
+		nextField();
+	// Intended: a list is no longer than a screen shows, where 4 MB of empty entries made four million friends (a gigabyte, half a minute).
+	const int count = std::min(announced, kMaxFriends);
+	while (more && int(m_friends.size()) < count)
+	{
+		const std::string_view entry = nextField();
+		m_friends.push_back(readFriend(entry.size() < kEntryBytes ? entry : std::string_view()));
+	}
+	m_friendCount = int(m_friends.size());
 }
 
 OvrinUserFriend::Friend OvrinUserFriend::readFriend(std::string_view entry)

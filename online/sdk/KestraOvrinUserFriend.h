@@ -22,6 +22,10 @@ public:
 		FUNCTION_FRIEND_COUNT = 73
 	};
 
+	//! Most friends a list answer gives: each listed friend holds an avatar picture on the friends screen, and
+	//! a screen scrolls through a few hundred at most. A longer answer is read no further.
+	static constexpr int kMaxFriends = 256;
+
 	~OvrinUserFriend() override;
 
 	// Requests; a null name, or a message longer than the service takes, fails with -100 and sends nothing.

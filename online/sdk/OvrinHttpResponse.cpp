@@ -129,7 +129,12 @@ OvrinHttpResponse::EProgress OvrinHttpResponse::takeHeader()
 	m_status = statusCode(header);
 	m_data.erase(0, end + kHeaderEnd.size());
 	m_headerPending = false;
-	return m_expected > (long long)kMaxBodyBytes ? RESPONSE_MALFORMED : RESPONSE_INCOMPLETE;
+	if (m_expected > (long long)kMaxBodyBytes)
+		return RESPONSE_MALFORMED;
+	// An announced body gets its room at once: grown as it arrives, it would be copied whole at each growth.
+	if (m_expected > 0 && !m_chunked)
+		m_data.reserve(size_t(m_expected));
+	return RESPONSE_INCOMPLETE;
 }
 
 OvrinHttpResponse::EProgress OvrinHttpResponse::bodyProgress()

@@ -536,16 +536,34 @@ TEST_F(AccountComponents, LargeListAnswersAreReadInOnePass)
 	    {[](Components& c) { c.friends.sendGetUserFriends(0, 0); },
 	     [](const Components& c) { return c.friends.GetFriendsCount(); }, 11},
 	};
+	const int friendsKept = kestra::OvrinUserFriend::kMaxFriends;
 	for (const Case& c : cases)
 	{
 		kestra::OvrinPayload::ResetFieldVisits();
 		Answered(c.send);
-		EXPECT_EQ(c.count(*m_c), kRecords);
+		EXPECT_EQ(c.count(*m_c), c.fieldsPerRecord == 11 ? friendsKept : kRecords);
 		// Each record is visited in the list, then split into its parts, each read a bounded number of times.
 		const unsigned long long bound = 4ull * (c.fieldsPerRecord * c.fieldsPerRecord + 2) * kRecords;
 		EXPECT_LE(kestra::OvrinPayload::FieldVisits(), bound);
 	}
 	EXPECT_EQ(str(m_c->user.getUserGameName(kRecords - 1)), "g");
 	EXPECT_EQ(m_c->user.getUserGameTrophy(kRecords - 1), (kRecords - 1) % 7);
-	EXPECT_EQ(str(m_c->friends.GetName(kRecords - 1)), "f" + std::to_string(kRecords - 1));
+	EXPECT_EQ(str(m_c->friends.GetName(friendsKept - 1)), "f" + std::to_string(friendsKept - 1));
+}
+
+// A friend-list answer of 4 MB of empty entries, announcing as many: the list keeps what a screen shows, and
+// the answer is read no further than those entries.
+TEST_F(AccountComponents, AFriendListIsReadNoFurtherThanAScreenShows)
+{
+	const int entries = 4000000;
+	const std::string list = "x|" + std::to_string(entries) + "|y" + std::string(size_t(entries), '|');
+	Start({{"normal", "f|61|r|s|" + list}});
+	kestra::OvrinPayload::ResetFieldVisits();
+	Answered([](Components& c) { c.friends.sendGetUserFriends(0, 0); });
+	const int kept = kestra::OvrinUserFriend::kMaxFriends;
+	EXPECT_EQ(m_c->friends.GetFriendsCount(), kept);
+	EXPECT_STREQ(m_c->friends.GetName(kept - 1), "");
+	EXPECT_EQ(m_c->friends.GetName(kept), nullptr);
+	// Each entry kept is split into its 11 parts; the megabytes after them are not looked at.
+	EXPECT_LE(kestra::OvrinPayload::FieldVisits(), 4ull * (11 * 11 + 2) * kept);
 }

@@ -9,14 +9,14 @@
 
 namespace
 {
-//! Stands for the library: counts the bytes it was handed, and the tags each hand-over ends ('>').
+//! Stands for the library: counts the bytes it was handed, and the tags they end ('>').
 class CountingHandler : public gloox::ConnectionDataHandler
 {
 public:
 	void handleReceivedData(const gloox::ConnectionBase*, const std::string& data) override
 	{
 		handed += data.size();
-		tagEnds = size_t(std::count(data.begin(), data.end(), '>'));
+		tagEnds += size_t(std::count(data.begin(), data.end(), '>'));
 	}
 	void handleConnect(const gloox::ConnectionBase*) override {}
 	void handleDisconnect(const gloox::ConnectionBase*, gloox::ConnectionError) override {}
@@ -118,6 +118,7 @@ TEST(ChatGuard, EachReceiveHandsOnABoundedNumberOfStanzas)
 	size_t mostTagEnds = 0;
 	for (size_t at = 0; at < stream.size(); at += kRead)
 	{
+		g.library.tagEnds = 0;
 		g.socket->DeliverRead(stream.substr(at, kRead));
 		mostTagEnds = std::max(mostTagEnds, g.library.tagEnds);
 		for (++receives; g.guard.Pending() > 0; ++receives)
@@ -132,4 +133,64 @@ TEST(ChatGuard, EachReceiveHandsOnABoundedNumberOfStanzas)
 	EXPECT_EQ(mostTagEnds, size_t(kestra::OvrinChatGuard::kMaxStanzasPerReceive));
 	// Every receive but the last of each read hands on the most it may.
 	EXPECT_LE(receives, stanzas / kestra::OvrinChatGuard::kMaxStanzasPerReceive + stream.size() / kRead + 1);
+}
+
+namespace
+{
+//! Stands for the library ending the connection when it reads a stanza: the stream error it disconnects on,
+//! or a question whose answer it cannot send.
+class EndingHandler : public gloox::ConnectionDataHandler
+{
+public:
+	enum EHow
+	{
+		DISCONNECT,
+		CLEAN_UP,
+		SEND_FAILS
+	};
+	EndingHandler(EHow how) : m_how(how) {}
+	void handleReceivedData(const gloox::ConnectionBase*, const std::string& data) override
+	{
+		handed += data;
+		if (data.find("<end/>") == std::string::npos)
+			return;
+		if (m_how == DISCONNECT)
+			guard->disconnect();
+		else if (m_how == CLEAN_UP)
+			guard->cleanup();
+		else
+			guard->send("<answer/>");
+	}
+	void handleConnect(const gloox::ConnectionBase*) override {}
+	void handleDisconnect(const gloox::ConnectionBase*, gloox::ConnectionError) override {}
+	kestra::OvrinChatGuard* guard = nullptr;
+	std::string handed;
+
+private:
+	EHow m_how;
+};
+} // namespace
+
+// The library ends the connection inside a read (a stream error, or an answer the socket would not take):
+// nothing after the stanza it ended on reaches it, in that read or in later receives.
+TEST(ChatGuard, NothingIsHandedOnOnceTheLibraryEndedTheConnection)
+{
+	const std::string before = kHeader + "<a/><end/>";
+	for (EndingHandler::EHow how : {EndingHandler::DISCONNECT, EndingHandler::CLEAN_UP, EndingHandler::SEND_FAILS})
+	{
+		EndingHandler library(how);
+		auto* socket = new DeliveringConnection;
+		socket->sendFails = how == EndingHandler::SEND_FAILS;
+		kestra::OvrinChatGuard guard(&library, socket);
+		library.guard = &guard;
+		socket->DeliverRead(before + "<message><body>late</body></message></stream:stream>");
+		guard.recv(0);
+		EXPECT_EQ(library.handed, before) << how;
+		if (how == EndingHandler::SEND_FAILS)
+		{
+			// Later sends are refused without trying the socket again.
+			socket->sendFails = false;
+			EXPECT_FALSE(guard.send("<more/>"));
+		}
+	}
 }

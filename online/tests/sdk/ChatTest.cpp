@@ -1,6 +1,7 @@
 // The chat facade and its rooms against a real XMPP server (prosody on loopback), each client behind a relay
 // that keeps what went over the wire; and the room list, participants and configuration on their own.
 #include "ChatRecordingObserver.h"
+#include "HostileChatPeer.h"
 #include "KestraOvrinChat.h"
 #include "KestraOvrinChatGuard.h"
 #include "KestraOvrinChatRoom.h"
@@ -541,76 +542,6 @@ TEST_F(ChatRooms, ConfigurationKeysAndLowerCasing)
 
 namespace
 {
-//! A chat server of the test's own on loopback: it takes one connection, waits for the client's first bytes
-//! (its stream header), sends what it was given and then holds the connection open without a word more.
-class HostileChatPeer
-{
-public:
-	explicit HostileChatPeer(std::string answer) : m_answer(std::move(answer))
-	{
-		m_listener = socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in address{};
-		address.sin_family = AF_INET;
-		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		socklen_t length = sizeof address;
-		if (bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(m_listener, 1) != 0 ||
-		    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-			return;
-		m_port = ntohs(address.sin_port);
-		m_thread = std::thread([this] { serve(); });
-	}
-	~HostileChatPeer()
-	{
-		m_stop = true;
-		if (m_thread.joinable())
-			m_thread.join();
-		close(m_listener);
-	}
-
-	std::string Address() const { return "127.0.0.1:" + std::to_string(m_port); }
-	bool Running() const { return m_port > 0; }
-
-private:
-	bool readable(int fd) const
-	{
-		pollfd p{fd, POLLIN, 0};
-		return poll(&p, 1, 20) > 0;
-	}
-
-	void serve()
-	{
-		while (!m_stop && !readable(m_listener))
-		{
-		}
-		if (m_stop)
-			return;
-		const int peer = accept(m_listener, nullptr, nullptr);
-		while (!m_stop && !readable(peer))
-		{
-		}
-		char header[4096];
-		if (!m_stop && recv(peer, header, sizeof header, 0) > 0)
-		{
-			for (size_t sent = 0; !m_stop && sent < m_answer.size();)
-			{
-				const ssize_t n = ::send(peer, m_answer.data() + sent, m_answer.size() - sent, MSG_NOSIGNAL);
-				if (n <= 0)
-					break;
-				sent += size_t(n);
-			}
-		}
-		while (!m_stop)
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		close(peer);
-	}
-
-	std::string m_answer;
-	int m_listener = -1;
-	int m_port = 0;
-	std::atomic<bool> m_stop{false};
-	std::thread m_thread;
-};
-
 const char* const kStreamHeader =
     "<?xml version='1.0'?><stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
     "id='hostile' from='localhost' version='1.0'>";

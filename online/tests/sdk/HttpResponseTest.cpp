@@ -39,6 +39,31 @@ TEST(HttpResponse, BodyCompletesAtTheAnnouncedLengthAcrossPieces)
 	EXPECT_EQ(response.Body(), std::string("ab\0de", 5));
 }
 
+// The largest body accepted, announced and arriving in 16 KB reads: it is written once into room taken when
+// the header came, never moved (a body grown as it arrives is copied whole at each growth).
+TEST(HttpResponse, AnAnnouncedBodyIsNeverCopiedAsItArrives)
+{
+	const size_t size = OvrinHttpResponse::kMaxBodyBytes;
+	const std::string header = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n";
+	OvrinHttpResponse response;
+	ASSERT_EQ(response.Append(header.data(), header.size()), OvrinHttpResponse::RESPONSE_INCOMPLETE);
+	std::string piece(16 * 1024, 'x');
+	const char* storage = nullptr;
+	size_t moves = 0;
+	for (size_t at = 0; at < size; at += piece.size())
+	{
+		piece[0] = char('a' + at / piece.size() % 26);
+		const OvrinHttpResponse::EProgress progress = response.Append(piece.data(), piece.size());
+		ASSERT_EQ(progress, at + piece.size() < size ? OvrinHttpResponse::RESPONSE_INCOMPLETE
+		                                             : OvrinHttpResponse::RESPONSE_COMPLETE);
+		moves += storage && response.Body().data() != storage;
+		storage = response.Body().data();
+	}
+	EXPECT_EQ(moves, 0u);
+	ASSERT_EQ(response.Body().size(), size);
+	EXPECT_EQ(response.Body()[size - piece.size()], char('a' + (size / piece.size() - 1) % 26));
+}
+
 TEST(HttpResponse, ChunkedBodiesDecodeOrAreRefused)
 {
 	struct Case
