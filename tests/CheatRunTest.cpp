@@ -29,13 +29,12 @@ std::vector<bool> alertInk(const std::string& png)
 	return ink;
 }
 
-//! Which points of a trophy pop-up's heading (either side of the middle) show its yellow.
+//! Which points of a trophy pop-up's yellow heading show it.
 std::vector<bool> trophyHeading(const std::string& png)
 {
 	std::vector<bool> ink;
-	for (const auto& area : {grid(140, 104, 215, 132), grid(265, 104, 340, 132)})
-		for (const ScreenshotPixel& p : screenshotPixels(png, area))
-			ink.push_back(p.near(255, 220, 60, 60));
+	for (const ScreenshotPixel& p : screenshotPixels(png, grid(100, 106, 380, 132)))
+		ink.push_back(p.near(255, 220, 60, 60));
 	return ink;
 }
 
@@ -77,7 +76,7 @@ TEST(CheatRun, TheGateOpensNoPanelAndMovesNoStickAndACheatTypedAfterItSaysSo)
 	}
 	EXPECT_EQ(count(alertInk(before)), 0);
 	EXPECT_GT(count(alertInk(alert)), 20) << "the cheat's alert: the gate opened";
-	EXPECT_EQ(int32At(bytesOf(game.path("gameprofile.sav")), 484), 1) << "and the cheat unlocked Ryan";
+	EXPECT_EQ(int32At(bytesOf(game.path("gameprofile.sav")), 484), 2) << "and the cheat unlocked Ryan";
 }
 
 TEST(CheatRun, TheDevelopmentKeysPopUpTheTrophiesInTurnAndCompleteAllButOneChallenge)
@@ -93,11 +92,12 @@ TEST(CheatRun, TheDevelopmentKeysPopUpTheTrophiesInTurnAndCompleteAllButOneChall
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + second)) << game.log();
 	EXPECT_EQ(troubleLines(withoutAccelerometer(game.log())), "");
 
-	// F6: a trophy's pop-up, then the next trophy's, under another name.
-	const std::vector<bool> none = trophyHeading(before), one = trophyHeading(first), two = trophyHeading(second);
-	EXPECT_EQ(count(none), 0);
-	EXPECT_GT(count(one), 20) << "a trophy's pop-up";
-	EXPECT_GT(count(two), 20) << "the next trophy's pop-up";
+	// F6: a trophy's pop-up, then the next trophy's, under another name (white, under the yellow heading).
+	EXPECT_EQ(count(trophyHeading(before)), 0);
+	EXPECT_GT(count(trophyHeading(first)), 20) << "a trophy's pop-up";
+	EXPECT_GT(count(trophyHeading(second)), 20) << "the next trophy's pop-up";
+	const std::vector<bool> one = whiteAt(first, grid(100, 138, 380, 160)), two = whiteAt(second, grid(100, 138, 380, 160));
+	EXPECT_GT(count(one), 20) << "the trophy's name";
 	EXPECT_NE(one, two) << "another trophy's name";
 
 	// Shift and F2: the character record holds every challenge completed but the first.

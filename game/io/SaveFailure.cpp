@@ -62,8 +62,10 @@ const std::string& SaveFailure::Notice()
 	return s_notice;
 }
 
-void SaveFailure::NoticeShown(float seconds)
+void SaveFailure::NoticeShown(float seconds, bool overPlay)
 {
+	if (!overPlay && !s_setAside.empty())
+		return;
 	s_shownFor += seconds;
 	if (s_shownFor < NOTICE_SECONDS)
 		return;

@@ -23,9 +23,11 @@ public:
 
 	//! The notice to show the player; empty when none is.
 	static const std::string& Notice();
-	//! The notice was on screen for `seconds` more; it goes once it was shown for NOTICE_SECONDS. A screen
-	//! that cannot show it (a loading screen) does not count, so that the next one shows it whole.
-	static void NoticeShown(float seconds);
+	//! The notice was on screen for `seconds` more, over play (the HUD of a run) or not; it goes once it was
+	//! shown for NOTICE_SECONDS. A screen that cannot show it (a loading screen) does not count, so that the
+	//! next one shows it whole; while it names a damaged save, only time over play counts, so that it stays in
+	//! the menus until the player has ridden with it on screen.
+	static void NoticeShown(float seconds, bool overPlay);
 
 private:
 	struct SetAside
