@@ -399,9 +399,9 @@ std::vector<bool> alertInk(const std::string& png)
 
 } // namespace
 
-// The cheat gate opened during the first giver's high score: "Win challenge" (up, up, down, A) wins it at once,
-// with its reward; "Unlock Generic Characters" (left, right, left, B) unlocks Ryan and Jenny in the profile; "Show
-// outro" (up, up, down, B) plays the outro and records it shown. Each says so in the HUD's alert.
+// The cheat gate opened during the first giver's high score: "Win challenge" (up, up, down, down) wins it at once,
+// with its reward; "Unlock Generic Characters" (left, left, right, right) unlocks Ryan and Jenny in the profile;
+// "Show outro" (up, down, up, down) plays the outro and records it shown. Each says so in the HUD's alert.
 TEST(ChallengeGiverRun, TheCheatsWinTheChallengeUnlockTheGenericCharactersAndShowTheOutro)
 {
 	DemoDataGame game;
@@ -416,10 +416,10 @@ TEST(ChallengeGiverRun, TheCheatsWinTheChallengeUnlockTheGenericCharactersAndSho
 
 	const std::string folder = game.folder();
 	const std::string script = TO_THE_FIRST_GIVER + press(FIRST_ROW_X, FIRST_ROW_Y) + "wait 20\n" + press(START_X, START_Y) +
-	                           "wait 90\nshot " + folder + "/running.png\n" + cheatSequence({"w", "w", "s", "l"}) +
+	                           "wait 90\nshot " + folder + "/running.png\n" + cheatSequence({"w", "w", "s", "s"}) +
 	                           "wait 2\nshot " + folder + "/alert-win.png\nwait 40\nshot " + folder + "/reward.png\nwait 300\n" +
-	                           cheatSequence({"a", "d", "a", "k"}) + "wait 2\nshot " + folder + "/alert-generic.png\nwait 100\n" +
-	                           cheatSequence({"w", "w", "s", "k"}) + "wait 2\nshot " + folder + "/alert-outro.png\nwait 150\nquit\n";
+	                           cheatSequence({"a", "a", "d", "d"}) + "wait 2\nshot " + folder + "/alert-generic.png\nwait 100\n" +
+	                           cheatSequence({"w", "s", "w", "s"}) + "wait 2\nshot " + folder + "/alert-outro.png\nwait 150\nquit\n";
 	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("cheats.txt", script)));
 	EXPECT_EQ(0, game.wait(240)) << game.log();
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("alert-outro.png"))) << game.log();

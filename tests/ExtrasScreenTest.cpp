@@ -48,6 +48,8 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 	                           "up\n"
 	                           "wait 6\n"
 	                           "shot " + game.path("released.png") + "\n"
+	                           "wait 30\n"
+	                           "shot " + game.path("later.png") + "\n"
 	                           "tap 428 298     # back\n"
 	                           "wait 10\n"
 	                           "shot " + game.path("title.png") + "\n"
@@ -127,12 +129,44 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 	for (const auto& p : points)
 		expectColour(shot, p.x, p.y, p.colour, p.what);
 
+	// Along the foot, what the natives made. The score "3142" split into digits, a bar a digit floor(6.5 x digit)
+	// tall on the baseline 232: 19, 6, 26 and 13 pixels; and its digits joined into "3,1,4,2" (the text of
+	// "undefined", a failed split's, runs on past x 160).
+	const Rgb DIGIT_BAR{230, 200, 90};
+	const struct
+	{
+		int x, top;
+	} bars[] = {{15, 213}, {29, 226}, {43, 206}, {57, 219}};
+	for (const auto& bar : bars)
+	{
+		expectColour(shot, bar.x, bar.top + 1, DIGIT_BAR, "a digit's bar, at its top");
+		expectColour(shot, bar.x, bar.top - 2, BACKGROUND, "above a digit's bar");
+	}
+	EXPECT_GT(countNear(shot, 70, 202, 150, 230, {255, 255, 255}), 10) << "the digits joined";
+	EXPECT_EQ(countNear(shot, 160, 202, 200, 230, {255, 255, 255}), 0) << "and nothing past them";
+	// The countdown: 4 pixels of bar and 12 more a count; at least two counts left at first, none later. The
+	// timer setInterval gave shows its box.
+	const Rgb COUNTDOWN_BAR{90, 210, 230};
+	expectColour(shot, 204, 302, COUNTDOWN_BAR, "the countdown's bar, two counts long");
+	expectColour(game.path("later.png"), 204, 302, BACKGROUND, "the countdown's bar, run down");
+	expectColour(game.path("later.png"), 186, 302, COUNTDOWN_BAR, "its last 4 pixels");
+	EXPECT_NE(whiteAt(shot, grid(148, 288, 182, 316)), whiteAt(game.path("later.png"), grid(148, 288, 182, 316)))
+		<< "the countdown's number changes";
+	expectColour(shot, 188, 288, {255, 255, 120}, "the timer's box");
+	// The hit test of the button's box: green for the point inside it, red for the one beside it; the duplicate
+	// of the purple box right of it; the box the init action's colour painted.
+	expectColour(shot, 262, 302, {0, 204, 0}, "the hit test's point inside the button's box");
+	expectColour(shot, 286, 302, {204, 0, 0}, "the hit test's point beside it");
+	expectColour(shot, 310, 302, {150, 100, 250}, "the duplicated box");
+	expectColour(shot, 338, 302, {150, 100, 250}, "its duplicate");
+	expectColour(shot, 362, 302, {51, 204, 255}, "the box the init action's colour painted");
+
 	// Text: the HTML text's red word, the TextFormat's green, and the texts the script wrote.
 	EXPECT_GT(countNear(shot, 360, 166, 470, 200, {255, 51, 102}), 10) << "the HTML text's red word";
 	EXPECT_EQ(countNear(shot, 210, 228, 370, 258, {255, 255, 255}), 0) << "no white left in the formatted text";
 	EXPECT_GT(countNear(shot, 210, 228, 370, 258, {102, 255, 51}), 10) << "the TextFormat's green";
 	EXPECT_GT(countNear(shot, 210, 260, 370, 290, {255, 255, 255}), 10) << "the Date's text";
-	EXPECT_GT(countNear(shot, 20, 290, 180, 320, {255, 255, 255}), 10) << "the Selection's answer";
+	EXPECT_GT(countNear(shot, 20, 290, 140, 320, {255, 255, 255}), 10) << "the Selection's answer";
 
 	// The bitmap font's letters: orange in their upper rows, blue in their lower ones, as the font file paints
 	// them (a device font draws the text's one colour).

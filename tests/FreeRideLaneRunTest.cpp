@@ -143,7 +143,7 @@ TEST(FreeRideLaneRun, PickupBarrierAndRailInTheLaneThenTheReplayAndUnlockCheats)
 	road.stick(N + 82, 40, 61);
 	road.key(N + 153, "v");
 	road.shot(N + 153, file("beside"));
-	// D: the debug replay's cheat (down, down, up, A), the brake held against the push of its up; then A stops
+	// D: the debug replay's cheat (down, down, up, up), the brake held against the push of its ups; then A stops
 	// the recording and B plays it back, from the run's start, until B again.
 	const int D = N + 160;
 	int keys = road.openGate(D);
@@ -153,7 +153,7 @@ TEST(FreeRideLaneRun, PickupBarrierAndRailInTheLaneThenTheReplayAndUnlockCheats)
 		keys += 5;
 	}
 	road.key(keys, "w");
-	road.key(keys + 2, "l");
+	road.key(keys + 2, "w");
 	road.stick(keys + 3, 40, 31);
 	road.shot(keys + 8, file("alert-replay"));
 	// Once the alert has gone:
@@ -164,10 +164,10 @@ TEST(FreeRideLaneRun, PickupBarrierAndRailInTheLaneThenTheReplayAndUnlockCheats)
 	road.shot(D + 175, file("replay-later"));
 	road.tap(D + 185, B_BUTTON[0], B_BUTTON[1], 2);
 	road.shot(D + 207, file("after-replay"));
-	// U: "Unlock All" (left, right, left, A).
+	// U: "Unlock All" (left, right, left, right).
 	const int U = D + 215;
 	keys = road.openGate(U);
-	for (const char* name : {"a", "d", "a", "l"})
+	for (const char* name : {"a", "d", "a", "d"})
 	{
 		road.key(keys, name);
 		keys += 5;

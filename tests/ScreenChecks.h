@@ -27,9 +27,9 @@ const char* const LEAVE_THE_TUTORIAL = "wait 300\ntap 240 160\nwait 60\ntap 240 
                                        "down 90 230\nwait 1\nmove 90 190\nwait 100\nup\nwait 10\n"
                                        "down 200 196\nwait 3\nup\n";
 
-//! The cheat gate: the four corners of the screen tapped in this order, clockwise from the top left, each where
-//! no button of the HUD lies.
-const int CHEAT_GATE_TAPS[4][2] = {{5, 5}, {470, 55}, {475, 315}, {5, 315}};
+//! The cheat gate: four places tapped in this order (over the score, twice down the right edge, under the middle),
+//! each where no button of the HUD lies and the stick does not float to.
+const int CHEAT_GATE_TAPS[4][2] = {{20, 20}, {460, 114}, {460, 198}, {285, 300}};
 //! The gate's taps a few frames apart, and the keys typed after it, each let go a few frames after the last: a
 //! cheat's sequence.
 inline std::string cheatSequence(std::initializer_list<const char*> keys)

@@ -196,3 +196,45 @@ TEST(UnsavedGame, AReplayThatCannotBeSavedIsToldInThePauseMenu)
 	    << log;
 	EXPECT_FALSE(std::filesystem::exists(game.path("replay.sav")));
 }
+
+// The profile and the first character's record both cut in half, as a kill or a full disk could leave them: each is
+// kept aside as the run starts saves it, and one notice, wholly inside the alert's panel, names both, in the HUD,
+// however long the player stayed in the menus before the run; it goes once the run has shown it for its time.
+TEST(UnsavedGame, TwoSavesCutInHalfAreBothNamedInsideTheHudsAlert)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	// An earlier session's run leaves both saves whole.
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("first.txt", std::string(TO_A_FREE_RIDE) + "quit\n")));
+	ASSERT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_EQ(500u, bytesOf(game.path("gameprofile.sav")).size());
+	ASSERT_EQ(492u, bytesOf(game.path("tatooguy.sav")).size());
+	std::filesystem::resize_file(game.path("gameprofile.sav"), 250);
+	std::filesystem::resize_file(game.path("tatooguy.sav"), 246);
+	const std::string script = "wait 500            # well over the notice's time in the menus\n"
+	                           "tap 240 118         # free ride\n"
+	                           "wait 10\n"
+	                           "tap 400 288         # start: both saves are kept aside and written again\n"
+	                           "wait 130            # the load\n"
+	                           "shot " + game.path("run.png") + "\n"
+	                           "wait 200\n"
+	                           "shot " + game.path("later.png") + "\n"
+	                           "quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("halves.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("later.png"))) << game.log();
+	EXPECT_TRUE(std::filesystem::exists(game.path("gameprofile.sav.damaged")));
+	EXPECT_TRUE(std::filesystem::exists(game.path("tatooguy.sav.damaged")));
+
+	// The HUD's alert panel spans (40, 128) to (440, 224); its orange words fill its five lines (one save's
+	// notice takes three), and none run out of it.
+	const std::string run = game.path("run.png");
+	const int LINE = 18, TOP = 129;
+	for (int line = 0; line < 5; ++line)
+		EXPECT_GT(pointsNear(run, 44, TOP + line * LINE, 436, TOP + (line + 1) * LINE - 1, 255, 120, 60, 40), 10)
+		    << "line " << line + 1 << " of the notice";
+	EXPECT_EQ(pointsNear(run, 0, 226, 480, 260, 255, 120, 60, 40), 0) << "no words below the panel";
+	EXPECT_EQ(pointsNear(game.path("later.png"), 44, 130, 436, 222, 255, 120, 60, 40), 0) << "gone after its time";
+}

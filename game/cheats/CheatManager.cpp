@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <utility>
 
+// Each where the HUD puts no button and the stick never floats to: over the score, down the right edge between
+// the music button and the A button, and under the middle of the screen left of the B button.
 const CheatManager::Rect CheatManager::GATE[4] = {
-    {0, 0, 60, 60}, {420, 0, 480, 60}, {420, 260, 480, 320}, {0, 260, 60, 320}};
+    {0, 0, 48, 40}, {440, 84, 480, 144}, {440, 168, 480, 228}, {250, 280, 320, 320}};
 const CheatManager::Rect CheatManager::SAMPLING = {0, 0, 480, 320};
 
 namespace
@@ -69,12 +71,13 @@ void CheatManager::AddCheat(Cheat* cheat)
 
 void CheatManager::Init()
 {
-	AddCheat(new Cheat(Cheat::UP, Cheat::UP, Cheat::DOWN, Cheat::A, &Skater::CheatWinChallenge, "Win challenge"));
-	AddCheat(new Cheat(Cheat::UP, Cheat::UP, Cheat::DOWN, Cheat::B, &Skater::CheatShowOutro, "Show outro"));
-	AddCheat(new Cheat(Cheat::LEFT, Cheat::RIGHT, Cheat::LEFT, Cheat::A, &Skater::CheatUnlockAll, "Unlock All"));
-	AddCheat(new Cheat(Cheat::LEFT, Cheat::RIGHT, Cheat::LEFT, Cheat::B, &Skater::CheatUnlockGenericCharacters,
+	// Directions only: an A or a B in a sequence would also jump or do a trick as it is typed.
+	AddCheat(new Cheat(Cheat::UP, Cheat::UP, Cheat::DOWN, Cheat::DOWN, &Skater::CheatWinChallenge, "Win challenge"));
+	AddCheat(new Cheat(Cheat::UP, Cheat::DOWN, Cheat::UP, Cheat::DOWN, &Skater::CheatShowOutro, "Show outro"));
+	AddCheat(new Cheat(Cheat::LEFT, Cheat::RIGHT, Cheat::LEFT, Cheat::RIGHT, &Skater::CheatUnlockAll, "Unlock All"));
+	AddCheat(new Cheat(Cheat::LEFT, Cheat::LEFT, Cheat::RIGHT, Cheat::RIGHT, &Skater::CheatUnlockGenericCharacters,
 	                   "Unlock Generic Characters"));
-	AddCheat(new Cheat(Cheat::DOWN, Cheat::DOWN, Cheat::UP, Cheat::A, &Skater::CheatDebugReplay, "Debug replay"));
+	AddCheat(new Cheat(Cheat::DOWN, Cheat::DOWN, Cheat::UP, Cheat::UP, &Skater::CheatDebugReplay, "Debug replay"));
 }
 
 void CheatManager::ShowAlert(const char* text)

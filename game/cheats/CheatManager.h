@@ -24,7 +24,7 @@ public:
 		float x0, y0, x1, y1;
 		bool Holds(float x, float y) const { return x0 <= x && x <= x1 && y0 <= y && y <= y1; }
 	};
-	//! The gate: the four corners of the screen, tapped clockwise from the top left.
+	//! The gate, tapped in this order: four places of the screen where the HUD takes no touch.
 	static const Rect GATE[4];
 	//! Touches count for the gate only inside this rectangle (the whole screen).
 	static const Rect SAMPLING;

@@ -88,6 +88,7 @@ public:
 	void Update() override;
 	void OnFSCommand(const char* command, const char* argument) override;
 	void OnEvent(RudezeRA::Event& evt) override;
+	bool OverPlay() const override { return true; }
 
 	// --- Reward view --------------------------------------------------------------------------------
 	void InitScene();

@@ -93,7 +93,7 @@ bool SetAsideDamagedSave(const char* name)
 	{
 		const std::string keptAs = name + keptSuffix(copy);
 		Logs::warning((std::string(name) + " could not be read whole: kept as " + keptAs).c_str());
-		SaveFailure::ReportSetAside(keptAs);
+		SaveFailure::ReportSetAside(name, keptAs);
 		return true;
 	}
 	Logs::error((std::string(name) + " could not be read whole nor kept aside").c_str());

@@ -4,6 +4,7 @@
 #define GAME_IO_SAVE_FAILURE_H
 
 #include <string>
+#include <vector>
 
 class SaveFailure
 {
@@ -13,19 +14,34 @@ public:
 
 	//! Reports that the save `name` (a bare name in the application folder) could not be written, for the
 	//! reason `error` (an errno value; 0 when none is known): an error line with its path and reason, and
-	//! the notice the player is shown (a later failure replaces the one shown).
+	//! the notice the player is shown (a later failure to write replaces the one shown).
 	static void Report(const char* name, int error);
-	//! Tells the player that a save could not be read whole and was kept as `keptAs` (the game goes on from a
-	//! new one); the log line is the caller's.
-	static void ReportSetAside(const std::string& keptAs);
+	//! Tells the player that the save `name` could not be read whole and its bytes were kept as `keptAs` (the
+	//! game goes on with what it could read of it); the log line is the caller's. One notice names every save
+	//! set aside since the last notice went.
+	static void ReportSetAside(const std::string& name, const std::string& keptAs);
 
 	//! The notice to show the player; empty when none is.
 	static const std::string& Notice();
-	//! The notice was on screen for `seconds` more; it goes once it was shown for NOTICE_SECONDS. A screen
-	//! that cannot show it (a loading screen) does not count, so that the next one shows it whole.
-	static void NoticeShown(float seconds);
+	//! The notice was on screen for `seconds` more, over play (the HUD of a run) or not; it goes once it was
+	//! shown for NOTICE_SECONDS. A screen that cannot show it (a loading screen) does not count, so that the
+	//! next one shows it whole; while it names a damaged save, only time over play counts, so that it stays in
+	//! the menus until the player has ridden with it on screen.
+	static void NoticeShown(float seconds, bool overPlay);
 
 private:
+	struct SetAside
+	{
+		std::string name, keptAs;
+	};
+	//! The notice naming every save in `s_setAside`.
+	static std::string setAsideNotice();
+	//! Makes the notice of the saves set aside and the last one not written, and shows it from its start.
+	static void showNotice();
+
+	static std::vector<SetAside> s_setAside;
+	//! The last save not written, told; empty when none is.
+	static std::string s_unsaved;
 	static std::string s_notice;
 	static float s_shownFor;
 };

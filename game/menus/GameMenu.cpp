@@ -65,5 +65,5 @@ void GameMenu::showSaveFailure()
 		m_shownSaveNotice = notice;
 	}
 	if (!notice.empty())
-		SaveFailure::NoticeShown(Application::getDT(true));
+		SaveFailure::NoticeShown(Application::getDT(true), OverPlay());
 }

@@ -125,6 +125,8 @@ protected:
 	//! A save that failed is told to the player in the movie's alert, when it has one: "alert_txt" and
 	//! "display_alert" while the notice lasts, then "hide_alert".
 	void showSaveFailure();
+	//! Whether this menu is drawn over play, where a player surely sees its alert (SaveFailure::NoticeShown).
+	virtual bool OverPlay() const { return false; }
 
 	static ISoundManager* soundManager();
 	//! The resource id of a sound name; -1 when the resource map has none.

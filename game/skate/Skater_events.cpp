@@ -1,5 +1,5 @@
 // Skater events: the tutorial's input flags raised by the player's input, and the development keys (replay
-// controls, speed-class tuning, position print).
+// controls, speed-class tuning, position print, the cheat actions).
 #include "skate/Skater.h"
 
 #include "camera/ChaseCamera.h"
@@ -42,6 +42,11 @@ enum DevelopmentKey
 	KEY_SPEED_NEXT = zaz::KEY_RIGHT,
 	KEY_SPEED_PREVIOUS = zaz::KEY_LEFT,
 	KEY_RESET_COLLECTABLES = zaz::KEY_F9,
+	KEY_CHEAT_WIN_CHALLENGE = zaz::KEY_F2, // with shift: every challenge but one completed
+	KEY_CHEAT_SHOW_OUTRO = zaz::KEY_F3,
+	KEY_CHEAT_UNLOCK_ALL = zaz::KEY_F4,
+	KEY_CHEAT_UNLOCK_GENERIC_CHARACTERS = zaz::KEY_F5,
+	KEY_CHEAT_TRIGGER_TROPHY = zaz::KEY_F6,
 };
 
 //! Switches to `state`, or back to idle when already there.
@@ -188,6 +193,24 @@ void Skater::developmentKey(const EvKeyboard& key)
 	case KEY_RESET_COLLECTABLES:
 		if (WorldManager* world = WorldManager::GetInstance())
 			world->ResetCollectables(false);
+		break;
+	case KEY_CHEAT_WIN_CHALLENGE:
+		if (key.shiftPressed)
+			FinishAllButOneChallenge();
+		else
+			CheatWinChallenge();
+		break;
+	case KEY_CHEAT_SHOW_OUTRO:
+		CheatShowOutro();
+		break;
+	case KEY_CHEAT_UNLOCK_ALL:
+		CheatUnlockAll();
+		break;
+	case KEY_CHEAT_UNLOCK_GENERIC_CHARACTERS:
+		CheatUnlockGenericCharacters();
+		break;
+	case KEY_CHEAT_TRIGGER_TROPHY:
+		CheatTriggerTrophy();
 		break;
 	case KEY_PRINT_POSITION:
 		std::printf("(%f, %f, %f), yaw = %f\n", m_position.X, m_position.Y, m_position.Z, m_turnAngle * RAD_TO_DEG);

@@ -30,6 +30,21 @@ input_script_player& processPlayer()
     return player;
 }
 
+//! The modifier bit a key is, as SDL's keyboard state reports it; 0 for every other key.
+unsigned modifierOf(SDLKey key)
+{
+    switch (key)
+    {
+    case SDLK_LSHIFT: return KMOD_LSHIFT;
+    case SDLK_RSHIFT: return KMOD_RSHIFT;
+    case SDLK_LCTRL: return KMOD_LCTRL;
+    case SDLK_RCTRL: return KMOD_RCTRL;
+    case SDLK_LALT: return KMOD_LALT;
+    case SDLK_RALT: return KMOD_RALT;
+    default: return 0;
+    }
+}
+
 bool& processPlayerRunning()
 {
     static bool running = false;
@@ -136,6 +151,9 @@ void input_script_player::pushKey(const input_step& step)
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.sym = static_cast<SDLKey>(step.key);
+    const unsigned modifier = modifierOf(event.key.keysym.sym);
+    m_heldModifiers = down ? (m_heldModifiers | modifier) : (m_heldModifiers & ~modifier);
+    event.key.keysym.mod = static_cast<SDLMod>(m_heldModifiers);
     event.key.keysym.unicode = step.key < 128 ? static_cast<Uint16>(step.key) : 0;
     SDL_PushEvent(&event);
 }

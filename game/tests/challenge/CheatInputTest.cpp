@@ -76,12 +76,23 @@ protected:
 		tracker->touchEnded(TouchScreenBase::Point(x, y), 0);
 		pass();
 	}
+	//! The middle of gate rectangle `n`.
+	static TouchScreenBase::Point gateCentre(int n)
+	{
+		const CheatManager::Rect& r = CheatManager::GATE[n];
+		return TouchScreenBase::Point(short((r.x0 + r.x1) / 2), short((r.y0 + r.y1) / 2));
+	}
+	void tapGate(int n)
+	{
+		const TouchScreenBase::Point p = gateCentre(n);
+		tap(p.x, p.y);
+	}
 	void openGate()
 	{
-		tap(10, 10);
-		tap(470, 10);
-		tap(470, 310);
-		tap(10, 310);
+		tapGate(0);
+		tapGate(1);
+		tapGate(2);
+		tapGate(3);
 	}
 	void key(int code)
 	{
@@ -105,14 +116,14 @@ const int UP = zaz::KEY_KEY_W, DOWN = zaz::KEY_KEY_S, LEFT = zaz::KEY_KEY_A, A =
 
 TEST_F(CheatInput, TheGateOpensOnTheReleaseOfTheFourthTapInOrder)
 {
-	tap(10, 10);
-	tap(470, 10);
-	tap(470, 310);
-	tracker->touchBegan(TouchScreenBase::Point(10, 310), 0);
+	tapGate(0);
+	tapGate(1);
+	tapGate(2);
+	tracker->touchBegan(gateCentre(3), 0);
 	tracker->update(16);
 	pass();
 	EXPECT_FALSE(manager->IsCheatOn()); // still down
-	tracker->touchEnded(TouchScreenBase::Point(10, 310), 0);
+	tracker->touchEnded(gateCentre(3), 0);
 	pass();
 	EXPECT_TRUE(manager->IsCheatOn());
 	for (int frame = 0; frame < 20; ++frame)
@@ -122,22 +133,22 @@ TEST_F(CheatInput, TheGateOpensOnTheReleaseOfTheFourthTapInOrder)
 
 TEST_F(CheatInput, ATapOutOfOrderOrDraggedOutRestartsTheGate)
 {
-	tap(10, 10);
-	tap(470, 310); // the third corner before the second
-	tap(470, 10);
-	tap(470, 310);
-	tap(10, 310);
+	tapGate(0);
+	tapGate(2); // the third rectangle before the second
+	tapGate(1);
+	tapGate(2);
+	tapGate(3);
 	EXPECT_FALSE(manager->IsCheatOn());
-	tap(10, 10);
-	tracker->touchBegan(TouchScreenBase::Point(470, 10), 0);
+	tapGate(0);
+	tracker->touchBegan(gateCentre(1), 0);
 	tracker->update(16);
 	pass();
 	tracker->touchMoved(TouchScreenBase::Point(240, 160), 0); // dragged out before lifting
 	pass();
 	tracker->touchEnded(TouchScreenBase::Point(240, 160), 0);
 	pass();
-	tap(470, 310);
-	tap(10, 310);
+	tapGate(2);
+	tapGate(3);
 	EXPECT_FALSE(manager->IsCheatOn());
 	openGate();
 	EXPECT_TRUE(manager->IsCheatOn());

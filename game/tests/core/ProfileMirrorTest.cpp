@@ -220,7 +220,7 @@ TEST_F(ProfileMirrorTest, AProfileThatCannotBeSavedSaysWhereAndWhy)
 	          testing::internal::GetCapturedStderr());
 	EXPECT_FALSE(std::filesystem::exists(folder.path("gameprofile.sav")));
 	EXPECT_EQ("Not saved: Is a directory. The earlier save is kept.", SaveFailure::Notice()) << "for the player";
-	SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS);
+	SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS, true);
 	EXPECT_EQ("", SaveFailure::Notice()) << "shown long enough";
 }
 } // namespace

@@ -62,7 +62,7 @@ protected:
 	}
 
 	//! A notice one test leaves is not shown to the next.
-	void TearDown() override { SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS); }
+	void TearDown() override { SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS, true); }
 
 	TempAppFolder app;
 	ReplayManager manager;

@@ -40,6 +40,8 @@ private:
     size_t m_next = 0;
     int32_t m_waitFrames = 0;
     int64_t m_frame = 0;
+    //! The modifier keys the script holds down, which every key event carries as a keyboard's would.
+    unsigned m_heldModifiers = 0;
 };
 
 // The process's script, started from SKATE_INPUT_SCRIPT when the screen opens (see screen.h). A script that

@@ -6,8 +6,13 @@
 // blur filters, an HTML text, a gradient, a box its load event colours, one a removal tag takes away, an exported
 // one its script attaches, a square under nested masks, static text, and boxes that its script colours, moves and
 // fills through the builtin classes (Color, Transform and ColorTransform, Matrix and Point, the drawing methods,
-// AsBroadcaster, Math, TextFormat, Date, Key and Selection), and a line in a bitmap font. It starts a short event
-// sound and streams another along its frame (the game gives its movies no sound handler, so both stay silent there).
+// AsBroadcaster, Math, TextFormat, Date, Key and Selection), and a line in a bitmap font. Along its foot, its script
+// splits a score into a bar a digit and joins the digits into a text (String split and charAt, Array join, Math
+// floor, min and abs), counts down from 5 by frames beside the timer setInterval gives, colours a box by a hit test
+// of the button's box, duplicates a box, colours one with what the clip's init action set (DoInitAction) and
+// traces the score. It
+// starts a short event sound and streams another along its frame (the game gives its movies no sound handler, so
+// both stay silent there).
 //
 // The bitmap font reaches its file through the game's font table, which writes "./<name>.ttf" for a name it does
 // not list: the movie's font is named "pixels.fnt", so its path "./pixels.fnt.ttf" names a bitmap font file.
@@ -51,6 +56,11 @@ const uint8_t SET_MEMBER = 0x4F;
 const uint8_t CALL_METHOD = 0x52;
 const uint8_t NEW_METHOD = 0x53;
 const uint8_t STOP = 0x07;
+const uint8_t SUBTRACT = 0x0B;
+const uint8_t MULTIPLY = 0x0C;
+const uint8_t DIVIDE = 0x0D;
+const uint8_t TRACE = 0x26;
+const uint8_t CALL_FUNCTION = 0x3D;
 
 struct Rgb
 {
@@ -71,6 +81,12 @@ const Rgb ATTACHED{40, 200, 200}, LOADED{34, 170, 136}, REMOVED{250, 0, 0};
 const Rgb MASKED{200, 100, 220};
 const Rgb STATIC_TEXT{255, 120, 200};
 const Rgb CLASS_BOX{100, 30, 160};
+const Rgb DIGIT_BAR{230, 200, 90};
+const Rgb COUNTDOWN_BAR{90, 210, 230};
+const Rgb HIT{0, 204, 0}, MISSED{204, 0, 0};
+const Rgb DUPLICATED{150, 100, 250};
+const Rgb INIT_ACTION{51, 204, 255};
+const Rgb TIMER{255, 255, 120};
 const char* const ATTACHED_SYMBOL = "extras_attached";
 const uint32_t CLIP_EVENT_LOAD = 0x01;
 
@@ -95,6 +111,11 @@ Value number(double v)
 Value text(const std::string& s)
 {
 	return [s](A& a) { a.push({A::str(s)}); };
+}
+
+Value boolean(bool b)
+{
+	return [b](A& a) { a.push({A::boolean(b)}); };
 }
 
 Value variable(const std::string& name)
@@ -144,14 +165,36 @@ Value call(const Value& object, const std::string& method, const std::vector<Val
 	};
 }
 
-Value sum(const Value& left, const Value& right)
+//! name(arguments), a global function.
+Value callFunction(const std::string& name, const std::vector<Value>& arguments)
 {
-	return [left, right](A& a) {
-		left(a);
-		right(a);
-		a.op(ADD2);
+	return [name, arguments](A& a) {
+		pushArguments(a, arguments);
+		a.push({A::str(name)}).op(CALL_FUNCTION);
 	};
 }
+
+//! left <operation> right, an arithmetic action.
+Value arithmetic(uint8_t operation, const Value& left, const Value& right)
+{
+	return [operation, left, right](A& a) {
+		left(a);
+		right(a);
+		a.op(operation);
+	};
+}
+
+Value sum(const Value& left, const Value& right) { return arithmetic(ADD2, left, right); }
+Value difference(const Value& left, const Value& right) { return arithmetic(SUBTRACT, left, right); }
+Value product(const Value& left, const Value& right) { return arithmetic(MULTIPLY, left, right); }
+
+//! An anonymous function of `body`.
+Value function(const std::vector<std::string>& parameters, const A& body)
+{
+	return [parameters, body](A& a) { a.defineFunction("", parameters, body); };
+}
+
+int rgb(Rgb c) { return c.r << 16 | c.g << 8 | c.b; }
 
 void set(A& a, const std::string& name, const Value& value)
 {
@@ -624,8 +667,98 @@ std::vector<uint8_t> tone(double frequency, int frames)
 A paintBox(const Value& box, Rgb c)
 {
 	A a;
-	run(a, call(construct({"Color"}, {box}), "setRGB", {number(c.r << 16 | c.g << 8 | c.b)}));
+	run(a, call(construct({"Color"}, {box}), "setRGB", {number(rgb(c))}));
 	return a;
+}
+
+// Along the foot of the screen: the score's bars and text, the countdown, the hit test, the duplicate and the box
+// the init action colours.
+const char* const SCORE = "3142";
+const int DIGITS = 4;
+const int DIGIT_BAR_BOTTOM = 232, DIGIT_BAR_WIDTH = 10;
+const double DIGIT_BAR_PER_UNIT = 6.5; // pixels of bar a unit of the digit, floored
+const int COUNTDOWN_FROM = 5, COUNTDOWN_FRAMES = 6, COUNTDOWN_STEP_MS = 200, COUNTDOWN_BAR_PER_COUNT = 12,
+          COUNTDOWN_BAR_AT_ZERO = 4;
+const int HIT_X = 195, MISS_X = 250, HIT_Y = 110; // points in and beside the button's box (180..210, 90..130)
+const int DUPLICATE_X = 328;
+
+std::string digitBar(int i) { return "digit_" + std::to_string(i); }
+
+//! The score split into digits: a bar a digit, floor(digit x 6.5) pixels tall on one baseline and
+//! min(10, |-14|) wide, and the digits joined (the array's text) in a text field; traced as the log's
+//! "extras score 3,1,4,2".
+void splitScore(A& a)
+{
+	set(a, "score", text(SCORE));
+	set(a, "digits", call(variable("score"), "split", {text("")}));
+	set(a, "joined", call(variable("digits"), "toString", {}));
+	setMember(a, variable("score_txt"), "text", variable("joined"));
+	sum(text("extras score "), variable("joined"))(a);
+	a.op(TRACE);
+	const Value math = variable("Math");
+	for (int i = 0; i < DIGITS; ++i)
+	{
+		const Value bar = variable(digitBar(i));
+		set(a, "h", call(math, "floor", {product(call(variable("score"), "charAt", {number(i)}), number(DIGIT_BAR_PER_UNIT))}));
+		setMember(a, bar, "_height", variable("h"));
+		setMember(a, bar, "_y", difference(number(DIGIT_BAR_BOTTOM), variable("h")));
+		setMember(a, bar, "_width", call(math, "min", {number(DIGIT_BAR_WIDTH), call(math, "abs", {number(-14)})}));
+	}
+}
+
+//! A countdown from 5 to 0, a count every 6 frames of the bar's enterFrame: its text, and its bar 4 pixels and
+//! 12 more a count. Beside it, a box shown only while "setInterval" (an object, a method's name, an interval) gave a
+//! timer; this player's timers never call their method, so the count goes by frames.
+void countDown(A& a)
+{
+	A tick;
+	set(tick, "frames", sum(variable("frames"), number(1)));
+	set(tick, "count",
+	    call(variable("Math"), "max",
+	         {number(0), difference(number(COUNTDOWN_FROM),
+	                                call(variable("Math"), "floor", {arithmetic(DIVIDE, variable("frames"), number(COUNTDOWN_FRAMES))}))}));
+	setMember(tick, variable("countdown_txt"), "text", variable("count"));
+	setMember(tick, variable("countdown_bar"), "_width",
+	          sum(number(COUNTDOWN_BAR_AT_ZERO), product(variable("count"), number(COUNTDOWN_BAR_PER_COUNT))));
+	set(a, "frames", number(0));
+	set(a, "count", number(COUNTDOWN_FROM));
+	setMember(a, variable("countdown_txt"), "text", variable("count"));
+	setMember(a, variable("countdown_bar"), "onEnterFrame", function({}, tick));
+	set(a, "countdown", callFunction("setInterval", {variable("countdown_bar"), text("onEnterFrame"), number(COUNTDOWN_STEP_MS)}));
+	setMember(a, variable("timer_box"), "_visible", variable("countdown"));
+}
+
+//! Green where the button's box holds the point, red where it does not: 0xCC0000 + hit x (0x00CC00 - 0xCC0000).
+void paintByHitTest(A& a, const std::string& box, int x, int y)
+{
+	const Value hit = call(variable("pressed_box"), "hitTest", {number(x), number(y), boolean(true)});
+	run(a, call(construct({"Color"}, {variable(box)}), "setRGB",
+	            {sum(number(rgb(MISSED)), product(hit, number(rgb(HIT) - rgb(MISSED))))}));
+}
+
+A nativesScript()
+{
+	A a;
+	splitScore(a);
+	countDown(a);
+	paintByHitTest(a, "hit_box", HIT_X, HIT_Y);
+	paintByHitTest(a, "miss_box", MISS_X, HIT_Y);
+	// The duplicate keeps its source's colour and goes right of it.
+	run(a, call(variable("dup_box"), "duplicateMovieClip", {text("dup_copy"), number(300)}));
+	setMember(a, variable("dup_copy"), "_x", number(DUPLICATE_X));
+	// The colour the clip's init action left, which ran before this script.
+	run(a, call(construct({"Color"}, {variable("init_box")}), "setRGB", {variable("initColour")}));
+	return a;
+}
+
+//! The clip's init action (DoInitAction): it runs once, before the frame's own script.
+std::vector<uint8_t> initAction(uint16_t sprite)
+{
+	A a;
+	set(a, "initColour", number(rgb(INIT_ACTION)));
+	fixtures::ByteWriter out;
+	out.u16le(sprite).bytes(a.block());
+	return out.take();
 }
 
 //! Colour, place and fill the boxes and texts through the builtin classes.
@@ -747,6 +880,32 @@ void placeMaskedSquare(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t& d
 	masked.placeObject2(movie_parts::placedAt(b.rectangle(60, 60, MASKED), 2, nullptr)).showFrame();
 	movie.placeObject2(movie_parts::placedAt(b.sprite(masked), depth++, nullptr, 432, 100));
 }
+//! Along the foot of the screen, what the natives' script fills: the score's bars and text, the countdown's text
+//! and bar, the hit test's boxes, the box it duplicates and the one the init action colours, whose action this adds.
+void placeNativesBoxes(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t& depth)
+{
+	for (int i = 0; i < DIGITS; ++i)
+		movie.placeObject2(movie_parts::placedAt(b.box(DIGIT_BAR_WIDTH, 10, DIGIT_BAR), depth++, digitBar(i).c_str(),
+		                                         10 + 14 * i, DIGIT_BAR_BOTTOM - 10));
+	movie_parts::TextStyle style;
+	style.size = 20;
+	movie.placeObject2(movie_parts::placedAt(b.textField(120, 28, style), depth++, "score_txt", 70, 202));
+	movie.placeObject2(movie_parts::placedAt(b.textField(30, 28, style), depth++, "countdown_txt", 150, 288));
+	movie.placeObject2(movie_parts::placedAt(b.box(COUNTDOWN_BAR_AT_ZERO + COUNTDOWN_FROM * COUNTDOWN_BAR_PER_COUNT, 14, COUNTDOWN_BAR), depth++,
+	                                         "countdown_bar", 184, 296));
+	const struct
+	{
+		const char* name;
+		Rgb colour;
+		int x;
+	} boxes[] = {{"hit_box", WHITE, 252}, {"miss_box", WHITE, 276}, {"dup_box", DUPLICATED, 300}};
+	for (const auto& box : boxes)
+		movie.placeObject2(movie_parts::placedAt(b.box(20, 20, box.colour), depth++, box.name, box.x, 292));
+	movie.placeObject2(movie_parts::placedAt(b.box(8, 8, TIMER), depth++, "timer_box", 184, 284));
+	const uint16_t initBox = b.box(20, 20, WHITE);
+	movie.tag(59, initAction(initBox));
+	movie.placeObject2(movie_parts::placedAt(initBox, depth++, "init_box", 352, 292));
+}
 } // namespace
 
 void addExtrasMovie(DemoFolder& folder)
@@ -831,6 +990,8 @@ void addExtrasMovie(DemoFolder& folder)
 	movie.placeObject2(movie_parts::placedAt(b.textField(b.bitmapFont(), 140, 24, pixels), depth++, "fnt_txt", 280, 30));
 	folder.add(BITMAP_FONT_FILE, bitmapFontFile());
 
+	placeNativesBoxes(b, movie, depth);
+
 	// A short tone as the screen opens, and a lower one streamed along the frame.
 	const uint16_t sound = b.next();
 	const std::vector<uint8_t> opening = tone(880.0, 1102);
@@ -839,7 +1000,7 @@ void addExtrasMovie(DemoFolder& folder)
 	movie.soundStreamHead(3, 1, false, 368);
 	movie.soundStreamBlock(tone(440.0, 368));
 
-	movie.tag(12, frameScript().block()).showFrame().end();
+	movie.tag(12, frameScript().block()).tag(12, nativesScript().block()).showFrame().end();
 	// Compressed, as a movie the menus load may be.
 	folder.add("extras.swf", movie.cws());
 }

@@ -536,8 +536,8 @@ private:
 
 	void alertPanel(A& code)
 	{
-		// Two lines: the countdowns are short, a failed save's notice is a sentence.
-		place(clip({{backing(400, 52), nullptr, 0, 0}, {field("alert_txt", 392, 50, 18, 2, true, 255, 120, 60), "txt_alert", 4, 2}}),
+		// Five lines: the countdowns are short, a failed save's notice is a sentence that names every save.
+		place(clip({{backing(400, 96), nullptr, 0, 0}, {field("alert_txt", 392, 94, 16, 2, true, 255, 120, 60), "txt_alert", 4, 1}}),
 		      "mc_alert", 40, 128);
 		for (const auto& f : {std::make_pair("display_alert", true), std::make_pair("hide_alert", false)})
 		{

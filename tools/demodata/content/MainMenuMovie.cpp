@@ -609,8 +609,9 @@ A fillCharacterNames()
 uint16_t addAlert(MovieBuilder& b)
 {
 	ScreenClip alert;
-	alert.add(b.shape(400, 52, ALERT), nullptr, 0, 0);
-	alert.add(b.text("alert_txt", 392, 50, 16, 2, true), "txt_alert", 4, 2);
+	// Five lines: a failed save's notice names every save.
+	alert.add(b.shape(400, 96, ALERT), nullptr, 0, 0);
+	alert.add(b.text("alert_txt", 392, 94, 16, 2, true), "txt_alert", 4, 1);
 	alert.timeline.showFrame();
 	return b.sprite(alert.timeline);
 }

@@ -936,11 +936,12 @@ void addPauseMenuMovie(DemoFolder& folder)
 	movie.defineSprite(LOCK_CLIP, 1, stillTimeline(LOCK_SHAPE));
 	movie.defineSprite(BEST_DOT_CLIP, 1, stillTimeline(BEST_SHAPE));
 	movie.defineSprite(BEST_CLIP, uint16_t(BEST_FRAMES), bestMarkerTimeline());
-	movie.tag(22, rectangle(ALERT_SHAPE, 400, 44, {150, 20, 20}));
+	// Five lines: a failed save's notice names every save.
+	movie.tag(22, rectangle(ALERT_SHAPE, 400, 96, {150, 20, 20}));
 	movie_parts::TextStyle alertStyle;
 	alertStyle.align = 2;
 	alertStyle.wrapped = true;
-	movie.longTag(37, movie_parts::textField(ALERT_TEXT, FONT, 392, 42, "_root.alert_txt", alertStyle));
+	movie.longTag(37, movie_parts::textField(ALERT_TEXT, FONT, 392, 94, "_root.alert_txt", alertStyle));
 	fixtures::SwfWriter alert(8, {}, 30.0, 1);
 	alert.placeObject2(movie_parts::placedAt(ALERT_SHAPE, 1, nullptr));
 	alert.placeObject2(movie_parts::placedAt(ALERT_TEXT, 2, "txt_alert", 4, 1)).showFrame();
