@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -127,6 +128,16 @@ void ReplayManager::closeFile()
 	m_fileComplete = false;
 }
 
+// A run that ended during a recording (killed, power lost) left its working file: it holds no finished
+// replay and nothing else would ever remove it. Only a plain file goes; anything else there is left as it is.
+void ReplayManager::removeLeftoverWorkingFile() const
+{
+	const std::string working = mappedPath(m_fileName + WORKING_SUFFIX);
+	std::error_code error;
+	if (std::filesystem::is_regular_file(std::filesystem::symlink_status(working, error)))
+		std::remove(working.c_str());
+}
+
 bool ReplayManager::Init(const char* fileName)
 {
 	closeFile();
@@ -139,6 +150,7 @@ bool ReplayManager::Init(const char* fileName)
 	m_fileName = named ? fileName : REPLAY_FILE_NAME;
 	if (!m_pDataBuffer)
 		m_pDataBuffer = new BufferStream(Stream::MODE_READ | Stream::MODE_WRITE, 0, nullptr);
+	removeLeftoverWorkingFile();
 
 	// Intended: the working file is made when a recording starts, not here: a start that records nothing leaves
 	// the data folder as it was.

@@ -4,6 +4,7 @@
 
 #include "base/hash_functors.h"
 #include "base/swf_alloc.h"
+#include "base/work_meter.h"
 
 #include <atomic>
 #include <cstdint>
@@ -360,11 +361,15 @@ private:
 		fresh.m_table = nullptr;
 	}
 
+	//! The slots looked through are work (work_meter): keys whose hashes crowd together (the element names
+	//! of a long array) make this walk long, and the script adding them pays for it.
 	int find_empty_slot_after(int index) const
 	{
 		int probe = (index + 1) & m_table->m_size_mask;
-		while (!entry_at(probe).is_empty())
+		int looked = 1;
+		for (; !entry_at(probe).is_empty(); ++looked)
 			probe = (probe + 1) & m_table->m_size_mask;
+		work_meter::charge((long long)looked * sizeof(entry));
 		return probe;
 	}
 

@@ -25,7 +25,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 swf::player_context* RudezeRA::s_default_context = nullptr;
@@ -51,22 +50,24 @@ void fscommand_callback_handler(swf::character* movie, const char* command, cons
 		handle->FSCommand(command, args);
 }
 
-//! How many distinct error lines are remembered, so that a movie making up new ones cannot grow the memory.
-const size_t REMEMBERED_ERRORS = 1024;
-
-//! Whether the error line was said before. A script fault met at every frame or action (a target a damaged
-//! movie lacks, a run stopped by a bad record) would otherwise repeat its line many times a second.
-bool saidBefore(const char* text)
+void write_error(const char* text)
 {
-	static std::unordered_set<std::string> s_said;
-	if (s_said.count(text) != 0)
-		return true;
-	if (s_said.size() < REMEMBERED_ERRORS)
-		s_said.insert(text);
-	return false;
+	std::fputs(text, stderr);
+	std::fflush(stderr);
 }
 
-//! Errors always reach standard error, once each, whatever the parse logging says; other lines only with it on.
+//! The share of the log of errors met outside any movie's run (set-up, loading fonts).
+swf::log_budget& layerLog()
+{
+	static swf::log_budget s_log(write_error, true);
+	return s_log;
+}
+
+//! The share of the handle whose movie runs now (RudezeRA::LogScope), else the layer's.
+swf::log_budget* s_currentLog = nullptr;
+
+//! Errors reach standard error whatever the parse logging says, each text once per movie; other lines only
+//! with it on.
 void log_callback(bool is_error, const char* text)
 {
 	if (text == nullptr)
@@ -77,12 +78,10 @@ void log_callback(bool is_error, const char* text)
 		std::fputs(text, stdout);
 		std::fflush(stdout);
 	}
-	// Intended: an error met at every frame is said once, not many times a second.
-	if (is_error && !saidBefore(text))
-	{
-		std::fputs(text, stderr);
-		std::fflush(stderr);
-	}
+	// Intended: an error met at every frame is said once, and a movie's errors are bounded per frame and in
+	// all with a count of the rest: a movie making up new texts wrote 87 MB in 40 s.
+	if (is_error)
+		(s_currentLog != nullptr ? *s_currentLog : layerLog()).error(text);
 }
 } // namespace
 
@@ -178,11 +177,24 @@ void RudezeRA::Finalize()
 
 // ---- one movie
 
-RudezeRA::RudezeRA() {}
+RudezeRA::RudezeRA() : errorLog(write_error, true) {}
+
+RudezeRA::LogScope::LogScope(RudezeRA& handle) : m_outer(s_currentLog)
+{
+	s_currentLog = &handle.errorLog;
+}
+
+RudezeRA::LogScope::~LogScope()
+{
+	s_currentLog = m_outer;
+}
 
 RudezeRA::~RudezeRA()
 {
 	RudezeRA::Unload();
+	// A handle deleted while its movie runs (a listener closing its menu) leaves errors to the layer's log.
+	if (s_currentLog == &errorLog)
+		s_currentLog = nullptr;
 	searchIndex.Clear();
 }
 
@@ -193,6 +205,9 @@ void RudezeRA::Load(const char* moviePath, swf::player_context* playerContext)
 	if (playerContext == nullptr)
 		playerContext = s_default_context;
 	path = moviePath;
+	errorLog.finish(); // of the movie before
+	errorLog.start(moviePath);
+	LogScope scope(*this);
 	if (player != nullptr)
 		player->set_host_object(nullptr); // it may outlive this handle in its holders
 	player = new swf::player(playerContext);
@@ -224,8 +239,13 @@ void RudezeRA::Update(int deltaMs, bool catchUp)
 	swf::root* current = player != nullptr && root != nullptr ? player->get_root() : nullptr;
 	if (current == nullptr)
 		return;
-	current->advance(float(deltaMs) * 0.001f, catchUp);
-	SendClickedWhenStopped();
+	{
+		LogScope scope(*this);
+		current->advance(float(deltaMs) * 0.001f, catchUp);
+		SendClickedWhenStopped();
+	}
+	errorLog.end_frame();
+	layerLog().end_frame();
 }
 
 void RudezeRA::SendClickedWhenStopped()
@@ -261,10 +281,12 @@ void RudezeRA::Unload()
 	context = nullptr;
 	for (Controller& c : controllers)
 		c.ReleaseCharacters();
+	errorLog.finish();
 }
 
 void RudezeRA::Render()
 {
+	LogScope scope(*this);
 	if (root != nullptr)
 		root->display();
 }

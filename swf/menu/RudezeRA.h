@@ -7,6 +7,7 @@
 #include "base/array.h"
 #include "base/hash.h"
 #include "base/hash_functors.h"
+#include "base/log_budget.h"
 #include "base/rt_string.h"
 #include "base/smart_ptr.h"
 #include "base/weak_ptr.h"
@@ -322,6 +323,23 @@ protected:
 	EventListener* eventListener = nullptr;
 
 private:
+	//! While it lives, the errors logged go to the handle's share of the log (its movie runs now); the
+	//! share before comes back when it ends.
+	class LogScope
+	{
+	public:
+		explicit LogScope(RudezeRA& handle);
+		~LogScope();
+		LogScope(const LogScope&) = delete;
+		LogScope& operator=(const LogScope&) = delete;
+
+	private:
+		swf::log_budget* m_outer;
+	};
+
+	//! This movie's share of the error log, bounded per frame and in all.
+	swf::log_budget errorLog;
+
 	Controller* ControllerAt(int index);
 	void SendClickedWhenStopped();
 	bool AskListener(Event& event);

@@ -559,6 +559,7 @@ bool RudezeRA::InvokeASCallback(swf::character* ch, const char* function, const 
 	if (environment == nullptr)
 		return false;
 	swf::smart_ptr<swf::character> hold(ch);
+	LogScope scope(*this);
 	swf::call_method(environment, ch, function, args, nargs);
 	return true;
 }

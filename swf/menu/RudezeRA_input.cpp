@@ -228,6 +228,7 @@ bool RudezeRA::MapCursor(const Cursor& cursor, float* x, float* y) const
 
 void RudezeRA::UpdateCursor(Cursor& cursor, int index)
 {
+	LogScope scope(*this);
 	Controller* c = ControllerAt(index);
 	float x = 0.0f;
 	float y = 0.0f;
@@ -351,6 +352,7 @@ void RudezeRA::ProcessCursorOnFocus(Controller& c, int index, swf::character* hi
 
 void RudezeRA::UpdateInput(int keys, int index)
 {
+	LogScope scope(*this);
 	Controller* c = ControllerAt(index);
 	if (c == nullptr || keys == 0 || c->focus == nullptr || c->clicked != nullptr)
 		return;

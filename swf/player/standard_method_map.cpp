@@ -80,7 +80,8 @@ bool get_builtin(builtin_object kind, const rt_stringi& name, as_value* out)
 	const as_value* method = find_builtin(kind, name);
 	if (method == nullptr)
 		return false;
-	*out = *method;
+	if (out != nullptr)
+		*out = *method;
 	return true;
 }
 } // namespace swf

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # swfrun writes its traces and log lines through buffers: a movie that traces 2,000 lines and logs 3,000
-# errors (Pop on an empty stack) gives every line, in order, in a few dozen write calls (strace counts them).
+# errors (Pop on an empty stack) gives every trace line, in order, and the errors the frame's bound lets
+# through with the count of the rest, in a few dozen write calls (strace counts them).
 import os
 import re
 import subprocess
@@ -12,6 +13,7 @@ from load_movie_on_root_test import action, movie  # noqa: E402
 
 TRACES = 2000
 ERRORS = 3000
+ERRORS_WRITTEN = 32  # a frame's bound
 
 
 # The exit status ctest reads as "skipped": a machine whose sandbox forbids tracing cannot count the calls.
@@ -49,8 +51,13 @@ def main():
     if run.returncode != 0 or run.stdout != expected_out:
         print('status %d, %d output bytes, expected %d' % (run.returncode, len(run.stdout), len(expected_out)))
         return 1
-    if errors.count('error: empty stack') != ERRORS:
-        print('%d error lines, expected %d; first: %r' % (errors.count('error: empty stack'), ERRORS, errors[:2]))
+    # The movie's empty stage is warned of first; the frame's other lines are errors of the empty stack.
+    written = errors.count('error: empty stack')
+    left_out = re.fullmatch(r'error: %s: (\d+) more error lines left out of the log this frame' % re.escape(path),
+                            errors[-1]) if errors else None
+    if len(errors) != ERRORS_WRITTEN + 1 or not left_out or written + int(left_out.group(1)) != ERRORS:
+        print('%d error lines, %d of the empty stack; first: %r, last: %r' % (len(errors), written, errors[:2],
+                                                                            errors[-1:]))
         return 1
     if not 0 < writes <= 64:
         print('%d write calls for %d lines; strace said:\n%s' % (writes, TRACES + ERRORS, report))

@@ -1,5 +1,6 @@
 // swfrun MOVIE FRAMES: plays a movie headless for a number of frames and prints what it traces.
 #include "base/log.h"
+#include "base/log_budget.h"
 #include "base/rt_file.h"
 #include "base/smart_ptr.h"
 #include "player/movie_def_impl.h"
@@ -21,10 +22,22 @@ const long k_max_frames = 1000000;
 char s_out_buffer[1 << 16];
 char s_error_buffer[1 << 16];
 
+void print_error(const char* text)
+{
+	std::fputs(text, stderr);
+}
+
+//! The movie's errors, each said as often as it comes, within a bound per frame and in all: a movie placing
+//! clips at growing depths wrote 450 MB in 300 frames.
+swf::log_budget s_errors(print_error, false);
+
 //! Traces go to standard output exactly as traced; errors and the loader's reports to standard error.
 void print_log_line(bool is_error, const char* text)
 {
-	std::fputs(text, is_error ? stderr : stdout);
+	if (is_error)
+		s_errors.error(text);
+	else
+		std::fputs(text, stdout);
 }
 
 swf::rt_file* open_file(const char* path)
@@ -61,6 +74,7 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "usage: swfrun MOVIE FRAMES (FRAMES from 0 to %ld)\n", k_max_frames);
 		return 2;
 	}
+	s_errors.start(argv[1]);
 	swf::register_log_callback(print_log_line);
 	swf::register_file_opener_callback(open_file);
 	swf::standard_method_map_init();
@@ -80,6 +94,7 @@ int main(int argc, char** argv)
 			for (long frame = 0; frame < frames; ++frame)
 			{
 				root->advance(frame_period(root.get_ptr()));
+				s_errors.end_frame();
 				// loadMovie on _root makes a new root current: it plays on from the next frame.
 				if (player->get_root() != nullptr)
 					root = player->get_root();
@@ -87,6 +102,7 @@ int main(int argc, char** argv)
 		}
 		player->clear_heap();
 	}
+	s_errors.finish();
 	std::fflush(stdout);
 	std::fflush(stderr);
 	swf::register_log_callback(swf::standard_logger);

@@ -82,6 +82,8 @@ TEST_F(StartupShutdownTest, StartsOnTheSplashAndQuitReleasesEverything)
 	device->getVideoDriver()->setOption(zaz::video::EVDO_BATCHING, false);
 	device->getVideoDriver()->setOption(zaz::video::EVDO_CREATE_TEXTURE_MIPMAPS, false);
 	Application& app = Application::GetInstance();
+	folder.write("replay.sav", std::string("saved replay"));
+	folder.write("replay.sav.part", std::string("a recording a killed run left"));
 	testing::internal::CaptureStderr(); // the fixture folder has no equipment tables
 	app.InitSDL(device);
 	testing::internal::GetCapturedStderr();
@@ -109,7 +111,8 @@ TEST_F(StartupShutdownTest, StartsOnTheSplashAndQuitReleasesEverything)
 	EXPECT_NE(nullptr, app.m_musicPlayer);
 	ASSERT_NE(nullptr, app.m_replayManager);
 	EXPECT_EQ(nullptr, app.m_replayManager->m_pDataFile) << "the replay file is made when a recording starts";
-	EXPECT_FALSE(folder.exists("replay.sav.part"));
+	EXPECT_FALSE(folder.exists("replay.sav.part")) << "the leftover of a killed run is gone";
+	EXPECT_EQ("saved replay", folder.read("replay.sav"));
 	EXPECT_EQ(std::vector<IDrawable*>{app.m_stateMachine}, app.m_drawableSceneList);
 	EXPECT_EQ(std::vector<zaz::IEventReceiver*>{app.m_touchScreen}, app.m_eventReceivers);
 	EXPECT_NE(nullptr, dynamic_cast<GSSplash*>(app.m_stateMachine->getTopState()));

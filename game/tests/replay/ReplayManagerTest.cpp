@@ -375,6 +375,20 @@ TEST_F(ReplayRecorder, PreparingARecordingMakesNoFile)
 	EXPECT_TRUE(app.exists("replay.sav.part")) << "the recording made it";
 }
 
+TEST_F(ReplayRecorder, AWorkingFileLeftByAKilledRunGoesAtTheNextStart)
+{
+	saveFourFrames();
+	const std::string saved = app.read("replay.sav");
+	app.write("replay.sav.part", std::string(3000, 'x')); // a recording cut short by a kill
+	ASSERT_TRUE(manager.Init(nullptr));
+	EXPECT_FALSE(app.exists("replay.sav.part"));
+	EXPECT_EQ(saved, app.read("replay.sav"));
+	ReplayProbe probe(20, false, 0xA0);
+	manager.Register(&probe);
+	startPlayback();
+	EXPECT_TRUE(manager.IsReplayComplete()) << "the saved replay still plays";
+}
+
 TEST_F(ReplayRecorder, WithoutAReplayFileNothingIsRecordedOrPlayed)
 {
 	std::filesystem::create_directory(app.path("replay.sav.part")); // the file cannot be created

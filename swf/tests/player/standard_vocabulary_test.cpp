@@ -93,4 +93,6 @@ TEST(StandardVocabulary, MethodTablesAnswerByClassWhateverTheCase)
 		EXPECT_EQ(value.is_function(), c.found) << c.name;
 	}
 	EXPECT_FALSE(swf::get_builtin(swf::builtin_object(8), "watch", nullptr));
+	// A caller that only asks whether the name is there gives no out value.
+	EXPECT_TRUE(swf::get_builtin(swf::BUILTIN_OBJECT_METHOD, "watch", nullptr));
 }
