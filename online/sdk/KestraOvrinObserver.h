@@ -2,6 +2,8 @@
 #ifndef KESTRA_OVRIN_OBSERVER_H
 #define KESTRA_OVRIN_OBSERVER_H
 
+#include "OvrinObserver.h" // the failure codes the SDK reports itself
+
 namespace kestra
 {
 //! Every online screen implements all of these. The request outcomes mean what they mean in the game copy's
