@@ -4,6 +4,7 @@
 // accepts and the chat screen shows bob's room with his line. Then bob logs in as alice from another place:
 // the server closes the game's session and the connection-lost notice says why; a touch on it leads back to the
 // log-in screen. Before, alice compares her games and trophies with bob's from his page of her friends.
+// Another time she declines his invitation, and bob hears of it.
 #include "ChatPeer.h"
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
@@ -120,4 +121,42 @@ TEST(OnlineInvitationRoad, ComparedWithBobThenInvitedByHimThenTheSessionTakenFro
 	EXPECT_GT(textPoints(lost, 128, 168, 352, 184), 60) << "the notice's text";
 	EXPECT_GT(countNear(login, 180, 255, 330, 305, 60, 140, 60, 12), 1000) << "the log-in button";
 	EXPECT_LT(countNear(login, 85, 75, 375, 270, 0x00, 0x6a, 0x0e, 40), 3) << "the chat left";
+}
+
+// Invited by bob on the online menu, alice declines on the pop-up: the pop-up goes, she stays on the menu, and
+// bob's room tells him that she declined; she never joins.
+TEST(OnlineInvitationRoad, InvitationDeclinedOnThePopUpReachesTheInviter)
+{
+	REQUIRE_PROSODY();
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	OnlineSandbox sandbox;
+	ASSERT_TRUE(sandbox.start(game.folder(), game.scratch("sandbox") + "/output.txt")) << sandbox.output();
+	const int port = chatPort(sandbox.output());
+	ASSERT_GT(port, 0) << sandbox.output();
+	ChatPeer bob;
+	const std::string heard = game.scratch("peer") + "/heard.txt";
+	ASSERT_TRUE(bob.start(port, "bob skate2 bob 'welcome alice'", heard,
+	                      "host bobs-park alice '" + game.path(WAITING) + "'"));
+	const auto shot = [&game](const char* name) { return "shot " + game.folder() + "/" + name + "\n"; };
+	const std::string script = aliceLogsInToTheOnlineMenu() + "wait 30\n" + shot(WAITING) +
+	                           "wait 600\n" + shot("invitation.png") +
+	                           press(138, 245) +     // refuse
+	                           "wait 120\n" + shot("declined.png") + "quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("decline.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	EXPECT_EQ(0, bob.wait()) << fileText(heard + ".err");
+	for (const char* name : {WAITING, "invitation.png", "declined.png"})
+		ASSERT_NE(std::string::npos, game.log().find(std::string("screenshot ") + game.path(name))) << name;
+
+	const std::string said = fileText(heard);
+	EXPECT_NE(said.find("declined\talice@localhost"), std::string::npos) << said;
+	EXPECT_EQ(said.find("joined"), std::string::npos) << said;
+
+	// The pop-up's panel with bob's name, then gone: the online menu's dark ground again, and no room opened.
+	const std::string invitation = game.path("invitation.png"), declined = game.path("declined.png");
+	EXPECT_GT(countNear(invitation, 100, 140, 240, 210, 50, 70, 120, 12), 2000) << "the pop-up's panel";
+	EXPECT_LT(countNear(declined, 100, 140, 240, 210, 50, 70, 120, 12), 100) << "the pop-up gone";
+	EXPECT_LT(countNear(declined, 85, 75, 375, 270, 0x00, 0x6a, 0x0e, 40), 3) << "no chat";
 }
