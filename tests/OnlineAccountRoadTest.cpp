@@ -1,7 +1,7 @@
 // The online client's account roads through the real game on the demo data, driven by input scripts against the
 // local sandbox (scripts/online-sandbox): alice answers bob's message from her inbox, and the service holds the
 // answer in bob's inbox; a new player registers on the log-in screen, and the account the service took logs in,
-// to the web service and to the chat server, up to the online menu under the new name.
+// to the web service and to the chat server, up to the profile page of the new account.
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
 #include "OnlineSandbox.h"
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,18 @@ std::vector<std::string> requestsOf(const std::vector<std::string>& requests, in
 int textPoints(const std::string& png, int x0, int y0, int x1, int y1)
 {
 	return countNear(png, x0, y0, x1, y1, 250, 250, 250, 40);
+}
+
+//! Each screenshot named, checked taken; KESTRA_TEST_SCREENSHOTS names a folder to keep them in, to look at them.
+void expectShots(const DemoDataGame& game, const std::string& road, const std::vector<const char*>& names)
+{
+	for (const char* name : names)
+	{
+		ASSERT_NE(std::string::npos, game.log().find(std::string("screenshot ") + game.path(name))) << name;
+		if (const char* keep = std::getenv("KESTRA_TEST_SCREENSHOTS"))
+			std::filesystem::copy_file(game.path(name), std::string(keep) + "/" + road + "-" + name,
+			                           std::filesystem::copy_options::overwrite_existing);
+	}
 }
 
 std::string shot(const DemoDataGame& game, const char* name)
@@ -89,24 +102,25 @@ TEST(OnlineAccountRoad, AReplyToBobsMessageReachesHisInbox)
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("reply.txt", script)));
 	EXPECT_EQ(0, game.wait(120)) << game.log();
-	for (const char* name : {"write.png", "written.png", "sent.png"})
-		ASSERT_NE(std::string::npos, game.log().find(std::string("screenshot ") + game.path(name))) << name;
+	expectShots(game, "reply", {"write.png", "written.png", "sent.png"});
 
-	// One message sent, to bob; the service holds it, unread, in bob's inbox after the demo messages.
+	// One message sent, to bob; the service holds it, unread, in bob's inbox, and in alice's sent list.
 	const std::vector<std::string> sent = requestsOf(sandbox.requests(), 77);
 	ASSERT_EQ(sent.size(), 1u) << sandbox.output();
 	EXPECT_EQ(sent[0].rfind("f|77|i|12|u|1001|t|2|l|", 0), 0u) << sent[0];
-	EXPECT_NE(sent[0].find("|n|bob|"), std::string::npos) << sent[0];
+	// The text typed is the message's subject and body, in Base64 ("seeyou").
+	EXPECT_NE(sent[0].find("|l|c2VleW91|o|c2VleW91|n|bob|"), std::string::npos) << sent[0];
 	const std::string held = sandbox.state();
-	EXPECT_NE(held.find("inbox\tbob\t4\talice\t0\n"), std::string::npos) << held;
+	EXPECT_NE(held.find("inbox\tbob\t5\talice\t0\n"), std::string::npos) << held;
+	EXPECT_NE(held.find("sent\talice\t5\tbob\n"), std::string::npos) << held;
 
 	// The text typed shows on the writing page before it goes, not before it was typed.
-	EXPECT_GT(textPoints(game.path("written.png"), 105, 120, 375, 140), 20) << "the text typed";
-	EXPECT_EQ(textPoints(game.path("write.png"), 105, 120, 375, 140), 0) << "no text yet";
+	EXPECT_GT(textPoints(game.path("written.png"), 100, 112, 200, 132), 8) << "the text typed";
+	EXPECT_EQ(textPoints(game.path("write.png"), 100, 112, 200, 132), 0) << "no text yet";
 }
 
 // A new player registers on the log-in screen (name, e-mail with the keyboard's mail-domain key, password twice),
-// takes the offer to log in, and reaches the online menu under the new name: the web service and the chat
+// takes the offer to log in, and reaches the profile page of the new account: the web service and the chat
 // server both took the account.
 TEST(OnlineAccountRoad, ANewAccountRegisteredOnTheLogInScreenLogsIn)
 {
@@ -131,12 +145,11 @@ TEST(OnlineAccountRoad, ANewAccountRegisteredOnTheLogInScreenLogsIn)
 	                           press(437, 281) +          // register
 	                           "wait 60\n" + shot(game, "registered.png") +
 	                           press(307, 204) +          // log in now
-	                           "wait 240\n" + shot(game, "menu.png") + "quit\n";
+	                           "wait 240\n" + shot(game, "profile.png") + "quit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("register.txt", script)));
 	EXPECT_EQ(0, game.wait(120)) << game.log();
-	for (const char* name : {"form.png", "filled.png", "registered.png", "menu.png"})
-		ASSERT_NE(std::string::npos, game.log().find(std::string("screenshot ") + game.path(name))) << name;
+	expectShots(game, "register", {"form.png", "filled.png", "registered.png", "profile.png"});
 
 	const std::vector<std::string> requests = sandbox.requests();
 	const std::vector<std::string> registered = requestsOf(requests, 11);
@@ -147,7 +160,13 @@ TEST(OnlineAccountRoad, ANewAccountRegisteredOnTheLogInScreenLogsIn)
 	EXPECT_EQ(logins[0].rfind("f|15|i|12|u|dave|p|skate4|", 0), 0u) << logins[0];
 	EXPECT_NE(sandbox.state().find("user\tdave\t"), std::string::npos) << sandbox.state();
 
-	// The online menu, reached only once the chat server took the login too, with the new name on its page.
-	EXPECT_GT(textPoints(game.path("menu.png"), 136, 30, 241, 55), 20) << "dave's name on the menu";
-	EXPECT_EQ(textPoints(game.path("filled.png"), 136, 30, 241, 55), 0) << "no name before";
+	// Logged in, to the chat server too, the profile page opens on the new account: its title where the form
+	// had its yellow banner, and the new name.
+	const std::string profile = game.path("profile.png");
+	EXPECT_GT(textPoints(profile, 180, 28, 270, 40), 20) << "the profile's title";
+	EXPECT_EQ(textPoints(game.path("filled.png"), 180, 28, 270, 40), 0) << "no profile before";
+	EXPECT_GT(textPoints(profile, 120, 145, 170, 163), 20) << "dave's name";
+	// After the login the screens ask as the new account, the fourth of the service.
+	EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+	                        [](const std::string& r) { return r.find("|u|1004|") != std::string::npos; }));
 }
