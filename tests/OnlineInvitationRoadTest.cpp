@@ -58,21 +58,33 @@ int textPoints(const std::string& png, int x0, int y0, int x1, int y1)
 {
 	return countNear(png, x0, y0, x1, y1, 250, 250, 250, 40);
 }
+//! Starts the sandbox on the game's folder, then bob on its prosody, hosting his room with `hosting` (the
+//! arguments after "host bobs-park alice"), saying `line`, writing what he hears to `heard`.
+::testing::AssertionResult sandboxAndBob(DemoDataGame& game, OnlineSandbox& sandbox, ChatPeer& bob,
+                                         const std::string& heard, const std::string& line, const std::string& hosting)
+{
+	if (!game.makeFolder())
+		return ::testing::AssertionFailure() << "no data folder";
+	if (!sandbox.start(game.folder(), game.scratch("sandbox") + "/output.txt"))
+		return ::testing::AssertionFailure() << sandbox.output();
+	const int port = chatPort(sandbox.output());
+	if (port <= 0)
+		return ::testing::AssertionFailure() << sandbox.output();
+	if (!bob.start(port, "bob skate2 bob '" + line + "'", heard, "host bobs-park alice " + hosting))
+		return ::testing::AssertionFailure() << "bob did not start";
+	return ::testing::AssertionSuccess();
+}
 } // namespace
 
 TEST(OnlineInvitationRoad, ComparedWithBobThenInvitedByHimThenTheSessionTakenFromAnotherPlace)
 {
 	REQUIRE_PROSODY();
 	DemoDataGame game;
-	ASSERT_TRUE(game.makeFolder());
 	OnlineSandbox sandbox;
-	ASSERT_TRUE(sandbox.start(game.folder(), game.scratch("sandbox") + "/output.txt")) << sandbox.output();
-	const int port = chatPort(sandbox.output());
-	ASSERT_GT(port, 0) << sandbox.output();
 	ChatPeer bob;
 	const std::string heard = game.scratch("peer") + "/heard.txt";
-	ASSERT_TRUE(bob.start(port, "bob skate2 bob '\\3\\welcome alice'", heard,
-	                      "host bobs-park alice '" + game.path(WAITING) + "' '" + game.path(CHAT) + "' skate1"));
+	ASSERT_TRUE(sandboxAndBob(game, sandbox, bob, heard, "\\3\\welcome alice",
+	                          "'" + game.path(WAITING) + "' '" + game.path(CHAT) + "' skate1"));
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("invitation.txt", road(game.folder()))));
 	EXPECT_EQ(0, game.wait(180)) << game.log();
@@ -129,15 +141,10 @@ TEST(OnlineInvitationRoad, InvitationDeclinedOnThePopUpReachesTheInviter)
 {
 	REQUIRE_PROSODY();
 	DemoDataGame game;
-	ASSERT_TRUE(game.makeFolder());
 	OnlineSandbox sandbox;
-	ASSERT_TRUE(sandbox.start(game.folder(), game.scratch("sandbox") + "/output.txt")) << sandbox.output();
-	const int port = chatPort(sandbox.output());
-	ASSERT_GT(port, 0) << sandbox.output();
 	ChatPeer bob;
 	const std::string heard = game.scratch("peer") + "/heard.txt";
-	ASSERT_TRUE(bob.start(port, "bob skate2 bob 'welcome alice'", heard,
-	                      "host bobs-park alice '" + game.path(WAITING) + "'"));
+	ASSERT_TRUE(sandboxAndBob(game, sandbox, bob, heard, "welcome alice", "'" + game.path(WAITING) + "'"));
 	const auto shot = [&game](const char* name) { return "shot " + game.folder() + "/" + name + "\n"; };
 	const std::string script = aliceLogsInToTheOnlineMenu() + "wait 30\n" + shot(WAITING) +
 	                           "wait 600\n" + shot("invitation.png") +
