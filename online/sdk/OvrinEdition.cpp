@@ -4,6 +4,8 @@
 #include "OvrinFileTable.h"
 #include "OvrinHostCache.h"
 
+#include "platform/debug_log.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -16,7 +18,8 @@ void OvrinEdition::progress(const char* format, ...) const
 	va_start(arguments, format);
 	std::vsnprintf(line, sizeof line, format, arguments);
 	va_end(arguments);
-	std::fputs(line, stdout);
+	// Intended: the socket's progress lines are a developer's trace, not the player's console at every connection.
+	platform::debugLog("%s", line);
 }
 
 OvrinEdition& OvrinEdition::Game()
