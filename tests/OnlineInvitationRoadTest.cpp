@@ -4,6 +4,7 @@
 // accepts and the chat screen shows bob's room with his line. Then bob logs in as alice from another place:
 // the server closes the game's session and the connection-lost notice says why; a touch on it leads back to the
 // log-in screen. Before, alice compares her games and trophies with bob's from his page of her friends.
+// Another time she declines his invitation, and bob hears of it.
 #include "ChatPeer.h"
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
@@ -57,21 +58,33 @@ int textPoints(const std::string& png, int x0, int y0, int x1, int y1)
 {
 	return countNear(png, x0, y0, x1, y1, 250, 250, 250, 40);
 }
+//! Starts the sandbox on the game's folder, then bob on its prosody, hosting his room with `hosting` (the
+//! arguments after "host bobs-park alice"), saying `line`, writing what he hears to `heard`.
+::testing::AssertionResult sandboxAndBob(DemoDataGame& game, OnlineSandbox& sandbox, ChatPeer& bob,
+                                         const std::string& heard, const std::string& line, const std::string& hosting)
+{
+	if (!game.makeFolder())
+		return ::testing::AssertionFailure() << "no data folder";
+	if (!sandbox.start(game.folder(), game.scratch("sandbox") + "/output.txt"))
+		return ::testing::AssertionFailure() << sandbox.output();
+	const int port = chatPort(sandbox.output());
+	if (port <= 0)
+		return ::testing::AssertionFailure() << sandbox.output();
+	if (!bob.start(port, "bob skate2 bob '" + line + "'", heard, "host bobs-park alice " + hosting))
+		return ::testing::AssertionFailure() << "bob did not start";
+	return ::testing::AssertionSuccess();
+}
 } // namespace
 
 TEST(OnlineInvitationRoad, ComparedWithBobThenInvitedByHimThenTheSessionTakenFromAnotherPlace)
 {
 	REQUIRE_PROSODY();
 	DemoDataGame game;
-	ASSERT_TRUE(game.makeFolder());
 	OnlineSandbox sandbox;
-	ASSERT_TRUE(sandbox.start(game.folder(), game.scratch("sandbox") + "/output.txt")) << sandbox.output();
-	const int port = chatPort(sandbox.output());
-	ASSERT_GT(port, 0) << sandbox.output();
 	ChatPeer bob;
 	const std::string heard = game.scratch("peer") + "/heard.txt";
-	ASSERT_TRUE(bob.start(port, "bob skate2 bob '\\3\\welcome alice'", heard,
-	                      "host bobs-park alice '" + game.path(WAITING) + "' '" + game.path(CHAT) + "' skate1"));
+	ASSERT_TRUE(sandboxAndBob(game, sandbox, bob, heard, "\\3\\welcome alice",
+	                          "'" + game.path(WAITING) + "' '" + game.path(CHAT) + "' skate1"));
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("invitation.txt", road(game.folder()))));
 	EXPECT_EQ(0, game.wait(180)) << game.log();
@@ -120,4 +133,37 @@ TEST(OnlineInvitationRoad, ComparedWithBobThenInvitedByHimThenTheSessionTakenFro
 	EXPECT_GT(textPoints(lost, 128, 168, 352, 184), 60) << "the notice's text";
 	EXPECT_GT(countNear(login, 180, 255, 330, 305, 60, 140, 60, 12), 1000) << "the log-in button";
 	EXPECT_LT(countNear(login, 85, 75, 375, 270, 0x00, 0x6a, 0x0e, 40), 3) << "the chat left";
+}
+
+// Invited by bob on the online menu, alice declines on the pop-up: the pop-up goes, she stays on the menu, and
+// bob's room tells him that she declined; she never joins.
+TEST(OnlineInvitationRoad, InvitationDeclinedOnThePopUpReachesTheInviter)
+{
+	REQUIRE_PROSODY();
+	DemoDataGame game;
+	OnlineSandbox sandbox;
+	ChatPeer bob;
+	const std::string heard = game.scratch("peer") + "/heard.txt";
+	ASSERT_TRUE(sandboxAndBob(game, sandbox, bob, heard, "welcome alice", "'" + game.path(WAITING) + "'"));
+	const auto shot = [&game](const char* name) { return "shot " + game.folder() + "/" + name + "\n"; };
+	const std::string script = aliceLogsInToTheOnlineMenu() + "wait 30\n" + shot(WAITING) +
+	                           "wait 600\n" + shot("invitation.png") +
+	                           press(138, 245) +     // refuse
+	                           "wait 120\n" + shot("declined.png") + "quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("decline.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	EXPECT_EQ(0, bob.wait()) << fileText(heard + ".err");
+	for (const char* name : {WAITING, "invitation.png", "declined.png"})
+		ASSERT_NE(std::string::npos, game.log().find(std::string("screenshot ") + game.path(name))) << name;
+
+	const std::string said = fileText(heard);
+	EXPECT_NE(said.find("declined\talice@localhost"), std::string::npos) << said;
+	EXPECT_EQ(said.find("joined"), std::string::npos) << said;
+
+	// The pop-up's panel with bob's name, then gone: the online menu's dark ground again, and no room opened.
+	const std::string invitation = game.path("invitation.png"), declined = game.path("declined.png");
+	EXPECT_GT(countNear(invitation, 100, 140, 240, 210, 50, 70, 120, 12), 2000) << "the pop-up's panel";
+	EXPECT_LT(countNear(declined, 100, 140, 240, 210, 50, 70, 120, 12), 100) << "the pop-up gone";
+	EXPECT_LT(countNear(declined, 85, 75, 375, 270, 0x00, 0x6a, 0x0e, 40), 3) << "no chat";
 }

@@ -8,7 +8,8 @@ has joined, before its line in the room, and writes "direct<TAB>address<TAB>text
 
 With "host" after the common arguments it plays the other side: it makes ROOM, and once the file GO exists (the
 game's road writes it as a screenshot when the player waits on a screen that takes invitations) it invites GUEST
-there, says its line when the guest has joined, and, when TAKEOVER is given, logs in as the guest from another
+there, says its line when the guest has joined (or writes "declined<TAB>address" and ends when the guest
+declines instead), and, when TAKEOVER is given, logs in as the guest from another
 place (the game's own resource) once that file exists, which the server answers by closing the game's stream.
 
 usage: online_chat_peer.py HOST PORT USER PASSWORD NICK LINE OUTPUT SECONDS [direct ADDRESS TEXT...]
@@ -102,6 +103,13 @@ def wait_for_file(connection, path, deadline):
     return False
 
 
+def declined_by(stanza):
+    """Who declined, when the stanza is the room's notice of a declined invitation (the address the room gives)."""
+    x = stanza.find(MUC_USER + "x")
+    decline = x.find(MUC_USER + "decline") if local(stanza.tag) == "message" and x is not None else None
+    return None if decline is None else decline.get("from", "")
+
+
 def host_room(connection, nick, line, heard, deadline, host, port, room, guest, go, takeover, guest_password):
     room_jid = "%s@conference.localhost" % room
     connection.send("<presence to='%s/%s'><x xmlns='http://jabber.org/protocol/muc'/></presence>" % (room_jid, nick))
@@ -118,6 +126,10 @@ def host_room(connection, nick, line, heard, deadline, host, port, room, guest, 
     heard.write("invited\t%s\n" % guest)
     while time.time() < deadline and line:
         for stanza in connection.stanzas(0.2):
+            decline = declined_by(stanza)
+            if decline is not None:
+                heard.write("declined\t%s\n" % decline)
+                return 0
             if local(stanza.tag) == "presence" and stanza.get("from") == "%s/%s" % (room_jid, guest) \
                     and stanza.get("type") is None:
                 heard.write("joined\t%s\n" % guest)

@@ -46,7 +46,7 @@ public:
 	//! A login the server has not completed this long after it started (the lookup and connect included)
 	//! fails (OnChatDisconnect with the library's I/O error).
 	static const uint32_t kLoginTimeoutMs = 30000;
-	//! Longest user name and room name taken; longest JID texts made from them.
+	//! Longest room name taken; longest JID texts made from room names and invitees.
 	static const size_t kMaxNameChars = 63;
 	static const size_t kMaxJidChars = 127;
 	//! Most roster contacts kept: a contact added past it drops the one added first, as the sessions and room
@@ -67,8 +67,8 @@ public:
 	// Connection.
 	//! Logs in as the lower-cased user name at the chat domain with the resource "OvrinChat" and starts the
 	//! connection without blocking: the name lookup and the connect run on a worker, and a server that cannot
-	//! be reached ends in OnChatDisconnect. A session still held is logged out first. False for a null or
-	//! over-long name or a null password, or when the connection cannot be started.
+	//! be reached ends in OnChatDisconnect. A session still held is logged out first. False for a null name
+	//! or password, or when the connection cannot be started.
 	bool Login(const char* user, const char* password);
 	//! Ends the session without sending anything itself: rooms made in it forget the connection (they can be
 	//! left and deleted later without traffic), then the handlers and the connection go. Pending buddy
@@ -134,7 +134,7 @@ public:
 	// gloox::ConnectionListener
 	void onConnect() override;
 	void onDisconnect(gloox::ConnectionError error) override;
-	//! The chat runs without TLS; a certificate is never taken on trust.
+	//! Takes every certificate; the chat runs without TLS, so none comes.
 	bool onTLSConnect(const gloox::CertInfo& info) override;
 
 	// gloox::RosterListener

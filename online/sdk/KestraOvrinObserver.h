@@ -2,15 +2,20 @@
 #ifndef KESTRA_OVRIN_OBSERVER_H
 #define KESTRA_OVRIN_OBSERVER_H
 
-#include "OvrinObserver.h"
+#include "OvrinObserver.h" // the failure codes the SDK reports itself
 
 namespace kestra
 {
-//! Every online screen implements all of these; web components reach it through the request callbacks.
-class OvrinObserver : public ::OvrinObserver
+//! Every online screen implements all of these. The request outcomes mean what they mean in the game copy's
+//! observer (::OvrinObserver); web components reach them through their own adapter.
+class OvrinObserver
 {
 public:
 	virtual void OnMenuItemClicked(int item) = 0;
+	virtual void OnNetworkError() = 0;
+	virtual void OnRequestTimeout(int functionId) = 0;
+	virtual void OnRequestSuccess(int functionId, char* payload, int length) = 0;
+	virtual void OnRequestFailure(int functionId, int code) = 0;
 	virtual void OnChatConnected() = 0;
 	virtual void OnChatDisconnect(int reason) = 0;
 	virtual void OnChatRoster(const char* jid, const char* name, const char* group, int presence) = 0;

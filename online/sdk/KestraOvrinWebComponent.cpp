@@ -31,7 +31,8 @@ void OvrinWebComponent::LoadConfig()
 
 void OvrinWebComponent::RegisterObserver(kestra::OvrinObserver* observer)
 {
-	::OvrinComponent::RegisterObserver(observer);
 	m_kestraObserver = observer;
+	m_outcomes.m_target = observer;
+	::OvrinComponent::RegisterObserver(observer ? &m_outcomes : nullptr);
 }
 } // namespace kestra

@@ -3,6 +3,7 @@
 #define KESTRA_OVRIN_WEB_COMPONENT_H
 
 #include "KestraOvrinObserver.h"
+#include "OvrinObserver.h"
 #include "OvrinWebComponent.h"
 
 namespace kestra
@@ -24,7 +25,22 @@ public:
 	kestra::OvrinObserver* GetObserver() const { return m_kestraObserver; }
 
 private:
+	//! Hands the shared component's request outcomes to the online UI's observer.
+	class RequestOutcomes : public ::OvrinObserver
+	{
+	public:
+		void OnNetworkError() override { m_target->OnNetworkError(); }
+		void OnRequestTimeout(int functionId) override { m_target->OnRequestTimeout(functionId); }
+		void OnRequestSuccess(int functionId, char* payload, int length) override
+		{
+			m_target->OnRequestSuccess(functionId, payload, length);
+		}
+		void OnRequestFailure(int functionId, int code) override { m_target->OnRequestFailure(functionId, code); }
+		kestra::OvrinObserver* m_target = nullptr;
+	};
+
 	kestra::OvrinObserver* m_kestraObserver = nullptr;
+	RequestOutcomes m_outcomes;
 };
 } // namespace kestra
 

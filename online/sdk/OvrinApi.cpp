@@ -141,12 +141,7 @@ uint32_t OV_API_GET_TIME()
 
 int OV_API_GET_RANDOM(const char* text)
 {
-	static bool seeded = false;
-	if (!seeded)
-	{
-		std::srand(unsigned(std::time(nullptr)));
-		seeded = true;
-	}
+	std::srand(unsigned(std::time(nullptr)));
 	int sum = 0;
 	for (const char* p = text; p && *p; ++p)
 		sum += *p;
@@ -225,6 +220,7 @@ int OV_API_PARSE_DATA(const char* text, char* out, size_t outSize, int n, char s
 	out[0] = 0;
 	std::string_view field;
 	size_t offset = 0;
+	// Intended: a field longer than the caller's buffer (a hostile answer) overran it; it is refused like a missing one.
 	if (!text || !OvrinField(text, n, separator, field, &offset) || field.empty() || field.size() >= outSize)
 		return -1;
 	field.copy(out, field.size());

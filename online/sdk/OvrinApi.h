@@ -45,7 +45,8 @@ char* OV_API_IP_INT2STR(uint32_t address, char* out);
 uint32_t OV_API_IP_STR2INT(const char* text);
 //! Milliseconds of the host's clock, wrapping at 2^32.
 uint32_t OV_API_GET_TIME();
-//! The next C random number plus the sum of the text's bytes (signed); the generator is seeded once.
+//! Seeds the C generator with the time in seconds, then the next C random number plus the sum of the text's
+//! bytes (signed).
 int OV_API_GET_RANDOM(const char* text);
 inline char* OV_API_GetNationality(char* buffer) { return buffer; }
 

@@ -19,6 +19,7 @@ bool OvrinConfigFile::Read(OvrinEdition& edition, const char* name, Entries& ent
 	if (!handle)
 		return false;
 	long length = edition.files.Length(handle);
+	// Intended: a file of any size was read whole into memory; one larger than any configuration counts as unreadable.
 	bool fits = length >= 0 && length <= kMaxFileBytes;
 	std::string text(fits ? size_t(length) : 0, '\0');
 	if (fits && !text.empty())
@@ -43,9 +44,9 @@ void OvrinConfigFile::Parse(const std::string& text, Entries& entries)
 			line.pop_back();
 		if (line.empty())
 			break;
+		// A line without ':' is all key, with an empty value.
 		size_t colon = line.find(':');
-		if (colon == std::string::npos || line.size() > kMaxLineChars)
-			continue;
-		entries.emplace_back(withoutLeadingSpaces(line.substr(0, colon)), withoutLeadingSpaces(line.substr(colon + 1)));
+		std::string value = colon == std::string::npos ? std::string() : line.substr(colon + 1);
+		entries.emplace_back(withoutLeadingSpaces(line.substr(0, colon)), withoutLeadingSpaces(value));
 	}
 }

@@ -14,13 +14,12 @@ public:
 	using Entries = std::vector<std::pair<std::string, std::string>>;
 
 	//! Lines end at '\n' (a '\r' before it is dropped); reading stops at the first empty line. Each line splits
-	//! at its first ':' and leading spaces leave key and value. Lines without ':' or longer than kMaxLineChars
-	//! are skipped. False when the file cannot be opened or is larger than kMaxFileBytes.
+	//! at its first ':' and leading spaces leave key and value; a line without ':' is all key, with an empty
+	//! value. False when the file cannot be opened or is larger than kMaxFileBytes.
 	static bool Read(OvrinEdition& edition, const char* name, Entries& entries);
 	//! The same rules over text already in memory.
 	static void Parse(const std::string& text, Entries& entries);
 
-	static const size_t kMaxLineChars = 1023;
 	static const long kMaxFileBytes = 64 * 1024;
 };
 

@@ -1,14 +1,10 @@
 // Debug log files of both SDK copies.
 #include "OvrinDebugLog.h"
 
-#include <algorithm>
-
 bool OvrinDebugLog::Open()
 {
 	Close();
-	m_file = std::fopen(temporaryName().c_str(), "wb");
-	m_written = 0;
-	m_failed = false;
+	m_file = std::fopen(m_name.c_str(), "wt");
 	return m_file != nullptr;
 }
 
@@ -16,27 +12,16 @@ bool OvrinDebugLog::Save(const char* data, int length)
 {
 	if (!m_file || !data || length < 0)
 		return false;
-	size_t wanted = size_t(length);
-	size_t fits = std::min(wanted, kMaxBytes - m_written);
-	if (fits > 0 && std::fwrite(data, 1, fits, m_file) != fits)
-		m_failed = true;
-	m_written += fits;
-	return fits == wanted && !m_failed;
+	return std::fwrite(data, 1, size_t(length), m_file) == size_t(length);
 }
 
 bool OvrinDebugLog::Close()
 {
 	if (!m_file)
 		return false;
-	bool finished = std::fflush(m_file) == 0 && !m_failed;
-	finished = std::fclose(m_file) == 0 && finished;
+	bool closed = std::fclose(m_file) == 0;
 	m_file = nullptr;
-	// A log that could not be written whole leaves the previous session's file in place.
-	if (finished)
-		finished = std::rename(temporaryName().c_str(), m_name.c_str()) == 0;
-	if (!finished)
-		std::remove(temporaryName().c_str());
-	return finished;
+	return closed;
 }
 
 namespace

@@ -1,38 +1,30 @@
-// The SDK's send and receive debug logs: every byte of a session's requests or answers, kept in one file.
+// The SDK's send and receive debug logs: the bytes of requests or answers, written to one file each.
 #ifndef OVRIN_DEBUG_LOG_H
 #define OVRIN_DEBUG_LOG_H
 
-#include <cstddef>
 #include <cstdio>
 #include <string>
 
-//! One log file. It is written under a temporary name and renamed over the final name when closed, so the
-//! final name always holds a whole session; bytes past the size limit are dropped.
+//! One log file in the working folder, written as the bytes come.
 class OvrinDebugLog
 {
 public:
-	static const size_t kMaxBytes = 1024 * 1024;
-
 	explicit OvrinDebugLog(const char* name) : m_name(name) {}
 	~OvrinDebugLog() { Close(); }
 	OvrinDebugLog(const OvrinDebugLog&) = delete;
 	OvrinDebugLog& operator=(const OvrinDebugLog&) = delete;
 
-	//! Starts a new session (closing an open one first); false when the file cannot be created.
+	//! Creates the file anew (mode "wt"), closing an open one first; false when it cannot be created.
 	bool Open();
-	//! Appends the bytes that still fit; false when the log is not open or the bytes did not all fit.
+	//! Writes the bytes; false when the log is not open or the write fell short.
 	bool Save(const char* data, int length);
-	//! Ends the session: the file gets its final name. False when it was not open or could not be finished.
+	//! Closes the file; false when it was not open or could not be closed.
 	bool Close();
 	bool IsOpen() const { return m_file != nullptr; }
 
 private:
-	std::string temporaryName() const { return m_name + ".tmp"; }
-
 	std::string m_name;
 	FILE* m_file = nullptr;
-	size_t m_written = 0;
-	bool m_failed = false;
 };
 
 // The game copy's logs, "log_recv.txt" and "log_send.txt" in the working folder.

@@ -5,11 +5,6 @@
 
 namespace
 {
-const uint16_t kReplacement = 0xFFFD;
-
-bool isHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 //! Reads unit i of a string that may lie at an odd address.
 uint16_t unitAt(const void* units, int i)
 {
@@ -26,36 +21,28 @@ int unitCount(const void* units)
 	return count;
 }
 
-//! Writes one character's bytes at out (when out is not null); the number of bytes.
-int putCharacter(char* out, uint32_t c)
+//! Writes one unit's one to three bytes at out (when out is not null); the number of bytes.
+int putUnit(char* out, uint16_t unit)
 {
-	unsigned char bytes[4];
+	unsigned char bytes[3];
 	int n;
-	if (c < 0x80)
+	if (unit < 0x80)
 	{
-		bytes[0] = uint8_t(c);
+		bytes[0] = uint8_t(unit);
 		n = 1;
 	}
-	else if (c < 0x800)
+	else if (unit < 0x800)
 	{
-		bytes[0] = uint8_t(0xC0 | (c >> 6));
-		bytes[1] = uint8_t(0x80 | (c & 0x3F));
+		bytes[0] = uint8_t(0xC0 | (unit >> 6));
+		bytes[1] = uint8_t(0x80 | (unit & 0x3F));
 		n = 2;
-	}
-	else if (c < 0x10000)
-	{
-		bytes[0] = uint8_t(0xE0 | (c >> 12));
-		bytes[1] = uint8_t(0x80 | ((c >> 6) & 0x3F));
-		bytes[2] = uint8_t(0x80 | (c & 0x3F));
-		n = 3;
 	}
 	else
 	{
-		bytes[0] = uint8_t(0xF0 | (c >> 18));
-		bytes[1] = uint8_t(0x80 | ((c >> 12) & 0x3F));
-		bytes[2] = uint8_t(0x80 | ((c >> 6) & 0x3F));
-		bytes[3] = uint8_t(0x80 | (c & 0x3F));
-		n = 4;
+		bytes[0] = uint8_t(0xE0 | (unit >> 12));
+		bytes[1] = uint8_t(0x80 | ((unit >> 6) & 0x3F));
+		bytes[2] = uint8_t(0x80 | (unit & 0x3F));
+		n = 3;
 	}
 	if (out)
 		std::memcpy(out, bytes, size_t(n));
@@ -67,96 +54,30 @@ int encode(char* out, const void* units, int count)
 {
 	int written = 0;
 	for (int i = 0; i < count; ++i)
-	{
-		uint32_t c = unitAt(units, i);
-		if (isHighSurrogate(c) && i + 1 < count && isLowSurrogate(unitAt(units, i + 1)))
-		{
-			c = 0x10000 + ((c - 0xD800) << 10) + (unitAt(units, i + 1) - 0xDC00);
-			++i;
-		}
-		written += putCharacter(out ? out + written : nullptr, c);
-	}
+		written += putUnit(out ? out + written : nullptr, unitAt(units, i));
 	if (out)
 		out[written] = '\0';
 	return written;
 }
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-//! Decodes the character starting at bytes[i] (i < length) into c; the bytes it took (at least one).
-int decodeCharacter(const unsigned char* bytes, int i, int length, uint32_t& c)
+//! Folds the continuation bytes of a sequence into value: false when the input ends inside the sequence.
+bool takeContinuations(const unsigned char* bytes, int& i, int length, int count, uint32_t& value)
 {
-	unsigned char lead = bytes[i];
-	int extra;
-	uint32_t minimum;
-	if (lead < 0x80)
-	{
-		c = lead;
-		return 1;
-	}
-	if (lead >= 0xC2 && lead <= 0xDF)
-	{
-		extra = 1;
-		minimum = 0x80;
-		c = lead & 0x1F;
-	}
-	else if (lead >= 0xE0 && lead <= 0xEF)
-	{
-		extra = 2;
-		minimum = 0x800;
-		c = lead & 0x0F;
-	}
-	else if (lead >= 0xF0 && lead <= 0xF4)
-	{
-		extra = 3;
-		minimum = 0x10000;
-		c = lead & 0x07;
-	}
-	else
-	{
-		c = kReplacement;
-		return 1;
-	}
-	int taken = 1;
-	for (; taken <= extra; ++taken)
-	{
-		if (i + taken >= length || !isContinuation(bytes[i + taken]))
-			break;
-		uint32_t next = (c << 6) | (bytes[i + taken] & 0x3F);
-		// The second byte already shows an overlong form or a value past U+10FFFF: stop before it.
-		if (taken == 1 && extra >= 2 && (next << (6 * (extra - 1))) < minimum)
-			break;
-		if (taken == 1 && extra == 3 && (next << 12) > 0x10FFFF)
-			break;
-		c = next;
-	}
-	if (taken <= extra)
-	{
-		c = kReplacement;
-		return taken;
-	}
-	return taken;
+	// Intended: a sequence cut short by the end of the input read the bytes past it; it is dropped instead.
+	if (count > length - i)
+		return false;
+	for (int k = 0; k < count; ++k)
+		value = (value << 6) | (bytes[i++] & 0x3F);
+	return true;
 }
 
-//! Decodes length bytes into units (no terminator); the units written.
-int decode(uint16_t* out, const char* text, int length)
+//! The number of leading one bits of a byte.
+int leadingOnes(unsigned char byte)
 {
-	const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-	int units = 0;
-	for (int i = 0; i < length;)
-	{
-		uint32_t c;
-		i += decodeCharacter(bytes, i, length, c);
-		if (c >= 0x10000)
-		{
-			c -= 0x10000;
-			out[units++] = uint16_t(0xD800 + (c >> 10));
-			out[units++] = uint16_t(0xDC00 + (c & 0x3FF));
-		}
-		else
-			out[units++] = uint16_t(c);
-	}
-	return units;
+	int n = 0;
+	while (n < 8 && (byte & (0x80 >> n)))
+		++n;
+	return n;
 }
 } // namespace
 
@@ -176,16 +97,54 @@ int ConvertUnicodeToUTF8_Old(char* out, const void* units)
 	return out ? written : written + 1;
 }
 
-int ConvertUTF8ToUnicode(uint16_t* out, const char* bytes, int length)
+int ConvertUTF8ToUnicode(uint16_t* out, const char* text, int length)
 {
-	int units = decode(out, bytes, length > 0 ? length : 0);
+	const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+	int units = 0;
+	for (int i = 0; i < length;)
+	{
+		const unsigned char lead = bytes[i++];
+		uint32_t value;
+		if ((lead & 0xE0) == 0xE0)
+		{
+			value = lead;
+			if (!takeContinuations(bytes, i, length, 2, value))
+				break;
+		}
+		else if ((lead & 0xC0) == 0xC0)
+		{
+			value = lead & 0x1F;
+			if (!takeContinuations(bytes, i, length, 1, value))
+				break;
+		}
+		else
+			value = uint32_t(int32_t(int8_t(lead)));
+		out[units++] = uint16_t(value);
+	}
 	out[units] = 0;
 	return units;
 }
 
-int UTF8ToUnicode_Old(uint16_t* out, const char* bytes)
+int UTF8ToUnicode_Old(uint16_t* out, const char* text)
 {
-	return 2 * decode(out, bytes, int(std::strlen(bytes)));
+	const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+	const int length = int(std::strlen(text));
+	const int kMaxContinuations = 5;
+	int units = 0;
+	for (int i = 0; i < length;)
+	{
+		const unsigned char lead = bytes[i++];
+		const int ones = leadingOnes(lead);
+		uint32_t value = lead;
+		if (ones >= 2 && ones - 1 <= kMaxContinuations)
+		{
+			value = lead & (0x7F >> ones);
+			if (!takeContinuations(bytes, i, length, ones - 1, value))
+				break;
+		}
+		out[units++] = uint16_t(value);
+	}
+	return 2 * units;
 }
 
 int TranslateUtf82Unicode(uint16_t*& out, const char* bytes, int length, int allocate)

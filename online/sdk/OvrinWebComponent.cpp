@@ -102,6 +102,7 @@ void OvrinWebComponent::SendByGet(const char* request)
 		text += '|';
 	int id = RequestFunctionId(text);
 	std::string query = EncodeQuery(text);
+	// Intended: a query longer than the query buffer overran it; such a request is refused as a bad argument.
 	if (query.size() > m_edition.maxQueryChars)
 		return RefuseRequest(id);
 	BeginRequest(id);
@@ -171,12 +172,11 @@ void OvrinWebComponent::OnUpdateParse()
 		return NotifyNetworkError();
 	id = GetFunctionID(kind[0], id);
 	std::string_view status = m_parser.NextToken();
+	// Any other status ends the request with no callback at all.
 	if (status == "s")
 		OnUpdateSuccess(id);
 	else if (status == "e")
 		OnUpdateFailure(id);
-	else
-		NotifyNetworkError();
 }
 
 void OvrinWebComponent::OnUpdateSuccess(int id)

@@ -422,10 +422,9 @@ void KestraStateTrophy::tap(int x, int y)
 		return;
 	Game& game = m_games[size_t(m_currentGame)];
 	const int column = (x - 90) / kCellSize;
-	// Intended: a tap right of the fourth column selects nothing instead of a trophy of the next row.
-	// The grid has four columns; the strip right of the last one (the scroll bar's) selects nothing rather
-	// than a trophy of the next row.
-	if (x > 90 && x < 400 && y > kGridTop && y < 280 && column < kColumns)
+	// The column is not limited to the grid's four: a tap right of the last one (on the scroll bar's strip)
+	// counts into the next row.
+	if (x > 90 && x < 400 && y > kGridTop && y < 280)
 		game.selected = column + kColumns * ((y - kGridTop - game.gridOffset) / kCellSize);
 	else
 		game.selected = -1;

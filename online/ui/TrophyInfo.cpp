@@ -52,11 +52,7 @@ TrophyInfo* TrophyInfo::ParseList(const char* data, int length, int& count)
 	std::vector<std::string_view> entries;
 	for (size_t at = 0; at <= text.size() && entries.size() < size_t(kMaxEntries);)
 		entries.push_back(nextPart(text, at, '|'));
-	// Intended: a trailing '|' adds no record, so no trophy 0 without a name is counted or drawn.
-	while (!entries.empty() && entries.back().empty())
-		entries.pop_back();
-	if (entries.empty())
-		return nullptr;
+	// A trailing '|' gives one more record, id 0 with empty texts.
 	TrophyInfo* list = new TrophyInfo[entries.size()];
 	for (size_t i = 0; i < entries.size(); ++i)
 		readEntry(entries[i], list[i]);

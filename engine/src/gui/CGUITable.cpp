@@ -205,9 +205,7 @@ void CGUITable::removeRow(u32 rowIndex)
 	if (rowIndex >= Rows.size())
 		return;
 	Rows.erase(rowIndex);
-	// Intended: the selection stays with its row when a row above it goes, rather than name the row after it.
-	if (static_cast<s32>(rowIndex) < Selected)
-		--Selected;
+	// The selection keeps its number: with a row above it gone, it names the row that followed it.
 	if (Selected >= static_cast<s32>(Rows.size()))
 		Selected = static_cast<s32>(Rows.size()) - 1;
 	recalculateHeights();

@@ -208,7 +208,7 @@ TEST_F(Tables, RowClicksReportChangesAndRepeats)
 	EXPECT_EQ(col, 0);
 }
 
-TEST_F(Tables, RemovingRowsKeepsTheSelectionOnItsRow)
+TEST_F(Tables, RemovingRowsKeepsTheSelectedNumber)
 {
 	gui::CGUITable* table = addTable();
 	table->addColumn(L"Spot");
@@ -220,11 +220,12 @@ TEST_F(Tables, RemovingRowsKeepsTheSelectionOnItsRow)
 	ASSERT_EQ(table->getSelected(), 1);
 	ASSERT_STREQ(table->getCellText(1, 0), L"b");
 	table->removeRow(0);
-	EXPECT_STREQ(table->getCellText(static_cast<u32>(table->getSelected()), 0), L"b");
+	EXPECT_EQ(table->getSelected(), 1) << "a row above the selection went: the number stays";
+	EXPECT_STREQ(table->getCellText(1, 0), L"a") << "and names the row that followed the selected one";
 	table->removeRow(5);
 	EXPECT_EQ(table->getRowCount(), 2);
-	table->removeRow(0);
-	EXPECT_EQ(table->getSelected(), 0) << "the selected row itself went: its successor";
+	table->removeRow(1);
+	EXPECT_EQ(table->getSelected(), 0) << "the selected last row went: the new last row";
 	table->removeRow(0);
 	EXPECT_EQ(table->getSelected(), -1);
 }

@@ -142,21 +142,25 @@ TEST_F(Chat, WrongPasswordEndsInTheAuthenticationFailureAndPollingStops)
 
 TEST_F(Chat, AServerThatIsNotThereFailsTheLogin)
 {
-	kestra::OvrinChat chat;
-	ChatRecordingObserver observer;
-	chat.RegisterObserver(&observer);
-	// Port 9 on loopback: nobody listens there. The refusal comes from the connect's worker to a later poll.
-	chat.SetServer("127.0.0.1:9");
-	EXPECT_TRUE(chat.Login("alice", "pw-a"));
-	ASSERT_TRUE(PumpUntil({}, [&] {
+	// A user name of any length starts the login: no buffer bounds it.
+	for (const std::string& user : {std::string("alice"), std::string(200, 'a')})
+	{
+		kestra::OvrinChat chat;
+		ChatRecordingObserver observer;
+		chat.RegisterObserver(&observer);
+		// Port 9 on loopback: nobody listens there. The refusal comes from the connect's worker to a later poll.
+		chat.SetServer("127.0.0.1:9");
+		EXPECT_TRUE(chat.Login(user.c_str(), "pw-a"));
+		ASSERT_TRUE(PumpUntil({}, [&] {
+			chat.Update();
+			return !observer.events.empty();
+		}));
+		EXPECT_EQ(observer.events, std::vector<std::string>{"disconnect 9"});
+		EXPECT_FALSE(chat.IsLoggedIn());
 		chat.Update();
-		return !observer.events.empty();
-	}));
-	EXPECT_EQ(observer.events, std::vector<std::string>{"disconnect 9"});
-	EXPECT_FALSE(chat.IsLoggedIn());
-	chat.Update();
-	EXPECT_EQ(observer.events.size(), 1u);
-	chat.Logout();
+		EXPECT_EQ(observer.events.size(), 1u);
+		chat.Logout();
+	}
 }
 
 TEST_F(Chat, ASpaceKeepsTheStreamAliveAfterThreeMinutesWithoutTraffic)
@@ -519,6 +523,8 @@ TEST_F(ChatRooms, ConfigurationKeysAndLowerCasing)
 	    // An empty line hides every key after it.
 	    {"ChatDomian: a\n\nChatRoomDomian: b\n", "", "a", ""},
 	    {"ChatDomian: a\nChatDomian: b\nOvrinURL: http://x/y\n", "", "b", ""},
+	    // A key without ':' has an empty value: it clears the domain it names.
+	    {"ChatServer: h\nChatDomian: a\nChatDomian\nChatRoomDomian: r:1\nChatServer\n", "", "", "r:1"},
 	};
 	for (const Case& c : cases)
 	{

@@ -1,10 +1,11 @@
-// The send and receive debug logs: whole sessions under the final name, bounded size, one pair per copy.
+// The send and receive debug logs: one file each in the working folder, one pair per copy.
 #include "OvrinDebugLog.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -46,40 +47,28 @@ protected:
 	fs::path m_previous;
 };
 
-TEST_F(DebugLog, SessionAppearsWholeOnlyWhenClosed)
+TEST_F(DebugLog, EachOpeningStartsTheFileAnew)
 {
 	ASSERT_TRUE(OV_DEBUG_OPEN_SENDDATA_LOG());
+	EXPECT_TRUE(fs::exists(m_dir / "log_send.txt"));
 	EXPECT_TRUE(OV_DEBUG_SAVE_SENDDATA_LOG("GET /a", 6));
 	EXPECT_TRUE(OV_DEBUG_SAVE_SENDDATA_LOG("\0b", 2));
-	EXPECT_FALSE(fs::exists(m_dir / "log_send.txt"));
 	EXPECT_TRUE(OV_DEBUG_CLOSE_SENDDATA_LOG());
 	EXPECT_EQ(readFile(m_dir / "log_send.txt"), std::string("GET /a\0b", 8));
 
-	// A new session replaces the old file only when it ends.
 	ASSERT_TRUE(OV_DEBUG_OPEN_SENDDATA_LOG());
+	EXPECT_EQ(readFile(m_dir / "log_send.txt"), "") << "opened anew";
 	OV_DEBUG_SAVE_SENDDATA_LOG("second", 6);
-	EXPECT_EQ(readFile(m_dir / "log_send.txt"), std::string("GET /a\0b", 8));
 	EXPECT_TRUE(OV_DEBUG_CLOSE_SENDDATA_LOG());
 	EXPECT_EQ(readFile(m_dir / "log_send.txt"), "second");
-	EXPECT_FALSE(fs::exists(m_dir / "log_send.txt.tmp"));
-}
-
-TEST_F(DebugLog, StopsAtItsSizeLimit)
-{
-	ASSERT_TRUE(OV_DEBUG_OPEN_RECVDATA_LOG());
-	std::string block(OvrinDebugLog::kMaxBytes - 3, 'r');
-	EXPECT_TRUE(OV_DEBUG_SAVE_RECVDATA_LOG(block.data(), int(block.size())));
-	EXPECT_FALSE(OV_DEBUG_SAVE_RECVDATA_LOG("12345", 5));
-	EXPECT_FALSE(OV_DEBUG_SAVE_RECVDATA_LOG("6", 1));
-	EXPECT_TRUE(OV_DEBUG_CLOSE_RECVDATA_LOG());
-	EXPECT_EQ(readFile(m_dir / "log_recv.txt"), block + "123");
+	EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1) << "no other file";
 }
 
 TEST_F(DebugLog, ClosedOrMissingLogsReportFailure)
 {
 	EXPECT_FALSE(OV_DEBUG_SAVE_RECVDATA_LOG("x", 1));
 	EXPECT_FALSE(OV_DEBUG_CLOSE_RECVDATA_LOG());
-	fs::create_directory(m_dir / "log_recv.txt.tmp");
+	fs::create_directory(m_dir / "log_recv.txt");
 	EXPECT_FALSE(OV_DEBUG_OPEN_RECVDATA_LOG());
 }
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <ctime>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -115,6 +117,38 @@ TEST(OvrinApi, ElapsedTimeSurvivesTheClockWrap)
 	now += 0x200;
 	EXPECT_EQ(uint32_t(OV_API_GET_TIME() - start), 0x200u);
 	OvrinHost::Reset();
+}
+
+// Durations come from the monotonic clock, which a change of the system's date does not move.
+TEST(OvrinApi, DefaultClockIsTheMonotonicOne)
+{
+	OvrinHost::Reset();
+	using namespace std::chrono;
+	const uint32_t steady = uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+	const uint32_t sdk = OV_API_GET_TIME();
+	EXPECT_LT(uint32_t(sdk - steady), 60000u);
+}
+
+// The generator is seeded with the time in seconds at every call: two calls within one second give the same
+// number, the sum of the text's bytes (signed) added.
+TEST(OvrinApi, RandomNumbersAreSeededByTheSecondAtEachCall)
+{
+	for (int attempt = 0; attempt < 3; ++attempt)
+	{
+		const std::time_t before = std::time(nullptr);
+		const int first = OV_API_GET_RANDOM("AB");
+		const int second = OV_API_GET_RANDOM("\xff");
+		const int empty = OV_API_GET_RANDOM(nullptr);
+		if (std::time(nullptr) != before)
+			continue;
+		std::srand(unsigned(before));
+		const int expected = std::rand();
+		EXPECT_EQ(first, expected + 'A' + 'B');
+		EXPECT_EQ(second, expected - 1);
+		EXPECT_EQ(empty, expected);
+		return;
+	}
+	FAIL() << "the second never held still";
 }
 
 TEST(OvrinApi, EightFileSlotsPerCopy)

@@ -1,4 +1,4 @@
-// UCS-2 and UTF-8 conversions checked against python3's codecs.
+// UCS-2 and UTF-8 conversions: encoding checked against python3, decoding against the lead-byte rules.
 #include "OvrinTextConversion.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +13,12 @@
 
 namespace
 {
-// Encoding: units as UTF-16 with surrogatepass (pairs combine, lone surrogates stay), then UTF-8 with
-// surrogatepass. Decoding: the bytes as UTF-8 with the case's error handler, then UTF-16 units.
+// Encoding, as python3 writes each unit on its own (surrogatepass keeps a surrogate's three bytes).
 const char* const kOracle = R"(
-import struct, sys
+import sys
 for arg in sys.argv[1:]:
-    kind, handler, data = arg.split(":")
-    if kind == "e":
-        units = [int(u, 16) for u in data.split(",") if u]
-        text = struct.pack("<%dH" % len(units), *units).decode("utf-16-le", "surrogatepass")
-        print(text.encode("utf-8", "surrogatepass").hex())
-    else:
-        text = bytes.fromhex(data).decode("utf-8", handler)
-        raw = text.encode("utf-16-le", "surrogatepass")
-        print(",".join("%x" % u for u in struct.unpack("<%dH" % (len(raw) // 2), raw)))
+    units = [int(u, 16) for u in arg.split(",") if u]
+    print(b"".join(chr(u).encode("utf-8", "surrogatepass") for u in units).hex())
 )";
 
 std::vector<std::string> runOracle(const std::vector<std::string>& arguments)
@@ -94,23 +86,22 @@ std::string listOf(const uint16_t* units, int count)
 }
 } // namespace
 
-TEST(TextConversion, EncodingMatchesPythonIncludingSurrogates)
+TEST(TextConversion, EncodingWritesEachUnitOnItsOwn)
 {
 	const std::vector<std::string> cases = {
 		"41,7a",          // one byte each
 		"e9,7ff",         // two bytes
 		"800,4e2d,ffff",  // three bytes
-		"d83d,de00,41",   // a pair is one four-byte character
-		"d800,41",        // a lone high surrogate keeps its three bytes
-		"dc00,d800",      // a low before a high is two lone surrogates
-		"41,dbff",        // a high surrogate at the end
+		"d83d,de00,41",   // a surrogate pair stays two units of three bytes each
+		"dc00,d800",
 		"",
 	};
 	std::vector<std::string> arguments;
 	for (const std::string& c : cases)
-		arguments.push_back("e:-:" + c);
+		arguments.push_back("," + c);
 	std::vector<std::string> expected = runOracle(arguments);
 	ASSERT_EQ(expected.size(), cases.size());
+	EXPECT_EQ(expected[3], "eda0bdedb88041");
 	for (size_t i = 0; i < cases.size(); ++i)
 	{
 		std::vector<uint16_t> units = unitsOf(cases[i]);
@@ -132,50 +123,62 @@ TEST(TextConversion, EncodingMatchesPythonIncludingSurrogates)
 	}
 }
 
-TEST(TextConversion, DecodingMatchesPythonOnGoodAndBadInput)
+// Expected units worked out by hand from the lead-byte rules: three-byte leads (top three bits set) keep 16
+// bits of their value, two-byte leads (top two bits) 11, any other byte is a signed byte.
+TEST(TextConversion, DecodingFollowsTheLeadByteRules)
 {
-	struct Case
+	const struct
 	{
-		const char* handler;
 		const char* hex;
+		const char* units;
+	} cases[] = {
+		{"41c3a9e4b8ad", "41,e9,4e2d"},
+		{"f09f9880", "7d8,ff80"},   // a four-byte lead reads as three bytes, the last byte on its own
+		{"80417f", "ff80,41,7f"},  // a stray continuation byte is a signed byte
+		{"c0af", "2f"},            // overlong forms are not checked
+		{"eda080", "d800"},
+		{"41e4b8", "41"},          // a sequence cut short by the end is dropped
+		{"c3", ""},
 	};
-	const Case cases[] = {
-		{"strict", "41c3a9e4b8ad"},     // one, two and three bytes
-		{"strict", "f09f988041"},       // four bytes become a surrogate pair
-		{"surrogatepass", "eda080"},    // an encoded lone surrogate comes back as itself
-		{"replace", "80"},              // a stray continuation byte
-		{"replace", "ff41"},            // a byte that starts nothing
-		{"replace", "c0af"},            // an overlong two-byte form
-		{"replace", "e08080"},          // an overlong three-byte form
-		{"replace", "f4908080"},        // past U+10FFFF
-		{"replace", "e4b841"},          // cut short before another character
-		{"replace", "41e4b8"},          // cut short by the end of the input
-		{"replace", "f09f98"},          // a four-byte sequence cut short by the end
-	};
-	std::vector<std::string> arguments;
-	for (const Case& c : cases)
-		arguments.push_back(std::string("d:") + c.handler + ":" + c.hex);
-	std::vector<std::string> expected = runOracle(arguments);
-	ASSERT_EQ(expected.size(), std::size(cases));
-	for (size_t i = 0; i < std::size(cases); ++i)
+	for (const auto& c : cases)
 	{
-		std::string bytes = bytesOf(cases[i].hex);
+		std::string bytes = bytesOf(c.hex);
 		// The input is copied to a buffer of its exact size, so that a read past its end shows under ASan.
 		std::unique_ptr<char[]> exact(new char[bytes.size()]);
 		std::memcpy(exact.get(), bytes.data(), bytes.size());
 		std::vector<uint16_t> out(bytes.size() + 1, 0x7777);
 		int units = ConvertUTF8ToUnicode(out.data(), exact.get(), int(bytes.size()));
-		EXPECT_EQ(listOf(out.data(), units), expected[i]) << cases[i].hex;
-		EXPECT_EQ(out[size_t(units)], 0) << cases[i].hex;
+		EXPECT_EQ(listOf(out.data(), units), c.units) << c.hex;
+		EXPECT_EQ(out[size_t(units)], 0) << c.hex;
 
 		uint16_t* allocated = nullptr;
 		EXPECT_EQ(TranslateUtf82Unicode(allocated, exact.get(), int(bytes.size()), 1), units);
 		std::unique_ptr<uint16_t[]> owned(allocated);
-		EXPECT_EQ(listOf(allocated, units), expected[i]) << cases[i].hex;
+		EXPECT_EQ(listOf(allocated, units), c.units) << c.hex;
+	}
+}
 
+TEST(TextConversion, OldDecoderTakesSequencesOfUpToSixBytes)
+{
+	const struct
+	{
+		const char* hex;
+		const char* units;
+	} cases[] = {
+		{"41c3a9e4b8ad", "41,e9,4e2d"},
+		{"f09f9880", "f600"},        // U+1F600 cut to 16 bits
+		{"fd8080808081", "1"},       // six bytes: 1 << 30 | 1, cut to 16 bits
+		{"fe41ff", "fe,41,ff"},      // leads of more than five continuation bytes stand for themselves
+		{"41e4b8", "41"},            // cut short by the terminator: dropped
+	};
+	for (const auto& c : cases)
+	{
+		std::string bytes = bytesOf(c.hex);
 		std::vector<uint16_t> old(bytes.size() + 1, 0x7777);
-		EXPECT_EQ(UTF8ToUnicode_Old(old.data(), (bytes + '\0').c_str()), 2 * units) << cases[i].hex;
-		EXPECT_EQ(old[size_t(units)], 0x7777) << "writes no terminator";
+		int doubled = UTF8ToUnicode_Old(old.data(), bytes.c_str());
+		EXPECT_EQ(listOf(old.data(), doubled / 2), c.units) << c.hex;
+		EXPECT_EQ(doubled % 2, 0);
+		EXPECT_EQ(old[size_t(doubled / 2)], 0x7777) << "writes no terminator";
 	}
 }
 

@@ -16,7 +16,8 @@ struct AnswerCase
 	int length;
 };
 
-// Each answer ends in one callback; anything off the grammar is a network error.
+// Each answer ends in one callback, but for a status other than "s" or "e", which ends it in none; anything
+// else off the grammar is a network error.
 const AnswerCase kAnswerCases[] = {
 	{"f|81|r|s|abc", "success 81 abc", 3},
 	{"f|81|r|s", "success 81 ", 0},
@@ -27,7 +28,8 @@ const AnswerCase kAnswerCases[] = {
 	{"f|61|r|s|a^b|c^d|", "success 61 a^b|c^d|", 8},
 	{"x|15|r|s|x", "network", -1},
 	{"f|15|q|s|x", "network", -1},
-	{"f|15|r|x|", "network", -1},
+	{"f|15|r|x|", nullptr, -1},
+	{"g|15|r|se|1", nullptr, -1},
 	{"f|abc|r|s|x", "network", -1},
 	{"f|99999999999|r|s|x", "network", -1},
 	{"", "network", -1},
@@ -56,8 +58,9 @@ TEST_F(WebComponentProtocol, EachAnswerEndsInItsOneCallback)
 		component.SendByGet("f|81|i|3|u|5|");
 		ASSERT_TRUE(Pump(component, [&] { return !component.IsBusy(); })) << c.answer;
 		PumpFor(component, 5);
-		ASSERT_EQ(observer.events.size(), 1u) << c.answer;
-		EXPECT_EQ(observer.events[0], c.event) << c.answer;
+		const std::vector<std::string> expected = c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{};
+		EXPECT_EQ(observer.events, expected) << c.answer;
+		EXPECT_FALSE(component.IsBusy()) << c.answer;
 		EXPECT_EQ(observer.lastLength, c.length) << c.answer;
 	}
 	OvrinTestPeer::Fields first = peer.Request(0);
@@ -204,4 +207,23 @@ TEST_F(WebComponentProtocol, OnlineUiCopyWithoutConfigurationReportsANetworkErro
 	component.SendByGet("f|73|i|5|u|x");
 	component.Update();
 	EXPECT_EQ(observer.events, std::vector<std::string>{"network"});
+}
+
+// The game copy's query holds "b=" and at most 2045 encoded characters: a request of 1534 bytes needs 2046 and is
+// refused at once as a bad argument; nothing goes out and nothing follows.
+TEST_F(WebComponentProtocol, GetQueryLongerThanItsBufferIsRefused)
+{
+	OvrinTestPeer peer({OvrinTestPeer::Answer{"normal", "f|64|r|s|ok"}});
+	ASSERT_TRUE(peer.Running());
+	TestWebComponent component(peer.Url(), "7");
+	RecordingObserver observer;
+	component.RegisterObserver(&observer);
+	const std::string head = "f|64|i|3|u|";
+
+	component.SendByGet((head + std::string(1534 - head.size(), 'a')).c_str());
+	EXPECT_EQ(observer.events, std::vector<std::string>{"failure 64 -100"});
+	EXPECT_FALSE(component.IsBusy());
+	PumpFor(component, 20);
+	EXPECT_EQ(observer.events.size(), 1u);
+	EXPECT_EQ(peer.RequestCount(), 0);
 }

@@ -135,6 +135,8 @@ TEST(TrophyList, AnswersGiveOneRecordPerEntry)
 	    {"5^Name^Text^30^x|6^N2^T2^40^y", {5, 6}, {30, 40}, {"Name", "N2"}},
 	    {"7^Alone^^15^", {7}, {15}, {"Alone"}},
 	    {"8^Short", {8}, {0}, {"Short"}},
+	    // A trailing '|' is one more record: id 0, no texts.
+	    {"5^Name^Text^30^x|", {5, 0}, {30, 0}, {"Name", ""}},
 	    // Longer than any record the service documents: kept whole, nothing spills.
 	    {"9^" + longName + "^d^1^e", {9}, {1}, {longName}},
 	    {"", {}, {}, {}},
@@ -261,14 +263,14 @@ TEST_F(TrophyScreen, OneGameCannotBeSwipedAwayTwoGamesOnlyToTheLeft)
 	EXPECT_EQ(two.GetCurrentGame(), 1);
 }
 
-TEST_F(TrophyScreen, TapsSelectGridCellsAndNothingRightOfTheFourthColumn)
+TEST_F(TrophyScreen, TapsSelectGridCellsAndRightOfTheFourthColumnTheNextRow)
 {
 	Start("1^A^1", {});
 	KestraStateTrophy screen(&host);
 	const struct
 	{
 		int x, y, selected;
-	} cases[] = {{100, 140, 0}, {380, 140, 3}, {170, 210, 5}, {395, 140, -1}, {100, 290, -1}, {50, 140, -1}};
+	} cases[] = {{100, 140, 0}, {380, 140, 3}, {170, 210, 5}, {395, 140, 4}, {395, 215, 8}, {100, 290, -1}, {50, 140, -1}};
 	for (const auto& c : cases)
 	{
 		screen.HandleEvent(Touch(kestra::kTouchPressed, c.x, c.y));

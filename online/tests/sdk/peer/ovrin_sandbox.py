@@ -293,6 +293,7 @@ class Service:
         self.friends[name] = set()
         self.inbox[name] = []
         self.sent[name] = []
+        self.chat_account(name, v.get("p", ""))
         return ""
 
     def f14(self, v, me):  # change the user name: "u|<name>|p|<password>|nu|<new name>"
