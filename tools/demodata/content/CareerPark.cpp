@@ -264,11 +264,12 @@ void addQuarterPipe(Places& area, const QuarterPipe& pipe)
 	}
 }
 
-//! The transfer (challenge 4): a quarter pipe rising north along the pipe's north side, a deck behind its lip.
+//! The transfer (challenge 4): a quarter pipe rising north along the pipe's north side, a deck behind its lip
+//! (the sun deck's platform carries it on north).
 //! Its west part is marked 1 and its east part 2: a skater riding up the west part a little east of north
 //! flies from the vert along the face and comes down on the east part.
-const float TRANSFER_WEST = 2000, TRANSFER_SPLIT = 2340, TRANSFER_EAST = 2680, TRANSFER_FOOT = 610;
-const QuarterPipe TRANSFER_PIPE{"transfer", TRANSFER_WEST, TRANSFER_EAST, TRANSFER_FOOT, 350, 0, RAMP};
+const float TRANSFER_SPLIT = 2340, TRANSFER_FOOT = 610;
+const QuarterPipe TRANSFER_PIPE{"transfer", TRANSFER_WEST, TRANSFER_EAST, TRANSFER_FOOT, TRANSFER_LIP_Z, 0, RAMP};
 void transferRamps(Places& pipe)
 {
 	addQuarterPipe(pipe, TRANSFER_PIPE);

@@ -10,6 +10,9 @@
 
 class DemoFolder;
 
+//! The transfer's quarter pipe along the pipe's north side: its west and east edges and the height of its lip.
+constexpr float TRANSFER_WEST = 2000, TRANSFER_EAST = 2680, TRANSFER_LIP_Z = 350;
+
 //! Adds to the park (its areas as the world list orders them: the pipe, the street, the bowl) the challenge
 //! givers with their zones, and the objects their challenges need: the belt of the manual run, the king's rail,
 //! the fountain's loop, the transfer ramps, the valve rail, the flying bullet's target, the three marked rails,

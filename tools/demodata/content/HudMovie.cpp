@@ -886,6 +886,7 @@ private:
 			{1000, 2000, 2000, 3000, 190, 180, 160},   // the plaza
 			{1000, 3000, 2000, 4000, 170, 160, 140},   // the garden
 			{2000, 1000, 4000, 2000, 205, 160, 110},   // the sun deck
+			{2000, 1000, 2680, 1640, 170, 110, 60},    // its platform behind the transfer's deck
 			{2000, 2000, 4000, 4000, 175, 215, 220},   // the water park
 			{3100, 2400, 3800, 3700, 60, 160, 230},    // its pool
 			{WATER_SLIDE_X - 5, WATER_SLIDES[0].y0, WATER_SLIDE_X + 75, WATER_SLIDES[2].y1, 240, 140, 40}, // its slides

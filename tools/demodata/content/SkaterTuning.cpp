@@ -32,7 +32,7 @@ fixtures::ConstantTableWriter::Keys skaterTuning()
 		// Grinds and lips: the snap box around the board, the speed kept, the immunity after leaving a rail.
 		{"GrindSpeedFactor", 100}, {"splineImmunityTimer", 500}, {"GrindSnapWidth", 30},
 		{"GrindSnapHeightUpOffset", 30}, {"GrindSnapHeightDownOffset", 60}, {"GrindExitAngle", 45},
-		{"LipsAngleLimit", 30}, {"vertExitMaxAngle", 30},
+		{"LipsAngleLimit", 30}, {"vertExitMaxAngle", 3},
 		// Wall rides.
 		{"WallJumpAngle", 30}, {"WallRideExitHeight", 60},
 		// Balance of manuals, grinds and lips.

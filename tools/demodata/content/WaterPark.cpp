@@ -5,6 +5,8 @@
 // seventh area, where the game counts slide grinds towards the waterslides trophy.
 #include "content/WaterPark.h"
 
+#include "content/CareerPark.h"
+
 #include "content/ParkPalette.h"
 
 #include <algorithm>
@@ -78,15 +80,28 @@ Place garden()
 	return place;
 }
 
-//! The sun deck, north of the pipe: a row of loungers in the west and a kiosk with an awning in the east, the way
-//! from the pipe's floor north to the water park clear between them.
+//! The sun deck, north of the pipe: the platform behind the transfer's quarter pipe, level with its lip, on which
+//! a skater who leaves the pipe's vert pushing on comes down; a row of loungers in the west and a kiosk with an
+//! awning in the east, the way from the pipe's floor north to the water park clear between them.
+//! The platform's north edge: deep enough for the flight of a skater leaving the vert pushing on (the demo's
+//! "vertExitMaxAngle" of 3 degrees past upright carries one a few hundred past the lip), and a wall along it that
+//! stops one rolling on.
+const float TRANSFER_PLATFORM_NORTH = 1600, PLATFORM_WALL = 40, PLATFORM_WALL_HIGH = 60;
+
 Place sunDeck()
 {
 	Place place{"park_deck", "PARKDECK", {{2000, 1000, -20}, {4000, 2000, 0}}, {205, 160, 110, 255}, {}, {}, {}};
+	place.solid.push_back({"transferplatform", "P=17", {{TRANSFER_WEST, 1000, 0},
+	                                                    {TRANSFER_EAST, TRANSFER_PLATFORM_NORTH, TRANSFER_LIP_Z}},
+	                       WOOD});
+	place.solid.push_back({"platformwall", "P=20", {{TRANSFER_WEST, TRANSFER_PLATFORM_NORTH, 0},
+	                                               {TRANSFER_EAST, TRANSFER_PLATFORM_NORTH + PLATFORM_WALL,
+	                                                TRANSFER_LIP_Z + PLATFORM_WALL_HIGH}},
+	                       CONCRETE});
 	for (int k = 0; k < 4; ++k)
 	{
 		const float x = 2250 + 150 * k;
-		place.solid.push_back({"lounger" + std::to_string(k + 1), "P=25", {{x, 1350, 0}, {x + 60, 1550, 25}}, WOOD});
+		place.solid.push_back({"lounger" + std::to_string(k + 1), "P=25", {{x, 1750, 0}, {x + 60, 1950, 25}}, WOOD});
 	}
 	place.solid.push_back({"kiosk", "P=20", {{3450, 1450, 0}, {3750, 1700, 180}}, CONCRETE});
 	place.drawn.push_back({"awning", "", {{3420, 1420, 180}, {3780, 1730, 195}}, PAD});
