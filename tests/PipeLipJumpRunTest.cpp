@@ -28,7 +28,7 @@ std::vector<Position> printedPositions(const std::string& log)
 }
 
 //! The transfer's lip: its height, where its face ends in the north, and where the platform behind it ends.
-const double LIP_Z = 350, LIP_Y = 960, PLATFORM_NORTH = 1400;
+const double LIP_Z = 350, LIP_Y = 960, PLATFORM_NORTH = 1600;
 //! The water park begins this far north.
 const double WATER_PARK_Y = 2000;
 } // namespace
