@@ -4,7 +4,6 @@
 
 #include "base/hash_functors.h"
 #include "base/swf_alloc.h"
-#include "base/work_meter.h"
 
 #include <atomic>
 #include <cstdint>
@@ -361,15 +360,11 @@ private:
 		fresh.m_table = nullptr;
 	}
 
-	//! The slots looked through are work (work_meter): keys whose hashes crowd together (the element names
-	//! of a long array) make this walk long, and the script adding them pays for it.
 	int find_empty_slot_after(int index) const
 	{
 		int probe = (index + 1) & m_table->m_size_mask;
-		int looked = 1;
-		for (; !entry_at(probe).is_empty(); ++looked)
+		while (!entry_at(probe).is_empty())
 			probe = (probe + 1) & m_table->m_size_mask;
-		work_meter::charge((long long)looked * sizeof(entry));
 		return probe;
 	}
 

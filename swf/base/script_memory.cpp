@@ -28,14 +28,12 @@ void limit_reached()
 
 void script_memory::charge(long long bytes)
 {
-	work_meter::charge(bytes * WORK_PER_BYTE);
 	if (s_in_use.fetch_add(bytes) + bytes > s_limit.load())
 		limit_reached();
 }
 
 bool script_memory::try_charge(long long bytes)
 {
-	work_meter::charge(bytes * WORK_PER_BYTE);
 	if (s_in_use.fetch_add(bytes) + bytes <= s_limit.load())
 		return true;
 	s_in_use.fetch_sub(bytes);

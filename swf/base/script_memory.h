@@ -11,9 +11,6 @@ namespace swf
 class script_memory
 {
 public:
-	//! Work charged (work_meter) for each byte a script object takes.
-	static const long long WORK_PER_BYTE = 2;
-
 	//! Charges a block that is made whatever the limit (an object): past the limit, the scripts running
 	//! now are asked to stop (work_meter::ask_to_stop).
 	static void charge(long long bytes);

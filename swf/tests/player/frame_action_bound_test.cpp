@@ -132,29 +132,6 @@ TEST_F(FrameActionBound, TextDoubledInALoopIsChargedByItsBytes)
 	EXPECT_EQ(count_lines("instruction budget"), 1);
 }
 
-// A script making arrays in a loop pays for the bytes they take, not only for its actions: the frame's bound
-// (2,000 actions, 64 bytes of work each, two a byte of script memory) ends it once that memory is worth the
-// bound's actions. An array of 100 elements takes at least 16 bytes an element, so at most 40 are made;
-// counting actions alone, about 180 were.
-TEST_F(FrameActionBound, ArraysMadeInALoopAreChargedByTheirBytes)
-{
-	typedef Avm1Assembler A;
-	A making;
-	making.push({A::str("a"), A::s32(0), A::str("Array")}).op(0x40).op(0x1D);
-	making.label("top").push({A::s32(100), A::s32(1), A::str("Array")}).op(0x40);
-	making.push({A::s32(1), A::str("a")}).op(0x1C).push({A::str("push")}).op(0x52).op(0x17);
-	making.push({A::str("made")}).op(k_trace).jump("top");
-	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
-	movie.tag(12, making.block()).showFrame().end();
-
-	movie_test::log_capture capture;
-	swf::root* r = start(movie.fws());
-	r->advance(1.0f / 12.0f);
-	EXPECT_GE(count_lines("made"), 1);
-	EXPECT_LE(count_lines("made"), 40);
-	EXPECT_EQ(count_lines("instruction budget"), 1);
-}
-
 // With a budget large enough to reach it, the limit on all text memory stops the growth: the join that
 // would pass it gives an empty text with a log line, and the movie plays on.
 TEST_F(FrameActionBound, TextGrowthStopsAtTheTextMemoryLimit)
@@ -206,8 +183,7 @@ TEST_F(FrameActionBound, ScriptsFillingAKeptArrayStopAtTheScriptMemoryLimit)
 	for (const auto& kind : kinds)
 	{
 		SCOPED_TRACE(kind.what);
-		// Enough for the limit to come first: the budget counts the bytes made and the slots looked through.
-		swf::action_buffer::set_instruction_budget(64000000);
+		swf::action_buffer::set_instruction_budget(4000000);
 		A filling;
 		filling.push({A::str("a"), A::s32(0), A::str("Array")}).op(0x40).op(0x1D);
 		filling.label("top");
