@@ -228,16 +228,15 @@ void OvrinMessage::readHeaders(std::string_view payload, bool received)
 	clearMessageList();
 	if (payload.empty())
 		return;
-	const std::vector<std::string_view> fields = OvrinPayload::Split(payload, '|');
-	int announced = OvrinPayload::IntPart(fields, 1, kNumberBytes);
 	// Intended: the announced count sized the lists whatever the answer held, so a hostile count took unbounded
 	// memory; only the headers present are kept.
-	int count = std::max(0, std::min(announced, int(fields.size()) - 3));
-	m_headers.resize(size_t(count));
-	for (int i = 0; i < count; ++i)
+	// Intended: a list is no longer than a screen shows, where a 16 MB answer of headers was split whole and kept in one update.
+	const std::vector<std::string_view> entries = OvrinPayload::CountedList(payload, kMaxHeaders, kNumberBytes);
+	m_headers.resize(entries.size());
+	for (size_t i = 0; i < entries.size(); ++i)
 	{
-		std::string text = OvrinPayload::Part(fields, size_t(3 + i), kHeaderBytes);
-		Header& h = m_headers[size_t(i)];
+		std::string text = OvrinPayload::Part(entries, i, kHeaderBytes);
+		Header& h = m_headers[i];
 		h.id = OvrinPayload::IntField(text, 0, '^', kNumberBytes);
 		int at = 1;
 		if (received)

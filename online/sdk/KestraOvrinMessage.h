@@ -30,6 +30,10 @@ public:
 		FUNCTION_READ_SENT = 93,
 		FUNCTION_DELETE_SENT = 94
 	};
+
+	//! Most headers a list answer gives: the messages screen scrolls through a few hundred at most. A longer
+	//! answer is read no further.
+	static constexpr size_t kMaxHeaders = 256;
 	//! Message types are the bits 1 to 32; a mask of -1 asks for every type.
 	static const int kTypeCount = 6;
 	//! Type 1 cannot be sent between players.

@@ -52,6 +52,26 @@ std::string_view OvrinPayload::NextField(std::string_view text, char separator, 
 	return field;
 }
 
+std::vector<std::string_view> OvrinPayload::Fields(std::string_view text, char separator, size_t first, size_t most)
+{
+	std::vector<std::string_view> fields;
+	size_t at = 0;
+	bool more = true;
+	for (size_t n = 0; more && fields.size() < most; ++n)
+	{
+		const std::string_view field = NextField(text, separator, at, more);
+		if (n >= first)
+			fields.push_back(field);
+	}
+	return fields;
+}
+
+std::vector<std::string_view> OvrinPayload::CountedList(std::string_view text, size_t most, size_t numberCapacity)
+{
+	const int announced = IntPart(Fields(text, '|', 1, 1), 0, numberCapacity);
+	return Fields(text, '|', 3, std::min(size_t(std::max(announced, 0)), most));
+}
+
 std::string OvrinPayload::Part(const std::vector<std::string_view>& fields, size_t n, size_t capacity)
 {
 	++s_fieldVisits;

@@ -29,6 +29,12 @@ public:
 	//! The field of text that starts at `at`, moving `at` past it and its separator; `more` tells whether
 	//! another field follows. Walking a text this way splits it as Split does, as far as the caller goes.
 	static std::string_view NextField(std::string_view text, char separator, size_t& at, bool& more);
+	//! At most `most` fields of text from field `first` on, walked with NextField: the rest of a long text is
+	//! never looked at. The views point into text.
+	static std::vector<std::string_view> Fields(std::string_view text, char separator, size_t first, size_t most);
+	//! The entries of a counted list "<unused>|<n>|<unused>|<entry>|...": the first n of those present, at most
+	//! `most`; n is read through numberCapacity bytes.
+	static std::vector<std::string_view> CountedList(std::string_view text, size_t most, size_t numberCapacity);
 	//! Field n of fields, empty when it is missing or does not fit capacity bytes with its terminator.
 	static std::string Part(const std::vector<std::string_view>& fields, size_t n, size_t capacity);
 	static int IntPart(const std::vector<std::string_view>& fields, size_t n, size_t capacity);

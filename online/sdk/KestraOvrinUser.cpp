@@ -484,9 +484,10 @@ void OvrinUser::readGameList(std::string_view payload, int k)
 	clearUserGameList();
 	if (payload.empty())
 		return;
-	const std::vector<std::string_view> records = OvrinPayload::Split(payload, '|');
+	// Intended: a list is no longer than a screen shows, where a 16 MB answer of games was split whole and kept in one update.
+	const std::vector<std::string_view> records = OvrinPayload::Fields(payload, '|', size_t(k), kMaxGames);
 	// Intended: another user's list counted one record more than it holds, an empty game without a name or id.
-	for (size_t j = size_t(k); j < records.size(); ++j)
+	for (size_t j = 0; j < records.size(); ++j)
 	{
 		const std::string record = OvrinPayload::Part(records, j, kFieldBytes);
 		const std::vector<std::string_view> parts = OvrinPayload::Split(record, '^');
@@ -597,7 +598,8 @@ void OvrinUser::readAvatarList(std::string_view payload, int)
 	clearUserAvatarList();
 	if (payload.empty())
 		return;
-	const std::vector<std::string_view> records = OvrinPayload::Split(payload, '|');
+	// Intended: a list is no longer than a screen shows, where a 16 MB answer of avatars was split whole and kept in one update.
+	const std::vector<std::string_view> records = OvrinPayload::Fields(payload, '|', 0, kMaxAvatars);
 	m_avatars.resize(records.size());
 	for (size_t j = 0; j < records.size(); ++j)
 	{

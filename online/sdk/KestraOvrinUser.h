@@ -55,6 +55,11 @@ public:
 		FUNCTION_AVATAR_LIST = 103
 	};
 
+	//! Most games and avatars a list answer gives: the screens scroll through a few hundred at most, and each
+	//! avatar listed holds a picture. A longer answer is read no further.
+	static constexpr size_t kMaxGames = 256;
+	static constexpr size_t kMaxAvatars = 256;
+
 	OvrinUser() = default;
 	~OvrinUser() override;
 

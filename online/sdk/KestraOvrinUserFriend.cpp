@@ -91,22 +91,9 @@ void OvrinUserFriend::readFriendList(std::string_view payload)
 	clearFriendsList();
 	if (payload.empty())
 		return;
-	// Fields are taken one by one, so the part of a long answer past the friends kept is never looked at.
-	size_t at = 0;
-	bool more = true;
-	auto nextField = [&]() { return OvrinPayload::NextField(payload, '|', at, more); };
-	nextField();
-	const std::string_view announcedField = more ? nextField() : std::string_view();
-	const int announced = OvrinPayload::IntField(announcedField, 0, '|', kNumberBytes);
-	if (more)
-		nextField();
 	// Intended: a list is no longer than a screen shows, where 4 MB of empty entries made four million friends (a gigabyte, half a minute).
-	const int count = std::min(announced, kMaxFriends);
-	while (more && int(m_friends.size()) < count)
-	{
-		const std::string_view entry = nextField();
+	for (std::string_view entry : OvrinPayload::CountedList(payload, kMaxFriends, kNumberBytes))
 		m_friends.push_back(readFriend(entry.size() < kEntryBytes ? entry : std::string_view()));
-	}
 	m_friendCount = int(m_friends.size());
 }
 

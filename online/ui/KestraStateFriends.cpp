@@ -162,9 +162,10 @@ const char* KestraStateFriends::selectedName() const
 
 void KestraStateFriends::ChangeFriendCount(int count)
 {
+	// Intended: the count answer is the service's word, and a hostile one (up to 9,999,999) made as many avatar slots; a screen shows no more friends than a list answer gives.
+	m_count = std::clamp(count, 0, kestra::OvrinUserFriend::kMaxFriends);
 	m_avatars.clear();
-	m_avatars.resize(size_t(std::max(count, 0)));
-	m_count = std::max(count, 0);
+	m_avatars.resize(size_t(m_count));
 	m_lists[kFriendList].SetCount(m_count);
 	ChangeOffset(m_lists[kFriendList].offset);
 	LoadAllFriendAvatar();

@@ -527,43 +527,72 @@ TEST_F(AccountComponents, LargeListAnswersAreReadInOnePass)
 		std::function<int(const Components&)> count;
 		//! Fields a record of the list has at most.
 		int fieldsPerRecord;
+		size_t kept;
 	};
 	const std::vector<Case> cases = {
 	    {[](Components& c) { c.user.sendGetUserGameList(nullptr, 0, 0); },
-	     [](const Components& c) { return c.user.getNumberUserGameList(); }, 3},
+	     [](const Components& c) { return c.user.getNumberUserGameList(); }, 3, kestra::OvrinUser::kMaxGames},
 	    {[](Components& c) { c.user.sendGetAvatarList(); },
-	     [](const Components& c) { return c.user.getNumberAvatarList(); }, 3},
+	     [](const Components& c) { return c.user.getNumberAvatarList(); }, 3, kestra::OvrinUser::kMaxAvatars},
 	    {[](Components& c) { c.friends.sendGetUserFriends(0, 0); },
-	     [](const Components& c) { return c.friends.GetFriendsCount(); }, 11},
+	     [](const Components& c) { return c.friends.GetFriendsCount(); }, 11, kestra::OvrinUserFriend::kMaxFriends},
 	};
-	const int friendsKept = kestra::OvrinUserFriend::kMaxFriends;
 	for (const Case& c : cases)
 	{
 		kestra::OvrinPayload::ResetFieldVisits();
 		Answered(c.send);
-		EXPECT_EQ(c.count(*m_c), c.fieldsPerRecord == 11 ? friendsKept : kRecords);
+		EXPECT_EQ(c.count(*m_c), int(c.kept));
 		// Each record is visited in the list, then split into its parts, each read a bounded number of times.
 		const unsigned long long bound = 4ull * (c.fieldsPerRecord * c.fieldsPerRecord + 2) * kRecords;
 		EXPECT_LE(kestra::OvrinPayload::FieldVisits(), bound);
 	}
-	EXPECT_EQ(str(m_c->user.getUserGameName(kRecords - 1)), "g");
-	EXPECT_EQ(m_c->user.getUserGameTrophy(kRecords - 1), (kRecords - 1) % 7);
-	EXPECT_EQ(str(m_c->friends.GetName(friendsKept - 1)), "f" + std::to_string(friendsKept - 1));
+	const int lastGame = int(kestra::OvrinUser::kMaxGames) - 1;
+	EXPECT_EQ(str(m_c->user.getUserGameName(lastGame)), "g");
+	EXPECT_EQ(m_c->user.getUserGameTrophy(lastGame), lastGame % 7);
+	const int lastFriend = kestra::OvrinUserFriend::kMaxFriends - 1;
+	EXPECT_EQ(str(m_c->friends.GetName(lastFriend)), "f" + std::to_string(lastFriend));
 }
 
-// A friend-list answer of 4 MB of empty entries, announcing as many: the list keeps what a screen shows, and
-// the answer is read no further than those entries.
-TEST_F(AccountComponents, AFriendListIsReadNoFurtherThanAScreenShows)
+// Every list answer of 4 MB of empty records (a counted list announcing as many): each list keeps what a
+// screen shows, and the answer is read no further than those records.
+TEST_F(AccountComponents, ListsAreReadNoFurtherThanAScreenShows)
 {
-	const int entries = 4000000;
-	const std::string list = "x|" + std::to_string(entries) + "|y" + std::string(size_t(entries), '|');
-	Start({{"normal", "f|61|r|s|" + list}});
-	kestra::OvrinPayload::ResetFieldVisits();
-	Answered([](Components& c) { c.friends.sendGetUserFriends(0, 0); });
-	const int kept = kestra::OvrinUserFriend::kMaxFriends;
-	EXPECT_EQ(m_c->friends.GetFriendsCount(), kept);
-	EXPECT_STREQ(m_c->friends.GetName(kept - 1), "");
-	EXPECT_EQ(m_c->friends.GetName(kept), nullptr);
-	// Each entry kept is split into its 11 parts; the megabytes after them are not looked at.
-	EXPECT_LE(kestra::OvrinPayload::FieldVisits(), 4ull * (11 * 11 + 2) * kept);
+	const size_t records = 4000000;
+	const std::string empties(records, '|');
+	const std::string counted = "x|" + std::to_string(records) + "|y" + empties;
+	struct Case
+	{
+		std::string answer;
+		std::function<void(Components&)> send;
+		std::function<int(const Components&)> count;
+		//! Parts of a record, each read through Field (which steps over the parts before it).
+		unsigned long long parts;
+		size_t kept;
+	};
+	const std::vector<Case> cases = {
+	    {"f|61|r|s|" + counted, [](Components& c) { c.friends.sendGetUserFriends(0, 0); },
+	     [](const Components& c) { return c.friends.GetFriendsCount(); }, 11, kestra::OvrinUserFriend::kMaxFriends},
+	    {"f|63|r|s|" + empties, [](Components& c) { c.user.sendGetUserGameList(nullptr, 0, 0); },
+	     [](const Components& c) { return c.user.getNumberUserGameList(); }, 3, kestra::OvrinUser::kMaxGames},
+	    {"f|103|r|s|" + empties, [](Components& c) { c.user.sendGetAvatarList(); },
+	     [](const Components& c) { return c.user.getNumberAvatarList(); }, 3, kestra::OvrinUser::kMaxAvatars},
+	    {"f|75|r|s|" + counted, [](Components& c) { c.message.SendGetMessageHeader(63, 0, 0, 10); },
+	     [](const Components& c) { return c.message.getMsgListCount(); }, 7, kestra::OvrinMessage::kMaxHeaders},
+	    {"f|92|r|s|" + counted, [](Components& c) { c.message.SendGetMySentMessageHeader(63, 0, 10); },
+	     [](const Components& c) { return c.message.getMsgListCount(); }, 7, kestra::OvrinMessage::kMaxHeaders},
+	};
+	std::vector<OvrinTestPeer::Answer> script;
+	for (const Case& c : cases)
+		script.push_back({"normal", c.answer});
+	Start(script);
+	for (const Case& c : cases)
+	{
+		kestra::OvrinPayload::ResetFieldVisits();
+		Answered(c.send);
+		EXPECT_EQ(c.count(*m_c), int(c.kept)) << c.answer.substr(0, 8);
+		// Each record kept is split into its parts; the megabytes after them are not looked at.
+		EXPECT_LE(kestra::OvrinPayload::FieldVisits(), 4 * (c.parts * c.parts + 2) * c.kept) << c.answer.substr(0, 8);
+	}
+	EXPECT_STREQ(m_c->friends.GetName(kestra::OvrinUserFriend::kMaxFriends - 1), "");
+	EXPECT_EQ(m_c->friends.GetName(kestra::OvrinUserFriend::kMaxFriends), nullptr);
 }

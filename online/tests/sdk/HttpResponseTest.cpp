@@ -64,6 +64,41 @@ TEST(HttpResponse, AnAnnouncedBodyIsNeverCopiedAsItArrives)
 	EXPECT_EQ(response.Body()[size - piece.size()], char('a' + (size / piece.size() - 1) % 26));
 }
 
+// The largest bodies accepted without an announced length, chunked or ended by the close, in 16 KB pieces:
+// the body grows by doubling its room, so the bytes moved at its growths stay below twice the body (a body
+// grown to fit each piece would move about 8 GB here).
+TEST(HttpResponse, AnUnannouncedBodyGrowsWithoutCopyingItWholeAtEachPiece)
+{
+	const size_t size = OvrinHttpResponse::kMaxBodyBytes;
+	const size_t pieceBytes = 16 * 1024;
+	for (const bool chunked : {true, false})
+	{
+		const std::string header =
+		    std::string("HTTP/1.1 200 OK\r\n") + (chunked ? "Transfer-Encoding: chunked\r\n" : "") + "\r\n";
+		OvrinHttpResponse response;
+		ASSERT_EQ(response.Append(header.data(), header.size()), OvrinHttpResponse::RESPONSE_INCOMPLETE);
+		std::string data(pieceBytes, 'x');
+		const char* storage = response.Body().data();
+		size_t moved = 0;
+		for (size_t at = 0; at < size; at += pieceBytes)
+		{
+			data[0] = char('a' + at / pieceBytes % 26);
+			const std::string piece = chunked ? "4000\r\n" + data + "\r\n" : data;
+			const size_t before = response.Body().size();
+			ASSERT_EQ(response.Append(piece.data(), piece.size()), OvrinHttpResponse::RESPONSE_INCOMPLETE);
+			if (response.Body().data() != storage)
+				moved += before;
+			storage = response.Body().data();
+		}
+		const std::string end = chunked ? "0\r\n\r\n" : "";
+		EXPECT_EQ(chunked ? response.Append(end.data(), end.size()) : response.EndOfStream(),
+		          OvrinHttpResponse::RESPONSE_COMPLETE);
+		EXPECT_LE(moved, 2 * size) << chunked;
+		ASSERT_EQ(response.Body().size(), size);
+		EXPECT_EQ(response.Body()[size - pieceBytes], char('a' + (size / pieceBytes - 1) % 26));
+	}
+}
+
 TEST(HttpResponse, ChunkedBodiesDecodeOrAreRefused)
 {
 	struct Case

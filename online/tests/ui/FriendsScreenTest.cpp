@@ -91,6 +91,19 @@ TEST_F(FriendsScreen, ScrollLimitsAndThumbFollowTheFriendCount)
 	EXPECT_EQ(screen.GetScrollOffset(), 0);
 }
 
+TEST_F(FriendsScreen, AHostileFriendCountSizesNoMoreRowsOrAvatarsThanAListGives)
+{
+	Start({{"normal", "f|73|r|s|9999999"}}, 2);
+	KestraState::m_gl_userFriend->sendGetUserFriendsCount();
+	ASSERT_TRUE(Pump([] { return KestraState::m_gl_userFriend->GetFriendsCount() == 9999999; }));
+	KestraStateFriends screen(&host, nullptr);
+	const int kept = kestra::OvrinUserFriend::kMaxFriends;
+	EXPECT_NE(screen.GetAvatar(kept - 1), nullptr);
+	EXPECT_EQ(screen.GetAvatar(kept), nullptr);
+	screen.ChangeOffset(1 << 30);
+	EXPECT_EQ(screen.GetScrollOffset(), (kept - KestraStateFriends::kVisibleRows) * KestraStateFriends::kRowHeight);
+}
+
 TEST_F(FriendsScreen, TapsAndSmallDragsSelectLargeDragsScroll)
 {
 	Start({}, 10);
