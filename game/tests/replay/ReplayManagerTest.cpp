@@ -380,13 +380,16 @@ TEST_F(ReplayRecorder, AWorkingFileLeftByAKilledRunGoesAtTheNextStart)
 	saveFourFrames();
 	const std::string saved = app.read("replay.sav");
 	app.write("replay.sav.part", std::string(3000, 'x')); // a recording cut short by a kill
-	ASSERT_TRUE(manager.Init(nullptr));
+	testing::internal::CaptureStderr();
+	ASSERT_TRUE(manager.Init("replay.sav"));
+	testing::internal::GetCapturedStderr();
 	EXPECT_FALSE(app.exists("replay.sav.part"));
 	EXPECT_EQ(saved, app.read("replay.sav"));
-	ReplayProbe probe(20, false, 0xA0);
-	manager.Register(&probe);
+	ReplayProbe& probe = addProbe(20, false);
 	startPlayback();
-	EXPECT_TRUE(manager.IsReplayComplete()) << "the saved replay still plays";
+	manager.update(Dt);
+	EXPECT_EQ((std::vector<int>{1}), probe.applied) << "the saved replay still plays";
+	EXPECT_TRUE(manager.IsReplayComplete());
 }
 
 TEST_F(ReplayRecorder, WithoutAReplayFileNothingIsRecordedOrPlayed)
