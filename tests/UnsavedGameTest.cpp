@@ -43,13 +43,13 @@ void block(const DemoDataGame& game, const std::string& save, const Obstacle& ob
 		std::filesystem::create_directory(temporary);
 }
 
-//! A first run that saves the profile (the splash stores the device's language), as an earlier session would.
-bool playOnce(DemoDataGame& game)
+//! A first run that saves the profile (the splash stores the device's language), as an earlier session would;
+//! `script` may take it further (a run also saves the character's record).
+bool playOnce(DemoDataGame& game, const std::string& script = "wait 200\nquit\n")
 {
 	return game.makeFolder() &&
-	       game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
-	                  game.inputScript("first.txt", "wait 200\nquit\n")) &&
-	       game.wait(120) == 0 && std::filesystem::exists(game.path("gameprofile.sav"));
+	       game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " + game.inputScript("first.txt", script)) &&
+	       game.wait(240) == 0 && std::filesystem::exists(game.path("gameprofile.sav"));
 }
 
 //! Points of the rectangle whose colour is near (r, g, b).
@@ -203,11 +203,8 @@ TEST(UnsavedGame, AReplayThatCannotBeSavedIsToldInThePauseMenu)
 TEST(UnsavedGame, TwoSavesCutInHalfAreBothNamedInsideTheHudsAlert)
 {
 	DemoDataGame game;
-	ASSERT_TRUE(game.makeFolder());
 	// An earlier session's run leaves both saves whole.
-	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
-	                       game.inputScript("first.txt", std::string(TO_A_FREE_RIDE) + "quit\n")));
-	ASSERT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_TRUE(playOnce(game, std::string(TO_A_FREE_RIDE) + "quit\n")) << game.log();
 	ASSERT_EQ(500u, bytesOf(game.path("gameprofile.sav")).size());
 	ASSERT_EQ(492u, bytesOf(game.path("tatooguy.sav")).size());
 	std::filesystem::resize_file(game.path("gameprofile.sav"), 250);

@@ -2,6 +2,7 @@
 // stops reading while it asks question after question, one that pushes contacts without end, and stream errors
 // followed by more in the same read.
 #include "ChatRecordingObserver.h"
+#include "ChatGuardStream.h"
 #include "HostileChatPeer.h"
 #include "KestraOvrinChat.h"
 #include "KestraOvrinChatGuard.h"
@@ -17,14 +18,7 @@
 
 namespace
 {
-std::string repeated(const std::string& text, int times)
-{
-	std::string all;
-	all.reserve(text.size() * size_t(times));
-	for (int i = 0; i < times; ++i)
-		all += text;
-	return all;
-}
+using chat_guard_stream::repeated;
 
 const char* const kStreamError =
     "<stream:error><conflict xmlns='urn:ietf:params:xml:ns:xmpp-streams'/></stream:error>";

@@ -1,6 +1,7 @@
 // The chat facade and its rooms against a real XMPP server (prosody on loopback), each client behind a relay
 // that keeps what went over the wire; and the room list, participants and configuration on their own.
 #include "ChatRecordingObserver.h"
+#include "ChatGuardStream.h"
 #include "HostileChatPeer.h"
 #include "KestraOvrinChat.h"
 #include "KestraOvrinChatGuard.h"
@@ -552,14 +553,7 @@ const char* const kStreamHeader =
     "<?xml version='1.0'?><stream:stream xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' "
     "id='hostile' from='localhost' version='1.0'>";
 
-std::string repeated(const std::string& text, int times)
-{
-	std::string all;
-	all.reserve(text.size() * size_t(times));
-	for (int i = 0; i < times; ++i)
-		all += text;
-	return all;
-}
+using chat_guard_stream::repeated;
 } // namespace
 
 class HostileChatServer : public OvrinSdkTest
