@@ -9,8 +9,9 @@ namespace zaz
 {
 namespace gui
 {
-//! What activating a column (a click on its header) does to the rows.
-enum EGUI_COLUMN_ORDERING
+//! What activating a column (a click on its header) does to the rows. Read from a file, a missing or unknown
+//! mode is -1, which the fixed type keeps a valid value.
+enum EGUI_COLUMN_ORDERING : s32
 {
 	//! No sorting.
 	EGCO_NONE = 0,
@@ -25,8 +26,8 @@ enum EGUI_COLUMN_ORDERING
 
 const c8* const GUIColumnOrderingNames[] = {"none", "custom", "ascend", "descend", "ascend_descend", nullptr};
 
-//! How the rows are ordered now.
-enum EGUI_ORDERING_MODE
+//! How the rows are ordered now (-1, read from a file, orders like none).
+enum EGUI_ORDERING_MODE : s32
 {
 	EGOM_NONE = 0,
 	EGOM_ASCENDING,
