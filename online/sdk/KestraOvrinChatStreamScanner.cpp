@@ -11,6 +11,8 @@ const char kStreamTag[] = "stream:stream";
 //! What follows "<!" to open a CDATA section, whose text may hold any markup until "]]>".
 const std::string kCdataOpening = "[CDATA[";
 const std::string kCommentOpening = "--";
+//! The XML declaration's name: the parser takes a declaration anywhere as the start of a new document.
+const char kDeclarationName[] = "xml";
 
 bool isSpace(char c)
 {
@@ -185,7 +187,12 @@ void OvrinChatStreamScanner::endStartTag()
 			endStanza();
 	}
 	else if (m_question)
+	{
+		// Everything open is dropped with the old document, and the elements after it are stanzas again.
+		if (m_tagName == kDeclarationName)
+			m_depth = 0;
 		endMarkup();
+	}
 	else
 		openElement();
 }

@@ -12,8 +12,9 @@ namespace kestra
 //! so it reads them as the parser does: markup only inside a tag, attribute values only after '=', CDATA
 //! sections as text (between stanzas too, where the parser keeps their text, and any text after them, for
 //! the next stanza), comments and declarations as no element, processing instructions as tags that open
-//! nothing, and an element outside any stream as a stanza. Where the parser would stop with an error the
-//! stream ends there, and the scan may read on as it likes.
+//! nothing, an XML declaration as a new document that drops every element open, and an element outside any
+//! stream as a stanza. Where the parser would stop with an error the stream ends there, and the scan may read
+//! on as it likes.
 class OvrinChatStreamScanner
 {
 public:

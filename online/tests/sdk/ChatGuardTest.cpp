@@ -106,33 +106,38 @@ TEST(ChatGuard, OrdinaryStreamsPassWhole)
 }
 
 // Ten megabytes of empty stanzas: each receive hands the library at most kMaxStanzasPerReceive of them and
-// keeps the rest for the next one, without reading the socket before they are handed on.
+// keeps the rest for the next one, without reading the socket before they are handed on. A declaration inside
+// a stanza starts a new document for the parser, which drops what was open: the stanzas after it count the same.
 TEST(ChatGuard, EachReceiveHandsOnABoundedNumberOfStanzas)
 {
 	const size_t stanzas = 1000000;
 	const std::string stream = repeated("<message/>", stanzas);
-	Guarded g;
-	g.Deliver(kHeader, kRead);
-	g.library.handed = 0;
-	size_t receives = 0;
-	size_t mostTagEnds = 0;
-	for (size_t at = 0; at < stream.size(); at += kRead)
+	for (const std::string& prelude : {kHeader, kHeader + "<message><body><?xml version='1.0'?>" + kHeader})
 	{
-		g.library.tagEnds = 0;
-		g.socket->DeliverRead(stream.substr(at, kRead));
-		mostTagEnds = std::max(mostTagEnds, g.library.tagEnds);
-		for (++receives; g.guard.Pending() > 0; ++receives)
+		Guarded g;
+		g.Deliver(prelude, kRead);
+		g.library.handed = 0;
+		size_t receives = 0;
+		size_t mostTagEnds = 0;
+		for (size_t at = 0; at < stream.size(); at += kRead)
 		{
 			g.library.tagEnds = 0;
-			ASSERT_EQ(g.guard.recv(0), gloox::ConnNoError);
+			g.socket->DeliverRead(stream.substr(at, kRead));
 			mostTagEnds = std::max(mostTagEnds, g.library.tagEnds);
+			for (++receives; g.guard.Pending() > 0; ++receives)
+			{
+				g.library.tagEnds = 0;
+				ASSERT_EQ(g.guard.recv(0), gloox::ConnNoError) << prelude;
+				mostTagEnds = std::max(mostTagEnds, g.library.tagEnds);
+			}
 		}
+		EXPECT_FALSE(g.guard.Tripped()) << prelude;
+		EXPECT_EQ(g.library.handed, stream.size()) << prelude;
+		EXPECT_EQ(mostTagEnds, size_t(kestra::OvrinChatGuard::kMaxStanzasPerReceive)) << prelude;
+		// Every receive but the last of each read hands on the most it may.
+		EXPECT_LE(receives, stanzas / kestra::OvrinChatGuard::kMaxStanzasPerReceive + stream.size() / kRead + 1)
+		    << prelude;
 	}
-	EXPECT_FALSE(g.guard.Tripped());
-	EXPECT_EQ(g.library.handed, stream.size());
-	EXPECT_EQ(mostTagEnds, size_t(kestra::OvrinChatGuard::kMaxStanzasPerReceive));
-	// Every receive but the last of each read hands on the most it may.
-	EXPECT_LE(receives, stanzas / kestra::OvrinChatGuard::kMaxStanzasPerReceive + stream.size() / kRead + 1);
 }
 
 namespace
