@@ -40,6 +40,9 @@ std::vector<FuzzSeed> fuzzSeeds()
 	    stream("comments-instructions", 20,
 	           "<?xml version='1.0' a='?>'?><message><!-- <a> --><?b c='1'/><b/ ></message><x:y a=\"'\"/>"),
 	    stream("tiny-stanzas", 63, repeated("<message/>", 400)),
+	    // A declaration inside a stanza starts a new document: the tiny stanzas after it are counted all the same.
+	    stream("declaration-in-a-stanza", 63,
+	           "<message><body><?xml version='1.0'?>" + kHeader + repeated("<message/>", 400)),
 	    // Between stanzas the parser keeps a CDATA section's text, and any text after it, for the next stanza.
 	    stream("cdata-between-stanzas", 30,
 	           "<![CDATA[a]]>" + repeated("x", 3000) + "</stream:stream><message>hi</message>"),
