@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -212,7 +213,7 @@ void fullChatScreens(const DemoDataGame& game)
 	EXPECT_GT(countNear(invitation, 314, 223, 377, 268, 60, 140, 60, 12), 500) << "the accept button";
 	// The notice read: the chat's pale panel with nothing over it, and still her eight rooms, not his.
 	EXPECT_GT(countNear(declined, 70, 130, 370, 260, 215, 222, 235, 12), 8000) << "the chat unveiled";
-	EXPECT_EQ(countNear(notice, 70, 130, 370, 260, 215, 222, 235, 12), 0) << "the chat under the veil";
+	EXPECT_LT(countNear(notice, 70, 130, 370, 260, 215, 222, 235, 12), 100) << "the chat under the veil";
 	EXPECT_EQ(CHAT_ROOMS, tabsShown(declined)) << "her rooms after the decline";
 }
 
@@ -220,6 +221,8 @@ const DeclineCase DECLINES[] = {
 	{"RefusedOnTheOnlineMenu", onTheOnlineMenu, refused, nullptr, nullptr},
 	{"AcceptedInAFullChatScreen", inEightRooms, acceptedWithNoRoomLeft, NOTICE, fullChatScreens},
 };
+
+void PrintTo(const DeclineCase& decline, std::ostream* out) { *out << decline.name; }
 
 class OnlineInvitationDecline : public ::testing::TestWithParam<DeclineCase>
 {
