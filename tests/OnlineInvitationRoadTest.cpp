@@ -4,7 +4,8 @@
 // accepts and the chat screen shows bob's room with his line. Then bob logs in as alice from another place:
 // the server closes the game's session and the connection-lost notice says why; a touch on it leads back to the
 // log-in screen. Before, alice compares her games and trophies with bob's from his page of her friends.
-// Another time she declines his invitation, and bob hears of it.
+// Other times she declines his invitation, and bob hears of it: refused on the pop-up over the online menu, or
+// accepted in a chat screen that already holds all the rooms it can, which declines it for her with a notice.
 #include "ChatPeer.h"
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
