@@ -4,7 +4,8 @@
 // accepts and the chat screen shows bob's room with his line. Then bob logs in as alice from another place:
 // the server closes the game's session and the connection-lost notice says why; a touch on it leads back to the
 // log-in screen. Before, alice compares her games and trophies with bob's from his page of her friends.
-// Another time she declines his invitation, and bob hears of it.
+// Other times she declines his invitation, and bob hears of it: refused on the pop-up over the online menu, or
+// accepted in a chat screen that already holds all the rooms it can, which declines it for her with a notice.
 #include "ChatPeer.h"
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
@@ -16,8 +17,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -58,6 +63,13 @@ int textPoints(const std::string& png, int x0, int y0, int x1, int y1)
 {
 	return countNear(png, x0, y0, x1, y1, 250, 250, 250, 40);
 }
+//! KESTRA_TEST_SCREENSHOTS names a folder to keep the pictures in, to look at them.
+void keepScreenshot(const DemoDataGame& game, const std::string& prefix, const char* shot)
+{
+	if (const char* keep = std::getenv("KESTRA_TEST_SCREENSHOTS"))
+		std::filesystem::copy_file(game.path(shot), std::string(keep) + "/" + prefix + shot,
+		                           std::filesystem::copy_options::overwrite_existing);
+}
 //! Starts the sandbox on the game's folder, then bob on its prosody, hosting his room with `hosting` (the
 //! arguments after "host bobs-park alice"), saying `line`, writing what he hears to `heard`.
 ::testing::AssertionResult sandboxAndBob(DemoDataGame& game, OnlineSandbox& sandbox, ChatPeer& bob,
@@ -94,10 +106,7 @@ TEST(OnlineInvitationRoad, ComparedWithBobThenInvitedByHimThenTheSessionTakenFro
 	     {"friend.png", "compare.png", "compare-game.png", WAITING, "invitation.png", CHAT, "lost.png", "login.png"})
 	{
 		ASSERT_NE(std::string::npos, log.find(std::string("screenshot ") + game.path(shot))) << shot << "\n" << log;
-		// KESTRA_TEST_SCREENSHOTS names a folder to keep the pictures in, to look at them.
-		if (const char* keep = std::getenv("KESTRA_TEST_SCREENSHOTS"))
-			std::filesystem::copy_file(game.path(shot), std::string(keep) + "/invitation-road-" + shot,
-			                           std::filesystem::copy_options::overwrite_existing);
+		keepScreenshot(game, "invitation-road-", shot);
 	}
 	const std::string said = fileText(heard);
 	EXPECT_NE(said.find("joined\talice"), std::string::npos) << said;
@@ -135,35 +144,129 @@ TEST(OnlineInvitationRoad, ComparedWithBobThenInvitedByHimThenTheSessionTakenFro
 	EXPECT_LT(countNear(login, 85, 75, 375, 270, 0x00, 0x6a, 0x0e, 40), 3) << "the chat left";
 }
 
-// Invited by bob on the online menu, alice declines on the pop-up: the pop-up goes, she stays on the menu, and
-// bob's room tells him that she declined; she never joins.
-TEST(OnlineInvitationRoad, InvitationDeclinedOnThePopUpReachesTheInviter)
+namespace
+{
+// Invited by bob, alice declines, and bob's room tells him so; she never joins, and the screen she waited on
+// comes back without the pop-up and without his room. Each case names that screen and her way to decline there.
+struct DeclineCase
+{
+	const char* name;
+	//! From the online menu to the screen where she waits for the invitation.
+	std::string (*toTheWaitingScreen)();
+	//! From the pop-up to the screenshot DECLINED, with the case's own shots on the way.
+	std::string (*declining)(const std::function<std::string(const char*)>& shot);
+	//! The shot the case takes on the way, or null.
+	const char* ownShot;
+	//! What the case's own screens show, when it checks more.
+	void (*checkScreens)(const DemoDataGame& game);
+};
+
+const char* const DECLINED = "declined.png";
+
+// On the online menu: the pop-up's refuse button.
+std::string onTheOnlineMenu() { return "wait 30\n"; }
+std::string refused(const std::function<std::string(const char*)>& shot)
+{
+	return press(138, 245) + "wait 120\n" + shot(DECLINED);
+}
+
+// In the chat screen, already in the eight rooms it holds: she accepts, the room is declined for her and a
+// notice says why; a touch puts the notice away, and she is back in her own rooms.
+const int CHAT_ROOMS = 8;
+const char* const NOTICE = "full.png";
+std::string inEightRooms()
+{
+	std::string steps = press(286, 131) + "wait 90\n";    // chat: alice's own room
+	for (int room = 1; room < CHAT_ROOMS; ++room)
+		steps += press(33, 157) + "wait 60\n";             // a new room
+	return steps;
+}
+std::string acceptedWithNoRoomLeft(const std::function<std::string(const char*)>& shot)
+{
+	return press(345, 245) + "wait 60\n" + shot(NOTICE) +    // accept
+	       press(240, 160) + "wait 120\n" + shot(DECLINED);       // the notice read
+}
+//! The chat screen's tabs: one more than the marks between them, white strokes across the tab strip's top.
+int tabsShown(const std::string& png)
+{
+	std::vector<std::pair<int, int>> row;
+	for (int x = 136; x < 480; ++x)
+		row.push_back({x, 22});
+	int marks = 0;
+	bool inMark = false;
+	for (const ScreenshotPixel& p : screenshotPixels(png, row))
+	{
+		const bool white = p.near(255, 255, 255, 40);
+		marks += white && !inMark ? 1 : 0;
+		inMark = white;
+	}
+	return marks + 1;
+}
+void fullChatScreens(const DemoDataGame& game)
+{
+	const std::string waiting = game.path(WAITING), invitation = game.path("invitation.png");
+	const std::string notice = game.path(NOTICE), declined = game.path(DECLINED);
+	EXPECT_EQ(CHAT_ROOMS, tabsShown(waiting)) << "her rooms before the invitation";
+	// In the notice's place, its text and no accept button; the pop-up showed the button and no such text.
+	EXPECT_GT(textPoints(notice, 140, 166, 220, 184), 15) << "the notice's text";
+	EXPECT_EQ(textPoints(invitation, 140, 166, 220, 184), 0);
+	EXPECT_EQ(countNear(notice, 314, 223, 377, 268, 60, 140, 60, 12), 0) << "the pop-up gone under the notice";
+	EXPECT_GT(countNear(invitation, 314, 223, 377, 268, 60, 140, 60, 12), 500) << "the accept button";
+	// The notice read: the chat's pale panel with nothing over it, and still her eight rooms, not his.
+	EXPECT_GT(countNear(declined, 70, 130, 370, 260, 215, 222, 235, 12), 8000) << "the chat unveiled";
+	EXPECT_LT(countNear(notice, 70, 130, 370, 260, 215, 222, 235, 12), 100) << "the chat under the veil";
+	EXPECT_EQ(CHAT_ROOMS, tabsShown(declined)) << "her rooms after the decline";
+}
+
+const DeclineCase DECLINES[] = {
+	{"RefusedOnTheOnlineMenu", onTheOnlineMenu, refused, nullptr, nullptr},
+	{"AcceptedInAFullChatScreen", inEightRooms, acceptedWithNoRoomLeft, NOTICE, fullChatScreens},
+};
+
+void PrintTo(const DeclineCase& decline, std::ostream* out) { *out << decline.name; }
+
+class OnlineInvitationDecline : public ::testing::TestWithParam<DeclineCase>
+{
+};
+} // namespace
+
+TEST_P(OnlineInvitationDecline, ReachesTheInviterAndLeavesHerOutOfHisRoom)
 {
 	REQUIRE_PROSODY();
 	DemoDataGame game;
 	OnlineSandbox sandbox;
 	ChatPeer bob;
 	const std::string heard = game.scratch("peer") + "/heard.txt";
-	ASSERT_TRUE(sandboxAndBob(game, sandbox, bob, heard, "welcome alice", "'" + game.path(WAITING) + "'"));
+	// His line in colour 3, green, were she to join.
+	ASSERT_TRUE(sandboxAndBob(game, sandbox, bob, heard, "\\3\\welcome alice", "'" + game.path(WAITING) + "'"));
 	const auto shot = [&game](const char* name) { return "shot " + game.folder() + "/" + name + "\n"; };
-	const std::string script = aliceLogsInToTheOnlineMenu() + "wait 30\n" + shot(WAITING) +
-	                           "wait 600\n" + shot("invitation.png") +
-	                           press(138, 245) +     // refuse
-	                           "wait 120\n" + shot("declined.png") + "quit\n";
+	const std::string script = aliceLogsInToTheOnlineMenu() + GetParam().toTheWaitingScreen() + shot(WAITING) +
+	                           "wait 600\n" + shot("invitation.png") + GetParam().declining(shot) + "quit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("decline.txt", script)));
 	EXPECT_EQ(0, game.wait(180)) << game.log();
 	EXPECT_EQ(0, bob.wait()) << fileText(heard + ".err");
-	for (const char* name : {WAITING, "invitation.png", "declined.png"})
+	for (const char* name : {WAITING, "invitation.png", DECLINED, GetParam().ownShot})
+	{
+		if (!name)
+			continue;
 		ASSERT_NE(std::string::npos, game.log().find(std::string("screenshot ") + game.path(name))) << name;
+		keepScreenshot(game, std::string("decline-") + GetParam().name + "-", name);
+	}
 
 	const std::string said = fileText(heard);
 	EXPECT_NE(said.find("declined\talice@localhost"), std::string::npos) << said;
 	EXPECT_EQ(said.find("joined"), std::string::npos) << said;
 
-	// The pop-up's panel with bob's name, then gone: the online menu's dark ground again, and no room opened.
-	const std::string invitation = game.path("invitation.png"), declined = game.path("declined.png");
+	// The pop-up's panel with bob's name, then gone, and no line of his room.
+	const std::string invitation = game.path("invitation.png"), declined = game.path(DECLINED);
 	EXPECT_GT(countNear(invitation, 100, 140, 240, 210, 50, 70, 120, 12), 2000) << "the pop-up's panel";
+	EXPECT_GT(textPoints(invitation, 200, 122, 232, 140), 8) << "bob's name";
 	EXPECT_LT(countNear(declined, 100, 140, 240, 210, 50, 70, 120, 12), 100) << "the pop-up gone";
-	EXPECT_LT(countNear(declined, 85, 75, 375, 270, 0x00, 0x6a, 0x0e, 40), 3) << "no chat";
+	EXPECT_LT(countNear(declined, 85, 75, 375, 270, 0x00, 0x6a, 0x0e, 40), 3) << "no line of bob's room";
+	if (GetParam().checkScreens)
+		GetParam().checkScreens(game);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, OnlineInvitationDecline, ::testing::ValuesIn(DECLINES),
+                         [](const ::testing::TestParamInfo<DeclineCase>& info) { return std::string(info.param.name); });
