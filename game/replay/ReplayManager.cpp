@@ -152,8 +152,8 @@ bool ReplayManager::Init(const char* fileName)
 		m_pDataBuffer = new BufferStream(Stream::MODE_READ | Stream::MODE_WRITE, 0, nullptr);
 	removeLeftoverWorkingFile();
 
-	// Intended: the working file is made when a recording starts, not here: a start that records nothing leaves
-	// the data folder as it was.
+	// Intended: creating the replay file empty here lost the last whole replay before anything replaced it; a
+	// recording goes to a working file, made when it starts, that takes the replay's place once whole.
 	if (!named)
 		return true;
 
