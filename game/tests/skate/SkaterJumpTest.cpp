@@ -153,6 +153,22 @@ TEST_F(SkaterJump, APredictionInSegmentsOfSeveralStepsRisesInEachSegmentsFirstSt
 	EXPECT_NEAR(skater->m_jumpPeakHeight, predicted.peak, 0.05f);
 }
 
+TEST_F(SkaterJump, ThePredictedRiseLeavesOutTheClimbCarriedIntoTheArc)
+{
+	// Taking off while climbing 3 a step, all of it kept through the arc: the arc flown rises higher, the
+	// prediction counts the jump speed alone.
+	services.constants["JumpBaseSpeed"] = 100;
+	services.install();
+	level.AddFloor({colObjectProperty::FLOOR}, 4000);
+	auto skater = spawn(btVector3(0, 0, 0));
+	skater->m_previousMovement = btVector3(0, 0, 3);
+	jump(*skater);
+	ASSERT_FLOAT_EQ(skater->m_jumpBaseZ, 3.0f);
+	const PredictedFlight predicted = predictedFlight(8.0f, std::sqrt(0.2f));
+	EXPECT_NEAR(skater->m_jumpPeakHeight, predicted.peak, 0.01f);
+	EXPECT_NEAR(skater->m_landingTime, predicted.time, 1e-4f);
+}
+
 TEST_F(SkaterJump, ASurfaceMetFromBelowDoesNotEndThePredictedFlight)
 {
 	level.AddFloor({colObjectProperty::FLOOR}, 4000);
