@@ -321,7 +321,10 @@ void ReplayManager::startPlayback()
 	unsigned char bytes[HEADER_SIZE];
 	m_pDataFile->Seek(0, Stream::ORIGIN_START);
 	if (m_pDataFile->Read(bytes, HEADER_SIZE) != HEADER_SIZE)
+	{
+		Logs::error(("ReplayManager: Can't read header of " + m_fileName + ", file is empty or corrupted").c_str());
 		return;
+	}
 	header.FromBytes(bytes);
 	if (!isPlayableHeader(header))
 		return;
