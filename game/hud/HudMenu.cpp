@@ -386,7 +386,6 @@ void HudMenu::HideUnlockedTrophy()
 	m_trophyShowStartTime = 0;
 	m_isTrophyShown = false;
 	CallFlashFunction("hide_trophy");
-	restoreTextsAfterPopUps();
 }
 
 void HudMenu::SetDialogImage(int imageId)

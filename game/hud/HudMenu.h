@@ -279,7 +279,6 @@ public:
 	int m_unlockedItemId = -1;
 	bool m_callbackRegistered[HUD_MENU_NUM] = {};
 	bool m_isRewardShown = false;
-	bool m_popUpSuspendsTextBuffering = false;
 
 private:
 	static zaz::scene::ISceneManager* deviceSceneManager();
@@ -288,10 +287,6 @@ private:
 	//! Text fields drawn over the rest of the HUD: on while the HUD plays, off while the challenge
 	//! selection's own texts are shown.
 	void setTextBuffering(bool on);
-	//! The reward and trophy pop-ups cover the trick list and the combo: their texts are drawn in their place,
-	//! under them, while one is up, and over the HUD again once both are gone.
-	void drawTextsInPlaceUnderPopUp();
-	void restoreTextsAfterPopUps();
 	void setVisible(swf::character* ch, bool visible);
 	void gotoFrame(swf::character* ch, int frame);
 	void playAnim(swf::character* ch, const char* label);

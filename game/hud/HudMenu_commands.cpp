@@ -383,7 +383,6 @@ void HudMenu::ShowUnlockedItem(int itemType, int itemId)
 	}
 	ShowControls(false);
 	m_isRewardShown = true;
-	drawTextsInPlaceUnderPopUp();
 }
 
 void HudMenu::HideUnlockedItem()
@@ -394,26 +393,6 @@ void HudMenu::HideUnlockedItem()
 	CallFlashFunction("hide_unlocked");
 	ShowControls(true);
 	m_isRewardShown = false;
-	restoreTextsAfterPopUps();
-}
-
-void HudMenu::drawTextsInPlaceUnderPopUp()
-{
-	RudezeRA* fx = movie();
-	if (fx == nullptr || m_popUpSuspendsTextBuffering || !fx->IsTextBufferingEnabled())
-		return;
-	// Intended: buffered texts are drawn after the whole movie, so the trick list's and the combo's would
-	// show through a pop-up; as on the challenge screens, they are drawn in place while one is up.
-	fx->SetTextBufferingEnabled(false);
-	m_popUpSuspendsTextBuffering = true;
-}
-
-void HudMenu::restoreTextsAfterPopUps()
-{
-	if (!m_popUpSuspendsTextBuffering || m_isRewardShown || m_isTrophyShown)
-		return;
-	setTextBuffering(true);
-	m_popUpSuspendsTextBuffering = false;
 }
 
 void HudMenu::ShowUnlockedTrophy(int trophyId)
@@ -425,5 +404,4 @@ void HudMenu::ShowUnlockedTrophy(int trophyId)
 	                              swf::as_value(trophyId + 1)};
 	callWith("show_trophy", args, 3);
 	m_isTrophyShown = true;
-	drawTextsInPlaceUnderPopUp();
 }

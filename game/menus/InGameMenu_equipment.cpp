@@ -289,16 +289,12 @@ void InGameMenu::updateStats(const char*)
 {
 	if (m_isGearChanged && m_skaterConfiguration != nullptr)
 	{
-		// Intended: statistics store only unlocked positions: a carousel resting on a locked item must not hand the player that item.
-		// Only unlocked items become the choice: a locked one turned to keeps the last unlocked choice.
+		// Leaving the screen takes each carousel's position as the choice, locked or not.
 		for (int t = 0; t < SPINMENU_COUNT; ++t)
 		{
 			const unsigned count = usableElements(t);
-			if (count == 0)
-				continue;
-			const unsigned p = m_spinMenus[t]->m_currentElement % count;
-			if (!isLocked(t, p))
-				m_skaterConfiguration->m_gear.m_currentId[t] = static_cast<int>(p);
+			if (count > 0)
+				m_skaterConfiguration->m_gear.m_currentId[t] = static_cast<int>(m_spinMenus[t]->m_currentElement % count);
 		}
 		m_skaterConfiguration->Save(saveFile());
 		if (IPauseMenuGame::s_game != nullptr)

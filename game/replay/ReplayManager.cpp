@@ -152,8 +152,8 @@ bool ReplayManager::Init(const char* fileName)
 		m_pDataBuffer = new BufferStream(Stream::MODE_READ | Stream::MODE_WRITE, 0, nullptr);
 	removeLeftoverWorkingFile();
 
-	// Intended: the working file is made when a recording starts, not here: a start that records nothing leaves
-	// the data folder as it was.
+	// Intended: creating the replay file empty here lost the last whole replay before anything replaced it; a
+	// recording goes to a working file, made when it starts, that takes the replay's place once whole.
 	if (!named)
 		return true;
 
@@ -321,7 +321,10 @@ void ReplayManager::startPlayback()
 	unsigned char bytes[HEADER_SIZE];
 	m_pDataFile->Seek(0, Stream::ORIGIN_START);
 	if (m_pDataFile->Read(bytes, HEADER_SIZE) != HEADER_SIZE)
+	{
+		Logs::error(("ReplayManager: Can't read header of " + m_fileName + ", file is empty or corrupted").c_str());
 		return;
+	}
 	header.FromBytes(bytes);
 	if (!isPlayableHeader(header))
 		return;

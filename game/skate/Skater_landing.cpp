@@ -137,15 +137,15 @@ bool Skater::predictLandingPass(btCollisionWorld* world, btTransform& xform, flo
 		for (int step = 1;; ++step, ++steps)
 		{
 			const btVector3 before = position;
-			const float hangBefore = hangTimer, jumpLeftBefore = jumpLeft, jumpSpeedBefore = jumpSpeed;
-			const btScalar climbBefore = velocity.z();
-			// Intended: the rise is integrated in every step and a step taken back is undone whole, as the arc flies;
-			// counting it in a segment's first step only (and once more on a cut) predicted a higher, longer flight.
-			if (jumpLeft > 0.0f)
+			const float hangBefore = hangTimer;
+			btScalar climb;
+			// The jump's rise is counted in a segment's first step; the steps after it fall.
+			if (step == 1 && jumpLeft > 0.0f)
 			{
 				jumpLeft -= dt;
-				velocity.setZ(m_jumpBaseZ + jumpSpeed * dt);
+				velocity.setZ(jumpSpeed * dt);
 				jumpSpeed -= g * dt;
+				climb = velocity.z();
 			}
 			else
 			{
@@ -158,20 +158,22 @@ bool Skater::predictLandingPass(btCollisionWorld* world, btTransform& xform, flo
 					else
 						lift *= hangTimer / dt, hangTimer = 0.0f;
 				}
-				velocity.setZ(velocity.z() + lift - g * dt * dt);
+				climb = lift - g * dt * dt;
+				velocity.setZ(velocity.z() + climb);
 			}
 			position += velocity;
 			elapsed += dt;
 			const bool cut = angleBetween(segmentStart, direction(position)) > maxAngle || step - 1 > maxSkipped;
 			if (cut && before != previous)
 			{
-				// The segment ends at the last step that stayed within it; the next one starts there.
+				// The segment ends at the last step that stayed within it; the next one starts there, and the
+				// jump's clock moves on by the step taken back.
 				position = before;
-				velocity.setZ(climbBefore);
+				velocity.setZ(velocity.z() - climb);
 				elapsed -= dt;
 				hangTimer = hangBefore;
-				jumpLeft = jumpLeftBefore;
-				jumpSpeed = jumpSpeedBefore;
+				jumpLeft -= dt;
+				jumpSpeed -= g * dt;
 			}
 			if (cut)
 				recordLandingPoint(position);

@@ -358,8 +358,8 @@ void GSMainMenu::fillEquipmentTextureNames(int category)
 	const SimpleAnimatedObjectDescriptorArray& library = catalogue->GetLibrary(category);
 	for (unsigned i = 0; i < library.m_num; ++i)
 		if (const SimpleAnimatedObjectDescriptor* descriptor = library.Get(int(i)))
-			if (!descriptor->extraInfo1.empty()) // the texture file, as the showroom loads it
-				m_equipmentTextureNames[descriptor->extraInfo1] = category;
+			if (!descriptor->name.empty()) // the texture file, as the showroom loads it
+				m_equipmentTextureNames[descriptor->name] = category;
 }
 
 void GSMainMenu::finishLoad()

@@ -52,11 +52,10 @@ zaz::video::ITexture* GSMainMenu::equipmentTexture(int category, int libraryInde
 {
 	const SkateInventoryConfiguration* equipment = catalogue();
 	const SimpleAnimatedObjectDescriptor* descriptor = equipment ? equipment->GetLibrary(category).Get(libraryIndex) : nullptr;
-	if (!descriptor || !videoDriver() || descriptor->extraInfo1.empty())
+	// An equipment item's name is its texture file.
+	if (!descriptor || !videoDriver() || descriptor->name.empty())
 		return nullptr;
-	// Intended: the texture file is the descriptor's texture field, which the rider's board reads too; its
-	// name is the key the inventories use.
-	return videoDriver()->getTexture(descriptor->extraInfo1.c_str());
+	return videoDriver()->getTexture(descriptor->name.c_str());
 }
 
 void GSMainMenu::buildBoards(int first, int last)

@@ -266,12 +266,19 @@ TEST_F(HudChallenge, LocalizedFormatsTakeOneValueAndNothingElse)
 	EXPECT_EQ(hud->member("destination"), "Go to moon now") << "an unknown area is named as it came";
 }
 
-// The HUD draws its text fields over everything while it plays; the challenge selection shows its own
-// texts in place, and starting or leaving the challenge turns the buffering back on.
+// The HUD draws its text fields over everything while it plays, the reward and trophy pop-ups included; the
+// challenge selection shows its own texts in place, and starting or leaving the challenge turns the buffering
+// back on.
 TEST_F(HudChallenge, TextBufferingIsOffOnlyWhileTheChallengeSelectionShows)
 {
 	ASSERT_NE(hud->fx(), nullptr);
 	EXPECT_TRUE(hud->fx()->IsTextBufferingEnabled()) << "on from the start";
+	hud->ShowUnlockedItem(-1, 0);
+	hud->ShowUnlockedTrophy(3);
+	EXPECT_TRUE(hud->fx()->IsTextBufferingEnabled()) << "under the pop-ups";
+	hud->HideUnlockedItem();
+	hud->HideUnlockedTrophy();
+	EXPECT_TRUE(hud->fx()->IsTextBufferingEnabled());
 	int titles[4] = {131080, 0, 0, 0}, difficulties[4] = {0, 0, 0, 0}, ids[4] = {2, 0, 0, 0};
 	bool done[4] = {};
 	hud->ShowChallenge(131082, titles, difficulties, done, ids);

@@ -182,7 +182,7 @@ TEST_F(PauseMenu, CommandsOfTheOptionsTheMenuAndTheBase)
 	EXPECT_EQ(m.m_spinMenus[0], nullptr);
 }
 
-TEST_F(PauseMenu, TurningToALockedDeckShowsItLockedAndNeverEquipsOrSavesIt)
+TEST_F(PauseMenu, TurningToALockedDeckShowsItLockedAndOnlyLeavingTheScreenEquipsAndSavesIt)
 {
 	RecordingMenu& m = open();
 	m.take();
@@ -224,9 +224,10 @@ TEST_F(PauseMenu, TurningToALockedDeckShowsItLockedAndNeverEquipsOrSavesIt)
 		"print(len(d), struct.unpack_from(\"<i\", d, 16)[0], struct.unpack_from(\"<i\", d, 20)[0],"
 		" list(struct.unpack_from(\"<3i\", d, 408)), list(struct.unpack_from(\"<3i\", d, 420)),"
 		" [struct.unpack_from(\"<i\", d, 24 + 8 * p)[0] for p in range(5)])");
-	// 492 bytes, stored size 492, character 1, 4 decks / 3 trucks / 3 wheels, Plank still the choice,
-	// the decks' statuses: two unlocked (2), two locked (0).
-	EXPECT_EQ(bytes, "492 492 1 [4, 0, 0] [1, 0, 0] [2, 2, 0, 0, 0]\n");
+	// 492 bytes, stored size 492, character 1, 4 decks / 3 trucks / 3 wheels, Harbour the choice where the
+	// carousel rests, locked as it is: the decks' statuses stay two unlocked (2), two locked (0).
+	EXPECT_EQ(bytes, "492 492 1 [4, 0, 0] [2, 0, 0] [2, 2, 0, 0, 0]\n");
+	EXPECT_EQ(m.m_skaterConfiguration->m_gear.m_currentId[0], 2);
 }
 
 TEST_F(PauseMenu, OnlyTheLockedDecksShowTheirLockMark)

@@ -362,6 +362,14 @@ TEST_F(ReplayRecorder, AReplayCutShortOfItsFramesIsNotPlayed)
 	EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("shorter than its frames"));
 	EXPECT_EQ(ReplayManager::IDLE, manager.m_state);
 	EXPECT_TRUE(probe.applied.empty());
+
+	// Cut inside its header: refused, and said so.
+	std::filesystem::resize_file(app.path("replay.sav"), 100);
+	testing::internal::CaptureStderr();
+	manager.SwitchState(ReplayManager::PLAYBACK);
+	EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("file is empty or corrupted"));
+	EXPECT_EQ(ReplayManager::IDLE, manager.m_state);
+	EXPECT_TRUE(probe.applied.empty());
 }
 
 TEST_F(ReplayRecorder, PreparingARecordingMakesNoFile)

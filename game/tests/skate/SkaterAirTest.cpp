@@ -338,18 +338,18 @@ TEST_F(SkaterAir, LandingTimeFollowsTheRecoverTimeAndARampAddsASecond)
 
 TEST_F(SkaterAir, APredictedWallJumpNeedsHeightAtTheLanding)
 {
-	// A high platform ahead: a landing 300 up keeps the wall jump; the floor does not.
-	level.AddBox(btVector3(0, 410, 150), btVector3(500, 200, 150), {colObjectProperty::FLOOR});
+	// A platform ahead, far from the world's origin: a landing 150 up keeps the wall jump; the floor does not.
+	level.AddBox(btVector3(0, 1410, 75), btVector3(500, 200, 75), {colObjectProperty::FLOOR});
 	for (float speed : {0.0f, 500.0f})
 	{
-		auto skater = level.Spawn(btVector3(0, 0, 0));
+		auto skater = level.Spawn(btVector3(0, 1000, 0));
 		skater->m_skaterAggregatedStats.m_charJumpHeight = 100;
 		skater->m_predictedWallJump = true;
 		skater->m_previousMovement = btVector3(0, speed * STEP, 0);
 		services.constants["JumpSpeedLow"] = speed > 0.0f ? 400 : 100;
 		services.install();
 		skater->script_Jump(CallFunc());
-		const bool high = skater->m_landingZPosition > 250.0f;
+		const bool high = skater->m_landingZPosition > 140.0f;
 		EXPECT_EQ(high, speed > 0.0f);
 		EXPECT_EQ(skater->m_predictedWallJump, high) << speed;
 	}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,50 @@ using skater_test::TestLevel;
 using skater_test::TestServices;
 
 const float STEP = 1.0f / 60.0f;
+
+//! The flight the prediction simulates over a floor at z 0, worked out from its stepping rules for a path on
+//! which no segment is cut by its angle (the start far from the world's origin, or straight above it).
+//! Segments of `stepsPerSegment` steps: while the jump's time lasts, a segment's first step rises by the jump
+//! speed and the others fall; the step that ends a segment is taken back, yet moves the jump's clock on.
+struct PredictedFlight
+{
+	float time = 0.0f;       // at the end of the segment that reaches the floor
+	float peak = 0.0f;       // the highest segment end
+	float landingY = 0.0f;   // where that segment crosses the floor
+	int segments = 0;
+};
+
+PredictedFlight predictedFlight(float startZ, float jumpTime, float stepY = 0.0f, int stepsPerSegment = 1)
+{
+	const float g = 1000.0f;
+	PredictedFlight flight;
+	float z = startZ, y = 0.0f, climb = 0.0f, jumpLeft = jumpTime, jumpSpeed = g * jumpTime;
+	float segmentZ = z, segmentY = y;
+	while (z > 0.0f)
+	{
+		segmentZ = z, segmentY = y;
+		for (int step = 0; step < stepsPerSegment; ++step)
+		{
+			if (step == 0 && jumpLeft > 0.0f)
+			{
+				climb = jumpSpeed * STEP;
+				jumpSpeed -= g * STEP;
+				jumpLeft -= STEP;
+			}
+			else
+				climb -= g * STEP * STEP;
+			z += climb;
+			y += stepY;
+			flight.time += STEP;
+		}
+		jumpLeft -= STEP;
+		jumpSpeed -= g * STEP;
+		flight.peak = std::max(flight.peak, z);
+		++flight.segments;
+	}
+	flight.landingY = segmentY + (y - segmentY) * segmentZ / (segmentZ - z);
+	return flight;
+}
 
 class SkaterJump : public ::testing::Test
 {
@@ -70,17 +115,15 @@ TEST_F(SkaterJump, AJumpOfHeight100RisesForItsTimeAndIsPredictedToLandAfterTheFa
 	EXPECT_NEAR(skater->m_currentJumpTime, rise, 1e-5f);
 	EXPECT_NEAR(skater->m_jumpDirection.z(), 1000.0f * rise, 1e-2f);
 	EXPECT_TRUE(skater->m_isDoingAir);
-	// The prediction starts 0.9 half heights under the ghost origin (8 above the floor): it rises 100,
-	// then falls 108 to the floor.
-	const float fall = std::sqrt(2.0f * 108.0f / 1000.0f);
-	EXPECT_NEAR(skater->m_landingTime, rise + fall, 2.0f * STEP);
-	EXPECT_NEAR(skater->m_landingTime, 2.0f * rise, 0.05f);
+	// The prediction starts 0.9 half heights under the ghost origin (8 above the floor), in segments of one
+	// step: the rise is counted in every other step, 14 segments up to 61.8, then 22 down to the floor.
+	const PredictedFlight predicted = predictedFlight(8.0f, rise);
+	ASSERT_EQ(predicted.segments, 36);
+	ASSERT_NEAR(predicted.peak, 61.79f, 0.01f);
+	EXPECT_NEAR(skater->m_landingTime, predicted.time, 1e-4f);
 	EXPECT_NEAR(skater->landingVec.z(), 0.0f, 1e-3f);
 	EXPECT_NEAR(skater->m_landingZPosition, 0.0f, 1e-3f);
-	// The rise in steps of 1/60 s: n steps of dt x (g t - g dt k), n = ceil(t / dt).
-	const float n = std::ceil(rise / STEP);
-	const float risen = STEP * 1000.0f * (n * rise - STEP * n * (n - 1.0f) / 2.0f);
-	EXPECT_NEAR(skater->m_jumpPeakHeight, 8.0f + risen, 0.5f);
+	EXPECT_NEAR(skater->m_jumpPeakHeight, predicted.peak, 0.01f);
 	EXPECT_EQ(skater->m_landingNormal, btVector3(0, 0, 1));
 
 	// Flown: the feet peak about 100 above the floor and come back onto it.
@@ -93,34 +136,53 @@ TEST_F(SkaterJump, AJumpOfHeight100RisesForItsTimeAndIsPredictedToLandAfterTheFa
 	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().z(), Skater::HALF_HEIGHT, 0.5f);
 }
 
-TEST_F(SkaterJump, APredictionInSegmentsOfSeveralStepsFollowsTheRiseAsItIsFlown)
+TEST_F(SkaterJump, APredictionInSegmentsOfSeveralStepsRisesInEachSegmentsFirstStep)
 {
-	// Segments of up to four steps (no angle cut this far from the world's origin): the rise goes on for its
-	// time and the landing is found in the segment that reaches the floor.
+	// Segments of up to four steps (no angle cut this far from the world's origin): each segment's first
+	// step rises by the jump speed and the jump's clock moves two steps a segment, so the predicted flight
+	// goes higher and longer than the arc flown; the landing is found in the segment that reaches the floor.
 	services.constants["landingMaxStepsSkipped"] = 3;
 	services.constants["landingPredictAngle"] = 45;
 	services.install();
 	level.AddFloor({colObjectProperty::FLOOR}, 4000);
 	auto skater = spawn(btVector3(0, 1000, 0));
 	jump(*skater);
-	const float rise = std::sqrt(0.2f), fall = std::sqrt(2.0f * 108.0f / 1000.0f);
-	EXPECT_GE(skater->m_landingTime, rise + fall - STEP);
-	EXPECT_LE(skater->m_landingTime, rise + fall + 4.0f * STEP);
-	EXPECT_NEAR(skater->m_jumpPeakHeight, 108.0f, 8.0f);
+	const PredictedFlight predicted = predictedFlight(8.0f, std::sqrt(0.2f), 0.0f, 4);
+	ASSERT_GT(predicted.peak, 190.0f);
+	EXPECT_NEAR(skater->m_landingTime, predicted.time, 1e-4f);
+	EXPECT_NEAR(skater->m_jumpPeakHeight, predicted.peak, 0.05f);
+}
+
+TEST_F(SkaterJump, ThePredictedRiseLeavesOutTheClimbCarriedIntoTheArc)
+{
+	// Taking off while climbing 3 a step, all of it kept through the arc: the arc flown rises higher, the
+	// prediction counts the jump speed alone.
+	services.constants["JumpBaseSpeed"] = 100;
+	services.install();
+	level.AddFloor({colObjectProperty::FLOOR}, 4000);
+	auto skater = spawn(btVector3(0, 0, 0));
+	skater->m_previousMovement = btVector3(0, 0, 3);
+	jump(*skater);
+	ASSERT_FLOAT_EQ(skater->m_jumpBaseZ, 3.0f);
+	const PredictedFlight predicted = predictedFlight(8.0f, std::sqrt(0.2f));
+	EXPECT_NEAR(skater->m_jumpPeakHeight, predicted.peak, 0.01f);
+	EXPECT_NEAR(skater->m_landingTime, predicted.time, 1e-4f);
 }
 
 TEST_F(SkaterJump, ASurfaceMetFromBelowDoesNotEndThePredictedFlight)
 {
 	level.AddFloor({colObjectProperty::FLOOR}, 4000);
-	// A slab over the start, its underside 60 above the floor: the rising path passes under it.
-	level.AddBox(btVector3(0, 70, 65), btVector3(300, 30, 5), {colObjectProperty::FLOOR});
-	auto skater = spawn(btVector3(0, 0, 0));
+	// A slab ahead of the start, its underside 60 above the floor: the rising path passes under it. The start
+	// is far from the world's origin, so the segments are cut by their count alone.
+	level.AddBox(btVector3(0, 1070, 65), btVector3(300, 30, 5), {colObjectProperty::FLOOR});
+	auto skater = spawn(btVector3(0, 1000, 0));
 	skater->m_previousMovement = btVector3(0, 300.0f * STEP, 0); // 300 units a second along +y
 	jump(*skater);
-	const float flight = std::sqrt(0.2f) + std::sqrt(2.0f * 108.0f / 1000.0f);
-	EXPECT_NEAR(skater->landingVec.z(), 0.0f, 0.05f);
-	EXPECT_NEAR(skater->landingVec.y(), 300.0f * flight, 300.0f * 2.0f * STEP);
-	EXPECT_NEAR(skater->m_landingTime, flight, 2.0f * STEP);
+	const PredictedFlight predicted = predictedFlight(8.0f, std::sqrt(0.2f), 5.0f);
+	// A slanting ray meets the box within about half a unit.
+	EXPECT_NEAR(skater->landingVec.z(), 0.0f, 1.0f);
+	EXPECT_NEAR(skater->landingVec.y(), 1000.0f + predicted.landingY, 1.0f);
+	EXPECT_NEAR(skater->m_landingTime, predicted.time, 1e-4f);
 }
 
 TEST_F(SkaterJump, HeightFollowsTheCharacterTheScriptAndTheSlope)
@@ -249,15 +311,17 @@ TEST_F(SkaterJump, TheLandingSurfaceTellsWaterAHugeRampAndARoofOnlyTheFirstTime)
 
 TEST_F(SkaterJump, ALongFlightKeepsWithinTheLandingTable)
 {
-	// About 600 steps from a 2000 high jump, each its own segment: more than the table holds.
+	// An 8000 high jump, each step its own segment: more segments than the table holds.
 	level.AddFloor({colObjectProperty::FLOOR}, 20000);
-	services.constants["JumpSpeedLow"] = 2000;
+	services.constants["JumpSpeedLow"] = 8000;
 	services.install();
 	auto skater = spawn(btVector3(0, 0, 0));
 	jump(*skater);
+	const PredictedFlight predicted = predictedFlight(8.0f, 4.0f);
+	ASSERT_GT(predicted.segments, Skater::LANDING_POINTS);
 	EXPECT_LE(skater->m_pointsCount, Skater::LANDING_POINTS - 1);
 	// The flight is still followed to its end.
-	EXPECT_NEAR(skater->m_landingTime, std::sqrt(4.0f) + std::sqrt(2.0f * 2008.0f / 1000.0f), 2.0f * STEP);
+	EXPECT_NEAR(skater->m_landingTime, predicted.time, 1e-3f);
 }
 
 TEST_F(SkaterJump, AStartAtTheWorldOriginIsPredictedLikeAnyOther)
@@ -267,7 +331,7 @@ TEST_F(SkaterJump, AStartAtTheWorldOriginIsPredictedLikeAnyOther)
 	auto skater = spawn(btVector3(0, 0, -8));
 	ASSERT_EQ(skater->GetWorldTransform().getOrigin() - btVector3(0, 0, 0.9f * Skater::HALF_HEIGHT), btVector3(0, 0, 0));
 	jump(*skater);
-	EXPECT_NEAR(skater->m_landingTime, std::sqrt(0.2f) + std::sqrt(2.0f * 108.0f / 1000.0f), 2.0f * STEP);
+	EXPECT_NEAR(skater->m_landingTime, predictedFlight(8.0f, std::sqrt(0.2f)).time, 1e-4f);
 	EXPECT_FALSE(std::isnan(skater->landingVec.z()));
 }
 

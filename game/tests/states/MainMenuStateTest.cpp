@@ -717,6 +717,35 @@ TEST_F(MainMenuState, OnlyTheLockedDecksOnTheWheelShowTheirLockMark)
 	EXPECT_TRUE(near(pixel(320 - 1 - 140, 228), 255, 255, 0)) << "the front deck is drawn " << pixel(320 - 1 - 140, 228);
 }
 
+TEST_F(MainMenuState, EveryBoardWearsTheTexturesItsEquipmentIsNamedAfter)
+{
+	// The texture field of every library item names a file that does not exist: the boards are dressed by
+	// the items' names alone.
+	for (SimpleAnimatedObjectDescriptorArray* library : {&catalogue->m_skateboardDeckDescriptorArray,
+	         &catalogue->m_skateboardTruckDescriptorArray, &catalogue->m_skateboardWheelDescriptorArray})
+		for (auto& item : library->m_simpleAnimatedObjectDescriptor)
+			item->extraInfo1 = "no_such_texture.tga";
+	GSMainMenu& m = loadedMenu();
+	for (int c = 0; c < 6; ++c)
+		for (int kind = 0; kind < 3; ++kind)
+		{
+			const int item = catalogue->GetMapId(c, kind, m.m_skaterConfigs[c]->m_gear.m_currentId[kind]);
+			const std::string name = catalogue->GetLibrary(kind).Get(item)->name;
+			ASSERT_NE(m.m_boardTextures[c][kind], nullptr) << c << " " << kind;
+			const std::string worn = m.m_boardTextures[c][kind]->getName().c_str();
+			EXPECT_EQ(worn.substr(worn.size() - std::min(worn.size(), name.size())), name) << c << " " << kind;
+		}
+	// Tattoo Guy rides his favourite deck, Harbour.
+	EXPECT_NE(std::string(m.m_boardTextures[0][0]->getName().c_str()).find("deck_harbour.tga"), std::string::npos);
+
+	// Leaving unloads the textures by the same names.
+	m.dtor(nullptr);
+	menu.reset();
+	for (zaz::u32 i = 0; i < Driver->getTextureCount(); ++i)
+		EXPECT_EQ(std::string(Driver->getTextureByIndex(i)->getName().c_str()).find("deck_"), std::string::npos)
+			<< Driver->getTextureByIndex(i)->getName().c_str();
+}
+
 TEST_F(MainMenuState, LeavingRemovesEveryEquipmentTextureAndLockedCharactersWearBlack)
 {
 	Application::GetInstance().m_genericCharacters[1].m_status = Gear::GearElement::LOCKED;
@@ -741,7 +770,7 @@ TEST_F(MainMenuState, LeavingRemovesEveryEquipmentTextureAndLockedCharactersWear
 			const std::string name = Driver->getTextureByIndex(i)->getName().c_str();
 			for (int kind = 0; kind < 3; ++kind)
 				for (unsigned k = 0; k < catalogue->GetLibrary(kind).m_num; ++k)
-					if (name.find(catalogue->GetLibrary(kind).Get(int(k))->extraInfo1) != std::string::npos)
+					if (name.find(catalogue->GetLibrary(kind).Get(int(k))->name) != std::string::npos)
 						names.push_back(name);
 		}
 		return names;

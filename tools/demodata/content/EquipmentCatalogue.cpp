@@ -18,7 +18,7 @@ using Writer = fixtures::EquipmentFileWriter;
 // and the textures come with the skateboard's content (Skateboard.cpp).
 const char* const BOARD_ANIMATIONS = "ANIM_SKATEBOARD.bdae";
 
-//! One part: its name (the key the inventories use) and its ratings, from jump height to manual stability.
+//! One part: its name as shown and its ratings, from jump height to manual stability.
 struct Part
 {
 	const char* name;
@@ -114,7 +114,8 @@ void addLibraryAndRatings(DemoFolder& folder, const PartKind& kind)
 	for (const Part& part : kind.parts)
 	{
 		const std::string texture = textureOf(kind, part);
-		library.push_back({BOARD_ANIMATIONS, texture, modelOf(kind, part), part.name, static_cast<int32_t>(library.size()), {}});
+		// The library names an item by its texture file, the key the inventories and the main menu use.
+		library.push_back({BOARD_ANIMATIONS, texture, modelOf(kind, part), texture, static_cast<int32_t>(library.size()), {}});
 		ratings.push_back(performanceRow(part));
 	}
 	folder.add(kind.library, Writer::library(library));
@@ -128,10 +129,10 @@ std::vector<Writer::InventoryItem> inventoryList(const PartKind& kind, int favou
 {
 	auto kitOf = [](int position) { return position < 2 ? -1 : position; };
 	std::vector<Writer::InventoryItem> items;
-	items.push_back({1, kind.parts[favourite].name, 1, kitOf(favourite), {}});
+	items.push_back({1, textureOf(kind, kind.parts[favourite]), 1, kitOf(favourite), {}});
 	for (int position = 0; position < static_cast<int>(kind.parts.size()); ++position)
 		if (position != favourite)
-			items.push_back({0, kind.parts[position].name, position < 2 ? 1 : 0, kitOf(position), {}});
+			items.push_back({0, textureOf(kind, kind.parts[position]), position < 2 ? 1 : 0, kitOf(position), {}});
 	return items;
 }
 } // namespace
