@@ -230,16 +230,10 @@ void GSMainMenu::startGame(const char* argument)
 	world.m_goofiness = record && record->m_isGoofy;
 	if (record)
 	{
-		// Intended: a carousel left on a locked item keeps the record's choice, as turning to it did: the locked
-		// item is never equipped by starting the game in front of it.
 		for (int k = 0; k < 3; ++k)
 			if (const IMainMenuCarousel* spin = m_carousels[k + 1])
 			{
-				const int front = int(spin->GetCurrentElement() % spin->GetElementCount());
-				const bool locked = front >= Gear::MAX_ELEMENTS ||
-				                    record->m_gear.m_elements[k][front].m_status == Gear::GearElement::LOCKED;
-				if (!locked)
-					record->m_gear.m_currentId[k] = front;
+				record->m_gear.m_currentId[k] = int(spin->GetCurrentElement() % spin->GetElementCount());
 				record->m_gear.m_nbElements[k] = int(spin->GetElementCount());
 			}
 		saveRecord(c, *record);

@@ -5,8 +5,11 @@
 
 #include "data/FileManager.h"
 #include "fixtures/ResourceMapWriter.h"
+#include "menus/SpinMenu.h"
+#include "menus/SubSpinMenuFramework.h"
 #include "replay/ReplayManager.h"
 #include "replay/ReplayProbe.h"
+#include "skate/SkaterConfiguration.h"
 #include "text/StringMgr.h"
 #include "text/SwfHostHooks.h"
 
@@ -250,4 +253,37 @@ TEST_F(PauseMenuDemo, TheFrenchOptionsKeepTheirAccentsAndWriteInvertYAsAWord)
 	EXPECT_EQ(m.member("invert_text"), inverted ? "Non" : "Oui");
 	tap(m, 100, 205);
 	EXPECT_EQ(m.member("invert_text"), inverted ? "Oui" : "Non");
+}
+
+// Leaving the equipment screen takes the parts in front as the choice: with a locked deck in front the movie
+// hides the buttons that leave it, and a tap where "Back" was keeps the screen; turned on, they show again.
+TEST_F(PauseMenuDemo, ALockedDeckInFrontHidesTheWaysOutOfTheEquipmentScreen)
+{
+	RecordingMenu& m = open();
+	m.SetEnabled(true);
+	show(m);
+	tap(m, 240, 135); // equipment
+	ASSERT_TRUE(m.m_areSpinMenusBuilt);
+	auto turn = [&](bool ccw) {
+		SubSpinMenuFramework& decks = *m.m_spinMenus[0];
+		ccw ? decks.m_spinMenu->RotateCCW() : decks.m_spinMenu->RotateCW();
+		for (int i = 0; i < 60; ++i)
+			show(m);
+	};
+	// Rock Girl's decks: Sunrise, Plank, then Harbour, locked.
+	turn(true);
+	EXPECT_EQ(m.member("isLocked"), "0");
+	EXPECT_TRUE(is(450, 270, BUTTON)) << "back, right of its label " << at(450, 270);
+	turn(true);
+	ASSERT_EQ(m.member("isLocked"), "1");
+	EXPECT_FALSE(is(450, 270, BUTTON)) << at(450, 270);
+	EXPECT_FALSE(is(130, 35, BUTTON)) << "the decks button " << at(130, 35);
+	tap(m, 395, 271);
+	EXPECT_EQ(m.m_currentSpinMenu, InGameMenu::SPINMENU_DECKS);
+	EXPECT_FALSE(is(320, 58, BUTTON)) << "still on the equipment screen";
+	turn(false);
+	EXPECT_TRUE(is(450, 270, BUTTON)) << at(450, 270);
+	tap(m, 395, 271);
+	EXPECT_TRUE(is(320, 58, BUTTON)) << "back on the pause screen";
+	EXPECT_EQ(m.m_skaterConfiguration->m_gear.m_currentId[0], 1) << "Plank, owned, the choice";
 }

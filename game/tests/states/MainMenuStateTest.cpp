@@ -657,7 +657,7 @@ TEST_F(MainMenuState, StartGameSavesTheChoicesAndTheNextUpdateStartsTheRun)
 	EXPECT_EQ(InGameStandIn::s_gameType, 1);
 }
 
-TEST_F(MainMenuState, ALockedDeckTurnedToShowsItsLockAndNeverBecomesTheChoice)
+TEST_F(MainMenuState, ALockedDeckTurnedToShowsItsLockAndStartingInFrontOfItTakesIt)
 {
 	GSMainMenu& m = loadedMenu();
 	m.OnFSCommand("load3D", "char_select");
@@ -677,17 +677,27 @@ TEST_F(MainMenuState, ALockedDeckTurnedToShowsItsLockAndNeverBecomesTheChoice)
 		const int front = int(carousel(1).GetCurrentElement());
 		const bool isLocked = gear.m_elements[0][front].m_status == Gear::GearElement::LOCKED;
 		EXPECT_EQ(intMember("isLocked"), isLocked ? 1 : 0) << "deck " << front;
+		// The demo movie keeps the ways out of the screen hidden while a locked deck is in front.
+		for (const char* way : {"mc_decks.btn_next", "mc_decks.btn_back"})
+		{
+			const swf::character* button = m.m_swfMenu->m_menuFX->Find(way);
+			ASSERT_NE(button, nullptr) << way;
+			EXPECT_EQ(button->get_visible(), !isLocked) << way << ", deck " << front;
+		}
 		if (isLocked)
 			locked = front;
 		else
 			chosen = front;
 	}
 	ASSERT_GE(locked, 0) << "the demo character has a locked deck";
-	EXPECT_EQ(gear.m_currentId[0], chosen) << "the last deck owned stays the choice";
+	EXPECT_EQ(gear.m_currentId[0], chosen) << "the last deck owned stays the choice while the locked one shows";
+	// Starting takes the carousel's front as the choice, whatever its lock: the menu's movie decides whether
+	// a locked item may be started with.
+	ASSERT_EQ(int(carousel(1).GetCurrentElement()), locked);
 	m.OnFSCommand("startGame", "free_ride");
 	const std::vector<long> record = wordsReadByPython("rockgirl.sav", {420});
 	ASSERT_EQ(record.size(), 2u);
-	EXPECT_EQ(record[1], chosen) << "starting the game in front of the locked deck does not equip it";
+	EXPECT_EQ(record[1], locked);
 }
 
 TEST_F(MainMenuState, OnlyTheLockedDecksOnTheWheelShowTheirLockMark)

@@ -513,7 +513,7 @@ A countRows(const std::string& counter)
 
 //! The part in front, at "array_index" of the current character's list of parts of `kind`: its name (the
 //! parts' string table, at the entry of its library index) in "t_item", its eight ratings (the shop row of
-//! that index) with their labels in "t_ratings"; the screen's lock follows "isLocked".
+//! that index) with their labels in "t_ratings"; the screen's lock, and its ways out, follow "isLocked".
 A loadPart(const char* screen, int kind)
 {
 	const std::string list = "inventory" + std::to_string(kind), shop = "shop" + std::to_string(kind);
@@ -543,6 +543,13 @@ A loadPart(const char* screen, int kind)
 		}
 	});
 	setMember(a, {screen, "mc_lock"}, "_visible", [](A& v) { pushPath(v, {"isLocked"}); });
+	// The game takes the part in front as the choice when the screen is left: a locked one keeps the way out
+	// hidden until the wheel turns to a part the character owns.
+	for (const char* way : {"btn_back", "btn_next"})
+		setMember(a, {screen, way}, "_visible", [](A& v) {
+			pushPath(v, {"isLocked"});
+			v.op(NOT);
+		});
 	return a;
 }
 

@@ -727,6 +727,14 @@ A loadPartFunction(int kind)
 	}
 	body.push({A::str("scr_equipment.mc_lock"), A::f64(VISIBLE_PROPERTY), A::str("isLocked")}).op(GET_VARIABLE);
 	body.op(SET_PROPERTY);
+	// Leaving the screen, or turning to another kind of part, takes the part in front as the choice: a locked
+	// one keeps those buttons hidden until the wheel turns to a part the character owns.
+	for (const char* way : {"scr_equipment.btn_decks", "scr_equipment.btn_trucks", "scr_equipment.btn_wheels",
+	                        "scr_equipment.btn_equipment_done"})
+	{
+		body.push({A::str(way), A::f64(VISIBLE_PROPERTY), A::str("isLocked")}).op(GET_VARIABLE).op(NOT);
+		body.op(SET_PROPERTY);
+	}
 	return body;
 }
 
