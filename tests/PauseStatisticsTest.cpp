@@ -15,21 +15,33 @@ namespace
 const int CELL_COLOURS[4][3] = {{70, 70, 80}, {250, 210, 40}, {220, 50, 40}, {60, 220, 80}};
 const int MARKER[3] = {60, 220, 240};
 
-//! The eight cells of a statistics row as the screen shows them, "0" to "3" by their colour ("?" for none):
-//! a row of cells 16 pixels square, 20 apart, from x = 160; rows 30 apart from y = 20.
-std::string cellsOfRow(const std::string& png, int row)
+//! The eight rows of cells as the screen shows them, each cell "0" to "3" by its colour ("?" for none): cells
+//! 16 pixels square, 20 apart, from x = 160; rows 30 apart from y = 20. The middle of every cell is read at
+//! once, 4 x 4 points of it.
+std::vector<std::string> cellRows(const std::string& png)
 {
-	std::string cells;
-	for (int c = 0; c < 8; ++c)
+	std::vector<std::pair<int, int>> points;
+	for (int row = 0; row < 8; ++row)
+		for (int c = 0; c < 8; ++c)
+			for (const auto& point : grid(164 + 20 * c, 24 + 30 * row, 172 + 20 * c, 32 + 30 * row))
+				points.push_back(point);
+	const std::vector<ScreenshotPixel> pixels = screenshotPixels(png, points);
+	const size_t perCell = points.size() / 64;
+	std::vector<std::string> rows(8);
+	for (size_t cell = 0; cell < 64 && pixels.size() == points.size(); ++cell)
 	{
-		const int x = 160 + 20 * c, y = 20 + 30 * row;
 		char code = '?';
 		for (int k = 0; k < 4; ++k)
-			if (countNear(png, x + 4, y + 4, x + 12, y + 12, CELL_COLOURS[k][0], CELL_COLOURS[k][1], CELL_COLOURS[k][2], 20) == 16)
+		{
+			size_t near = 0;
+			for (size_t i = cell * perCell; i < (cell + 1) * perCell; ++i)
+				near += pixels[i].near(CELL_COLOURS[k][0], CELL_COLOURS[k][1], CELL_COLOURS[k][2], 20) ? 1 : 0;
+			if (near == perCell)
 				code = char('0' + k);
-		cells += code;
+		}
+		rows[cell / 8] += code;
 	}
-	return cells;
+	return rows;
 }
 
 //! The stars the rows show, the skater's own and the added ones: what the sum under the rows counts.
@@ -120,14 +132,9 @@ TEST(PauseStatistics, RowsShowTheSkatersAndTheBoardsStarsAndFallWithALowerRatedD
 	                                              "11111113", "11111113", "11111113", "11111113"};
 	const std::vector<std::string> withSunrise = {"11111120", "11111120", "11113300", "11111111",
 	                                              "11111110", "11111113", "11111110", "11111113"};
-	std::vector<std::string> shownBefore, shownAfter;
-	for (int row = 0; row < 8; ++row)
-	{
-		shownBefore.push_back(cellsOfRow(before, row));
-		shownAfter.push_back(cellsOfRow(after, row));
-		EXPECT_EQ(shownBefore.back(), withHarbour[row]) << "row " << row << " with Harbour";
-		EXPECT_EQ(shownAfter.back(), withSunrise[row]) << "row " << row << " with Sunrise";
-	}
+	const std::vector<std::string> shownBefore = cellRows(before), shownAfter = cellRows(after);
+	EXPECT_EQ(shownBefore, withHarbour);
+	EXPECT_EQ(shownAfter, withSunrise);
 	// The sum under the rows: 64 of 64 stars, then 56 (6 + 6 + 6 + 8 + 7 + 8 + 7 + 8), its words changed; the
 	// marker at the first full row, the jump's, then the trick's.
 	EXPECT_EQ(starsShown(shownBefore), 64);
