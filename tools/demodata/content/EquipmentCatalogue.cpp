@@ -1,5 +1,5 @@
-// The equipment catalogue: four decks, three trucks and three sets of wheels with their star ratings, the
-// eight characters' ratings, and each character's inventory of parts.
+// The equipment catalogue: four decks, three trucks and three sets of wheels with the stars each adds to the
+// skater's own or takes away, the eight characters' own stars, and each character's inventory of parts.
 #include "content/Content.h"
 
 #include "DemoFolder.h"
