@@ -54,6 +54,17 @@ int starsShown(const std::vector<std::string>& rows)
 	return stars;
 }
 
+//! Plays the script headless, in English, to its end: true when it ended well and took every shot.
+bool played(DemoDataGame& game, const std::string& name, const std::string& script, const std::vector<std::string>& shots)
+{
+	if (!game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " + game.inputScript(name, script)))
+		return false;
+	bool ok = game.wait(180) == 0;
+	for (const std::string& shot : shots)
+		ok = ok && game.log().find("screenshot " + shot) != std::string::npos;
+	return ok;
+}
+
 int markerAtRow(const std::string& png, int row)
 {
 	return countNear(png, 150, 20 + 30 * row, 156, 36 + 30 * row, MARKER[0], MARKER[1], MARKER[2], 20);
@@ -69,10 +80,7 @@ TEST(PauseStatistics, EachRowOfStarsIsLabelledWithItsStatistic)
 	                           "down 456 24\nwait 3\nup\nwait 30      # the HUD's pause button\n"
 	                           "down 240 181\nwait 3\nup\nwait 30     # statistics\n"
 	                           "shot " + shot + "\nquit\n";
-	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
-	                       game.inputScript("stats.txt", script)));
-	EXPECT_EQ(0, game.wait(180)) << game.log();
-	ASSERT_NE(std::string::npos, game.log().find("screenshot " + shot)) << game.log();
+	ASSERT_TRUE(played(game, "stats.txt", script, {shot})) << game.log();
 
 	// Left of the stars (which start at x = 160), a white name on each row, thirty pixels apart; the names
 	// differ ("Jump height", "Hang time", "Speed", ...).
@@ -113,11 +121,7 @@ TEST(PauseStatistics, RowsShowTheSkatersAndTheBoardsStarsAndFallWithALowerRatedD
 	                           "tap 240 181         # statistics\n"
 	                           "wait 30\n"
 	                           "shot " + after + "\nquit\n";
-	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
-	                       game.inputScript("lower-deck.txt", script)));
-	EXPECT_EQ(0, game.wait(180)) << game.log();
-	for (const std::string& shot : {before, after})
-		ASSERT_NE(std::string::npos, game.log().find("screenshot " + shot)) << game.log();
+	ASSERT_TRUE(played(game, "lower-deck.txt", script, {before, after})) << game.log();
 	const std::string record = bytesOf(game.path("tatooguy.sav"));
 	ASSERT_EQ(record.size(), 492u);
 	EXPECT_EQ(record[420], 2) << "Sunrise, third of Tattoo Guy's decks, saved as his choice";
