@@ -19,7 +19,7 @@ const int HARBOUR[3] = {40, 110, 200};
 const int PLANK[3] = {150, 100, 50};
 const int SUNRISE[3] = {240, 150, 40};
 const int RAIL_KING[3] = {230, 200, 40};
-//! Pivot, the loose trucks, which add no jump height and no hang time.
+//! Pivot, the loose trucks, which cost jump height and hang time.
 const int PIVOT[3] = {210, 60, 60};
 
 //! A finger dragged leftwards across the carousel: it turns one part on.
@@ -173,8 +173,8 @@ TEST(PartCarouselsRun, EachPartShowsItsPictureNameAndRatingsAndPartsChosenMidRun
 	ASSERT_EQ(record.size(), 492u);
 	EXPECT_EQ(record[420], 2) << "the deck chosen";
 	EXPECT_EQ(record[424], 2) << "the trucks chosen";
-	// Sunrise and Pivot add no stars of jump height and hang time, where Plank and Rail King added two each: the
-	// sums fall from the top of their range, and the same ollie rises less high and comes down sooner.
+	// Sunrise and Pivot take three stars of jump height and of hang time away, where Plank and Rail King took
+	// none: the sums fall from 7 to 4 of the range's 8, and the same ollie rises less high and comes down sooner.
 	const std::pair<int, int> high = flight(game.path("before-stand.png"), before),
 	                          low = flight(game.path("after-stand.png"), after);
 	EXPECT_GT(high.second, 0) << "the first ollie left the ground";
@@ -182,17 +182,27 @@ TEST(PartCarouselsRun, EachPartShowsItsPictureNameAndRatingsAndPartsChosenMidRun
 	EXPECT_GE(low.first, high.first + 6) << "lower: its top reached rows " << low.first << " and " << high.first;
 	EXPECT_LT(low.second, high.second) << "shorter";
 
-	// The statistics before and after: every row full with Plank, Rail King and the wheels, so the sum under the
-	// rows marks the first; with Sunrise and Pivot the jump and hang time rows lose three stars each, and the
-	// marker points at the first full row left, the speed's. The sum's words change with it.
+	// The statistics before and after: with Plank, Rail King and Hard 99 the first full row is the trick's (his own
+	// eight), the jump's has seven stars; with Sunrise and Pivot the jump and hang time rows fall to four and the
+	// trick's stays the first full one. The sum's words change with them.
 	const int MARKER[3] = {60, 220, 240};
 	auto markerAtRow = [&](const std::string& png, int row) {
 		return countNear(png, 150, 20 + 30 * row, 156, 36 + 30 * row, MARKER[0], MARKER[1], MARKER[2], 20);
 	};
-	EXPECT_GT(markerAtRow(game.path("stats-before.png"), 0), 5) << "the jump's row marked";
-	EXPECT_EQ(markerAtRow(game.path("stats-before.png"), 2), 0);
-	EXPECT_GT(markerAtRow(game.path("stats-after.png"), 2), 5) << "the speed's row marked";
-	EXPECT_EQ(markerAtRow(game.path("stats-after.png"), 0), 0);
+	const int STAR_OWN[3] = {250, 210, 40};
+	auto starsAtRow = [&](const std::string& png, int row) {
+		int stars = 0;
+		for (int c = 0; c < 8; ++c)
+			stars += countNear(png, 164 + 20 * c, 24 + 30 * row, 172 + 20 * c, 32 + 30 * row, STAR_OWN[0], STAR_OWN[1], STAR_OWN[2], 20) == 16;
+		return stars;
+	};
+	for (const char* shot : {"stats-before.png", "stats-after.png"})
+	{
+		EXPECT_GT(markerAtRow(game.path(shot), 3), 5) << "the trick's row marked in " << shot;
+		EXPECT_EQ(markerAtRow(game.path(shot), 0), 0) << shot;
+	}
+	EXPECT_EQ(starsAtRow(game.path("stats-before.png"), 0), 7) << "his own seven jump stars";
+	EXPECT_EQ(starsAtRow(game.path("stats-after.png"), 0), 4) << "three taken away";
 	const std::vector<bool> sumBefore = whiteAt(game.path("stats-before.png"), grid(160, 250, 470, 272)),
 	                        sumAfter = whiteAt(game.path("stats-after.png"), grid(160, 250, 470, 272));
 	EXPECT_GT(count(sumBefore), 20) << "the sum under the rows";

@@ -1,5 +1,5 @@
-// The equipment catalogue: four decks, three trucks and three sets of wheels with their star ratings, the
-// eight characters' ratings, and each character's inventory of parts.
+// The equipment catalogue: four decks, three trucks and three sets of wheels with the stars each adds to the
+// skater's own or takes away, the eight characters' own stars, and each character's inventory of parts.
 #include "content/Content.h"
 
 #include "DemoFolder.h"
@@ -34,24 +34,26 @@ struct PartKind
 	std::vector<Part> parts;
 };
 
-// Decks trade speed for control; trucks turn or grind; wheels roll fast or grip. Sunrise, a soft cruising deck,
-// and Pivot's loose trucks add nothing to the jump and the hang time: ridden together, the stars of the others
-// fall short of the top of the range, and the skater jumps lower.
+// A part's ratings are what it adds to the skater's own stars (or, below zero, takes away): the plain Plank,
+// Steel and Street change nothing; decks trade speed for control, trucks turn or grind, wheels roll fast or grip.
+// Sunrise, a soft cruising deck, and Pivot's loose trucks cost jump height and hang time: ridden together, the
+// skater jumps lower. Comet, earned, is better everywhere.
 const PartKind KINDS[] = {
 	{"SkateboardDeckLibrary.gmap", "SkateboardDeckPerformanceProfile.gmap", "_decks.gmap", "deck_",
-	 {{"Plank", 2, 2, 2, 2, 2, 2, 2, 2},
-	  {"Sunrise", 0, 0, 2, 3, 2, 3, 2, 3},
-	  {"Harbour", 2, 3, 4, 2, 3, 2, 3, 2},
-	  {"Comet", 4, 4, 4, 4, 3, 3, 3, 3}}},
+	 {{"Plank", 0, 0, 0, 0, 0, 0, 0, 0},
+	  {"Sunrise", -1, -1, 0, 1, 0, 1, 0, 1},
+	  {"Harbour", 1, 1, 2, 0, 1, -1, 1, 0},
+	  {"Comet", 2, 2, 2, 1, 1, 1, 1, 1}}},
 	{"SkateboardTruckLibrary.gmap", "SkateboardTruckPerformanceProfile.gmap", "_trucks.gmap", "truck_",
-	 {{"Steel", 2, 2, 2, 2, 2, 2, 2, 2}, {"Pivot", 0, 0, 2, 3, 4, 2, 2, 2}, {"Rail King", 2, 2, 2, 2, 2, 4, 3, 2}}},
+	 {{"Steel", 0, 0, 0, 0, 0, 0, 0, 0}, {"Pivot", -2, -2, 0, 1, 2, -1, 0, 0}, {"Rail King", 0, 0, 0, 0, 0, 2, 1, 0}}},
 	{"SkateboardWheelLibrary.gmap", "SkateboardWheelPerformanceProfile.gmap", "_wheels.gmap", "wheels_",
-	 {{"Street", 2, 2, 2, 2, 2, 2, 2, 2}, {"Hard 99", 2, 2, 4, 2, 2, 2, 2, 3}, {"Grip 78", 2, 2, 2, 2, 3, 2, 3, 4}}},
+	 {{"Street", 0, 0, 0, 0, 0, 0, 0, 0}, {"Hard 99", 0, 0, 2, 0, 0, 0, -1, 1}, {"Grip 78", 0, 0, 0, -1, 1, 1, 1, 2}}},
 };
 const int KIND_COUNT = sizeof KINDS / sizeof KINDS[0];
 
-//! A playable character, by character id: the name its files carry, its display name and ratings, its
-//! voices, and the library position of its favourite part of each kind (chosen by default).
+//! A playable character, by character id: the name its files carry, its display name and own ratings (0 to 8
+//! stars), its voices, and the library position of its favourite part of each kind (chosen by default). With
+//! its favourites the stars reach, or come close to, the top of the range (8) that the skater's statistics map.
 struct Character
 {
 	const char* fileName;
@@ -61,14 +63,14 @@ struct Character
 };
 
 const Character CHARACTERS[] = {
-	{"tatooguy", {"Tattoo Guy", 3, 3, 4, 3, 2, 4, 3, 2}, "tatooguy_hey;tatooguy_yeah", {2, 2, 1}},
-	{"rockgirl", {"Rock Girl", 3, 4, 3, 3, 3, 2, 4, 2}, "rockgirl_hey;rockgirl_yeah", {1, 0, 2}},
-	{"emo", {"Emo", 2, 3, 3, 4, 3, 3, 2, 4}, "emo_hey", {3, 1, 0}},
-	{"punk", {"Punk", 4, 3, 3, 2, 3, 3, 3, 3}, "punk_hey;punk_yeah", {0, 2, 1}},
-	{"misty", {"Misty", 3, 3, 2, 4, 4, 2, 3, 3}, "misty_hey", {1, 1, 2}},
-	{"rasta", {"Rasta", 2, 4, 3, 3, 2, 3, 4, 3}, "rasta_hey;rasta_yeah", {2, 0, 0}},
-	{"genboy", {"Ryan", 2, 2, 2, 2, 2, 2, 2, 2}, "genboy_hey", {0, 0, 0}},
-	{"gengirl", {"Jenny", 2, 2, 2, 2, 2, 2, 2, 2}, "gengirl_hey", {0, 0, 0}},
+	{"tatooguy", {"Tattoo Guy", 7, 7, 4, 8, 7, 7, 7, 7}, "tatooguy_hey;tatooguy_yeah", {2, 2, 1}},
+	{"rockgirl", {"Rock Girl", 8, 8, 8, 8, 7, 6, 7, 5}, "rockgirl_hey;rockgirl_yeah", {1, 0, 2}},
+	{"emo", {"Emo", 7, 8, 6, 6, 5, 7, 7, 7}, "emo_hey", {3, 1, 0}},
+	{"punk", {"Punk", 8, 7, 6, 7, 8, 6, 8, 7}, "punk_hey;punk_yeah", {0, 2, 1}},
+	{"misty", {"Misty", 8, 8, 8, 7, 5, 7, 7, 5}, "misty_hey", {1, 1, 2}},
+	{"rasta", {"Rasta", 7, 7, 5, 8, 6, 8, 7, 8}, "rasta_hey;rasta_yeah", {2, 0, 0}},
+	{"genboy", {"Ryan", 7, 7, 7, 7, 7, 7, 7, 7}, "genboy_hey", {0, 0, 0}},
+	{"gengirl", {"Jenny", 7, 7, 7, 7, 7, 7, 7, 7}, "gengirl_hey", {0, 0, 0}},
 };
 
 std::string lowerCaseWithoutBlanks(const std::string& text)

@@ -111,11 +111,18 @@ def performance_rows(name):
     return rows
 
 
-def check_ratings(name, rows, expected_count):
+# A character's own stars fill up to the eight cells of a statistics row; a part adds to them or takes away.
+CHARACTER_STARS = range(0, 9)
+PART_STARS = range(-2, 3)
+# The stars a statistic maps onto its range: 2 gives its lower end, 8 its upper.
+MAPPED_STARS = range(2, 9)
+
+
+def check_ratings(name, rows, expected_count, allowed):
     if len(rows) != expected_count:
         problems.append('%s: %d rows for %d entries' % (name, len(rows), expected_count))
     for voices, display, voice_count, stars in rows:
-        if not display or any(s < 0 or s > 5 for s in stars):
+        if not display or any(s not in allowed for s in stars):
             problems.append('%s: row %r rates %s' % (name, display, stars))
         if voice_count != (len(voices.split(';')) if voices else 0):
             problems.append('%s: row %r counts %d voices in %r' % (name, display, voice_count, voices))
@@ -124,17 +131,22 @@ def check_ratings(name, rows, expected_count):
 def check_catalogue():
     kinds = ['Deck', 'Truck', 'Wheel']
     libraries = {}
+    part_stars = {}
     for kind in kinds:
         parts = library('Skateboard%sLibrary.gmap' % kind)
         libraries[kind] = [p.lower() for p in parts]
         if len(parts) < 3:
             problems.append('%s library: only %d parts' % (kind, len(parts)))
         name = 'Skateboard%sPerformanceProfile.gmap' % kind
-        check_ratings(name, performance_rows(name), len(parts))
-    check_ratings('SkaterPerformanceProfile.gmap', performance_rows('SkaterPerformanceProfile.gmap'), 8)
+        rows = performance_rows(name)
+        check_ratings(name, rows, len(parts), PART_STARS)
+        part_stars[kind] = [stars for _voices, _display, _count, stars in rows]
+    characters = performance_rows('SkaterPerformanceProfile.gmap')
+    check_ratings('SkaterPerformanceProfile.gmap', characters, 8, CHARACTER_STARS)
     inventories = [(r.string(), r.string(), r.string()) for r in Records('SkaterInventory.gmap').records()]
     if len(inventories) != 8:
         problems.append('inventory: %d characters' % len(inventories))
+    totals = {}
     for character, lists in enumerate(inventories):
         for kind, list_name in zip(kinds, lists):
             items = [(r.int(), r.string(), r.int(), r.int()) for r in Records(list_name).records()]
@@ -144,6 +156,12 @@ def check_catalogue():
             defaults = [item for item in items if item[0]]
             if len(defaults) != 1 or not defaults[0][2]:
                 problems.append('%s: default parts %s (one, unlocked, expected)' % (list_name, defaults))
+            elif character < len(characters) and defaults[0][1].lower() in libraries[kind]:
+                chosen = part_stars[kind][libraries[kind].index(defaults[0][1].lower())]
+                totals[character] = [t + s for t, s in zip(totals.get(character, characters[character][3]), chosen)]
+    for character, stars in sorted(totals.items()):
+        if any(s not in MAPPED_STARS for s in stars):
+            problems.append('character %d with its default parts: stars %s beyond 2 to 8' % (character, stars))
 
 
 check_resource_map()
