@@ -52,6 +52,13 @@ std::vector<int> drainQueue(Application& app)
 class ProfileMirrorTest : public ApplicationFixture
 {
 protected:
+	//! A notice one test leaves for the player would stand in the next one's: it is shown out here.
+	void TearDown() override
+	{
+		SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS, true);
+		ApplicationFixture::TearDown();
+	}
+
 	TempAppFolder folder;
 };
 

@@ -33,6 +33,7 @@ const Rgb BACKGROUND{20, 24, 48};
 const Rgb BUTTON{60, 90, 170};
 const Rgb STAR_OWN{250, 210, 40};
 const Rgb STAR_ADDED{60, 220, 80};
+const Rgb STAR_TAKEN{220, 50, 40};
 
 class PauseMenuDemo : public PauseMenuTest
 {
@@ -125,10 +126,11 @@ TEST_F(PauseMenuDemo, EveryScreenIsReachedByItsButtonsAndResumeAndQuitReachTheGa
 	tap(m, 240, 270); // back
 	EXPECT_TRUE(is(320, 58, BUTTON));
 
-	// Statistics: Rock Girl's jump row: three stars of her own, then five the board adds.
+	// Statistics: Rock Girl's jump row: eight stars of her own, of which her Sunrise deck takes the last away.
 	tap(m, 240, 180);
 	EXPECT_TRUE(is(168, 28, STAR_OWN)) << at(168, 28);
-	EXPECT_TRUE(is(168 + 3 * 20, 28, STAR_ADDED)) << at(168 + 60, 28);
+	EXPECT_TRUE(is(168 + 6 * 20, 28, STAR_OWN)) << at(168 + 6 * 20, 28);
+	EXPECT_TRUE(is(168 + 7 * 20, 28, STAR_TAKEN)) << at(168 + 7 * 20, 28);
 	tap(m, 240, 290); // back
 
 	// Equipment: the carousels are built and draw the boards through their clip.
