@@ -211,8 +211,8 @@ TEST_F(SceneOnTheRealDriver, StandardContentFacesTheCameraAndItsLitSideFacesTheL
 TEST_F(SceneOnTheRealDriver, FlatGroundSeenFromAboveIsLitByALightAboveAndNotByOneBelow)
 {
 	// Flat ground whose face normals the engine computes: the geometry creator's plane, and a square of
-	// two triangles given its normals by the mesh manipulator. Both are wound counter-clockwise seen from
-	// above, so their fronts face up and the camera above sees them with culling on.
+	// two triangles given its normals by the mesh manipulator, plainly or with its tangents. All are wound
+	// counter-clockwise seen from above, so their fronts face up and the camera above sees them with culling on.
 	auto groundSquare = [this]() -> scene::IMesh* {
 		auto* buffer = new scene::CMeshBuffer<video::S3DVertex>();
 		const core::vector3df corners[4] = {{-20, 0, -20}, {-20, 0, 20}, {20, 0, -20}, {20, 0, 20}};
@@ -233,23 +233,37 @@ TEST_F(SceneOnTheRealDriver, FlatGroundSeenFromAboveIsLitByALightAboveAndNotByOn
 		                                                    nullptr, 0, core::dimension2df(0, 0),
 		                                                    core::dimension2df(1, 1));
 	};
+	auto withTangents = [this, groundSquare]() -> scene::IMesh* {
+		scene::IMesh* plain = groundSquare();
+		scene::IMesh* mesh = Smgr->getMeshManipulator()->createMeshWithTangents(plain, true);
+		plain->drop();
+		return mesh;
+	};
+	enum EGround
+	{
+		PLANE,
+		SQUARE,
+		SQUARE_WITH_TANGENTS
+	};
 	const struct
 	{
 		const char* what;
-		bool hillPlane;
+		EGround ground;
 		f32 lightY;
 		bool bright;
 	} cases[] = {
-	    {"the plane, light above", true, 15, true},
-	    {"the plane, light below", true, -15, false},
-	    {"the square, light above", false, 15, true},
-	    {"the square, light below", false, -15, false},
+	    {"the plane, light above", PLANE, 15, true},
+	    {"the plane, light below", PLANE, -15, false},
+	    {"the square, light above", SQUARE, 15, true},
+	    {"the square, light below", SQUARE, -15, false},
+	    {"the square with tangents, light above", SQUARE_WITH_TANGENTS, 15, true},
+	    {"the square with tangents, light below", SQUARE_WITH_TANGENTS, -15, false},
 	};
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
 		Smgr->clear();
-		scene::IMesh* mesh = c.hillPlane ? hillPlane() : groundSquare();
+		scene::IMesh* mesh = c.ground == PLANE ? hillPlane() : c.ground == SQUARE ? groundSquare() : withTangents();
 		ASSERT_NE(mesh, nullptr);
 		scene::IMeshSceneNode* ground = addOwnMesh(mesh, core::vector3df(0, 0, 0));
 		ASSERT_TRUE(ground->getMaterial(0)->getFlag(video::EMF_LIGHTING));
