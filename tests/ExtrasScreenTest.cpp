@@ -1,8 +1,8 @@
 // The main menu's extras screen in the real game, reached by its button on the title screen as a player would: the
-// movie the menu loads there (compressed) draws each kind of bitmap (one placed by its id), a gradient, an attached,
-// a load-event and a removed box, a square under nested masks, static text, a morph halfway, a button that answers a
-// touch, cards and a text under filters, an HTML text, a line in a bitmap font, and the boxes and texts its script
-// colours, moves and fills through the builtin classes.
+// movie the menu loads there (compressed) draws each kind of bitmap (the first twice), a gradient, an attached,
+// a load-event and a removed box, a square under nested masks, static text, a morph halfway, a button clip that
+// answers a touch, cards and a text under filters, an HTML text, a line in a bitmap font, and the boxes and texts
+// its script colours, moves and fills through the builtin classes.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -113,9 +113,9 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 		{117, 250, BACKGROUND, "left of the Matrix's point"},
 		{180, 250, {255, 255, 255}, "the box placed at 120 + the Point's length"},
 		{450, 10, {255, 255, 255}, "the box Key.getCode placed (no key down)"},
-		// The lossless picture placed by its id, not through a shape.
-		{437, 60, {200, 30, 30}, "the picture placed by its id, left half"},
-		{466, 60, {240, 220, 40}, "the picture placed by its id, right half"},
+		// The lossless picture once more, at the top right.
+		{437, 60, {200, 30, 30}, "the second lossless picture's left half"},
+		{466, 60, {240, 220, 40}, "the second lossless picture's right half"},
 		// White 40 x 24 cards under a glow, a drop shadow and a blur, drawn from the filter engine's snapshots:
 		// the cards as drawn, the filters left out.
 		{50, 182, {255, 255, 255}, "the glowing card"},
@@ -185,7 +185,7 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 	EXPECT_GT(countNear(shot, 390, 240, 470, 268, {255, 255, 255}), 10) << "the glowing text";
 	EXPECT_GT(countNear(shot, 386, 236, 474, 272, {0, 255, 255}), 10) << "the text's glow";
 
-	// The button: lighter while held; released over it, its action turns the box beside it orange.
+	// The button: lighter while held; released over it, its release event turns the box beside it orange.
 	expectColour(game.path("held.png"), 100, 100, {150, 240, 170}, "the button, held down");
 	expectColour(game.path("held.png"), 195, 110, {255, 255, 255}, "the box, before the release");
 	expectColour(game.path("released.png"), 100, 100, {40, 180, 80}, "the button, up again");

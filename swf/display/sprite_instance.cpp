@@ -568,9 +568,7 @@ character_def* sprite_instance::find_placed_def(unsigned short id) const
 {
 	if (m_def == nullptr)
 		return nullptr;
-	character_def* def = m_def->get_character_def(id);
-	// Intended: bitmaps, which their tags keep apart from the other characters, can be placed by their id too.
-	return def != nullptr ? def : m_def->get_bitmap_character(id);
+	return m_def->get_character_def(id);
 }
 
 bool sprite_instance::is_played_up_the_chain(const character_def* def)

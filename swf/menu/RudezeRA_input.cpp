@@ -4,7 +4,6 @@
 
 #include "avm/event_id.h"
 #include "base/log.h"
-#include "display/button_character_instance.h"
 #include "display/point.h"
 #include "display/sprite_instance.h"
 #include "player/movie_def_impl.h"
@@ -15,25 +14,18 @@
 
 namespace
 {
-//! What each event type reaches in the movie: the ActionScript handler it calls (or null), and the player's own
-//! event it is to a button defined as a button (INVALID where a button has none).
-struct EventRoute
-{
-	const char* handler;
-	swf::event_id::id_code buttonEvent;
-};
-
-const EventRoute k_eventRoutes[] = {
-	{"on_focus_in", swf::event_id::INVALID},              // EVENT_GOTFOCUS
-	{"on_focus_out", swf::event_id::INVALID},             // EVENT_LOSTFOCUS
-	{"on_clicked", swf::event_id::INVALID},               // EVENT_CLICKED
-	{nullptr, swf::event_id::INVALID},                    // EVENT_KEY_RELEASED
-	{"onPress", swf::event_id::PRESS},                    // EVENT_CURSOR_PRESSED
-	{nullptr, swf::event_id::INVALID},                    // EVENT_CURSOR_DRAGGED
-	{"onRelease", swf::event_id::RELEASE},                // EVENT_CURSOR_RELEASED
-	{"onReleaseOutside", swf::event_id::RELEASE_OUTSIDE}, // EVENT_CURSOR_RELEASED_OUTSIDE
-	{"onRollOver", swf::event_id::ROLL_OVER},             // EVENT_CURSOR_ROLLOVER
-	{"onRollOut", swf::event_id::ROLL_OUT},               // EVENT_CURSOR_ROLLOUT
+//! The ActionScript handler each event type calls in the movie, or null.
+const char* const k_eventHandlers[] = {
+	"on_focus_in",      // EVENT_GOTFOCUS
+	"on_focus_out",     // EVENT_LOSTFOCUS
+	"on_clicked",       // EVENT_CLICKED
+	nullptr,            // EVENT_KEY_RELEASED
+	"onPress",          // EVENT_CURSOR_PRESSED
+	nullptr,            // EVENT_CURSOR_DRAGGED
+	"onRelease",        // EVENT_CURSOR_RELEASED
+	"onReleaseOutside", // EVENT_CURSOR_RELEASED_OUTSIDE
+	"onRollOver",       // EVENT_CURSOR_ROLLOVER
+	"onRollOut",        // EVENT_CURSOR_ROLLOUT
 };
 
 // The handheld's portrait screen, the only display bounds whose turned touches the layer maps exactly.
@@ -133,17 +125,11 @@ void RudezeRA::SendEvent(Event& event)
 	if (event.IsConsumed())
 		return;
 	const int type = int(event.type);
-	if (type < 0 || type >= int(sizeof(k_eventRoutes) / sizeof(k_eventRoutes[0])))
+	if (type < 0 || type >= int(sizeof(k_eventHandlers) / sizeof(k_eventHandlers[0])))
 		return;
-	const EventRoute& route = k_eventRoutes[type];
 	const swf::smart_ptr<swf::character> hold(event.ch); // a handler may take it off the stage
-	if (route.handler != nullptr)
-		InvokeASCallback(event.ch, route.handler, nullptr, 0);
-	// Intended: a button defined as a button also gets the cursor events as its own press, release and roll events,
-	// which show its states and run its condition actions; the handler calls alone reach only scripts of clips.
-	swf::button_character_instance* button = dynamic_cast<swf::button_character_instance*>(event.ch);
-	if (button != nullptr && route.buttonEvent != swf::event_id::INVALID)
-		button->on_event(swf::event_id(route.buttonEvent));
+	if (k_eventHandlers[type] != nullptr)
+		InvokeASCallback(event.ch, k_eventHandlers[type], nullptr, 0);
 }
 
 void RudezeRA::SendCursorEvent(EventType type, swf::character* ch, float localX, float localY, int buttonState,

@@ -197,45 +197,51 @@ protected:
 	scene::CSceneManager* Smgr = nullptr;
 };
 
-TEST_F(ShadowVolumeOnTheRealDriver, ACappedVolumeShadowsTheFloorBehindTheCaster)
+TEST_F(ShadowVolumeOnTheRealDriver, ACappedAndAnOpenVolumeShadowTheFloorBehindTheCaster)
 {
 	ASSERT_NE(Driver, nullptr);
-	// Seen from 100 above, the picture's top towards -Z: right is +X.
-	scene::ICameraSceneNode* camera =
-	    Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 100, 0), core::vector3df(0, 0, 0));
-	camera->setUpVector(core::vector3df(0, 0, -1));
-	// A white floor facing up, wound counter-clockwise seen from above.
-	scene::SMesh* floor = flatMesh({{-50, 0, 50}, {50, 0, 50}, {50, 0, -50}, {-50, 0, -50}}, {0, 1, 2, 0, 2, 3},
-	                               video::SColor(255, 255, 255, 255));
-	Smgr->addMeshSceneNode(floor);
-	floor->drop();
-	// The caster, a triangle 10 above the floor facing the light, is not drawn itself: only its shadow.
-	scene::SMesh* caster = flatMesh({{0, 10, 0}, {10, 10, 0}, {0, 10, -10}}, {0, 1, 2}, video::SColor(255, 0, 0, 0));
-	scene::ISceneNode* holder = Smgr->addEmptySceneNode();
-	scene::CShadowVolumeSceneNode* shadow = new scene::CShadowVolumeSceneNode(caster, holder, Smgr, -1, true, 1000.0f);
-	shadow->drop();
-	caster->drop();
-	Smgr->addLightSceneNode(nullptr, core::vector3df(-30, 100, 30), video::SColorf(1, 1, 1), 200.0f);
+	for (bool zFail : {true, false})
+	{
+		SCOPED_TRACE(zFail ? "capped, depth-fail counting" : "open, depth-pass counting");
+		Smgr->clear();
+		// Seen from 100 above, the picture's top towards -Z: right is +X.
+		scene::ICameraSceneNode* camera =
+		    Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 100, 0), core::vector3df(0, 0, 0));
+		camera->setUpVector(core::vector3df(0, 0, -1));
+		// A white floor facing up, wound counter-clockwise seen from above.
+		scene::SMesh* floor = flatMesh({{-50, 0, 50}, {50, 0, 50}, {50, 0, -50}, {-50, 0, -50}}, {0, 1, 2, 0, 2, 3},
+		                               video::SColor(255, 255, 255, 255));
+		Smgr->addMeshSceneNode(floor);
+		floor->drop();
+		// The caster, a triangle 10 above the floor facing the light, is not drawn itself: only its shadow.
+		scene::SMesh* caster = flatMesh({{0, 10, 0}, {10, 10, 0}, {0, 10, -10}}, {0, 1, 2}, video::SColor(255, 0, 0, 0));
+		scene::ISceneNode* holder = Smgr->addEmptySceneNode();
+		scene::CShadowVolumeSceneNode* shadow =
+		    new scene::CShadowVolumeSceneNode(caster, holder, Smgr, -1, zFail, 1000.0f);
+		shadow->drop();
+		caster->drop();
+		Smgr->addLightSceneNode(nullptr, core::vector3df(-30, 100, 30), video::SColorf(1, 1, 1), 200.0f);
 
-	// A first frame fills the driver's lights; the volume is then built from them and drawn in the next.
-	Smgr->drawAll();
-	shadow->updateShadowVolumes();
-	ASSERT_EQ(shadow->getVolumeCount(), 1u);
-	Driver->beginScene();
-	clearTo(video::SColor(255, 255, 255, 255));
-	Driver->drawStencilShadow(true);
-	Smgr->drawAll();
-	Driver->drawStencilShadow(true, video::SColor(255, 0, 0, 0), video::SColor(255, 0, 0, 0),
-	                          video::SColor(255, 0, 0, 0), video::SColor(255, 0, 0, 0));
-	Driver->endScene();
-	frame();
+		// A first frame fills the driver's lights; the volume is then built from them and drawn in the next.
+		Smgr->drawAll();
+		shadow->updateShadowVolumes();
+		ASSERT_EQ(shadow->getVolumeCount(), 1u);
+		Driver->beginScene();
+		clearTo(video::SColor(255, 255, 255, 255));
+		Driver->drawStencilShadow(true);
+		Smgr->drawAll();
+		Driver->drawStencilShadow(true, video::SColor(255, 0, 0, 0), video::SColor(255, 0, 0, 0),
+		                          video::SColor(255, 0, 0, 0), video::SColor(255, 0, 0, 0));
+		Driver->endScene();
+		frame();
 
-	// The light at (-30, 100, 30) throws the caster's shadow onto the floor at (3.3, -3.3), (14.4, -3.3) and
-	// (3.3, -14.4) (x, z): the floor point (8, -6) lies in it, (-20, 20) and (30, -30) do not.
-	const SSeen inShadow = seenAt(8, 6, 100), lit = seenAt(-20, -20, 100), farLit = seenAt(30, 30, 100);
-	EXPECT_TRUE(near(pixel(inShadow.x, inShadow.y), 0, 0, 0, 40)) << pixel(inShadow.x, inShadow.y);
-	EXPECT_TRUE(near(pixel(lit.x, lit.y), 255, 255, 255)) << pixel(lit.x, lit.y);
-	EXPECT_TRUE(near(pixel(farLit.x, farLit.y), 255, 255, 255)) << pixel(farLit.x, farLit.y);
+		// The light at (-30, 100, 30) throws the caster's shadow onto the floor at (3.3, -3.3), (14.4, -3.3) and
+		// (3.3, -14.4) (x, z): the floor point (8, -6) lies in it, (-20, 20) and (30, -30) do not.
+		const SSeen inShadow = seenAt(8, 6, 100), lit = seenAt(-20, -20, 100), farLit = seenAt(30, 30, 100);
+		EXPECT_TRUE(near(pixel(inShadow.x, inShadow.y), 0, 0, 0, 40)) << pixel(inShadow.x, inShadow.y);
+		EXPECT_TRUE(near(pixel(lit.x, lit.y), 255, 255, 255)) << pixel(lit.x, lit.y);
+		EXPECT_TRUE(near(pixel(farLit.x, farLit.y), 255, 255, 255)) << pixel(farLit.x, farLit.y);
+	}
 }
 } // namespace
 } // namespace test

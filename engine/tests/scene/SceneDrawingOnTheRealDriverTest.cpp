@@ -208,6 +208,77 @@ TEST_F(SceneOnTheRealDriver, StandardContentFacesTheCameraAndItsLitSideFacesTheL
 	    << pixel(towards.x, towards.y) << " " << pixel(away.x, away.y);
 }
 
+TEST_F(SceneOnTheRealDriver, FlatGroundSeenFromAboveIsLitByALightAboveAndNotByOneBelow)
+{
+	// Flat ground whose face normals the engine computes: the geometry creator's plane, and a square of
+	// two triangles given its normals by the mesh manipulator, plainly or with its tangents. All are wound
+	// counter-clockwise seen from above, so their fronts face up and the camera above sees them with culling on.
+	auto groundSquare = [this]() -> scene::IMesh* {
+		auto* buffer = new scene::CMeshBuffer<video::S3DVertex>();
+		const core::vector3df corners[4] = {{-20, 0, -20}, {-20, 0, 20}, {20, 0, -20}, {20, 0, 20}};
+		for (const core::vector3df& corner : corners)
+			buffer->Vertices.push_back(video::S3DVertex(corner, core::vector3df(0, 0, 0), White, {0, 0}));
+		for (u16 index : {0, 1, 2, 1, 3, 2})
+			buffer->Indices.push_back(index);
+		buffer->recalculateBoundingBox();
+		auto* mesh = new scene::SMesh();
+		mesh->addMeshBuffer(buffer);
+		buffer->drop();
+		mesh->recalculateBoundingBox();
+		Smgr->getMeshManipulator()->recalculateNormals(mesh);
+		return mesh;
+	};
+	auto hillPlane = []() -> scene::IMesh* {
+		return scene::CGeometryCreator::createHillPlaneMesh(core::dimension2df(10, 10), core::dimension2du(4, 4),
+		                                                    nullptr, 0, core::dimension2df(0, 0),
+		                                                    core::dimension2df(1, 1));
+	};
+	auto withTangents = [this, groundSquare]() -> scene::IMesh* {
+		scene::IMesh* plain = groundSquare();
+		scene::IMesh* mesh = Smgr->getMeshManipulator()->createMeshWithTangents(plain, true);
+		plain->drop();
+		return mesh;
+	};
+	enum EGround
+	{
+		PLANE,
+		SQUARE,
+		SQUARE_WITH_TANGENTS
+	};
+	const struct
+	{
+		const char* what;
+		EGround ground;
+		f32 lightY;
+		bool bright;
+	} cases[] = {
+	    {"the plane, light above", PLANE, 15, true},
+	    {"the plane, light below", PLANE, -15, false},
+	    {"the square, light above", SQUARE, 15, true},
+	    {"the square, light below", SQUARE, -15, false},
+	    {"the square with tangents, light above", SQUARE_WITH_TANGENTS, 15, true},
+	    {"the square with tangents, light below", SQUARE_WITH_TANGENTS, -15, false},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Smgr->clear();
+		scene::IMesh* mesh = c.ground == PLANE ? hillPlane() : c.ground == SQUARE ? groundSquare() : withTangents();
+		ASSERT_NE(mesh, nullptr);
+		scene::IMeshSceneNode* ground = addOwnMesh(mesh, core::vector3df(0, 0, 0));
+		ASSERT_TRUE(ground->getMaterial(0)->getFlag(video::EMF_LIGHTING));
+		ASSERT_TRUE(ground->getMaterial(0)->getFlag(video::EMF_BACK_FACE_CULLING));
+		Smgr->addCameraSceneNode(nullptr, core::vector3df(0, 40, -20), core::vector3df(0, 0, 0));
+		Smgr->addLightSceneNode(nullptr, core::vector3df(0, c.lightY, 0));
+		drawFrame();
+		const Pixel p = pixel(160, 240);
+		if (c.bright)
+			EXPECT_GT(brightness(p), 300) << p;
+		else
+			EXPECT_LT(brightness(p), 60) << p;
+	}
+}
+
 TEST_F(SceneOnTheRealDriver, BillboardTextureReadsTheRightWayRound)
 {
 	// Quadrants: red top-left, green top-right, blue bottom-left, transparent bottom-right.

@@ -3,7 +3,9 @@
 
 #include "display/effect.h"
 #include "avm/as_s_function.h"
+#include "display/sprite_instance.h"
 #include "player/place_object_2.h"
+#include "player/root.h"
 #include "player/swf_event.h"
 
 #include "fixtures/ByteWriter.h"
@@ -460,4 +462,22 @@ TEST(Placement, RecordsKeptUntilPlayedReadWhateverTheReadAheadAndTheirTagEnd)
 			for (int column = 0; column < 2; ++column)
 				EXPECT_EQ(float(placed->get_cxform()->m_[channel][column]), expected_cxform[channel][column]) << filler;
 	}
+}
+
+TEST(Placement, ABitmapIdIsNoCharacterToPlace)
+{
+	// Bitmaps are kept apart from the characters a placement names: placing one's id places nothing.
+	fixtures::SwfLossless picture;
+	picture.id = 5;
+	picture.data = {0xFF, 10, 20, 30};
+	SwfWriter writer(8, {0, 2000, 0, 2000}, 12.0, 1);
+	writer.defineBitsLossless(picture, 36).placeObject2(add_at(1, 5, 0)).showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> movie = load_movie(writer.fws());
+	ASSERT_NE(movie->get_bitmap_character(5), nullptr);
+	log_capture log;
+	swf::smart_ptr<swf::root> r(movie->create_instance());
+	r->advance(1.0f / 12.0f);
+	swf::sprite_instance* clip = static_cast<swf::sprite_instance*>(r->get_root_movie());
+	EXPECT_EQ(clip->get_display_list().size(), 0);
+	EXPECT_EQ(log.lines(), std::vector<std::string>{"sprite::add_display_object(): unknown cid = 5\n"});
 }

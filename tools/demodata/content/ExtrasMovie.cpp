@@ -2,7 +2,7 @@
 //
 // It shows what the menus' movies can hold beyond shapes and text: four pictures (a lossless bitmap, a lossless one
 // with alpha, a colour-mapped one and one in the renderer's own texture format), a morph shape
-// halfway through its change, a button with a press and a key event, cards and a text under drop-shadow, glow and
+// halfway through its change, a button clip that answers a touch, cards and a text under drop-shadow, glow and
 // blur filters, an HTML text, a gradient, a box its load event colours, one a removal tag takes away, an exported
 // one its script attaches, a square under nested masks, static text, and boxes that its script colours, moves and
 // fills through the builtin classes (Color, Transform and ColorTransform, Matrix and Point, the drawing methods,
@@ -88,7 +88,7 @@ const Rgb DUPLICATED{150, 100, 250};
 const Rgb INIT_ACTION{51, 204, 255};
 const Rgb TIMER{255, 255, 120};
 const char* const ATTACHED_SYMBOL = "extras_attached";
-const uint32_t CLIP_EVENT_LOAD = 0x01;
+const uint32_t CLIP_EVENT_LOAD = 0x01, CLIP_EVENT_RELEASE = 0x0800;
 
 const int PICTURE = 48; // pixels, each picture square
 const int FILTERED_W = 40, FILTERED_H = 24;
@@ -243,10 +243,10 @@ public:
 		return sprite(t);
 	}
 
-	uint16_t sprite(const fixtures::SwfWriter& timeline)
+	uint16_t sprite(const fixtures::SwfWriter& timeline, uint16_t frames = 1)
 	{
 		const uint16_t id = next();
-		m_movie.defineSprite(id, 1, timeline);
+		m_movie.defineSprite(id, frames, timeline);
 		return id;
 	}
 
@@ -538,36 +538,25 @@ uint16_t staticText(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t font)
 	return id;
 }
 
-//! One button record of DefineButton2: the states it shows in (bits: 8 hit, 4 down, 2 over, 1 up), its
-//! character at a depth, no move and no colour change.
-void buttonRecord(fixtures::ByteWriter& out, uint8_t states, uint16_t character, uint16_t depth)
+//! The menus' kind of button: a clip named "btn..." that the menu layer sends its touches. Green, lighter
+//! from the press (its "pressed" frame) to the release (its "released" frame); released over it, its release
+//! clip event runs `action` in its own scope.
+fixtures::SwfPlace button(ExtrasBuilder& b, const A& action, uint16_t depth, const char* name, int x, int y)
 {
-	out.u8(states).u16le(character).u16le(depth);
-	out.u8(0x00); // matrix: no scale, no turn, a translation of 0 bits
-	out.u8(0x00); // colour transform: no terms, 0 bits
-}
-
-//! A DefineButton2 (tag 34): green, lighter while pressed; released over it, or its key pressed, it runs
-//! `action`.
-uint16_t button(ExtrasBuilder& b, fixtures::SwfWriter& movie, const A& action, char key)
-{
-	const uint16_t up = b.rectangle(80, 40, BUTTON_UP);
-	const uint16_t down = b.rectangle(80, 40, BUTTON_DOWN);
-	fixtures::ByteWriter records;
-	buttonRecord(records, 0x08 | 0x02 | 0x01, up, 1);
-	buttonRecord(records, 0x04, down, 2);
-	records.u8(0); // end of the records
-	const std::vector<uint8_t> code = action.block();
-	const uint16_t released = 0x0008, keyPressed = uint16_t(uint8_t(key) << 9);
-	const uint16_t id = b.next();
-	fixtures::ByteWriter body;
-	body.u16le(id).u8(0);
-	body.u16le(uint16_t(2 + records.data().size())); // from this field to the first condition
-	body.bytes(records.data());
-	body.u16le(uint16_t(4 + code.size())).u16le(released).bytes(code);
-	body.u16le(0).u16le(keyPressed).bytes(code);
-	movie.longTag(34, body.take());
-	return id;
+	A stop;
+	stop.op(STOP);
+	fixtures::SwfWriter t(8, {}, 30.0, 3);
+	t.placeObject2(movie_parts::placedAt(b.rectangle(80, 40, BUTTON_UP), 1, nullptr)).tag(12, stop.block()).showFrame();
+	t.frameLabel("pressed").removeObject2(1);
+	t.placeObject2(movie_parts::placedAt(b.rectangle(80, 40, BUTTON_DOWN), 1, nullptr)).tag(12, stop.block()).showFrame();
+	t.frameLabel("released").removeObject2(1);
+	t.placeObject2(movie_parts::placedAt(b.rectangle(80, 40, BUTTON_UP), 1, nullptr)).tag(12, stop.block()).showFrame();
+	fixtures::SwfPlace p = movie_parts::placedAt(b.sprite(t, 3), depth, name, x, y);
+	fixtures::SwfClipEvent released;
+	released.flags = CLIP_EVENT_RELEASE;
+	released.code = action.block();
+	p.clipActions = fixtures::SwfWriter::clipActions(8, {released});
+	return p;
 }
 
 // Filter lists: one entry each, fixed-point numbers 16.16.
@@ -922,8 +911,8 @@ void addExtrasMovie(DemoFolder& folder)
 	                             nativePicture(b, movie)};
 	for (int i = 0; i < 4; ++i)
 		movie.placeObject2(movie_parts::placedAt(pictureShape(b, movie, pictures[i]), depth++, nullptr, 20 + 60 * i, 20));
-	// The lossless picture once more, placed by its own id at the top right.
-	movie.placeObject2(movie_parts::placedAt(pictures[0], depth++, nullptr, 425, 36));
+	// The lossless picture once more at the top right, through a shape of its own as every picture is placed.
+	movie.placeObject2(movie_parts::placedAt(pictureShape(b, movie, pictures[0]), depth++, nullptr, 425, 36));
 
 	// The morph halfway: a purple 60 x 40 rectangle.
 	fixtures::SwfPlace halfway = movie_parts::placedAt(morph(b, movie), depth++, nullptr, 20, 90);
@@ -942,8 +931,7 @@ void addExtrasMovie(DemoFolder& folder)
 
 	// The button turns the box beside it orange.
 	movie.placeObject2(movie_parts::placedAt(b.box(30, 40, WHITE), depth++, "pressed_box", 180, 90));
-	const uint16_t paintButton = button(b, movie, paintBox(variable("pressed_box"), PRESSED), 'x');
-	movie.placeObject2(movie_parts::placedAt(paintButton, depth++, "btn_paint", 90, 90));
+	movie.placeObject2(button(b, paintBox(variable("_parent.pressed_box"), PRESSED), depth++, "btn_paint", 90, 90));
 
 	// The boxes the script moves and colours.
 	const struct
