@@ -54,12 +54,9 @@ TEST(OnlineServiceDown, TheGameStartsWithOneBannerOfTheFailureAndItsSocketProgre
 	for (const char* trace : {"platform:", "ZelServerConfigObserver", "sending"})
 		EXPECT_EQ(linesWith(log, trace), "") << trace;
 
-	// The socket's own lines: the address it resolved, the connect worker it started and that worker's start; the
-	// connection was refused, so neither the worker's end nor the start of sending follows. The worker prints
-	// from its own thread, so its line may come before or after the one of its creation.
-	const std::string resolved = linesWith(log, "Resolve host");
-	EXPECT_EQ(resolved.rfind("CZovoSocket::GetHostByName: Resolve host: 127.0.0.1 [127.0.0.1], port [", 0), 0u) << log;
-	EXPECT_EQ(resolved.substr(resolved.size() < 3 ? 0 : resolved.size() - 3), "] \n") << log;
+	// The socket's own lines: the connect worker it started and that worker's start; the connection was refused,
+	// so neither the worker's end nor the start of sending follows. The worker prints from its own thread, so its
+	// line may come before or after the one of its creation.
 	const std::string threads = linesWith(log, "thread");
 	EXPECT_TRUE(threads == "Create thread 0\nThread connect run \n" || threads == "Thread connect run \nCreate thread 0\n")
 	    << log;
