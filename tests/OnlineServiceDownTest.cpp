@@ -1,7 +1,7 @@
 // The real game started from a data folder that points at the local online service (its configuration as
 // scripts/online-sandbox installs it) while that service is down: the cached configuration brings up the replay
 // upload, whose first request fails at the start; the upload observer prints its one banner of the failure, and
-// the socket layer stays quiet about it unless a developer asks (SKATE_PLATFORM_DEBUG).
+// the socket layer prints its progress lines up to the connection that was refused.
 #include "DemoDataGame.h"
 #include "OnlineSandbox.h"
 
@@ -34,7 +34,7 @@ std::string linesWith(const std::string& log, std::string word)
 }
 } // namespace
 
-TEST(OnlineServiceDown, TheGameStartsWithOneBannerOfTheFailureAndTracesTheSocketsOnlyOnRequest)
+TEST(OnlineServiceDown, TheGameStartsWithOneBannerOfTheFailureAndItsSocketProgress)
 {
 	REQUIRE_PROSODY();
 	DemoDataGame game;
@@ -46,16 +46,19 @@ TEST(OnlineServiceDown, TheGameStartsWithOneBannerOfTheFailureAndTracesTheSocket
 	const std::string environment = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 ";
 	ASSERT_TRUE(game.start("-u SKATE_PLATFORM_DEBUG " + environment + game.inputScript("menu.txt", TO_THE_MAIN_MENU)));
 	ASSERT_EQ(0, game.wait(120)) << game.log();
-	const std::string quiet = game.log();
-	ASSERT_NE(quiet.find("Main menu loaded"), std::string::npos) << quiet;
+	const std::string log = game.log();
+	ASSERT_NE(log.find("Main menu loaded"), std::string::npos) << log;
 	// The one request is not sent again: its failure is told once, by the upload observer alone.
-	EXPECT_EQ(troubleLines(quiet), "ZelReplayObserver::OnNetworkError\r\n") << quiet;
-	EXPECT_EQ(linesWith(quiet, "star===="), "======star========\r\n") << quiet;
-	for (const char* trace : {"platform:", "thread", "ZelServerConfigObserver", "sending"})
-		EXPECT_EQ(linesWith(quiet, trace), "") << trace;
+	EXPECT_EQ(troubleLines(log), "ZelReplayObserver::OnNetworkError\r\n") << log;
+	EXPECT_EQ(linesWith(log, "star===="), "======star========\r\n") << log;
+	for (const char* trace : {"platform:", "ZelServerConfigObserver", "sending"})
+		EXPECT_EQ(linesWith(log, trace), "") << trace;
 
-	// Asked for, the socket layer traces its work as well.
-	ASSERT_TRUE(game.start(environment + "SKATE_PLATFORM_DEBUG=1 " + game.inputScript("menu.txt", TO_THE_MAIN_MENU)));
-	ASSERT_EQ(0, game.wait(120)) << game.log();
-	EXPECT_NE(linesWith(game.log(), "platform:"), "") << game.log();
+	// The socket's own lines: the connect worker it started and that worker's start; the connection was refused,
+	// so neither the worker's end nor the start of sending follows. The worker prints from its own thread, so its
+	// line may come before or after the one of its creation.
+	const std::string threads = linesWith(log, "thread");
+	EXPECT_TRUE(threads == "Create thread 0\nThread connect run \n" || threads == "Thread connect run \nCreate thread 0\n")
+	    << log;
+	EXPECT_EQ(linesWith(log, "begin send"), "") << log;
 }

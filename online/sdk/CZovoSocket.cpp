@@ -205,7 +205,7 @@ bool CZovoSocket::pollLookupWorker()
 	{
 		char dotted[16];
 		printDottedAddress(m_address.host, dotted);
-		m_edition.progress("CZovoSocket::GetHostByName: Resolve host: %s [%s], port [%d]", attempt->name.c_str(), dotted,
+		m_edition.progress("CZovoSocket::GetHostByName: Resolve host: %s [%s], port [%d] \n", attempt->name.c_str(), dotted,
 		            int(m_port));
 	}
 	return true;
@@ -230,7 +230,7 @@ void CZovoSocket::startConnectWorker()
 	m_attempt->address.port = m_address.port;
 	m_attempt->edition = &m_edition;
 	const bool started = runDetached<ConnectAttempt>(m_attempt, connectWorker);
-	m_edition.progress("Create thread %d", started ? 0 : 1);
+	m_edition.progress("Create thread %d\n", started ? 0 : 1);
 	if (!started)
 	{
 		m_attempt.reset();
@@ -242,7 +242,7 @@ void CZovoSocket::startConnectWorker()
 
 void CZovoSocket::connectWorker(ConnectAttempt& attempt)
 {
-	attempt.edition->progress("Thread connect run");
+	attempt.edition->progress("Thread connect run \n");
 	IPaddress address;
 	{
 		std::lock_guard<std::mutex> lock(attempt.mutex);
@@ -259,7 +259,7 @@ void CZovoSocket::connectWorker(ConnectAttempt& attempt)
 	}
 	attempt.socket = socket;
 	if (socket)
-		attempt.edition->progress("Thread connect end");
+		attempt.edition->progress("Thread connect end \n");
 }
 
 void CZovoSocket::pollConnectWorker()
@@ -381,7 +381,7 @@ int CZovoSocket::GetLocalIP(char* buffer)
 	if (gethostname(name, sizeof name) != 0)
 		return 0;
 	name[sizeof name - 1] = '\0';
-	m_edition.progress("Host name: %s", name);
+	m_edition.progress("Host name: %s \n", name);
 	IPaddress address;
 	if (!ResolveHost(name, 0, &address))
 		return 0;
@@ -467,13 +467,13 @@ bool CZovoSocket::CreateUdpSocket()
 		IPaddress bound = *local;
 		m_port = SDLNet_Read16(&bound.port);
 	}
-	m_edition.progress("Create UDP Port: %d", int(m_port));
+	m_edition.progress("Create UDP Port: %d \n", int(m_port));
 	return true;
 }
 
 bool CZovoSocket::Bind(const char* name, uint16_t port)
 {
-	m_edition.progress("CZovoSocket::Bind: %s", name ? name : "");
+	m_edition.progress("CZovoSocket::Bind: %s \n", name ? name : "");
 	m_port = port;
 	if (!resolveNow(name))
 		return false;

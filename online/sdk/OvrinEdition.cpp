@@ -4,8 +4,6 @@
 #include "OvrinFileTable.h"
 #include "OvrinHostCache.h"
 
-#include "platform/debug_log.h"
-
 #include <cstdarg>
 #include <cstdio>
 
@@ -13,13 +11,12 @@ void OvrinEdition::progress(const char* format, ...) const
 {
 	if (!printsSocketProgress)
 		return;
-	char line[256];
 	std::va_list arguments;
 	va_start(arguments, format);
-	std::vsnprintf(line, sizeof line, format, arguments);
+	std::vprintf(format, arguments);
 	va_end(arguments);
-	// Intended: the socket's progress lines are a developer's trace, not the player's console at every connection.
-	platform::debugLog("%s", line);
+	// The connect worker prints too: each line reaches the console before the next one starts.
+	std::fflush(stdout);
 }
 
 OvrinEdition& OvrinEdition::Game()

@@ -20,7 +20,7 @@ struct OvrinEdition
 	uint32_t sendPieceBytes;
 	//! Longest GET query ("b=" and the encoded request), in characters.
 	uint32_t maxQueryChars;
-	//! The game's socket layer traces its progress (see progress()); the online UI's traces nothing.
+	//! The game's socket layer prints its progress on standard output (see progress()); the online UI's prints nothing.
 	bool printsSocketProgress;
 	//! The game's socket tells its owner how much of the answer has arrived after every receive.
 	bool reportsResponseLength;
@@ -28,8 +28,8 @@ struct OvrinEdition
 	OvrinFileTable& files;
 	OvrinHostCache& hosts;
 
-	//! One line of the socket layer's progress, printf-style, for a copy that traces it; shown only on a
-	//! developer's request (platform::debugLog).
+	//! The socket layer's progress, printf-style and printed as given (each text carries its own line end), for
+	//! a copy that prints it.
 	void progress(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
 	static OvrinEdition& Game();

@@ -7,8 +7,6 @@ enum EOvrinFailure
 {
 	//! A send operation got bad arguments; nothing was sent.
 	OVRIN_FAILURE_BAD_ARGUMENTS = -100,
-	//! A new request replaced this one before it had an outcome.
-	OVRIN_FAILURE_SUPERSEDED = -101,
 	//! The server configuration, or a login, came back incomplete.
 	OVRIN_FAILURE_INCOMPLETE_ANSWER = 40,
 	//! Video upload: no memory for the compressed data, or zlib could not compress it.
@@ -16,7 +14,8 @@ enum EOvrinFailure
 	OVRIN_FAILURE_COMPRESSION = -7
 };
 
-//! Each request ends in exactly one of the four request callbacks, or in none when it is cancelled.
+//! Each request ends in exactly one of the four request callbacks, or in none when it is cancelled or replaced
+//! by a newer request of the same component.
 class OvrinObserver
 {
 public:

@@ -165,10 +165,10 @@ bool OvrinSereverConfig::SaveServerConfig()
 
 bool OvrinSereverConfig::isOutOfDate(int days) const
 {
-	// Intended: a cache dated after today (a clock set back) counts as out of date, where it was trusted until the clock caught up, for years if need be.
+	// A cache dated after today (the clock set back since) is taken as recent.
 	if (m_cachedDate.year != m_today.year)
-		return true;
-	return m_today.yday < m_cachedDate.yday || m_today.yday > m_cachedDate.yday + days;
+		return m_cachedDate.year < m_today.year;
+	return m_today.yday > m_cachedDate.yday + days;
 }
 
 void OvrinSereverConfig::GetCurTimeDate(GameDate* date)

@@ -80,7 +80,7 @@ void OvrinSocket::runConnecting()
 	{
 		m_connectState = CONNECT_NONE;
 		m_bytesSent = 0;
-		m_edition.progress("Current time begin send:");
+		m_edition.progress("Current time begin send: \n");
 		m_state = OVSOCKET_STATE_SEND_REQUEST;
 	}
 	else if (m_connectState != CONNECT_PENDING)

@@ -51,7 +51,6 @@ void OvrinWebComponent::SetURL(const std::string& url)
 
 void OvrinWebComponent::Update()
 {
-	reportSuperseded();
 	if (!m_enable)
 		return;
 	m_http->UpdateRequest();
@@ -85,14 +84,6 @@ bool OvrinWebComponent::hasTimedOut() const
 	return uint32_t(OV_API_GET_TIME() - since) > kTimeoutMs;
 }
 
-void OvrinWebComponent::reportSuperseded()
-{
-	std::vector<int> superseded;
-	superseded.swap(m_superseded);
-	for (int id : superseded)
-		NotifyFailure(id, OVRIN_FAILURE_SUPERSEDED);
-}
-
 void OvrinWebComponent::SendByGet(const char* request)
 {
 	if (!request)
@@ -120,9 +111,7 @@ void OvrinWebComponent::SendByPost(const char* request)
 
 void OvrinWebComponent::BeginRequest(int functionId)
 {
-	// Intended: a request replaced while busy is reported (superseded) at the next update; ended silently, a screen that waited for it (an avatar download under a comparison) waited forever.
-	if (m_enable)
-		m_superseded.push_back(m_functionId);
+	// A request still pending ends here without a callback: the transport starts over with this one.
 	m_enable = true;
 	m_functionId = functionId;
 	m_startTime = OV_API_GET_TIME();

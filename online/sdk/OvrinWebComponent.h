@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 struct OvrinEdition;
 class OvrinHttp;
@@ -56,7 +55,7 @@ protected:
 	void SetURL(const std::string& url);
 	void SetVersion(const std::string& version) { m_version = version; }
 
-	//! Marks the component busy with this request (a request still pending is reported as superseded).
+	//! Marks the component busy with this request (a request still pending ends with no callback).
 	void BeginRequest(int functionId);
 	//! "b=" and the request encoded for this SDK copy.
 	std::string EncodeQuery(const std::string& request) const;
@@ -90,10 +89,7 @@ protected:
 	int m_functionId = -1;
 
 private:
-	void reportSuperseded();
 	bool hasTimedOut() const;
-
-	std::vector<int> m_superseded;
 };
 
 #endif

@@ -192,8 +192,6 @@ void KestraState::OnRequestSuccess(int function, char*, int)
 
 void KestraState::OnRequestFailure(int function, int code)
 {
-	if (IsSuperseded(code))
-		return;
 	// Above two a connection-lost screen is already on its way.
 	if (m_iKeepFailedCount >= kKeepAliveFailuresBeforeDisconnect || State() == kLogin)
 		return;

@@ -124,10 +124,6 @@ public:
 
 protected:
 	static bool componentsExist() { return m_gl_login != nullptr; }
-	//! Whether a failure is only the SDK's notice that the screen sent a newer request on the same component over
-	//! a pending one: nothing the player asked for failed and the newer answer is on its way, so no screen
-	//! reports it or counts it against the connection.
-	static bool IsSuperseded(int code) { return code == OVRIN_FAILURE_SUPERSEDED; }
 	KestraMenu* baseMenu() const { return m_menu.get(); }
 
 	KestraStateHandler* m_handler;

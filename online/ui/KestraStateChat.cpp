@@ -491,10 +491,6 @@ void KestraStateChat::OnRequestFailure(int function, int code)
 	case 0:
 	case kFunctionAddFriend:
 	case kFunctionFriends:
-		// The invite button asks for the friend list over the screen's own first request for it: the list
-		// and the invitation wait for the newer answer.
-		if (IsSuperseded(code))
-			return;
 		m_invitePending = false;
 		showNotice(22, GetErrorString(code));
 		// Intended: a failed keep-alive still counts toward the lost-connection screen; shown only as a notice, a dropped connection left the chat open on a dead service.

@@ -206,12 +206,6 @@ void KestraStateFriends::readAvatar(const char* data, int length)
 	UpdateFriendAvatar();
 }
 
-void KestraStateFriends::resumeAvatarDownloads()
-{
-	if (!m_downloading && !m_avatarsComplete)
-		UpdateFriendAvatar();
-}
-
 void KestraStateFriends::SwitchState()
 {
 	UpdateFriendAvatar();
@@ -538,10 +532,7 @@ void KestraStateFriends::OnMenuItemClicked(int id)
 			m_page = m_page == kCompare ? kDetail : kCompare;
 			// The comparison used the touched index for its game: the friend's page acts on the friend again.
 			if (m_page == kDetail)
-			{
 				m_touched = m_selected;
-				resumeAvatarDownloads();
-			}
 			return;
 		}
 		break;
@@ -724,14 +715,6 @@ void KestraStateFriends::OnRequestSuccess(int function, char* data, int length)
 
 void KestraStateFriends::OnRequestFailure(int function, int code)
 {
-	// The screen sent another request over this one (the comparison over an avatar download): nothing the
-	// player asked for failed, so no message; a missing avatar is asked again on the friend's page.
-	if (IsSuperseded(code))
-	{
-		if (function == kFunctionDownloadAvatar)
-			m_downloading = false;
-		return;
-	}
 	// A missing icon leaves the waiting picture; nothing to tell.
 	if (function == KestraGameCompare::kFunctionGameIcon || function == KestraGameCompare::kFunctionTrophyIcon)
 		return m_compare.OnIconFailure(function);

@@ -126,8 +126,6 @@ private:
 	void showBox(int title, const char* text, int previous);
 	void readFriendList();
 	void readAvatar(const char* data, int length);
-	//! Asks for the next missing avatar unless a download is out.
-	void resumeAvatarDownloads();
 	void startChat();
 	const char* selectedName() const;
 	void paintList();

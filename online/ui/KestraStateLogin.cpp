@@ -737,8 +737,6 @@ void KestraStateLogin::OnChatDisconnect(int code)
 
 void KestraStateLogin::OnRequestFailure(int function, int code)
 {
-	if (IsSuperseded(code))
-		return;
 	if (function != kFunctionKeepAlive && function != kFunctionLogout)
 	{
 		m_gl_login->SetLoggedIn(false);

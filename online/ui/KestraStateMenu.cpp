@@ -348,8 +348,6 @@ void KestraStateMenu::OnRequestSuccess(int function, char* data, int length)
 
 void KestraStateMenu::OnRequestFailure(int function, int code)
 {
-	if (IsSuperseded(code))
-		return;
 	if (function == kKeepAliveFunction)
 		return KestraState::OnRequestFailure(function, code);
 	m_messageBox->SetTitle(kestra::GetString(22, -1));

@@ -538,8 +538,6 @@ void KestraStateMessage::OnRequestSuccess(int function, char* data, int length)
 
 void KestraStateMessage::OnRequestFailure(int function, int code)
 {
-	if (IsSuperseded(code))
-		return;
 	if (function == kKeepAliveFunction)
 		return KestraState::OnRequestFailure(function, code);
 	m_messageBox->SetTitle(kestra::GetString(22, -1));

@@ -392,8 +392,6 @@ void KestraStateProfile::OnRequestSuccess(int function, char* data, int length)
 
 void KestraStateProfile::OnRequestFailure(int function, int code)
 {
-	if (IsSuperseded(code))
-		return;
 	if (function != kFunctionKeepAlive && function != kFunctionDownloadAvatar)
 	{
 		showMessage(kErrorTitle, GetErrorString(code), m_state == kWaiting || m_state == kBox ? m_returnState : m_state);

@@ -5,6 +5,9 @@
 #include "IGUIFont.h"
 #include "IOSOperator.h"
 
+#include <string>
+#include <vector>
+
 namespace zaz
 {
 namespace test
@@ -254,6 +257,35 @@ TEST_F(EditBoxTest, WrapKeepsSixPixelsOfTheBoxFree)
 		box->setWordWrap(true);
 		box->setText(L"ab cd ");
 		EXPECT_EQ(box->getWrappedLines().size(), spare == 6 ? 1u : 2u) << spare;
+		box->remove();
+	}
+}
+
+TEST_F(EditBoxTest, AWordEndingExactlyAtTheWidthStaysOnItsLine)
+{
+	// "ab cd ef": the second word joins the first while the two, with the space before "cd", measure at most the
+	// box's width less 6. The text's last character is never measured, so "ef" is measured as "e" after a space.
+	gui::IGUIFont* font = Environment->getSkin()->getFont();
+	const auto width = [font](const wchar_t* text) { return font->getDimension(text).Width; };
+	const s32 firstTwo = width(L"ab") + width(L" ") + width(L"cd");
+	const struct
+	{
+		s32 spare; // the limit less the width of "ab cd"
+		std::vector<std::wstring> lines;
+		s32 secondLineStart;
+	} cases[] = {{-1, {L"ab", L"cd ef"}, 3}, {0, {L"ab cd", L"ef"}, 6}, {1, {L"ab cd", L"ef"}, 6}};
+	for (const auto& c : cases)
+	{
+		gui::CGUIEditBox* box = addBox(L"", core::rect<s32>(10, 10, 10 + firstTwo + c.spare + 6, 100));
+		box->setWordWrap(true);
+		box->setText(L"ab cd ef");
+		std::vector<std::wstring> lines;
+		for (u32 i = 0; i < box->getWrappedLines().size(); ++i)
+			lines.push_back(box->getWrappedLines()[i].c_str());
+		EXPECT_EQ(lines, c.lines) << c.spare;
+		// The cursor moved down from the start lands where the second line starts in the text.
+		press(box, KEY_DOWN);
+		EXPECT_EQ(box->getCursorPosition(), c.secondLineStart) << c.spare;
 		box->remove();
 	}
 }

@@ -10,6 +10,8 @@
 #include "IGUIFont.h"
 #include "IGUIToolBar.h"
 
+#include <vector>
+
 namespace zaz
 {
 namespace test
@@ -119,6 +121,93 @@ TEST_F(Menus, SubMenuOpensBesideItsItemAndReportsItsOwnChoice)
 	post(EMIE_LMOUSE_LEFT_UP, itemPoint(sub, 0));
 	ASSERT_EQ(Parent->count(gui::EGET_MENU_ITEM_SELECTED), 1u);
 	EXPECT_EQ(Parent->lastCaller(gui::EGET_MENU_ITEM_SELECTED), sub);
+}
+
+//! Reads the choice off the menu that reports it, while the report is under way.
+class ChoiceReader : public gui::IGUIElement
+{
+public:
+	explicit ChoiceReader(gui::IGUIEnvironment* environment)
+	    : IGUIElement(gui::EGUIET_ELEMENT, environment, environment->getRootGUIElement(), -1,
+	                  core::rect<s32>(0, 0, 480, 320))
+	{
+		drop();
+	}
+
+	bool OnEvent(const SEvent& event) override
+	{
+		if (event.EventType != EET_GUI_EVENT || event.GUIEvent.EventType != gui::EGET_MENU_ITEM_SELECTED)
+			return false;
+		auto* menu = static_cast<gui::IGUIContextMenu*>(event.GUIEvent.Caller);
+		const s32 item = menu->getSelectedItem();
+		Choices.push_back({menu, event.GUIEvent.Element, item, menu->getItemCommandId(static_cast<u32>(item))});
+		return false;
+	}
+
+	struct Choice
+	{
+		gui::IGUIElement* Caller;
+		gui::IGUIElement* Element;
+		s32 Item;
+		s32 CommandId;
+	};
+	std::vector<Choice> Choices;
+};
+
+TEST_F(Menus, ASubMenuItemAnswersWithItsOwnMenuItemAndCommand)
+{
+	// Each row opens "More" (and "Further" inside it), points at an item of the deepest menu and releases there.
+	const struct
+	{
+		bool deeper;     // the item is in the sub-menu's own sub-menu
+		u32 item;        // of the deepest open menu
+		u32 answer;      // of the top menu's click: 1 chosen, 2 not choosable
+		s32 commandId;   // read by the receiver; unused when nothing is chosen
+	} cases[] = {{false, 0, 1, 21}, {false, 2, 1, 23}, {false, 1, 2, 0}, {false, 3, 2, 0},
+	             {false, 4, 2, 0},  {true, 0, 1, 31},  {true, 1, 1, 32}};
+	ChoiceReader* reader = new ChoiceReader(Environment);
+	for (const auto& c : cases)
+	{
+		reader->Choices.clear();
+		gui::CGUIContextMenu* menu = static_cast<gui::CGUIContextMenu*>(
+		    Environment->addContextMenu(core::rect<s32>(20, 30, 30, 40), reader));
+		menu->addItem(L"Plain", 1);
+		menu->addItem(L"More", 2, true, true);
+		auto* sub = static_cast<gui::CGUIContextMenu*>(menu->getSubMenu(1));
+		sub->addItem(L"Deep", 21);
+		sub->addSeparator();
+		sub->addItem(L"Deeper", 23);
+		sub->addItem(L"Locked", 24, false);
+		sub->addItem(L"Further", 25, true, true);
+		auto* further = static_cast<gui::CGUIContextMenu*>(sub->getSubMenu(4));
+		further->addItem(L"Far", 31);
+		further->addItem(L"Farther", 32);
+
+		post(EMIE_MOUSE_MOVED, itemPoint(menu, 1));
+		gui::CGUIContextMenu* deepest = sub;
+		if (c.deeper)
+		{
+			post(EMIE_MOUSE_MOVED, itemPoint(sub, 4));
+			deepest = further;
+		}
+		const core::position2d<s32> p = itemPoint(deepest, c.item);
+		post(EMIE_MOUSE_MOVED, p);
+		ASSERT_EQ(deepest->getSelectedItem(), static_cast<s32>(c.item)) << c.item;
+		EXPECT_EQ(menu->sendClick(p), c.answer) << c.deeper << " " << c.item;
+		if (c.answer == 1)
+		{
+			// The report starts at the deepest menu and reaches the receiver through the menus above it.
+			ASSERT_EQ(reader->Choices.size(), 1u) << c.deeper << " " << c.item;
+			EXPECT_EQ(reader->Choices[0].Caller, deepest);
+			EXPECT_EQ(reader->Choices[0].Element, nullptr);
+			EXPECT_EQ(reader->Choices[0].Item, static_cast<s32>(c.item));
+			EXPECT_EQ(reader->Choices[0].CommandId, c.commandId);
+		}
+		else
+			EXPECT_TRUE(reader->Choices.empty()) << c.deeper << " " << c.item;
+		EXPECT_EQ(menu->getSelectedItem(), 1) << "the item that opened the sub-menu stays highlighted";
+		Environment->removeFocus(menu); // which ends the menu
+	}
 }
 
 TEST_F(Menus, RemovingItemsKeepsTheHighlightsNumberAndTheSubMenuAsAChild)

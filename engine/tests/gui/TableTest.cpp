@@ -137,6 +137,46 @@ TEST_F(Tables, CellTextsAreShortenedToTheirColumn)
 	EXPECT_EQ(table->getColumnWidth(0), static_cast<u32>(width(L"Name") + 10));
 }
 
+TEST_F(Tables, ACellTextExactlyAsWideAsItsRoomIsShownWhole)
+{
+	// The room is the column less its padding on both sides; the text is measured character by character, and
+	// the shortened text keeps the longest start that leaves room for the dots, that start's width included.
+	gui::CGUITable* table = addTable();
+	table->addColumn(L"");
+	table->addRow(0);
+	table->setCellText(0, 0, L"Kickflip");
+	const s32 padding = 2 * table->getCellWidthPadding();
+	s32 characters = 0;
+	for (const wchar_t* c = L"Kickflip"; *c; ++c)
+	{
+		const wchar_t one[2] = {*c, 0};
+		characters += width(one);
+	}
+	const s32 kickWithDots = width(L"Kick") + width(L"...");
+	ASSERT_LT(kickWithDots, characters);
+	const struct
+	{
+		s32 column;
+		const wchar_t* shown;
+	} cases[] = {{characters + padding, L"Kickflip"},
+	             {characters + padding + 1, L"Kickflip"},
+	             {kickWithDots + padding, L"Kick..."},
+	             {kickWithDots + padding - 1, L"Kic..."}};
+	for (const auto& c : cases)
+	{
+		table->setColumnWidth(0, static_cast<u32>(c.column));
+		EXPECT_EQ(std::wstring(table->getCellShownText(0, 0)), c.shown) << c.column;
+	}
+	// One pixel short of the whole text: the longest start whose width leaves room for the dots.
+	const s32 room = characters - 1;
+	std::wstring longest;
+	for (size_t n = 1; n <= 8; ++n)
+		if (width(std::wstring(L"Kickflip").substr(0, n).c_str()) <= room - width(L"..."))
+			longest = std::wstring(L"Kickflip").substr(0, n);
+	table->setColumnWidth(0, static_cast<u32>(room + padding));
+	EXPECT_EQ(std::wstring(table->getCellShownText(0, 0)), longest + L"...");
+}
+
 TEST_F(Tables, HeaderClicksSortAndEdgesResizeDownToTheCaption)
 {
 	gui::CGUITable* table = addTable();

@@ -126,9 +126,11 @@ TEST_F(ServerConfig, CacheIsUsedOnlyWhileRecentCompleteAndOfThisGame)
 		{"GameVer: 1.0.3\r\nGGI: 4242\r\nDate: 110-40\r\n", 50, true},
 		{"GameVer: 1.0.3\r\nGGI: 4242\r\nDate: 110-40\r\n", 51, false},
 		{"GameVer: 1.0.3\r\nGGI: 4242\r\nDate: 109-360\r\n", 2, false},
-		// Written in the future: the clock was wrong then or is now.
-		{"GameVer: 1.0.3\r\nGGI: 4242\r\nDate: 110-45\r\n", 40, false},
-		{"GameVer: 1.0.3\r\nGGI: 4242\r\nDate: 111-1\r\n", 40, false},
+		// Dated after today (the clock was set back): still recent, whatever the distance.
+		{"GameVer: 1.0.3\r\nGGI: 4242\r\nDate: 110-45\r\n", 40, true},
+		{"GameVer: 1.0.3\r\nGGI: 4242\r\nDate: 110-200\r\n", 40, true},
+		{"GameVer: 1.0.3\r\nGGI: 4242\r\nDate: 111-1\r\n", 40, true},
+		{"GameVer: 1.0.3\r\nGGI: 4242\r\nDate: 111-1\r\n", 364, true},
 		// No date, or one that cannot be read.
 		{"GameVer: 1.0.3\r\nGGI: 4242\r\n", 40, false},
 		{"GameVer: 1.0.3\r\nGGI: 4242\r\nDate: 110\r\n", 40, false},

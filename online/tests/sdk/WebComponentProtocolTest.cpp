@@ -1,4 +1,4 @@
-// The request and answer protocol of web components: the answer grammar, time-outs, cancelling and superseding.
+// The request and answer protocol of web components: the answer grammar, time-outs, cancelling and replacing.
 #include "KestraOvrinWebComponent.h"
 #include "OvrinHttp.h"
 #include "OvrinTestPeer.h"
@@ -133,7 +133,7 @@ TEST_F(WebComponentProtocol, CancelEndsTheRequestWithoutCallback)
 	EXPECT_EQ(observer.events, std::vector<std::string>{"success 2 ok"});
 }
 
-TEST_F(WebComponentProtocol, SendWhileBusyReportsTheReplacedRequest)
+TEST_F(WebComponentProtocol, SendWhileBusyEndsTheReplacedRequestWithoutCallback)
 {
 	OvrinTestPeer peer({{"hang", ""}, {"normal", "f|2|r|s|ok"}});
 	ASSERT_TRUE(peer.Running());
@@ -144,9 +144,9 @@ TEST_F(WebComponentProtocol, SendWhileBusyReportsTheReplacedRequest)
 	component.SendByGet("f|64|i|3|u|5|");
 	ASSERT_TRUE(Pump(component, [&] { return peer.RequestCount() == 1; }));
 	component.SendByGet("f|2|i|3|u|5|");
-	ASSERT_TRUE(Pump(component, [&] { return observer.events.size() == 2; }));
-	EXPECT_EQ(observer.events[0], "failure 64 -101");
-	EXPECT_EQ(observer.events[1], "success 2 ok");
+	ASSERT_TRUE(Pump(component, [&] { return !observer.events.empty(); }));
+	PumpFor(component, 50);
+	EXPECT_EQ(observer.events, std::vector<std::string>{"success 2 ok"});
 }
 
 TEST_F(WebComponentProtocol, RefusedRequestsReportAFailureOrANetworkError)

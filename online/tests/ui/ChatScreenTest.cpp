@@ -310,8 +310,8 @@ TEST_F(ChatScreenTest, InvitedFriendChatsInColourAndLeaves)
 }
 
 // The invite button asks the service for the friend list while the screen's own request for it is still on its
-// way (as when it is pressed in the screen's first moments): the SDK reports the older request superseded.
-// That is no failure: no notice, and the friend list comes up for the pick when the newer answer arrives.
+// way (as when it is pressed in the screen's first moments): the older request ends without a callback, so
+// there is no notice, and the friend list comes up for the pick when the newer answer arrives.
 TEST_F(ChatScreenTest, AnInviteOverAPendingFriendListRequestIsNoFailure)
 {
 	reachMenu();
@@ -577,8 +577,9 @@ TEST_F(ChatScreenTest, PlayInvitationLogsOutAndEndsTheClient)
 // ---- comparison
 
 // The comparison goes out over the avatar download the friends screen has just started: the download that
-// gave way is no error, the comparison completes, and the friend's page fetches the avatar afterwards.
-TEST_F(ChatScreenTest, ComparingWhileAnAvatarDownloadsComparesAndFetchesTheAvatarLater)
+// gave way ends without an answer or an error, the comparison completes, and the avatar is asked again once the
+// screen comes back on top.
+TEST_F(ChatScreenTest, ComparingWhileAnAvatarDownloadsComparesAndFetchesTheAvatarWhenTheScreenReturns)
 {
 	reachMenu();
 	tap(360, 131);
@@ -603,6 +604,11 @@ TEST_F(ChatScreenTest, ComparingWhileAnAvatarDownloadsComparesAndFetchesTheAvata
 
 	friends->OnMenuItemClicked(KestraState::kBackItem);
 	ASSERT_EQ(friends->GetPage(), KestraStateFriends::kDetail);
+	// The screen still counts the replaced download as out, so it asks for nothing more while it stays on top.
+	for (int i = 0; i < 30; ++i)
+		frame();
+	EXPECT_EQ(friends->GetAvatar(1), nullptr);
+	friends->SwitchState();
 	ASSERT_TRUE(frameUntil([&] { return friends->GetAvatar(1) != nullptr; }));
 	EXPECT_FALSE(friends->GetAvatar(1)->IsNull()) << "carol's picture, not the default";
 	EXPECT_EQ(friends->GetPage(), KestraStateFriends::kDetail);

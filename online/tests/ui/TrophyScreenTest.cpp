@@ -279,6 +279,46 @@ TEST_F(TrophyScreen, TapsSelectGridCellsAndRightOfTheFourthColumnTheNextRow)
 	}
 }
 
+TEST_F(TrophyScreen, DraggingTheGridScrollsItByTheFingersMoveWithinItsRows)
+{
+	// 17 trophies make 5 rows of 74 pixels, of which 2 show: the grid scrolls from 0 up to 3 rows (-222).
+	files.folder.write("Game-1.png", magickPng(57, "green"));
+	files.folder.write("Trophy-1.png", magickPng(48, "blue"));
+	std::string full;
+	for (int id = 1; id <= 17; ++id)
+		full += (id > 1 ? "|" : "") + std::to_string(id) + "^T" + std::to_string(id) + "^Text^10^x";
+	Start("1^Skate City^120", {{"normal", "f|87|r|s|1^T1^Text^10^x"}, {"normal", "f|86|r|s|" + full}});
+	KestraStateTrophy screen(&host);
+	ASSERT_TRUE(Pump(screen, [&] { return screen.GetTrophyCount(0) == 17; }));
+	ASSERT_EQ(screen.GetPageLines(0), 5);
+
+	// Each row is one touch: pressed at (x, press y), held at each of the ys, released at the last one.
+	const struct
+	{
+		int x, pressY;
+		std::vector<int> ys;
+		int offset;
+	} cases[] = {
+	    {200, 250, {200}, -50},      // the grid follows the finger
+	    {200, 250, {240, 140}, -160}, // each hold adds its move since the last one
+	    {200, 270, {140}, -222},     // no further than the last row
+	    {200, 140, {145}, -217},     // and back from there at once
+	    {200, 150, {152}, -217},     // two pixels start no drag
+	    {200, 140, {400}, 0},        // no further than the first row
+	    {200, 150, {250, 230}, -20}, // a move against the stop counts from where the finger is
+	    {60, 200, {150}, -20},       // left of the grid nothing scrolls
+	    {200, 129, {60}, -20},       // above it neither
+	};
+	for (const auto& c : cases)
+	{
+		screen.HandleEvent(Touch(kestra::kTouchPressed, c.x, c.pressY));
+		for (int y : c.ys)
+			screen.HandleEvent(Touch(kestra::kTouchHeld, c.x, y));
+		screen.HandleEvent(Touch(kestra::kTouchReleased, c.x, c.ys.back()));
+		EXPECT_EQ(screen.GetGridOffset(0), c.offset) << c.x << ", " << c.pressY << " to " << c.ys.back();
+	}
+}
+
 TEST_F(TrophyScreen, LoadingGoesOnAfterAScreenPushedOverItCancelledItsRequest)
 {
 	files.folder.write("Game-1.png", magickPng(57, "green"));

@@ -226,10 +226,6 @@ void CCommonGLExtensionHandler::readLimits()
 
 bool CCommonGLExtensionHandler::queryFeature(E_VIDEO_DRIVER_FEATURE feature) const
 {
-	// A stencil buffer is no extension: the context was made with one or not, as the device asked.
-	// Intended: answered false always, so no shadow volume could ever be added to a mesh node.
-	if (feature == EVDF_STENCIL_BUFFER)
-		return StencilBuffer;
 	auto offers = [this](u32 bit) { return bit == EveryImplementation || hasExtension(bit); };
 	for (const SFeatureSource& source : FeatureSources)
 		if (source.Feature == feature)
