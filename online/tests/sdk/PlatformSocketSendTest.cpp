@@ -134,7 +134,7 @@ TEST_P(PlatformSocketSend, APeerThatStopsReadingLosesTheRequestAndNoStepBlocks)
 		}
 		finished = true;
 	});
-	for (int look = 0; look < 60000 && !finished; ++look)
+	for (int look = 0; look < 30000 && !finished; ++look)
 	{
 		peer.Connection();
 		usleep(1000);
@@ -165,10 +165,12 @@ TEST_P(PlatformSocketSend, APeerThatReadsSlowlyGetsEveryByteInOrder)
 	std::string received;
 	std::atomic<bool> startReading{false};
 	std::atomic<bool> peerDone{false};
+	std::atomic<int> readerConnection{-1};
 	std::thread reader([&] {
 		for (int look = 0; look < 20000 && !startReading; ++look)
 			usleep(500);
 		const int connection = peer.Connection();
+		readerConnection = connection;
 		char piece[1000];
 		while (connection >= 0 && received.size() < request.size())
 		{
@@ -201,7 +203,10 @@ TEST_P(PlatformSocketSend, APeerThatReadsSlowlyGetsEveryByteInOrder)
 		if (m_socket->GetState() == OvrinSocket::OVSOCKET_STATE_WAIT_RESPONSE)
 			usleep(100);
 	}
+	// A reader still waiting for bytes that never come is woken.
 	startReading = true;
+	if (readerConnection >= 0)
+		shutdown(readerConnection, SHUT_RDWR);
 	reader.join();
 
 	EXPECT_FALSE(http.IsErrorOccurred());
