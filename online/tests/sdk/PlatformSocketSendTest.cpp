@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
@@ -97,7 +98,14 @@ protected:
 		OvrinSocketFactory::SetMaker(nullptr);
 		OvrinSdkTest::TearDown();
 	}
-	OvrinEdition& edition() const { return GetParam() ? OvrinEdition::Game() : OvrinEdition::Kestra(); }
+	//! A transport of the row's copy with a POST of a patterned body of bodyBytes to peer started.
+	std::unique_ptr<OvrinHttp> startPost(const LoopbackListener& peer, size_t bodyBytes)
+	{
+		OvrinEdition& edition = GetParam() ? OvrinEdition::Game() : OvrinEdition::Kestra();
+		auto http = std::make_unique<OvrinHttp>(edition, peer.Host().c_str(), "7", "/ovrin/request.php");
+		EXPECT_TRUE(http->sendByPost(peer.Url().c_str(), patternedBody(bodyBytes).c_str()));
+		return http;
+	}
 
 	CZovoSocket* m_socket = nullptr;
 };
@@ -116,9 +124,8 @@ TEST_P(PlatformSocketSend, APeerThatStopsReadingLosesTheRequestAndNoStepBlocks)
 	LoopbackListener peer(4096);
 	ASSERT_TRUE(peer.Listening());
 	// Far more than the kernel's buffers on both sides and the client's queue hold together.
-	const std::string body = patternedBody(16 * 1024 * 1024);
-	OvrinHttp http(edition(), peer.Host().c_str(), "7", "/ovrin/request.php");
-	ASSERT_TRUE(http.sendByPost(peer.Url().c_str(), body.c_str()));
+	std::unique_ptr<OvrinHttp> transport = startPost(peer, 16 * 1024 * 1024);
+	OvrinHttp& http = *transport;
 	ASSERT_NE(m_socket, nullptr);
 	const int sendSteps = http.GetRequestLength() / 2048;
 
@@ -154,9 +161,8 @@ TEST_P(PlatformSocketSend, APeerThatReadsSlowlyGetsEveryByteInOrder)
 {
 	LoopbackListener peer(0);
 	ASSERT_TRUE(peer.Listening());
-	const std::string body = patternedBody(8 * 1024 * 1024);
-	OvrinHttp http(edition(), peer.Host().c_str(), "7", "/ovrin/request.php");
-	ASSERT_TRUE(http.sendByPost(peer.Url().c_str(), body.c_str()));
+	std::unique_ptr<OvrinHttp> transport = startPost(peer, 8 * 1024 * 1024);
+	OvrinHttp& http = *transport;
 	ASSERT_NE(m_socket, nullptr);
 	const std::string request(http.GetRequestData(), size_t(http.GetRequestLength()));
 
