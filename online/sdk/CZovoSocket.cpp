@@ -374,7 +374,8 @@ bool CZovoSocket::FlushSend()
 }
 
 // 0 when there is no connection; a connection the peer closed is an error (-1), like a failed receive: the
-// service announces the length of every answer, so a close before it is a cut answer.
+// service announces the length of every answer, so a close before it is a cut answer. Called once
+// IsReadyForRW has found something waiting, so the receive returns at once.
 int CZovoSocket::Recv(char* buffer, int length)
 {
 	if (!m_isTcp || m_tcp < 0)
