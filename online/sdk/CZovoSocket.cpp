@@ -1,4 +1,4 @@
-// SDL_net sockets for the SDK, with the blocking host-name lookup and TCP open moved to worker threads.
+// The SDK's platform socket, with the blocking host-name lookup and TCP open moved to worker threads.
 #include "CZovoSocket.h"
 
 #include "OvrinApi.h"
@@ -9,13 +9,17 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <netdb.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <resolv.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 //! One connection attempt. The worker owns a share, so a late result lands here and never in a freed socket.
@@ -23,7 +27,7 @@ struct CZovoSocket::ConnectAttempt
 {
 	std::mutex mutex;
 	IPaddress address{};
-	TCPsocket socket = nullptr;
+	int socket = -1;
 	bool finished = false;
 	bool abandoned = false;
 	//! The SDK copy whose progress the worker traces (static, so it outlives a detached worker).
@@ -85,6 +89,27 @@ bool resolveWithSystem(const std::string& name, uint16_t port, OvrinHostCache::A
 	out.port = htons(port);
 	freeaddrinfo(found);
 	return true;
+}
+
+//! A TCP connection to address (network order), blocking until it is made: its descriptor, or -1.
+int openTcpConnection(const IPaddress& address)
+{
+	const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	if (socket < 0)
+		return -1;
+	sockaddr_in peer{};
+	peer.sin_family = AF_INET;
+	peer.sin_addr.s_addr = address.host;
+	peer.sin_port = address.port;
+	if (::connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0)
+	{
+		::close(socket);
+		return -1;
+	}
+	// Each piece of a request goes out as it is handed over.
+	const int on = 1;
+	setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+	return socket;
 }
 
 void printDottedAddress(uint32_t networkHost, char* out)
@@ -248,17 +273,17 @@ void CZovoSocket::connectWorker(ConnectAttempt& attempt)
 		std::lock_guard<std::mutex> lock(attempt.mutex);
 		address = attempt.address;
 	}
-	TCPsocket socket = SDLNet_TCP_Open(&address);
+	const int socket = openTcpConnection(address);
 	std::lock_guard<std::mutex> lock(attempt.mutex);
 	attempt.finished = true;
 	if (attempt.abandoned)
 	{
-		if (socket)
-			SDLNet_TCP_Close(socket);
+		if (socket >= 0)
+			::close(socket);
 		return;
 	}
 	attempt.socket = socket;
-	if (socket)
+	if (socket >= 0)
 		attempt.edition->progress("Thread connect end \n");
 }
 
@@ -271,14 +296,9 @@ void CZovoSocket::pollConnectWorker()
 	if (!attempt->finished)
 		return;
 	m_tcp = attempt->socket;
-	attempt->socket = nullptr;
+	attempt->socket = -1;
 	m_attempt.reset();
-	if (m_tcp && m_set && SDLNet_TCP_AddSocket(m_set, m_tcp) != -1)
-	{
-		m_connectState = CONNECT_DONE;
-		return;
-	}
-	m_connectState = CONNECT_FAILED;
+	m_connectState = m_tcp >= 0 ? CONNECT_DONE : CONNECT_FAILED;
 }
 
 void CZovoSocket::abandonConnectWorker()
@@ -287,21 +307,20 @@ void CZovoSocket::abandonConnectWorker()
 		return;
 	std::lock_guard<std::mutex> lock(m_attempt->mutex);
 	m_attempt->abandoned = true;
-	if (m_attempt->socket)
-		SDLNet_TCP_Close(m_attempt->socket);
-	m_attempt->socket = nullptr;
+	if (m_attempt->socket >= 0)
+		::close(m_attempt->socket);
+	m_attempt->socket = -1;
 }
 
 bool CZovoSocket::CloseSocket()
 {
 	abandonConnectWorker();
 	m_attempt.reset();
-	if (m_tcp)
+	m_outgoing.Clear();
+	if (m_tcp >= 0)
 	{
-		if (m_set)
-			SDLNet_TCP_DelSocket(m_set, m_tcp);
-		SDLNet_TCP_Close(m_tcp);
-		m_tcp = nullptr;
+		::close(m_tcp);
+		m_tcp = -1;
 	}
 	if (m_udp)
 	{
@@ -322,29 +341,52 @@ int CZovoSocket::Select(int flag)
 
 bool CZovoSocket::IsReadyForRW()
 {
+	if (m_isTcp)
+	{
+		if (m_tcp < 0)
+			return false;
+		// An end of stream or an error counts as ready: the receive then reports it.
+		pollfd look{m_tcp, POLLIN, 0};
+		return poll(&look, 1, 0) > 0;
+	}
 	if (!m_set || SDLNet_CheckSockets(m_set, 0) <= 0)
 		return false;
-	if (m_isTcp)
-		return m_tcp && SDLNet_SocketReady(m_tcp);
 	return m_udp && SDLNet_SocketReady(m_udp);
 }
 
+// Intended: a send waits for nothing, where a peer that stopped reading held the game in the send for good; a peer that leaves the queue full has lost the connection.
 int CZovoSocket::Send(const char* data, int length)
 {
-	if (!m_tcp)
+	if (!m_isTcp || m_tcp < 0)
 		return 0;
-	int sent = SDLNet_TCP_Send(m_tcp, data, length);
-	return sent < length ? -1 : sent;
+	if (!data || length <= 0 || !FlushSend())
+		return -1;
+	const size_t taken = std::min(size_t(length), m_outgoing.Room());
+	if (taken == 0)
+		return -1;
+	m_outgoing.Push(data, taken);
+	return FlushSend() ? int(taken) : -1;
+}
+
+bool CZovoSocket::FlushSend()
+{
+	return m_tcp < 0 || m_outgoing.Flush(m_tcp) >= 0;
 }
 
 // 0 when there is no connection; a connection the peer closed is an error (-1), like a failed receive: the
-// service announces the length of every answer, so a close before it is a cut answer.
+// service announces the length of every answer, so a close before it is a cut answer. Called once
+// IsReadyForRW has found something waiting, so the receive returns at once.
 int CZovoSocket::Recv(char* buffer, int length)
 {
-	if (!m_isTcp || !m_tcp)
+	if (!m_isTcp || m_tcp < 0)
 		return 0;
-	const int received = SDLNet_TCP_Recv(m_tcp, buffer, length);
-	return received == 0 ? -1 : received;
+	if (!buffer || length <= 0)
+		return -1;
+	ssize_t received;
+	do
+		received = ::recv(m_tcp, buffer, size_t(length), 0);
+	while (received < 0 && errno == EINTR);
+	return received <= 0 ? -1 : int(received);
 }
 
 bool CZovoSocket::ConnectByName(const char* name)

@@ -1,9 +1,10 @@
-// The SDK's socket on this platform: SDL_net TCP, with host names looked up and connections opened on short-lived
-// worker threads that the main thread polls.
+// The SDK's socket on this platform: a TCP connection that never blocks the caller, with host names looked up and
+// connections opened on short-lived worker threads that the main thread polls; SDL_net datagrams.
 #ifndef CZOVO_SOCKET_H
 #define CZOVO_SOCKET_H
 
 #include "OvrinHostCache.h"
+#include "OvrinSendQueue.h"
 #include "OvrinSocket.h"
 
 #include <SDL_net.h>
@@ -29,8 +30,15 @@ public:
 	bool Connect() override;
 	bool CloseSocket() override;
 	int Select(int flag) override;
+	//! Takes what the connection's queue has room for (the socket is handed at once what it takes, the rest
+	//! waits for FlushSend): the count taken, or -1 on a send error or when the queue is full, the peer having
+	//! stopped reading.
 	int Send(const char* data, int length) override;
+	bool FlushSend() override;
 	int Recv(char* buffer, int length) override;
+
+	//! Bytes sent but not yet taken by the connection.
+	size_t Queued() const { return m_outgoing.Queued(); }
 
 	//! Whether the active socket (TCP or UDP) has data (or an end of stream) waiting.
 	bool IsReadyForRW();
@@ -92,8 +100,12 @@ private:
 	void abandonConnectWorker();
 
 	OvrinHostCache::Address m_address;
+	//! Holds the UDP socket, to poll it.
 	SDLNet_SocketSet m_set = nullptr;
-	TCPsocket m_tcp = nullptr;
+	//! The connection's descriptor, -1 when closed: a POSIX socket, since an SDL_net one offers no send that
+	//! returns before the peer has taken everything.
+	int m_tcp = -1;
+	OvrinSendQueue m_outgoing;
 	UDPsocket m_udp = nullptr;
 	bool m_isTcp = true;
 	IPaddress m_sender{};

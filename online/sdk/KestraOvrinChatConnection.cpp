@@ -5,9 +5,7 @@
 
 #include <gloox/logsink.h>
 
-#include <cerrno>
 #include <mutex>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace kestra
@@ -143,8 +141,8 @@ bool OvrinChatConnection::send(const std::string& data)
 {
 	if (m_lost || m_cancel || m_socket < 0 || data.empty())
 		return false;
-	m_queue += data;
-	if (!flushQueue() || Queued() > kMaxQueuedBytes)
+	m_queue.Push(data.data(), data.size());
+	if (!flushQueue() || Queued() > OvrinSendQueue::kMaxQueuedBytes)
 	{
 		lose();
 		return false;
@@ -154,28 +152,10 @@ bool OvrinChatConnection::send(const std::string& data)
 
 bool OvrinChatConnection::flushQueue()
 {
-	while (m_queueAt < m_queue.size())
-	{
-		const ssize_t sent =
-		    ::send(m_socket, m_queue.data() + m_queueAt, m_queue.size() - m_queueAt, MSG_NOSIGNAL | MSG_DONTWAIT);
-		if (sent > 0)
-		{
-			m_queueAt += size_t(sent);
-			m_totalBytesOut += long(sent);
-		}
-		else if (sent < 0 && errno == EINTR)
-			continue;
-		else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-			break;
-		else
-			return false;
-	}
-	// What went out is dropped once it is most of the queue, so each byte is moved a bounded number of times.
-	if (m_queueAt > m_queue.size() / 2)
-	{
-		m_queue.erase(0, m_queueAt);
-		m_queueAt = 0;
-	}
+	const long taken = m_queue.Flush(m_socket);
+	if (taken < 0)
+		return false;
+	m_totalBytesOut += taken;
 	return true;
 }
 
@@ -187,8 +167,7 @@ void OvrinChatConnection::lose()
 
 void OvrinChatConnection::resetQueue()
 {
-	std::string().swap(m_queue);
-	m_queueAt = 0;
+	m_queue.Clear();
 	m_lost = false;
 }
 

@@ -3,6 +3,8 @@
 #ifndef KESTRA_OVRIN_CHAT_CONNECTION_H
 #define KESTRA_OVRIN_CHAT_CONNECTION_H
 
+#include "OvrinSendQueue.h"
+
 #include <gloox/connectiontcpclient.h>
 
 #include <memory>
@@ -15,15 +17,11 @@ namespace kestra
 //! library's own (handleConnect), or reports the library's connect error (handleDisconnect). A connection
 //! let go of while its worker still runs leaves the worker to close what it opens.
 //! The socket never blocks: what it cannot take at once waits in a queue, sent on as each send and receive
-//! comes; a server that stops reading while the queue passes kMaxQueuedBytes has lost the connection, which
-//! the next receive reports (handleDisconnect with ConnIoError).
+//! comes; a server that stops reading while the queue passes OvrinSendQueue::kMaxQueuedBytes has lost the
+//! connection, which the next receive reports (handleDisconnect with ConnIoError).
 class OvrinChatConnection : public gloox::ConnectionTCPClient
 {
 public:
-	//! Most bytes waiting to go out: many times the largest stanza the chat sends, a fraction of what a
-	//! server that reads nothing would make it keep.
-	static const size_t kMaxQueuedBytes = 256 * 1024;
-
 	//! port -1: the library's service lookup for the server's name, then its standard port.
 	OvrinChatConnection(gloox::ConnectionDataHandler* handler, const gloox::LogSink& logInstance,
 	                    const std::string& server, int port);
@@ -38,7 +36,7 @@ public:
 	gloox::ConnectionBase* newInstance() const override;
 
 	//! Bytes waiting for the socket to take them.
-	size_t Queued() const { return m_queue.size() - m_queueAt; }
+	size_t Queued() const { return m_queue.Queued(); }
 	//! Whether the connection was lost on a send (a server that stopped reading, or a send error).
 	bool Lost() const { return m_lost; }
 
@@ -55,9 +53,7 @@ private:
 	void resetQueue();
 
 	std::shared_ptr<Attempt> m_attempt;
-	//! Bytes waiting to go out, from m_queueAt.
-	std::string m_queue;
-	size_t m_queueAt = 0;
+	OvrinSendQueue m_queue;
 	bool m_lost = false;
 };
 } // namespace kestra

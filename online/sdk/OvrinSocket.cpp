@@ -128,6 +128,9 @@ void OvrinSocket::runWaitResponse()
 			return;
 		taken += size_t(received);
 	}
+	// The end of the request may still wait in the platform's queue.
+	if (!FlushSend())
+		fail();
 }
 
 bool OvrinSocket::takeReceived(const char* buffer, int received)

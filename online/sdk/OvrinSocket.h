@@ -70,6 +70,9 @@ public:
 	virtual int Select(int flag) = 0;
 	//! Bytes sent, < 0 on error.
 	virtual int Send(const char* data, int length) = 0;
+	//! Offers the connection again what an earlier Send left waiting, without blocking; false on a send error.
+	//! A platform whose Send leaves nothing waiting has nothing to do.
+	virtual bool FlushSend() { return true; }
 	//! Bytes received, 0 when the peer closed the connection, < 0 on error.
 	virtual int Recv(char* buffer, int length) = 0;
 
