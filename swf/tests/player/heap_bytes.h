@@ -12,7 +12,9 @@
 #endif
 
 #ifdef SWF_TESTS_SANITIZER_HEAP
-#include <sanitizer/allocator_interface.h>
+#include <cstddef>
+// The sanitizer runtime's own count; GCC installs the runtime without the header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes(void);
 #else
 #include <malloc.h>
 #endif
