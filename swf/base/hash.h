@@ -2,6 +2,7 @@
 #ifndef SWF_BASE_HASH_H
 #define SWF_BASE_HASH_H
 
+#include "base/alloc_meter.h"
 #include "base/hash_functors.h"
 #include "base/swf_alloc.h"
 
@@ -360,11 +361,15 @@ private:
 		fresh.m_table = nullptr;
 	}
 
+	//! The slots looked through are allocation work (alloc_meter): keys whose hashes crowd together (the
+	//! element names of a long array) make this walk long, and the script adding them pays for it.
 	int find_empty_slot_after(int index) const
 	{
 		int probe = (index + 1) & m_table->m_size_mask;
-		while (!entry_at(probe).is_empty())
+		long long looked = 1;
+		for (; !entry_at(probe).is_empty(); ++looked)
 			probe = (probe + 1) & m_table->m_size_mask;
+		alloc_meter::charge(looked * (long long)sizeof(entry));
 		return probe;
 	}
 
