@@ -261,7 +261,7 @@ TEST_F(FrameActionBound, ArraysOf65536ElementsMadeInALoopStopAtTheAllocationBudg
 TEST_F(FrameActionBound, AnObjectGrownToTheMemoryLimitGrowsByTheAllocationBudgetEachFrame)
 {
 	typedef Avm1Assembler A;
-	const long long budget = 8 << 20;
+	const long long budget = 2 << 20;
 	const long long room = 8 << 20;
 	swf::action_buffer::set_allocation_budget(budget);
 	swf::action_buffer::set_instruction_budget(50000000);
