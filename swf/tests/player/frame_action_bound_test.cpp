@@ -222,7 +222,7 @@ const long long k_member_slot_bytes =
 
 // A loop making arrays of 65,536 elements (one action each) stops once a frame's allocation budget is spent,
 // with one line each frame, and the movie plays on. Each array takes at least 65,536 member slots, so a
-// budget of 16 MiB allows a few to start; counting actions alone, 60 were made each frame.
+// budget of 16 MiB allows a few to start; counting actions alone, 21 were made each frame.
 TEST_F(FrameActionBound, ArraysOf65536ElementsMadeInALoopStopAtTheAllocationBudget)
 {
 	typedef Avm1Assembler A;
