@@ -1,8 +1,7 @@
-// alloc_meter: the bytes the scripts running now take from script memory, and the bytes of table slots they
-// look through to find room for a new entry. A frame's scripts have a budget of these beside their budget of
-// actions: one action can make an array of 65,536 elements, and the element names of a long array crowd
-// together in a member table, so that a single store can walk thousands of slots. Kept apart from the work
-// meter, whose bytes are priced in actions. Each thread has its own count, as the work meter's.
+// alloc_meter: the bytes the scripts running now take from script memory (objects, member tables, text
+// blocks). A frame's scripts have a budget of these beside their budget of actions: one action can make an
+// array of 65,536 elements or double a member table of millions. Kept apart from the work meter, whose bytes
+// are priced in actions. Each thread has its own count, as the work meter's.
 #ifndef SWF_BASE_ALLOC_METER_H
 #define SWF_BASE_ALLOC_METER_H
 
@@ -13,7 +12,7 @@ namespace swf
 class alloc_meter
 {
 public:
-	//! Notes bytes taken or looked through; past the budget, the scripts running now are asked to stop.
+	//! Notes bytes taken; past the budget, the scripts running now are asked to stop.
 	static void charge(long long bytes)
 	{
 		s_bytes += bytes;

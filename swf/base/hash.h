@@ -2,7 +2,6 @@
 #ifndef SWF_BASE_HASH_H
 #define SWF_BASE_HASH_H
 
-#include "base/alloc_meter.h"
 #include "base/hash_functors.h"
 #include "base/swf_alloc.h"
 
@@ -361,16 +360,11 @@ private:
 		fresh.m_table = nullptr;
 	}
 
-	//! The slots looked through are allocation work (alloc_meter), one byte each: a slot looked through
-	//! costs about the time a byte of a new table takes. Keys whose hashes crowd together (the element
-	//! names of a long array) make this walk long, and the script adding them pays for it.
 	int find_empty_slot_after(int index) const
 	{
 		int probe = (index + 1) & m_table->m_size_mask;
-		long long looked = 1;
-		for (; !entry_at(probe).is_empty(); ++looked)
+		while (!entry_at(probe).is_empty())
 			probe = (probe + 1) & m_table->m_size_mask;
-		alloc_meter::charge(looked);
 		return probe;
 	}
 
