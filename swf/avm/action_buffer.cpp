@@ -18,6 +18,7 @@ namespace
 {
 //! Enough for any menu script of the game; a loop that runs longer is a fault in the movie.
 int s_instruction_budget = 1000000;
+long long s_allocation_budget = 32LL << 20;
 
 enum
 {
@@ -326,5 +327,15 @@ void action_buffer::set_instruction_budget(int actions)
 int action_buffer::get_instruction_budget()
 {
 	return s_instruction_budget;
+}
+
+void action_buffer::set_allocation_budget(long long bytes)
+{
+	s_allocation_budget = bytes > 0 ? bytes : 1;
+}
+
+long long action_buffer::get_allocation_budget()
+{
+	return s_allocation_budget;
 }
 } // namespace swf

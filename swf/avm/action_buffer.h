@@ -49,6 +49,10 @@ public:
 	//! Actions one outermost run (with everything it calls) may execute before it is stopped.
 	static void set_instruction_budget(int actions);
 	static int get_instruction_budget();
+	//! Bytes one outermost run (or one frame advance) may take from script memory (alloc_meter) before it
+	//! is stopped.
+	static void set_allocation_budget(long long bytes);
+	static long long get_allocation_budget();
 
 	int get_length() const { return m_shared->m_bytes.size(); }
 	const unsigned char* get_bytes() const { return m_shared->m_bytes.data(); }

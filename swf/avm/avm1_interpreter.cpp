@@ -3,6 +3,7 @@
 
 #include "avm/as_environment.h"
 #include "avm/as_s_function.h"
+#include "base/alloc_meter.h"
 #include "base/log.h"
 #include "base/repeated_error.h"
 #include "base/work_meter.h"
@@ -48,16 +49,31 @@ void refill_budget()
 	// Work done before these scripts (loading, drawing) is not theirs to pay for, nor a stop asked then.
 	work_meter::take();
 	work_meter::clear_stop();
+	alloc_meter::start(action_buffer::get_allocation_budget());
+}
+
+//! Ends the budget once the allocation budget is spent, with one line as the action budget's.
+void report_allocation_budget_spent()
+{
+	// Intended: a script allocating in a loop stops once the frame's allocation budget is spent instead of taking unbounded time.
+	if (s_frame_depth > 0)
+		log_error("error: scripts of this frame stopped after %lld bytes allocated (allocation budget)\n",
+		          alloc_meter::counted());
+	else
+		log_error("error: script stopped after %lld bytes allocated (allocation budget)\n", alloc_meter::counted());
 }
 
 //! Takes the actions that the bytes worked since the last charge cost out of the budget; a stop asked
-//! meanwhile (script memory reached its limit, which says so in the log) takes all of it.
+//! meanwhile takes all of it: the allocation budget was spent, or script memory reached its limit (which
+//! says so in the log itself).
 void charge_work()
 {
 	if (work_meter::stop_asked())
 	{
 		work_meter::clear_stop();
 		work_meter::take();
+		if (alloc_meter::spent() && !s_budget_tripped)
+			report_allocation_budget_spent();
 		s_budget_left = 0;
 		s_budget_tripped = true;
 		return;

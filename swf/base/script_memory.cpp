@@ -1,6 +1,7 @@
 // The count of script memory, its limit and the one line that says the limit stopped the scripts.
 #include "base/script_memory.h"
 
+#include "base/alloc_meter.h"
 #include "base/log.h"
 #include "base/work_meter.h"
 
@@ -28,12 +29,14 @@ void limit_reached()
 
 void script_memory::charge(long long bytes)
 {
+	alloc_meter::charge(bytes);
 	if (s_in_use.fetch_add(bytes) + bytes > s_limit.load())
 		limit_reached();
 }
 
 bool script_memory::try_charge(long long bytes)
 {
+	alloc_meter::charge(bytes);
 	if (s_in_use.fetch_add(bytes) + bytes <= s_limit.load())
 		return true;
 	s_in_use.fetch_sub(bytes);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -34,11 +35,13 @@ protected:
 	{
 		swf::standard_method_map_init();
 		m_saved_budget = swf::action_buffer::get_instruction_budget();
+		m_saved_allocation_budget = swf::action_buffer::get_allocation_budget();
 		swf::action_buffer::set_instruction_budget(k_bound);
 	}
 	void TearDown() override
 	{
 		swf::action_buffer::set_instruction_budget(m_saved_budget);
+		swf::action_buffer::set_allocation_budget(m_saved_allocation_budget);
 		m_root = nullptr;
 		m_player->clear_heap();
 	}
@@ -59,6 +62,7 @@ protected:
 
 	static const int k_bound = 2000;
 	int m_saved_budget = 0;
+	long long m_saved_allocation_budget = 0;
 	swf::smart_ptr<swf::player> m_player = new swf::player();
 	swf::smart_ptr<swf::movie_def_impl> m_def;
 	swf::smart_ptr<swf::root> m_root;
@@ -163,7 +167,7 @@ TEST_F(FrameActionBound, TextGrowthStopsAtTheTextMemoryLimit)
 
 // A script filling a kept array with elements of each kind: the memory the frame takes from the heap grows
 // to the room the script memory limit leaves and stays within about twice it, and the script is stopped
-// with one line, before its instruction budget; the movie plays on. Charging only the members let numbers
+// with one line, before its instruction and allocation budgets; the movie plays on. Charging only the members let numbers
 // take 2.4 times the room and objects or functions 10 times.
 TEST_F(FrameActionBound, ScriptsFillingAKeptArrayStopAtTheScriptMemoryLimit)
 {
@@ -184,6 +188,7 @@ TEST_F(FrameActionBound, ScriptsFillingAKeptArrayStopAtTheScriptMemoryLimit)
 	{
 		SCOPED_TRACE(kind.what);
 		swf::action_buffer::set_instruction_budget(4000000);
+		swf::action_buffer::set_allocation_budget(1LL << 40);
 		A filling;
 		filling.push({A::str("a"), A::s32(0), A::str("Array")}).op(0x40).op(0x1D);
 		filling.label("top");
@@ -209,6 +214,91 @@ TEST_F(FrameActionBound, ScriptsFillingAKeptArrayStopAtTheScriptMemoryLimit)
 		TearDown();
 		m_player = new swf::player();
 	}
+}
+
+// The slot of one member in an object's member table: a table holding n members takes at least n of them.
+const long long k_member_slot_bytes =
+    (long long)sizeof(swf::hash<swf::rt_stringi, swf::as_value, swf::stringi_hash_functor>::entry);
+
+// A loop making arrays of 65,536 elements (one action each) stops once a frame's allocation budget is spent,
+// with one line each frame, and the movie plays on. Each array takes at least 65,536 member slots, so a
+// budget of 16 MiB allows a few to start; counting actions alone, 21 were made each frame.
+TEST_F(FrameActionBound, ArraysOf65536ElementsMadeInALoopStopAtTheAllocationBudget)
+{
+	typedef Avm1Assembler A;
+	const long long budget = 16 << 20;
+	swf::action_buffer::set_allocation_budget(budget);
+	swf::action_buffer::set_instruction_budget(100000);
+	A making;
+	making.label("top").push({A::str("making")}).op(k_trace);
+	making.push({A::s32(65536), A::s32(1), A::str("Array")}).op(0x40).op(0x17).jump("top");
+	const int frames = 3;
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, frames);
+	for (int frame = 0; frame < frames; ++frame)
+		movie.tag(12, making.block()).showFrame();
+	movie.end();
+
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	const long long most_arrays = budget / (65536 * k_member_slot_bytes) + 1;
+	for (int frame = 0; frame < frames; ++frame)
+	{
+		SCOPED_TRACE(frame);
+		const int made_before = count_lines("making");
+		r->advance(1.0f / 12.0f);
+		EXPECT_GE(count_lines("making") - made_before, 1);
+		EXPECT_LE(count_lines("making") - made_before, most_arrays);
+		EXPECT_EQ(count_lines("(allocation budget)"), frame + 1);
+		EXPECT_EQ(static_cast<swf::sprite_instance*>(r->get_root_movie())->get_current_frame(), frame);
+	}
+	EXPECT_EQ(count_lines("instruction budget"), 0);
+}
+
+// A script growing one object towards the script memory limit, with an action bound it never reaches: each
+// frame stops at the allocation budget, and the object reaches the limit frames later, not in one frame.
+// From empty, the member tables a frame makes hold fewer members than the budget has slot bytes for, so the
+// first frame adds at most that many; counting actions alone, the first frame grew it to the limit.
+TEST_F(FrameActionBound, AnObjectGrownToTheMemoryLimitGrowsByTheAllocationBudgetEachFrame)
+{
+	typedef Avm1Assembler A;
+	const long long budget = 2 << 20;
+	const long long room = 8 << 20;
+	swf::action_buffer::set_allocation_budget(budget);
+	swf::action_buffer::set_instruction_budget(50000000);
+	A growing;
+	growing.push({A::str("o")}).op(0x1C).branchIfTrue("grow");
+	growing.push({A::str("o"), A::s32(0), A::str("Object")}).op(0x40).op(0x1D);
+	growing.push({A::str("n"), A::s32(0)}).op(0x1D);
+	growing.label("grow").push({A::str("o")}).op(0x1C).push({A::str("n")}).op(0x1C);
+	growing.push({A::str("n")}).op(0x1C).op(0x4F); // o[n] = n
+	growing.push({A::str("n"), A::str("n")}).op(0x1C).op(0x50).op(0x1D).jump("grow");
+	const int frames = 64;
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, frames);
+	for (int frame = 0; frame < frames; ++frame)
+		movie.tag(12, growing.block()).showFrame();
+	movie.end();
+
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	const long long saved_limit = swf::script_memory::limit();
+	swf::script_memory::set_limit(swf::script_memory::in_use() + room);
+	auto members = [&] { return std::stoll(r->get_root_movie()->get_variable("n")); };
+
+	r->advance(1.0f / 12.0f);
+	EXPECT_LE(members(), budget / k_member_slot_bytes);
+	EXPECT_GE(members(), 1);
+	int frame = 1;
+	while (count_lines("script memory limit") == 0 && frame < frames)
+	{
+		EXPECT_EQ(count_lines("(allocation budget)"), frame) << "one line a frame";
+		r->advance(1.0f / 12.0f);
+		++frame;
+	}
+	swf::script_memory::set_limit(saved_limit);
+	EXPECT_EQ(count_lines("script memory limit"), 1) << "the growth went on to the limit";
+	EXPECT_GE(frame, 3) << "over several frames";
+	EXPECT_EQ(static_cast<swf::sprite_instance*>(r->get_root_movie())->get_current_frame(), frame - 1);
+	EXPECT_EQ(count_lines("instruction budget"), 0);
 }
 
 // An error that a loop repeats is logged once a frame, with a count of the rest: a call of a missing

@@ -38,11 +38,13 @@ protected:
 	{
 		swf::standard_method_map_init();
 		m_saved_budget = swf::action_buffer::get_instruction_budget();
+		m_saved_allocation_budget = swf::action_buffer::get_allocation_budget();
 		m_saved_limit = swf::script_memory::limit();
 	}
 	void TearDown() override
 	{
 		swf::action_buffer::set_instruction_budget(m_saved_budget);
+		swf::action_buffer::set_allocation_budget(m_saved_allocation_budget);
 		swf::script_memory::set_limit(m_saved_limit);
 		m_root = nullptr;
 		m_player->clear_heap();
@@ -79,6 +81,7 @@ protected:
 	}
 
 	int m_saved_budget = 0;
+	long long m_saved_allocation_budget = 0;
 	long long m_saved_limit = 0;
 	swf::smart_ptr<swf::player> m_player = new swf::player();
 	swf::smart_ptr<swf::movie_def_impl> m_def;
@@ -125,7 +128,9 @@ TEST_F(UnheldObjects, ObjectsMadeAndDroppedAreFreedByTheEndOfEachFrame)
 TEST_F(UnheldObjects, AStructureLetGoAtOnceIsFreedOverFramesWithinABoundEach)
 {
 	const int count = 150000;
+	// The setup makes them all in its one frame.
 	swf::action_buffer::set_instruction_budget(4000000);
+	swf::action_buffer::set_allocation_budget(1LL << 40);
 	A setup;
 	setup.push({A::str("a"), A::s32(0), A::str("Array")}).op(k_new_object).op(k_set_variable);
 	repeat(setup, count, [](A& a) {
