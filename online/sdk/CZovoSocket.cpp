@@ -317,6 +317,7 @@ bool CZovoSocket::CloseSocket()
 	abandonConnectWorker();
 	m_attempt.reset();
 	m_outgoing.Clear();
+	m_stalledSendSteps = 0;
 	if (m_tcp >= 0)
 	{
 		::close(m_tcp);
@@ -335,8 +336,23 @@ bool CZovoSocket::CloseSocket()
 int CZovoSocket::Select(int flag)
 {
 	if (flag)
-		return 1;
+		return readyToWrite();
 	return IsReadyForRW() ? 1 : 0;
+}
+
+// Intended: a full queue makes the request wait for the peer, and a peer that takes nothing for many steps has lost the connection, where a send into it held the game for good.
+int CZovoSocket::readyToWrite()
+{
+	if (!m_isTcp || m_tcp < 0 || m_outgoing.Room() > 0)
+		return 1;
+	const size_t waiting = m_outgoing.Queued();
+	if (!FlushSend())
+		return -1;
+	if (m_outgoing.Queued() < waiting)
+		m_stalledSendSteps = 0;
+	else if (++m_stalledSendSteps > kMaxStalledSendSteps)
+		return -1;
+	return m_outgoing.Room() > 0 ? 1 : 0;
 }
 
 bool CZovoSocket::IsReadyForRW()
@@ -354,7 +370,7 @@ bool CZovoSocket::IsReadyForRW()
 	return m_udp && SDLNet_SocketReady(m_udp);
 }
 
-// Intended: a send waits for nothing, where a peer that stopped reading held the game in the send for good; a peer that leaves the queue full has lost the connection.
+// Intended: a send waits for nothing, where a peer that stopped reading held the game in the send for good.
 int CZovoSocket::Send(const char* data, int length)
 {
 	if (!m_isTcp || m_tcp < 0)

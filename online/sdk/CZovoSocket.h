@@ -29,11 +29,17 @@ public:
 	bool CreateSocket() override { return true; }
 	bool Connect() override;
 	bool CloseSocket() override;
+	//! Readiness to write (flag 1): 1 while the connection's queue has room, 0 while a full queue waits for the
+	//! peer to take some of it, -1 once it has taken nothing for kMaxStalledSendSteps steps: the peer has
+	//! stopped reading. Readiness to read (flag 0): IsReadyForRW.
 	int Select(int flag) override;
 	//! Takes what the connection's queue has room for (the socket is handed at once what it takes, the rest
-	//! waits for FlushSend): the count taken, or -1 on a send error or when the queue is full, the peer having
-	//! stopped reading.
+	//! waits for FlushSend): the count taken, or -1 on a send error or when the queue is full.
 	int Send(const char* data, int length) override;
+
+	//! Steps a full queue may wait without the peer taking a byte (about 10 s at the game's 30 steps a second,
+	//! many round trips of the slowest link) before the peer is taken to have stopped reading.
+	static constexpr int kMaxStalledSendSteps = 300;
 	bool FlushSend() override;
 	int Recv(char* buffer, int length) override;
 
@@ -42,6 +48,7 @@ public:
 
 	//! Whether the active socket (TCP or UDP) has data (or an end of stream) waiting.
 	bool IsReadyForRW();
+	int readyToWrite();
 
 	// Connecting by name, outside the request state machine.
 	//! One step of connecting to name at the socket's port: true once connected. A name that stays
@@ -106,6 +113,8 @@ private:
 	//! returns before the peer has taken everything.
 	int m_tcp = -1;
 	OvrinSendQueue m_outgoing;
+	//! Steps in a row the full queue has waited with the peer taking nothing.
+	int m_stalledSendSteps = 0;
 	UDPsocket m_udp = nullptr;
 	bool m_isTcp = true;
 	IPaddress m_sender{};

@@ -14,7 +14,7 @@ class OvrinSendQueue
 public:
 	//! Most bytes waiting to go out: many times the largest stanza or request piece a connection sends, a
 	//! fraction of what a peer that reads nothing would make it keep.
-	static const size_t kMaxQueuedBytes = 256 * 1024;
+	static constexpr size_t kMaxQueuedBytes = 256 * 1024;
 
 	//! Keeps length bytes after what already waits.
 	void Push(const char* data, size_t length);

@@ -225,5 +225,53 @@ TEST_P(PlatformSocketSend, APeerThatReadsSlowlyGetsEveryByteInOrder)
 	EXPECT_STREQ(http.GetResponse(), "f|66|r|s|");
 }
 
+// A peer that reads nothing for fewer steps than a stalled queue may wait (a slow link's round trip) and then
+// reads on keeps the request: it gets every byte and answers. One step more without a byte taken loses it.
+TEST_P(PlatformSocketSend, APeerThatPausesForFewerStepsThanTheStallBoundKeepsTheRequest)
+{
+	for (const bool pauseTooLong : {false, true})
+	{
+		LoopbackListener peer(4096);
+		ASSERT_TRUE(peer.Listening());
+		// More than the kernel's buffers on both sides hold.
+		std::unique_ptr<OvrinHttp> transport = startPost(peer, 16 * 1024 * 1024);
+		OvrinHttp& http = *transport;
+		ASSERT_NE(m_socket, nullptr);
+		const std::string request(http.GetRequestData(), size_t(http.GetRequestLength()));
+		// Steps until the queue is full: from there on every step waits on the peer.
+		int step = 0;
+		for (; step < 100000 && http.IsInProgress() && m_socket->Queued() < OvrinSendQueue::kMaxQueuedBytes; ++step)
+		{
+			peer.Connection();
+			stepOnce(http, *m_socket);
+		}
+		ASSERT_EQ(m_socket->Queued(), OvrinSendQueue::kMaxQueuedBytes);
+		for (int pause = 0; pause < CZovoSocket::kMaxStalledSendSteps + (pauseTooLong ? 1 : -1); ++pause)
+			stepOnce(http, *m_socket);
+		EXPECT_EQ(http.IsErrorOccurred(), pauseTooLong) << "paused for " << (pauseTooLong ? "too many" : "fewer") << " steps";
+		if (pauseTooLong)
+			continue;
+		std::string received;
+		char piece[65536];
+		for (; step < 100000 && http.IsInProgress(); ++step)
+		{
+			ssize_t got;
+			while ((got = ::recv(peer.Connection(), piece, sizeof piece, MSG_DONTWAIT)) > 0)
+				received.append(piece, size_t(got));
+			if (received.size() == request.size())
+			{
+				const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nf|66|r|s|";
+				::send(peer.Connection(), answer.data(), answer.size(), MSG_NOSIGNAL);
+				received += '.'; // answered once
+			}
+			stepOnce(http, *m_socket);
+		}
+		EXPECT_FALSE(http.IsErrorOccurred());
+		EXPECT_TRUE(received == request + ".") << received.size() << " of " << request.size() << " bytes";
+		ASSERT_NE(http.GetResponse(), nullptr);
+		EXPECT_STREQ(http.GetResponse(), "f|66|r|s|");
+	}
+}
+
 INSTANTIATE_TEST_SUITE_P(BothCopies, PlatformSocketSend, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Game" : "OnlineUi"; });
