@@ -20,7 +20,8 @@ class stream;
 class edit_text_character_def : public character_def
 {
 public:
-	enum alignment
+	//! The tag's byte, kept as read: the fixed type keeps a byte past justify a valid value.
+	enum alignment : uint8_t
 	{
 		ALIGN_LEFT = 0,
 		ALIGN_RIGHT = 1,
