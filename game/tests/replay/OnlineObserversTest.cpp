@@ -236,9 +236,18 @@ TEST_F(OnlineObservers, AFailedConfigurationRequestIsNotSentAgainAndTheUploadSta
 		config.update(60000.0);
 	const std::string printed = testing::internal::GetCapturedStdout();
 	testing::internal::GetCapturedStderr();
-	EXPECT_EQ("=======star===========\r\nZelServerConfigObserver::OnRequestFailure function id=1 error code 12\r\n"
-	          "========end========\r\n",
-	          printed);
+	// One request, traced by its socket's progress lines, and its failure printed once.
+	auto times = [&](const std::string& text) {
+		size_t count = 0;
+		for (size_t at = printed.find(text); at != std::string::npos; at = printed.find(text, at + 1))
+			++count;
+		return count;
+	};
+	EXPECT_EQ(times("Thread connect run"), 1u) << printed;
+	EXPECT_EQ(times("=======star===========\r\nZelServerConfigObserver::OnRequestFailure function id=1 error code 12\r\n"
+	                "========end========\r\n"),
+	          1u)
+	    << printed;
 	EXPECT_EQ(ZelServerConfigObserver::GET_CONFIG_ERROR, config.m_serverState);
 	EXPECT_EQ(1, peer.RequestCount());
 	EXPECT_FALSE(upload.m_bInitialized);
