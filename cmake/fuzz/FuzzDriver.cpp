@@ -63,12 +63,14 @@ void write_current_input()
 	(void)!::write(2, note, sizeof note - 1);
 }
 
+#ifndef SKATE_FUZZ_SANITIZED
 void on_fatal_signal(int signal)
 {
 	write_current_input();
 	std::signal(signal, SIG_DFL);
 	std::raise(signal);
 }
+#endif
 
 void keep_the_input_of_a_crash(const char* program)
 {
