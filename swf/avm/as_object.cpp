@@ -13,6 +13,7 @@
 #include "avm/listener.h"
 #include "base/log.h"
 #include "base/script_memory.h"
+#include "base/work_meter.h"
 #include "display/character.h"
 #include "player/player.h"
 #include "player/root.h"
@@ -34,6 +35,21 @@ const int k_max_walk_depth = 256;
 
 int s_proto_depth = 0;
 
+//! The most slots one table an object holds may have (about 350,000 members). Each doubling re-adds every
+//! member within one action, which no budget can stop halfway: the next one, of a million slots, took about
+//! 300 ms here, and names that cluster in the table make it slower than its size says.
+const int k_max_table_slots = 1 << 19;
+
+//! Stops the scripts with a line when a table is refused its growth past k_max_table_slots; a native loop
+//! refused again before the scripts have stopped adds no line.
+void table_limit_reached(int slots)
+{
+	if (work_meter::stop_asked())
+		return;
+	work_meter::ask_to_stop();
+	log_error("error: a member table of %d slots cannot grow (member table limit); the scripts are stopped\n", slots);
+}
+
 //! Charges the growth that one more entry brings to a table an object holds: the grown table while the old
 //! one still stands, whose bytes go back once the entry is in (release_old_table). False past the limit.
 template <class table_type>
@@ -41,7 +57,15 @@ bool charge_room_for_one(const table_type& table)
 {
 	const std::size_t now = table.block_size();
 	const std::size_t after = table.block_size_after_add();
-	return after == now || script_memory::try_charge(script_memory::block_bytes(after));
+	if (after == now)
+		return true;
+	// Intended: one action that doubled a member table of a million members held the frame for over a second.
+	if (after > now && table.slot_count() >= k_max_table_slots)
+	{
+		table_limit_reached(table.slot_count());
+		return false;
+	}
+	return script_memory::try_charge(script_memory::block_bytes(after));
 }
 
 template <class table_type>

@@ -254,17 +254,10 @@ TEST_F(FrameActionBound, ArraysOf65536ElementsMadeInALoopStopAtTheAllocationBudg
 	EXPECT_EQ(count_lines("instruction budget"), 0);
 }
 
-// A script growing one object towards the script memory limit, with an action bound it never reaches: each
-// frame stops at the allocation budget, and the object reaches the limit frames later, not in one frame.
-// From empty, the member tables a frame makes hold fewer members than the budget has slot bytes for, so the
-// first frame adds at most that many; counting actions alone, the first frame grew it to the limit.
-TEST_F(FrameActionBound, AnObjectGrownToTheMemoryLimitGrowsByTheAllocationBudgetEachFrame)
+// Frames that each run the same script: make o once, then o[n] = n; n++ without end.
+std::vector<uint8_t> growing_object_movie(int frames)
 {
 	typedef Avm1Assembler A;
-	const long long budget = 2 << 20;
-	const long long room = 8 << 20;
-	swf::action_buffer::set_allocation_budget(budget);
-	swf::action_buffer::set_instruction_budget(50000000);
 	A growing;
 	growing.push({A::str("o")}).op(0x1C).branchIfTrue("grow");
 	growing.push({A::str("o"), A::s32(0), A::str("Object")}).op(0x40).op(0x1D);
@@ -272,14 +265,28 @@ TEST_F(FrameActionBound, AnObjectGrownToTheMemoryLimitGrowsByTheAllocationBudget
 	growing.label("grow").push({A::str("o")}).op(0x1C).push({A::str("n")}).op(0x1C);
 	growing.push({A::str("n")}).op(0x1C).op(0x4F); // o[n] = n
 	growing.push({A::str("n"), A::str("n")}).op(0x1C).op(0x50).op(0x1D).jump("grow");
-	const int frames = 64;
 	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, frames);
 	for (int frame = 0; frame < frames; ++frame)
 		movie.tag(12, growing.block()).showFrame();
 	movie.end();
+	return movie.fws();
+}
+
+// A script growing one object towards the script memory limit, with an action bound it never reaches: each
+// frame stops at the allocation budget, and the object reaches the limit frames later, not in one frame.
+// From empty, the member tables a frame makes hold fewer members than the budget has slot bytes for, so the
+// first frame adds at most that many; counting actions alone, the first frame grew it to the limit.
+TEST_F(FrameActionBound, AnObjectGrownToTheMemoryLimitGrowsByTheAllocationBudgetEachFrame)
+{
+	const long long budget = 2 << 20;
+	const long long room = 8 << 20;
+	swf::action_buffer::set_allocation_budget(budget);
+	swf::action_buffer::set_instruction_budget(50000000);
+	const int frames = 64;
+	const std::vector<uint8_t> movie = growing_object_movie(frames);
 
 	movie_test::log_capture capture;
-	swf::root* r = start(movie.fws());
+	swf::root* r = start(movie);
 	const long long saved_limit = swf::script_memory::limit();
 	swf::script_memory::set_limit(swf::script_memory::in_use() + room);
 	auto members = [&] { return std::stoll(r->get_root_movie()->get_variable("n")); };
@@ -299,6 +306,41 @@ TEST_F(FrameActionBound, AnObjectGrownToTheMemoryLimitGrowsByTheAllocationBudget
 	EXPECT_GE(frame, 3) << "over several frames";
 	EXPECT_EQ(static_cast<swf::sprite_instance*>(r->get_root_movie())->get_current_frame(), frame - 1);
 	EXPECT_EQ(count_lines("instruction budget"), 0);
+}
+
+// One table stops growing at half a million slots, whatever the memory limit and the budgets leave: the
+// doubling past it re-adds every member within one action, which no budget stops halfway. The members stop at
+// two thirds of the slots (the table's load rule), with one line a frame, and the movie plays on.
+TEST_F(FrameActionBound, AnObjectStopsGrowingAtTheLargestMemberTable)
+{
+	const long long room = 160 << 20;
+	const long long largest_table_slots = 1 << 19;
+	// A table grows when an add finds members x 3 above slots x 2: one of 8 slots holds 6.
+	const long long members_at_most = largest_table_slots * 2 / 3 + 1;
+	swf::action_buffer::set_allocation_budget(1LL << 40);
+	swf::action_buffer::set_instruction_budget(50000000);
+
+	movie_test::log_capture capture;
+	swf::root* r = start(growing_object_movie(2));
+	const long long saved_limit = swf::script_memory::limit();
+	swf::script_memory::set_limit(swf::script_memory::in_use() + room);
+	// The members are named 0, 1, 2 ... in order: the first name missing is their count.
+	auto has_member = [&](long long k) {
+		swf::as_value o;
+		r->get_root_movie()->get_member("o", &o);
+		return o.to_object() != nullptr && o.to_object()->has_own_member(std::to_string(k).c_str());
+	};
+
+	r->advance(1.0f / 12.0f);
+	EXPECT_TRUE(has_member(members_at_most - 1));
+	EXPECT_FALSE(has_member(members_at_most));
+	EXPECT_EQ(count_lines("(member table limit)"), 1);
+	r->advance(1.0f / 12.0f);
+	swf::script_memory::set_limit(saved_limit);
+	EXPECT_FALSE(has_member(members_at_most)) << "no member past the limit in the next frame";
+	EXPECT_EQ(count_lines("(member table limit)"), 2) << "one line a frame";
+	EXPECT_EQ(count_lines("script memory limit"), 0) << "the table limit came first";
+	EXPECT_EQ(static_cast<swf::sprite_instance*>(r->get_root_movie())->get_current_frame(), 1);
 }
 
 // An error that a loop repeats is logged once a frame, with a count of the rest: a call of a missing
