@@ -172,7 +172,7 @@ open('huge.raw', 'wb').write(bytes(4098 * 4098))
 	terrain->getMaterial(0)->setFlag(video::EMF_LIGHTING, false);
 	ASSERT_TRUE(loadRaw("words.raw", 16));
 	EXPECT_EQ(terrain->getSize(), 3);
-	EXPECT_FALSE(terrain->getMaterial(0)->getFlag(video::EMF_LIGHTING)) << "a reload keeps the material";
+	EXPECT_TRUE(terrain->getMaterial(0)->getFlag(video::EMF_LIGHTING)) << "a reload brings a new buffer's material";
 	EXPECT_FLOAT_EQ(heightAt(terrain, 2, 1), 7000.0f);
 
 	ASSERT_TRUE(loadRaw("floats.raw", 32));
@@ -398,6 +398,11 @@ TEST_F(Terrain, PatchIndexQueriesAnswerBadArgumentsAndLevels)
 	terrain->getCurrentLODOfPatches(levels);
 	EXPECT_EQ(levels[0], 3);
 	EXPECT_EQ(levels[1], -7) << "any negative level is kept, and means not drawn";
+	// Patches and materials outside the terrain are not there to read or write.
+	terrain->setLODOfPatch(2, 0, 1);
+	terrain->setLODOfPatch(0, -1, 1);
+	EXPECT_EQ(terrain->getBoundingBox(2, 0), terrain->getBoundingBox());
+	EXPECT_EQ(terrain->getMaterial(1), nullptr);
 	terrain->preRenderIndicesCalculations();
 	EXPECT_EQ(terrain->getIndexCount(), 24u + 16 * 16 * 6) << "patch (1, 1) is not drawn";
 

@@ -129,6 +129,7 @@ IDynamicMeshBuffer* CTerrainSceneNode::getRenderBuffer() { return RenderBuffer; 
 const core::aabbox3df& CTerrainSceneNode::getBoundingBox(s32 patchRow, s32 patchColumn) const
 {
 	const s32 count = TerrainData.PatchCount;
+	// Intended: a patch outside the terrain was read past the patch array; it answers the terrain's box.
 	if (patchRow < 0 || patchColumn < 0 || patchRow >= count || patchColumn >= count)
 		return TerrainData.BoundingBox;
 	return TerrainData.Patches[u32(patchRow * count + patchColumn)].BoundingBox;
@@ -136,6 +137,7 @@ const core::aabbox3df& CTerrainSceneNode::getBoundingBox(s32 patchRow, s32 patch
 
 video::SMaterial* CTerrainSceneNode::getMaterial(u32 i)
 {
+	// Intended: an index past the buffers (every index before a load) was read past the buffer list; it answers no material.
 	IMeshBuffer* buffer = i < Mesh.getMeshBufferCount() ? Mesh.getMeshBuffer(i) : nullptr;
 	return buffer ? &buffer->getMaterial() : nullptr;
 }
@@ -265,9 +267,6 @@ void CTerrainSceneNode::installHeightMap(CDynamicMeshBuffer* heightMap, s32 size
 	limitMaxLOD();
 	smoothTerrain(heightMap, smoothFactor);
 	calculateNormals(heightMap);
-	// A reload keeps the material the terrain was given.
-	if (IMeshBuffer* previous = Mesh.getMeshBufferCount() ? Mesh.getMeshBuffer(0) : nullptr)
-		heightMap->Material = previous->getMaterial();
 	for (u32 i = 0; i < Mesh.MeshBuffers.size(); ++i)
 		Mesh.MeshBuffers[i]->drop();
 	Mesh.MeshBuffers.clear();

@@ -284,6 +284,7 @@ s32 CTerrainSceneNode::getCurrentLODOfPatches(core::array<s32>& lods) const
 void CTerrainSceneNode::setLODOfPatch(s32 patchRow, s32 patchColumn, s32 lod)
 {
 	const s32 count = TerrainData.PatchCount;
+	// Intended: a patch outside the terrain was written past the patch array; it is ignored.
 	if (patchRow < 0 || patchColumn < 0 || patchRow >= count || patchColumn >= count)
 		return;
 	TerrainData.Patches[u32(patchRow * count + patchColumn)].CurrentLOD = clampLOD(lod);
@@ -297,6 +298,7 @@ void CTerrainSceneNode::setCurrentLODOfPatches(s32 lod)
 
 void CTerrainSceneNode::setCurrentLODOfPatches(const core::array<s32>& lods)
 {
+	// Intended: an array shorter than the patches was read past its end; the patches beyond it keep their levels.
 	for (u32 i = 0; i < TerrainData.Patches.size() && i < lods.size(); ++i)
 		TerrainData.Patches[i].CurrentLOD = clampLOD(lods[i]);
 }
