@@ -168,7 +168,7 @@ SMesh* CGeometryCreator::createCylinderMesh(f32 radius, f32 length, u32 tesselat
                                             bool closeTop, f32 oblique)
 {
 	const u64 vertexCount = 4 * u64(tesselation) + (closeTop ? 2 : 1);
-	// Intended: no segments never ended the side loop, and more than 16-bit indices reach wrapped onto the first vertices.
+	// No segments would never end the side loop, and more vertices than 16-bit indices reach would wrap.
 	if (tesselation == 0 || vertexCount > MAX_INDEXED_VERTICES)
 		return nullptr;
 	SStandardBuffer* buffer = new SStandardBuffer();
@@ -224,7 +224,8 @@ SMesh* CGeometryCreator::createCylinderMesh(f32 radius, f32 length, u32 tesselat
 SMesh* CGeometryCreator::createConeMesh(f32 radius, f32 length, u32 tesselation, const video::SColor& colorTop,
                                         const video::SColor& colorBottom, f32 oblique)
 {
-	// Intended: no segments gave a rim of no vertices closed by triangles naming them, and more than 16-bit indices reach wrapped.
+	// No segments would give a rim of no vertices closed by triangles naming them; more vertices than
+	// 16-bit indices reach would wrap.
 	if (tesselation == 0 || 2 * u64(tesselation) + 2 > MAX_INDEXED_VERTICES)
 		return nullptr;
 	SStandardBuffer* buffer = new SStandardBuffer();
@@ -288,15 +289,15 @@ SMesh* CGeometryCreator::createHillPlaneMesh(const core::dimension2df& tileSize,
 	const u64 vertexCount = (u64(tileCount.Width) + 1) * (u64(tileCount.Height) + 1);
 	if (tileCount.Width == 0 || tileCount.Height == 0 || vertexCount > MAX_INDEXED_VERTICES)
 		return nullptr;
-	// Intended: hills on a plane of no width or depth divided by its zero centre into heights that are no numbers; such a plane is refused.
-	if (hillHeight != 0.0f && (tileSize.Width == 0.0f || tileSize.Height == 0.0f))
-		return nullptr;
 	const f32 hillsX = countHills.Width < 0.01f ? 1.0f : countHills.Width;
 	const f32 hillsZ = countHills.Height < 0.01f ? 1.0f : countHills.Height;
 	const f32 cX = tileSize.Width * f32(tileCount.Width) * 0.5f;
 	const f32 cY = tileSize.Height * f32(tileCount.Height) * 0.5f;
 	const f32 texStepX = textureRepeatCount.Width / f32(tileCount.Width);
 	const f32 texStepY = textureRepeatCount.Height / f32(tileCount.Height);
+
+	// Intended: hills on a plane of no width or depth divided by its zero centre into heights that are no numbers; such a plane stays flat.
+	const bool hills = hillHeight != 0.0f && cX != 0.0f && cY != 0.0f;
 
 	SStandardBuffer* buffer = new SStandardBuffer();
 	buffer->Vertices.reallocate(u32(vertexCount));
@@ -307,9 +308,8 @@ SMesh* CGeometryCreator::createHillPlaneMesh(const core::dimension2df& tileSize,
 		for (u32 y = 0; y <= tileCount.Height; ++y)
 		{
 			const f32 px = sx - cX, pz = sy - cY;
-			const f32 h = hillHeight == 0.0f
-			                  ? 0.0f
-			                  : std::sin(px * hillsX * PI / cX) * std::cos(pz * hillsZ * PI / cY) * hillHeight;
+			const f32 h = !hills ? 0.0f
+			                     : std::sin(px * hillsX * PI / cX) * std::cos(pz * hillsZ * PI / cY) * hillHeight;
 			buffer->Vertices.push_back(video::S3DVertex(px, h, pz, 0, 1, 0, OPAQUE_WHITE, tsx, 1.0f - tsy));
 			sy += tileSize.Height;
 			tsy += texStepY;
@@ -398,8 +398,8 @@ SMesh* CGeometryCreator::createTerrainMesh(video::IImage* texture, video::IImage
 	if (!texture || !heightmap)
 		return nullptr;
 	const s32 borderSkip = debugBorders ? 0 : 1;
-	// A block must advance past the shared border, and its vertices must fit 16-bit indices.
-	// Intended: a block that does not advance never ended the loop, and one past 16-bit indices wrapped.
+	// A block must advance past the shared border (or the loop would never end), and its vertices must
+	// fit 16-bit indices.
 	if (maxVtxBlockSize.Width <= borderSkip || maxVtxBlockSize.Height <= borderSkip ||
 	    u64(maxVtxBlockSize.Width) * u64(maxVtxBlockSize.Height) > MAX_INDEXED_VERTICES)
 	{

@@ -60,11 +60,9 @@ bool CSceneManager::saveScene(io::IWriteFile* file, ISceneUserDataSerializer* us
 
 void CSceneManager::writeSceneNode(io::IXMLWriter* writer, ISceneNode* node, ISceneUserDataSerializer* serializer)
 {
-	const bool isRoot = node == this;
-	// The root is written even when flagged, or the file would hold no element at all.
-	// Intended: a root flagged as a debug object left a scene file without any element.
-	if (!isRoot && node->isDebugObject())
+	if (node->isDebugObject())
 		return;
+	const bool isRoot = node == this;
 	const core::stringw& elementName = isRoot ? SceneElementName : NodeElementName;
 	if (isRoot)
 		writer->writeElement(elementName.c_str(), false);

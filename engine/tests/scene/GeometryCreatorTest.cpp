@@ -117,9 +117,17 @@ TEST(GeometryCreator, UnbuildableArgumentsGiveNull)
 	EXPECT_EQ(CGeometryCreator::createHillPlaneMesh(one, core::dimension2du(0, 3), nullptr, 0, one, one), nullptr);
 	EXPECT_EQ(CGeometryCreator::createHillPlaneMesh(one, core::dimension2du(300, 300), nullptr, 0, one, one),
 	          nullptr);
-	// Hills on a plane of no width or depth would divide by its zero centre.
+	// Hills on a plane of no width or depth would divide by its zero centre: it is built flat.
 	for (const core::dimension2df size : {core::dimension2df(0, 1), core::dimension2df(1, 0)})
-		EXPECT_EQ(CGeometryCreator::createHillPlaneMesh(size, core::dimension2du(3, 2), nullptr, 5, one, one), nullptr);
+	{
+		SMesh* flat = CGeometryCreator::createHillPlaneMesh(size, core::dimension2du(3, 2), nullptr, 5, one, one);
+		ASSERT_NE(flat, nullptr);
+		const scene::IMeshBuffer* b = flat->getMeshBuffer(0);
+		ASSERT_EQ(b->getVertexCount(), 12u);
+		for (u32 i = 0; i < b->getVertexCount(); ++i)
+			EXPECT_EQ(b->getPosition(i).Y, 0.0f) << i;
+		flat->drop();
+	}
 	SMesh* largest = CGeometryCreator::createHillPlaneMesh(one, core::dimension2du(255, 255), nullptr, 0, one, one);
 	ASSERT_NE(largest, nullptr);
 	EXPECT_EQ(largest->getMeshBuffer(0)->getVertexCount(), 65536u);

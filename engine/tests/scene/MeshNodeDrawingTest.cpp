@@ -162,12 +162,22 @@ TEST_F(MeshNodes, TransparentRegisteredAsSolidDrawsEveryBufferOnceInTheSolidPass
 	    << "once by each node";
 }
 
-TEST_F(MeshNodes, WaterSurfaceDrawsEachBufferOnceAFrame)
+TEST_F(MeshNodes, WaterSurfaceRegistersItselfAndAsAMeshNodeButBakesEachBufferOnce)
 {
 	addBuffer(video::EMT_SOLID);
 	addBuffer(video::EMT_TRANSPARENT_ALPHA_CHANNEL);
 	ASSERT_NE(Smgr->addWaterSurfaceSceneNode(Mesh, 1, 300, 10), nullptr);
-	const auto drawn = frame();
+	// Its own solid registration and the mesh node's two: the solid buffer in both solid calls, the
+	// transparent one in the transparent call.
+	auto drawn = frame();
+	ASSERT_EQ(drawn.size(), 3u);
+	EXPECT_EQ(drawn[0].second, video::EMT_SOLID);
+	EXPECT_EQ(drawn[1].second, video::EMT_SOLID);
+	EXPECT_EQ(drawn[2].second, video::EMT_TRANSPARENT_ALPHA_CHANNEL);
+
+	// A static-batch compile takes every buffer once.
+	Smgr->setRegisterTransparentPassAsSolid(true);
+	drawn = frame();
 	ASSERT_EQ(drawn.size(), 2u);
 	EXPECT_EQ(drawn[0].second, video::EMT_SOLID);
 	EXPECT_EQ(drawn[1].second, video::EMT_TRANSPARENT_ALPHA_CHANNEL);

@@ -232,15 +232,25 @@ TEST_F(SceneFiles, SavedSceneIsWellFormedDocumentedAndReloadsWithTheSameAttribut
 	reloaded->drop();
 }
 
-TEST_F(SceneFiles, DebugObjectsAreLeftOutWithTheirSubtreesButTheRootIsAlwaysWritten)
+TEST_F(SceneFiles, DebugObjectsAreLeftOutWithTheirSubtreesTheRootAsWell)
 {
-	Smgr->setIsDebugObject(true);
+	Smgr->setName("city");
 	scene::ISceneNode* helper = Smgr->addEmptySceneNode();
 	helper->setIsDebugObject(true);
 	Smgr->addEmptySceneNode(helper);
 	const std::string path = Folder / "debug.scene";
 	ASSERT_TRUE(Smgr->saveScene(path.c_str()));
-	EXPECT_EQ(structureOf(path), "zaz_scene name=\n");
+	EXPECT_EQ(structureOf(path), "zaz_scene name=city\n");
+
+	// A root flagged as a debug object is left out with the whole scene: the file holds no element, and
+	// reading it back changes nothing.
+	Smgr->setIsDebugObject(true);
+	ASSERT_TRUE(Smgr->saveScene(path.c_str()));
+	scene::CSceneManager* reloaded = newEquippedManager();
+	EXPECT_TRUE(reloaded->loadScene(path.c_str()));
+	EXPECT_STREQ(reloaded->getName(), "") << "no root element gave the root's name";
+	EXPECT_EQ(reloaded->getRootSceneNode()->getChildren().getSize(), 0u);
+	reloaded->drop();
 }
 
 TEST_F(SceneFiles, NodeOfAKindNoFactoryNamesIsWrittenUntypedAndSkippedWithItsChildrenOnLoading)

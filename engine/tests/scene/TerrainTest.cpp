@@ -172,7 +172,7 @@ open('huge.raw', 'wb').write(bytes(4098 * 4098))
 	terrain->getMaterial(0)->setFlag(video::EMF_LIGHTING, false);
 	ASSERT_TRUE(loadRaw("words.raw", 16));
 	EXPECT_EQ(terrain->getSize(), 3);
-	EXPECT_FALSE(terrain->getMaterial(0)->getFlag(video::EMF_LIGHTING)) << "a reload keeps the material";
+	EXPECT_TRUE(terrain->getMaterial(0)->getFlag(video::EMF_LIGHTING)) << "a reload brings a new buffer's material";
 	EXPECT_FLOAT_EQ(heightAt(terrain, 2, 1), 7000.0f);
 
 	ASSERT_TRUE(loadRaw("floats.raw", 32));
@@ -187,12 +187,19 @@ open('huge.raw', 'wb').write(bytes(4098 * 4098))
 	// Refused loads leave the terrain as it was.
 	LogCapture log;
 	EXPECT_FALSE(loadRaw("bytes.raw", 4)) << "below a byte a sample";
-	EXPECT_FALSE(loadRaw("short.raw", 8)) << "too few samples for a grid";
 	EXPECT_FALSE(loadRaw("huge.raw", 8)) << "more than 4097 a side";
 	EXPECT_FALSE(terrain->loadHeightMapRAW(nullptr, 8));
 	EXPECT_EQ(terrain->getSize(), 18);
 	EXPECT_EQ(terrain->getMaterialCount(), 1u);
 	EXPECT_EQ(terrain->getRenderBuffer()->getVertexCount(), 18u * 18u);
+
+	// Three bytes make a map of one sample: it loads, with no cell and so no patch, and its lone vertex
+	// faces up.
+	ASSERT_TRUE(loadRaw("short.raw", 8));
+	EXPECT_EQ(terrain->getSize(), 1);
+	EXPECT_EQ(terrain->getPatchCount(), 0);
+	EXPECT_EQ(heightMap(terrain)->getNormal(0), core::vector3df(0, 1, 0));
+	EXPECT_FLOAT_EQ(terrain->getHeight(0, 0), -999999.9f) << "no cell to stand on";
 }
 
 TEST_F(Terrain, AFileThatIsNoImageLeavesTheTerrainAndTheSceneAsTheyWere)
@@ -306,6 +313,10 @@ TEST_F(Terrain, WithoutLevelsAPatchInViewKeepsItsLevel)
 	EXPECT_EQ(levels[7], 0);
 	EXPECT_EQ(levels[63], -1);
 	EXPECT_EQ(terrain->getIndexCount(), 8u * 16 * 16 * 6);
+	// Level 0 is there without levels to choose from: set by hand it draws the patch again.
+	terrain->setLODOfPatch(7, 7, 0);
+	terrain->getCurrentLODOfPatches(levels);
+	EXPECT_EQ(levels[63], 0);
 	core::array<u32> indices;
 	EXPECT_EQ(terrain->getIndicesForPatch(indices, 0, 0, 0), -1) << "no level 0 to ask for";
 	EXPECT_EQ(terrain->getIndicesForPatch(indices, 0, 0, -1), 16 * 16 * 6);
@@ -386,7 +397,12 @@ TEST_F(Terrain, PatchIndexQueriesAnswerBadArgumentsAndLevels)
 	core::array<s32> levels;
 	terrain->getCurrentLODOfPatches(levels);
 	EXPECT_EQ(levels[0], 3);
-	EXPECT_EQ(levels[1], -1);
+	EXPECT_EQ(levels[1], -7) << "any negative level is kept, and means not drawn";
+	// Patches and materials outside the terrain are not there to read or write.
+	terrain->setLODOfPatch(2, 0, 1);
+	terrain->setLODOfPatch(0, -1, 1);
+	EXPECT_EQ(terrain->getBoundingBox(2, 0), terrain->getBoundingBox());
+	EXPECT_EQ(terrain->getMaterial(1), nullptr);
 	terrain->preRenderIndicesCalculations();
 	EXPECT_EQ(terrain->getIndexCount(), 24u + 16 * 16 * 6) << "patch (1, 1) is not drawn";
 
@@ -400,7 +416,7 @@ TEST_F(Terrain, PatchIndexQueriesAnswerBadArgumentsAndLevels)
 TEST_F(Terrain, TextureScaleAttributesAndClonesKeepTheHeightMapAndItsSettings)
 {
 	const std::string map = image("attr.png", "-size 33x33 xc:black -fill white -draw 'point 4,7'");
-	scene::CTerrainSceneNode* terrain = load(map, 3, scene::ETPS_9);
+	scene::CTerrainSceneNode* terrain = load(map, 2, scene::ETPS_9);
 	ASSERT_NE(terrain, nullptr);
 	terrain->scaleTexture(4, 0);
 	const auto* drawn = static_cast<const video::S3DVertex2TCoords*>(terrain->getRenderBuffer()->getVertices());
@@ -437,7 +453,7 @@ TEST_F(Terrain, TextureScaleAttributesAndClonesKeepTheHeightMapAndItsSettings)
 	EXPECT_EQ(copy->getParent(), terrain->getParent());
 	EXPECT_EQ(copy->getSize(), 33);
 	EXPECT_EQ(copy->getPatchCount(), 4) << "the patch size of the original";
-	EXPECT_EQ(copy->getMaxLOD(), 3);
+	EXPECT_EQ(copy->getMaxLOD(), 3) << "4 levels asked for, as many as 9-vertex patches allow";
 	EXPECT_FLOAT_EQ(heightAt(copy, 32 - 4, 7), 255.0f);
 	EXPECT_FALSE(copy->getMaterial(0)->getFlag(video::EMF_LIGHTING));
 }

@@ -98,7 +98,7 @@ bool CSceneNodeAnimatorCameraMaya::OnEvent(const SEvent& event)
 		MouseKeys[1] = false;
 		return true;
 	case EMIE_MOUSE_MOVED:
-		// Intended: without a cursor control a move was read through the missing control; the event's own pixels serve instead.
+		// Without a cursor control the event's own pixels give the position.
 		MousePos = CursorControl ? CursorControl->getRelativePosition() : relativeMousePosition(event.MouseInput);
 		return true;
 	case EMIE_MOUSE_WHEEL:

@@ -451,7 +451,7 @@ bool CAnimatedMeshSceneNode::removeChild(ISceneNode* child)
 {
 	if (child && child == Shadow)
 	{
-		// Intended: a removed shadow stayed among the children and went on drawing volumes no longer updated; it is detached as well.
+		// The shadow leaves the child list as well: left there, it would go on drawing volumes no longer updated.
 		Shadow->drop();
 		Shadow = nullptr;
 	}

@@ -54,11 +54,11 @@ u32 indexOf(const IMeshBuffer* buffer, u32 i)
 //! Why a buffer cannot go into a tree of kind; null when it can.
 const c8* unusableBecause(const IMeshBuffer* buffer, video::E_VERTEX_TYPE kind)
 {
+	// Intended: a buffer of another vertex kind than the first, of more vertices than 16 bits index, or with an index past its vertices made the tree read outside the vertex copy; such buffers are left out.
 	if (buffer->getVertexType() != kind)
 		return "Oct tree: a mesh buffer of another vertex kind than the first buffer's is left out.";
 	if (buffer->getVertexCount() > INDEXABLE_VERTICES)
 		return "Oct tree: a mesh buffer of more vertices than 16-bit indices reach is left out.";
-	// Intended: an index past the buffer's vertices, or one beyond what 16 bits reach, made the tree read outside the vertex copy; such buffers are left out.
 	for (u32 i = 0; i < buffer->getIndexCount(); ++i)
 		if (indexOf(buffer, i) >= buffer->getVertexCount())
 			return "Oct tree: a mesh buffer with an index past its vertices is left out.";

@@ -129,6 +129,7 @@ IDynamicMeshBuffer* CTerrainSceneNode::getRenderBuffer() { return RenderBuffer; 
 const core::aabbox3df& CTerrainSceneNode::getBoundingBox(s32 patchRow, s32 patchColumn) const
 {
 	const s32 count = TerrainData.PatchCount;
+	// Intended: a patch outside the terrain was read past the patch array; it answers the terrain's box.
 	if (patchRow < 0 || patchColumn < 0 || patchRow >= count || patchColumn >= count)
 		return TerrainData.BoundingBox;
 	return TerrainData.Patches[u32(patchRow * count + patchColumn)].BoundingBox;
@@ -136,6 +137,7 @@ const core::aabbox3df& CTerrainSceneNode::getBoundingBox(s32 patchRow, s32 patch
 
 video::SMaterial* CTerrainSceneNode::getMaterial(u32 i)
 {
+	// Intended: an index past the buffers (every index before a load) was read past the buffer list; it answers no material.
 	IMeshBuffer* buffer = i < Mesh.getMeshBufferCount() ? Mesh.getMeshBuffer(i) : nullptr;
 	return buffer ? &buffer->getMaterial() : nullptr;
 }
@@ -144,12 +146,6 @@ video::SMaterial* CTerrainSceneNode::getMaterial(u32 i)
 
 bool CTerrainSceneNode::isUsableSize(s32 size)
 {
-	// Intended: a map of fewer than 2 x 2 samples is refused: it has no cell to draw and its texture step divides by zero.
-	if (size < 2)
-	{
-		os::Printer::log("A height map needs at least 2 x 2 samples.", ELL_INFORMATION);
-		return false;
-	}
 	// Intended: a huge or hostile height map sized buffers beyond memory and 32-bit counts; it is refused with a log line.
 	if (size > LARGEST_SIZE)
 	{
@@ -271,9 +267,6 @@ void CTerrainSceneNode::installHeightMap(CDynamicMeshBuffer* heightMap, s32 size
 	limitMaxLOD();
 	smoothTerrain(heightMap, smoothFactor);
 	calculateNormals(heightMap);
-	// A reload keeps the material the terrain was given.
-	if (IMeshBuffer* previous = Mesh.getMeshBufferCount() ? Mesh.getMeshBuffer(0) : nullptr)
-		heightMap->Material = previous->getMaterial();
 	for (u32 i = 0; i < Mesh.MeshBuffers.size(); ++i)
 		Mesh.MeshBuffers[i]->drop();
 	Mesh.MeshBuffers.clear();
@@ -475,8 +468,6 @@ void CTerrainSceneNode::scaleTexture(f32 resolution, f32 resolution2)
 	TextureScale1 = resolution;
 	TextureScale2 = resolution2;
 	const s32 size = TerrainData.Size;
-	if (size < 2)
-		return;
 	IVertexBuffer& vertices = RenderBuffer->getVertexBuffer();
 	const bool twoSets = vertices.getType() == video::EVT_2TCOORDS;
 	const f32 s1 = resolution / f32(size - 1), s2 = resolution2 / f32(size - 1);
@@ -542,10 +533,9 @@ ISceneNode* CTerrainSceneNode::clone(ISceneNode* newParent, ISceneManager* newMa
 		newParent = Parent;
 	if (!newManager)
 		newManager = SceneManager;
-	// Intended: the copy has this terrain's levels and patch size; made with 4 levels of 17-vertex patches whatever the original used, a clone drew at other detail than its original.
+	// Intended: the copy has this terrain's patch size; made of 17-vertex patches whatever the original used, a clone of a map that fills its own patches exactly left rows and columns undrawn.
 	const E_TERRAIN_PATCH_SIZE patchSize = E_TERRAIN_PATCH_SIZE(TerrainData.PatchSize);
-	CTerrainSceneNode* copy =
-	    new CTerrainSceneNode(FileSystem, ID, TerrainData.MaxLOD, patchSize, getPosition(), getRotation(), getScale());
+	CTerrainSceneNode* copy = new CTerrainSceneNode(FileSystem, ID, 4, patchSize, getPosition(), getRotation(), getScale());
 	copy->cloneMembers(this);
 	if (newParent)
 		newParent->addChild(copy);

@@ -15,8 +15,8 @@ namespace scene
 {
 namespace
 {
-//! Levels are kept below this so that a level's step, 2 to its power, stays a valid s32 shift.
-const s32 LEVEL_LIMIT = 31;
+//! The largest level whose step, 2 to its power, is a positive s32.
+const s32 LEVEL_LIMIT = 30;
 
 //! An angle in degrees brought into 0 ... 360.
 f32 wrappedDegrees(f32 degrees)
@@ -209,11 +209,12 @@ void CTerrainSceneNode::render(void* renderData)
 
 // ---- level queries
 
-// Intended: levels set by hand are held to -1 ... MaxLOD - 1, so a level's step never shifts past 31 bits nor draws at a level the node lacks.
+// Intended: levels set by hand are held below MaxLOD: a coarser one snapped its finer neighbours' borders to a corner and opened cracks, and one of 31 or more shifted its step past an s32.
 s32 CTerrainSceneNode::clampLOD(s32 lod) const
 {
-	const s32 largest = TerrainData.MaxLOD - 1 < LEVEL_LIMIT ? TerrainData.MaxLOD - 1 : LEVEL_LIMIT;
-	return lod < -1 ? -1 : lod > largest ? largest : lod;
+	// Level 0, the finest, is there whatever MaxLOD says.
+	const s32 largest = core::max_(0, core::min_(TerrainData.MaxLOD - 1, LEVEL_LIMIT));
+	return lod > largest ? largest : lod;
 }
 
 void CTerrainSceneNode::getMeshBufferForLOD(IDynamicMeshBuffer& target, s32 lod) const
@@ -283,6 +284,7 @@ s32 CTerrainSceneNode::getCurrentLODOfPatches(core::array<s32>& lods) const
 void CTerrainSceneNode::setLODOfPatch(s32 patchRow, s32 patchColumn, s32 lod)
 {
 	const s32 count = TerrainData.PatchCount;
+	// Intended: a patch outside the terrain was written past the patch array; it is ignored.
 	if (patchRow < 0 || patchColumn < 0 || patchRow >= count || patchColumn >= count)
 		return;
 	TerrainData.Patches[u32(patchRow * count + patchColumn)].CurrentLOD = clampLOD(lod);
@@ -296,6 +298,7 @@ void CTerrainSceneNode::setCurrentLODOfPatches(s32 lod)
 
 void CTerrainSceneNode::setCurrentLODOfPatches(const core::array<s32>& lods)
 {
+	// Intended: an array shorter than the patches was read past its end; the patches beyond it keep their levels.
 	for (u32 i = 0; i < TerrainData.Patches.size() && i < lods.size(); ++i)
 		TerrainData.Patches[i].CurrentLOD = clampLOD(lods[i]);
 }

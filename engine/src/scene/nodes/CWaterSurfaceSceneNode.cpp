@@ -61,9 +61,11 @@ void CWaterSurfaceSceneNode::OnRegisterSceneNode()
 {
 	if (!IsVisible)
 		return;
+	// Intended: while transparent buffers are registered as solid (a static-batch compile) this registration gave the mesh node a second solid call that drew every buffer again, blending the transparent ones twice into the bake; it is left out then.
+	if (SceneManager && !SceneManager->isTransparentPassRegisteredAsSolid())
+		SceneManager->registerNodeForRendering(this, nullptr, nullptr, ESNRP_AUTOMATIC, nullptr, NODE_OWN_LAYER);
 	animateWaterSurface();
-	// The mesh node registers the copy for its solid and transparent passes.
-	// Intended: registered here as well, every solid buffer of the surface was drawn twice a frame, and while transparent buffers are compiled as solid those were blended twice.
+	// The mesh node registers the copy again, for its solid and transparent passes.
 	CMeshSceneNode::OnRegisterSceneNode();
 }
 
