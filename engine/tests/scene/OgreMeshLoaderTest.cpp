@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 
 namespace zaz
@@ -90,7 +91,7 @@ TEST_F(OgreFiles, BothByteOrdersGiveTheSameMirroredBuffer)
 		EXPECT_EQ(m.MaterialType, video::EMT_TRANSPARENT_ADD_COLOR);
 		EXPECT_FALSE(m.getFlag(video::EMF_LIGHTING));
 	}
-	ASSERT_EQ(Loader.materials().size(), 1u);
+	ASSERT_EQ(Loader.materials().size(), 2u) << "one Red for each script read";
 	EXPECT_STREQ(Loader.materials()[0].Techniques[0].Passes[0].TextureFileName.c_str(), "maps\\wood.png");
 	little->drop();
 	big->drop();
@@ -152,11 +153,13 @@ TEST_F(OgreFiles, MaterialScriptLines)
 		EXPECT_EQ(m.getFlag(video::EMF_WIREFRAME), c.wireframe);
 		mesh->drop();
 	}
-	// A later mesh whose script is missing keeps no material of the earlier script.
+	// Every script read stays listed, and a later mesh whose script is missing takes the first script's
+	// Red (the first case: specular alpha 236, shininess 7).
 	scene::IAnimatedMesh* mesh = load("little.mesh", "other.mesh");
 	ASSERT_NE(mesh, nullptr);
-	EXPECT_TRUE(Loader.materials().empty());
-	EXPECT_EQ(mesh->getMeshBuffer(0)->getMaterial().MaterialType, video::EMT_SOLID);
+	EXPECT_EQ(Loader.materials().size(), std::size(cases));
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getMaterial().SpecularColor, video::SColor(236, 255, 255, 255));
+	EXPECT_FLOAT_EQ(mesh->getMeshBuffer(0)->getMaterial().Shininess, 7.f);
 	mesh->drop();
 }
 
