@@ -296,6 +296,25 @@ TEST_F(XLoader, VerticesSharedAcrossMaterialsAreDuplicatedWithOneWarning)
 	mesh->drop();
 }
 
+TEST_F(XLoader, ASecondMaterialListCutsTheMaterialsToItsCountBeforeAddingItsOwn)
+{
+	// Red and blue, cut to red by a list of one, then green: material 1 is green.
+	const std::string green = "MeshMaterialList { 1; 2; 1,1;; Material { 0;1;0;1;; 0; 0;0;0;; 0;0;0;; } }\n";
+	scene::CSkinnedMesh* mesh = loadText(quadMesh(TwoMaterials, green));
+	ASSERT_NE(mesh, nullptr);
+	u32 triangles = 0;
+	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
+	{
+		const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
+		if (buffer->getIndexCount() == 0)
+			continue;
+		triangles += buffer->getIndexCount() / 3;
+		EXPECT_EQ(buffer->getMaterial().DiffuseColor, video::SColor(255, 0, 255, 0)) << b;
+	}
+	EXPECT_EQ(triangles, 2u);
+	mesh->drop();
+}
+
 TEST_F(XLoader, AMeshWithoutMaterialListKeepsItsTrianglesInOneBuffer)
 {
 	scene::CSkinnedMesh* mesh = loadText(quadMesh(""));
