@@ -428,6 +428,18 @@ TEST_F(XLoader, CountsLargerThanTheFileAreRefusedWithoutAllocating)
 // A frame named like a joint joins that joint to its parent's children, also where that makes a loop
 // or a second parent; the skinned mesh then keeps each joint under one parent and opens the loop, so
 // that the hierarchy can be walked and every weight skins once.
+TEST_F(XLoader, FramesNestedAHundredThousandDeepAreRefused)
+{
+	std::string text;
+	for (int i = 0; i < 100000; ++i)
+		text += "Frame f" + std::to_string(i) + " {\n";
+	text += std::string(100000, '}');
+	scene::CSkinnedMesh* mesh = loadText(text);
+	EXPECT_TRUE(logged("Frames nested too deeply in x file"));
+	if (mesh)
+		mesh->drop();
+}
+
 TEST_F(XLoader, FramesNamedLikeAJointAddItToTheirParentAndTheMeshKeepsOneParent)
 {
 	const std::string body = "Frame Loop { Frame Loop { Frame Loop {} } }\n"
