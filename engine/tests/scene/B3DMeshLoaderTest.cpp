@@ -181,6 +181,21 @@ TEST_F(B3DFiles, NodesNestedAHundredThousandDeepKeepTheOuterOnes)
 	mesh->drop();
 }
 
+TEST_F(B3DFiles, AMeshPastWhatSixteenBitIndicesReachIsRefused)
+{
+	// 65537 vertices along x, each used by a triangle: the last one would be index 65536.
+	const std::string script = "count = 65537\n"
+	                           "verts = chunk(b'VRTS', i32s(0, 0, 0), b''.join(f32s(i, 0, 0) for i in range(count)))\n"
+	                           "tris = chunk(b'TRIS', i32s(-1), i32s(*range(count - 2)), i32s(count - 3, count - 2, count - 1))\n"
+	                           "mesh = chunk(b'MESH', i32s(-1), verts, tris)\n"
+	                           "open('big.b3d', 'wb').write(chunk(b'BB3D', i32s(1), node('r', (0, 0, 0), mesh)))\n";
+	EXPECT_EQ(loadWith(Loader, make(script, "big.b3d"), "big.b3d"), nullptr);
+	bool told = false;
+	for (const std::string& line : Log.Lines)
+		told = told || line.find("more vertices than 16-bit indices reach") != std::string::npos;
+	EXPECT_TRUE(told);
+}
+
 TEST_F(B3DFiles, EveryTruncationAndCorruptionGivesNullOrAPartialMesh)
 {
 	const std::vector<uint8_t> bytes = make(Skinned, "s.b3d");
