@@ -244,6 +244,26 @@ TEST_F(OgreFiles, EachMeshChunkGivesItsBuffersOnceInTheLayoutOfItsOwnDeclaration
 	mesh->drop();
 }
 
+TEST_F(OgreFiles, ASubmeshPastWhatSixteenBitIndicesReachIsLeftOut)
+{
+	// The writer switched to 32-bit indices: a triangle names vertex 65536 of 65537.
+	std::string writer = MeshWriter;
+	for (const auto& [from, to] : {std::pair<std::string, std::string>{"False, len(indices), False", "False, len(indices), True"},
+	                               {"'%dH' % len(indices)", "'%dI' % len(indices)"}})
+		writer.replace(writer.find(from), from.size(), to);
+	ASSERT_TRUE(runPython(Folder, writer + "n = 65537\n"
+	                                       "big = mesh_file('<', [(i, 0, 0) for i in range(n)], [(0, 0)] * n, [0, 1, n - 1])\n"
+	                                       "open('huge.mesh', 'wb').write(big)\n"));
+	scene::IAnimatedMesh* mesh = load("huge.mesh", "huge.mesh");
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(mesh->getMeshBufferCount(), 0u);
+	bool told = false;
+	for (const std::string& line : Log.Lines)
+		told = told || line.find("more vertices than 16-bit indices reach") != std::string::npos;
+	EXPECT_TRUE(told);
+	mesh->drop();
+}
+
 TEST_F(OgreFiles, HeadersAndBadIndices)
 {
 	EXPECT_EQ(loadWith(Loader, bytesOf(std::string("\0\x10[MeshSerializer_v1.41]\n", 25)), "a.mesh"), nullptr);
