@@ -31,9 +31,11 @@ public:
 	void addTriangleSelector(ITriangleSelector* toAdd) override;
 	bool removeTriangleSelector(ITriangleSelector* toRemove) override;
 	void removeAllTriangleSelectors() override;
-	bool containsTriangleSelector(const ITriangleSelector* selector) const override;
 
 private:
+	//! True when selector is this one or is listed, directly or inside a listed meta selector.
+	bool containsTriangleSelector(const ITriangleSelector* selector) const;
+
 	//! Runs query on every listed selector with the room left, summing what they write.
 	template <class Query>
 	void forEachSelector(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount, Query query) const;

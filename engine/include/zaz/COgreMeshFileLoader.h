@@ -75,7 +75,7 @@ public:
 		bool TransparencyCastsShadows = false;
 		std::vector<OgreTechnique> Techniques;
 	};
-	//! The materials of the script read with the last mesh.
+	//! The materials of every script read since the loader was made, in reading order.
 	const std::vector<OgreMaterial>& materials() const { return Materials; }
 
 private:
@@ -137,11 +137,15 @@ private:
 	// ---- material scripts
 	void loadMaterials(const core::stringc& meshFileName);
 	void composeMeshBufferMaterial(IMeshBuffer* buffer, const core::stringc& name) const;
+	//! The first material of the name with a pass: the current script's first, then the earlier ones'.
+	const OgreMaterial* findMaterial(const core::stringc& name) const;
 
 	io::IFileSystem* FileSystem;
 	video::IVideoDriver* Driver;
 	core::stringc Folder;
 	std::vector<OgreMaterial> Materials;
+	//! Where the materials of the script read with the current mesh begin in Materials.
+	size_t ScriptMaterials = 0;
 	//! Set by a chunk id that ends reading of the whole file.
 	bool Stopped = false;
 };

@@ -11,13 +11,11 @@ namespace scene
 class IMetaTriangleSelector : public ITriangleSelector
 {
 public:
-	//! Appends toAdd (grabbed); null, and a selector that would contain this one, are refused.
+	//! Appends toAdd (grabbed); null is ignored.
 	virtual void addTriangleSelector(ITriangleSelector* toAdd) = 0;
 	//! Removes and drops the first entry of toRemove; false when it is not listed.
 	virtual bool removeTriangleSelector(ITriangleSelector* toRemove) = 0;
 	virtual void removeAllTriangleSelectors() = 0;
-	//! True when selector is this one or is listed, directly or inside a listed meta selector.
-	virtual bool containsTriangleSelector(const ITriangleSelector* selector) const = 0;
 };
 } // namespace scene
 } // namespace zaz

@@ -164,6 +164,38 @@ TEST_F(B3DFiles, BadIdsAndCountsAreRefused)
 	EXPECT_EQ(loadWith(Loader, bytesOf("BB3E\4\0\0\0\1\0\0\0"), "x.b3d"), nullptr);
 }
 
+TEST_F(B3DFiles, NodesNestedAHundredThousandDeepKeepTheOuterOnes)
+{
+	// Written outside in: each node's length is its fixed part and everything nested inside it.
+	const std::string script = "depth = 100000\n"
+	                           "fixed = name('n') + f32s(0, 0, 0) + f32s(1, 1, 1) + f32s(1, 0, 0, 0)\n"
+	                           "parts = []\n"
+	                           "for d in range(depth):\n"
+	                           "    inner = (depth - 1 - d) * (8 + len(fixed))\n"
+	                           "    parts.append(b'NODE' + i32s(len(fixed) + inner) + fixed)\n"
+	                           "nodes = b''.join(parts)\n"
+	                           "open('deep.b3d', 'wb').write(b'BB3D' + i32s(4 + len(nodes)) + i32s(1) + nodes)\n";
+	auto* mesh = static_cast<scene::ISkinnedMesh*>(loadWith(Loader, make(script, "deep.b3d"), "deep.b3d"));
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(mesh->getAllJoints().size(), 128u) << "the nodes nested deeper are skipped";
+	mesh->drop();
+}
+
+TEST_F(B3DFiles, AMeshPastWhatSixteenBitIndicesReachIsRefused)
+{
+	// 65537 vertices along x, each used by a triangle: the last one would be index 65536.
+	const std::string script = "count = 65537\n"
+	                           "verts = chunk(b'VRTS', i32s(0, 0, 0), b''.join(f32s(i, 0, 0) for i in range(count)))\n"
+	                           "tris = chunk(b'TRIS', i32s(-1), i32s(*range(count - 2)), i32s(count - 3, count - 2, count - 1))\n"
+	                           "mesh = chunk(b'MESH', i32s(-1), verts, tris)\n"
+	                           "open('big.b3d', 'wb').write(chunk(b'BB3D', i32s(1), node('r', (0, 0, 0), mesh)))\n";
+	EXPECT_EQ(loadWith(Loader, make(script, "big.b3d"), "big.b3d"), nullptr);
+	bool told = false;
+	for (const std::string& line : Log.Lines)
+		told = told || line.find("more vertices than 16-bit indices reach") != std::string::npos;
+	EXPECT_TRUE(told);
+}
+
 TEST_F(B3DFiles, EveryTruncationAndCorruptionGivesNullOrAPartialMesh)
 {
 	const std::vector<uint8_t> bytes = make(Skinned, "s.b3d");

@@ -84,17 +84,6 @@ TEST(DynamicMeshBuffer, SixteenBitIndicesKeepTheLowBitsAlsoWhenNarrowed)
 	EXPECT_EQ(wide.getLast(), 12u);
 }
 
-TEST(DynamicMeshBuffer, EmptyBuffersHaveASafeLastElement)
-{
-	scene::CIndexBuffer indices(video::EIT_32BIT);
-	EXPECT_EQ(indices.getLast(), 0u);
-	scene::CVertexBuffer vertices(video::EVT_TANGENTS);
-	const video::S3DVertexTangents& last = static_cast<video::S3DVertexTangents&>(vertices.getLast());
-	EXPECT_EQ(last.Pos, core::vector3df(0, 0, 0));
-	EXPECT_EQ(last.Binormal, core::vector3df(0, 0, 0));
-	EXPECT_EQ(vertices.size(), 0u);
-}
-
 TEST(DynamicMeshBuffer, SameKindRebuildKeepsEveryElementAndFitsTheCapacity)
 {
 	scene::CIndexBuffer indices(video::EIT_16BIT);
@@ -171,7 +160,7 @@ TEST(DynamicMeshBuffer, BoundingBoxOfNoneOneAndManyVertices)
 	EXPECT_EQ(buffer.getBoundingBox().MaxEdge, core::vector3df(2, 4, 1));
 }
 
-TEST(DynamicMeshBuffer, ExchangedBuffersAreSharedByReferenceAndNullKeepsTheCurrentOne)
+TEST(DynamicMeshBuffer, ExchangedBuffersAreSharedByReferenceAndNullReleasesTheCurrentOne)
 {
 	CDynamicMeshBuffer first(video::EVT_STANDARD, video::EIT_16BIT);
 	CDynamicMeshBuffer second(video::EVT_STANDARD, video::EIT_16BIT);
@@ -182,8 +171,12 @@ TEST(DynamicMeshBuffer, ExchangedBuffersAreSharedByReferenceAndNullKeepsTheCurre
 	shared->drop();
 	EXPECT_EQ(first.getIndexType(), video::EIT_32BIT);
 	EXPECT_EQ(second.getIndexBuffer()[0], 99999u);
+	EXPECT_EQ(shared->getReferenceCount(), 2);
+	// Null drops the held buffer and holds none; the buffer is not used again until another is given.
 	second.setIndexBuffer(nullptr);
-	EXPECT_EQ(&second.getIndexBuffer(), shared);
+	EXPECT_EQ(shared->getReferenceCount(), 1);
+	second.setIndexBuffer(shared);
+	EXPECT_EQ(shared->getReferenceCount(), 2);
 }
 } // namespace
 } // namespace test

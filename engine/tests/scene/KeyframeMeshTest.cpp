@@ -159,6 +159,17 @@ TEST_F(MD2Mesh, FileAxesBecomeTheEnginesAndCornersKeepTheirCoordinates)
 	mesh->drop();
 }
 
+TEST_F(MD2Mesh, ASkinSizeOfZeroLeavesTheCoordinatesUnscaled)
+{
+	MD2Model model = md2Model({"a"});
+	model.skinWidth = 0;
+	model.skinHeight = 0;
+	scene::CAnimatedMeshMD2* mesh = load(model);
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(mesh->getMesh(0)->getMeshBuffer(0)->getTCoords(1, 0), core::vector2df(1.5f, 3.5f));
+	mesh->drop();
+}
+
 TEST(Q2VertexNormals, AreDistinctUnitVectorsStartingWithTheFirstPublishedOne)
 {
 	EXPECT_EQ(core::vector3df(scene::Q2_VERTEX_NORMAL_TABLE[0][0], scene::Q2_VERTEX_NORMAL_TABLE[0][1],

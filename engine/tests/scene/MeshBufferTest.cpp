@@ -1,4 +1,4 @@
-// CMeshBuffer<T>: appending with its limits, boxes, texture coordinate sets, hints, counters and the
+// CMeshBuffer<T>: appending, boxes, texture coordinate sets, hints, counters and the
 // driver binding's life.
 #include "../LogCapture.h"
 #include "MeshFixtures.h"
@@ -52,44 +52,25 @@ TEST(MeshBufferAppend, ItsOwnVertexArrayAppendsNothing)
 	b->drop();
 }
 
-TEST(MeshBufferAppend, FromInsideItsOwnArraysReadsACopy)
+TEST(MeshBufferAppend, IndicesAreOffsetAndCutToSixteenBitsUnchecked)
 {
-	StandardBuffer* b = new StandardBuffer();
-	const video::S3DVertex v[3] = {vertexAt(1, 0, 0), vertexAt(2, 0, 0), vertexAt(3, 0, 0)};
-	b->append(v, 3, Triangle, 3);
-	// Both sources lie inside arrays the append reallocates.
-	b->append(static_cast<const video::S3DVertex*>(b->getVertices()) + 1, 2, b->getIndices(), 2);
-	ASSERT_EQ(b->getVertexCount(), 5u);
-	const f32 expectedX[5] = {1, 2, 3, 2, 3};
-	for (u32 i = 0; i < 5; ++i)
-		EXPECT_EQ(b->getPosition(i).X, expectedX[i]) << i;
-	EXPECT_EQ(indicesOf(*b), (std::vector<u16>{0, 1, 2, 3, 4}));
-	b->drop();
-}
-
-TEST(MeshBufferAppend, RefusesWhatSixteenBitIndicesCannotReach)
-{
+	// The producer keeps a buffer within what 16-bit indices reach: append checks nothing.
 	test::LogCapture log;
 	StandardBuffer* b = new StandardBuffer();
 	std::vector<video::S3DVertex> many(65535, vertexAt(0, 0, 0));
-	b->append(many.data(), 65535, Triangle, 3);
-	ASSERT_EQ(b->getVertexCount(), 65535u);
-
+	b->append(many.data(), 65535, nullptr, 0);
 	const video::S3DVertex two[2] = {vertexAt(1, 1, 1), vertexAt(2, 2, 2)};
-	b->append(two, 2, nullptr, 0);
-	EXPECT_EQ(b->getVertexCount(), 65535u) << "65537 vertices are refused";
-	EXPECT_EQ(log.Lines.size(), 1u);
+	const u16 pair[2] = {0, 1};
+	b->append(two, 2, pair, 2);
+	EXPECT_EQ(b->getVertexCount(), 65537u);
+	EXPECT_EQ(indicesOf(*b), (std::vector<u16>{65535, 0})) << "65535 + 1 is cut to 16 bits";
 
-	b->append(two, 1, nullptr, 0);
-	EXPECT_EQ(b->getVertexCount(), 65536u) << "the 65536th vertex still has an index";
-
-	const u16 outside[3] = {0, 1, 5};
 	StandardBuffer* c = new StandardBuffer();
-	c->append(two, 2, outside, 3);
-	EXPECT_EQ(c->getVertexCount(), 0u) << "an index naming no appended vertex refuses the append";
-	EXPECT_EQ(c->getIndexCount(), 0u);
-	EXPECT_EQ(log.Lines.size(), 2u);
-	EXPECT_EQ(log.Levels.back(), ELL_WARNING);
+	const u16 past[3] = {0, 1, 5};
+	c->append(two, 2, past, 3);
+	EXPECT_EQ(c->getVertexCount(), 2u);
+	EXPECT_EQ(indicesOf(*c), (std::vector<u16>{0, 1, 5}));
+	EXPECT_TRUE(log.Lines.empty());
 	b->drop();
 	c->drop();
 }

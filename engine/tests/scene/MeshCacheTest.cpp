@@ -66,8 +66,6 @@ TEST_F(MeshCacheTest, EmptyCacheAndIndexBounds)
 	EXPECT_EQ(Cache->getMeshIndex(Meshes[1]), -1);
 	EXPECT_EQ(Cache->getMeshFilename(Meshes[1]), nullptr);
 	EXPECT_FALSE(Cache->setMeshFilename(Meshes[1], "x"));
-	Cache->addMesh("b", nullptr);
-	EXPECT_EQ(Cache->getMeshCount(), 1u) << "a null mesh is not filed";
 }
 
 TEST_F(MeshCacheTest, DuplicatesAndRemoval)

@@ -28,7 +28,8 @@ TEST(MeshManipulator, FlipSurfacesSwapsTheLastTwoCornersOfWholeTriangles)
 	SMesh* m = test::makeMesh({b});
 	Manipulator.flipSurfaces(m);
 	EXPECT_EQ(indicesOf(*b), (std::vector<u16>{0, 2, 1, 1, 2, 3, 3})) << "the incomplete tail is left alone";
-	EXPECT_EQ(b->getChangedID_Index(), 2u);
+	// Edits in place leave the change marks: a caller whose buffer is in hardware marks it dirty itself.
+	EXPECT_EQ(b->getChangedID_Index(), 1u);
 	EXPECT_EQ(b->getChangedID_Vertex(), 1u);
 	Manipulator.flipSurfaces(nullptr);
 	m->drop();
@@ -46,7 +47,7 @@ TEST(MeshManipulator, VertexColoursAndAlpha)
 	for (const video::S3DVertex& v : {b->Vertices[0], b->Vertices[1], static_cast<video::S3DVertex>(t->Vertices[0])})
 		EXPECT_EQ(v.Color.toA8R8G8B8(), 0x37443322u);
 	EXPECT_EQ(t->Vertices[0].Tangent, core::vector3df(1, 2, 3)) << "the record stride was respected";
-	EXPECT_EQ(b->getChangedID_Vertex(), 3u);
+	EXPECT_EQ(b->getChangedID_Vertex(), 1u) << "edits in place leave the change mark";
 	m->drop();
 }
 
@@ -71,7 +72,7 @@ TEST(MeshManipulator, FlatAndSmoothNormalsOfTheQuad)
 		Manipulator.recalculateNormals(b, c.smooth, false);
 		for (u32 i = 0; i < 4; ++i)
 			expectNear(b->getNormal(i), c.expected[i], c.name);
-		EXPECT_EQ(b->getChangedID_Vertex(), 2u) << c.name;
+		EXPECT_EQ(b->getChangedID_Vertex(), 1u) << c.name << ": edits in place leave the change mark";
 		b->drop();
 	}
 }

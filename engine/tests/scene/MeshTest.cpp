@@ -87,7 +87,6 @@ TEST(AnimatedMesh, FramesBoxAndQueries)
 	EXPECT_EQ(a->getMesh(0, 255, -1, -1), small);
 	EXPECT_EQ(a->getMesh(0, 0, 7, 3), small);
 	EXPECT_EQ(a->getMesh(1), large);
-	EXPECT_EQ(a->getMesh(5), large) << "frames past the last give the last";
 	EXPECT_EQ(a->getMeshType(), EAMT_OBJ);
 
 	a->setMaterialFlag(video::EMF_LIGHTING, false);

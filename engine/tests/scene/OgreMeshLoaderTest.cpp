@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 
 namespace zaz
@@ -90,7 +91,7 @@ TEST_F(OgreFiles, BothByteOrdersGiveTheSameMirroredBuffer)
 		EXPECT_EQ(m.MaterialType, video::EMT_TRANSPARENT_ADD_COLOR);
 		EXPECT_FALSE(m.getFlag(video::EMF_LIGHTING));
 	}
-	ASSERT_EQ(Loader.materials().size(), 1u);
+	ASSERT_EQ(Loader.materials().size(), 2u) << "one Red for each script read";
 	EXPECT_STREQ(Loader.materials()[0].Techniques[0].Passes[0].TextureFileName.c_str(), "maps\\wood.png");
 	little->drop();
 	big->drop();
@@ -152,11 +153,13 @@ TEST_F(OgreFiles, MaterialScriptLines)
 		EXPECT_EQ(m.getFlag(video::EMF_WIREFRAME), c.wireframe);
 		mesh->drop();
 	}
-	// A later mesh whose script is missing keeps no material of the earlier script.
+	// Every script read stays listed, and a later mesh whose script is missing takes the first script's
+	// Red (the first case: specular alpha 236, shininess 7).
 	scene::IAnimatedMesh* mesh = load("little.mesh", "other.mesh");
 	ASSERT_NE(mesh, nullptr);
-	EXPECT_TRUE(Loader.materials().empty());
-	EXPECT_EQ(mesh->getMeshBuffer(0)->getMaterial().MaterialType, video::EMT_SOLID);
+	EXPECT_EQ(Loader.materials().size(), std::size(cases));
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getMaterial().SpecularColor, video::SColor(236, 255, 255, 255));
+	EXPECT_FLOAT_EQ(mesh->getMeshBuffer(0)->getMaterial().Shininess, 7.f);
 	mesh->drop();
 }
 
@@ -197,6 +200,68 @@ TEST_F(OgreFiles, APassKeepsItsTextureWordsVertexColoursAndPointSettings)
 	EXPECT_EQ(plain.MaxLights, 8u);
 	EXPECT_FLOAT_EQ(plain.PointSize, 1.f);
 	EXPECT_FALSE(plain.PointSprites);
+}
+
+// Two mesh chunks in one file: the first on one set of texture coordinates, the second on two (both of
+// its coordinate elements at byte 12 of a 28-byte vertex: the first set, then the second).
+const char* const TwoMeshesWriter =
+    "import struct\n"
+    "E = '<'\n"
+    "def chunk(i, *parts):\n"
+    "    data = b''.join(parts)\n"
+    "    return struct.pack(E + 'HI', i, 6 + len(data)) + data\n"
+    "def mesh(vertices, size, sets):\n"
+    "    elements = [chunk(0x5110, struct.pack(E + '5H', 0, 2, 1, 0, 0))]\n"
+    "    elements += [chunk(0x5110, struct.pack(E + '5H', 0, 1, 7, 12, s)) for s in range(sets)]\n"
+    "    data = b''.join(struct.pack(E + '%df' % len(v), *v) for v in vertices)\n"
+    "    vbuf = chunk(0x5200, struct.pack(E + 'HH', 0, size), chunk(0x5210, data))\n"
+    "    geom = chunk(0x5000, struct.pack(E + 'I', len(vertices)), chunk(0x5100, *elements), vbuf)\n"
+    "    sub = chunk(0x4000, b'Red\\n', struct.pack(E + '?I?', False, 3, False), struct.pack(E + '3H', 0, 1, 2),\n"
+    "                geom, chunk(0x4010, struct.pack(E + 'H', 4)))\n"
+    "    return chunk(0x3000, b'\\0', sub)\n"
+    "one = [(1, 2, 3, 0.25, 0.75), (4, 5, 6, 1, 0), (7, 8, 9, 0, 1)]\n"
+    "two = [(10, 0, 0, 0.5, 0.5, 0.125, 0.375), (11, 0, 0, 1, 1, 0, 0), (12, 0, 0, 0, 0, 1, 1)]\n"
+    "header = struct.pack(E + 'H', 0x1000) + b'[MeshSerializer_v1.40]\\n'\n"
+    "open('two.mesh', 'wb').write(header + mesh(one, 20, 1) + mesh(two, 28, 2))\n";
+
+TEST_F(OgreFiles, EachMeshChunkGivesItsBuffersOnceInTheLayoutOfItsOwnDeclaration)
+{
+	ASSERT_TRUE(runPython(Folder, TwoMeshesWriter));
+	scene::IAnimatedMesh* mesh = load("two.mesh", "two.mesh");
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(mesh->getMeshBufferCount(), 2u);
+	const scene::IMeshBuffer* first = mesh->getMeshBuffer(0);
+	ASSERT_EQ(first->getVertexType(), video::EVT_STANDARD);
+	const auto* a = static_cast<const video::S3DVertex*>(first->getVertices());
+	EXPECT_EQ(a[0].Pos, core::vector3df(-1, 2, 3));
+	EXPECT_EQ(a[0].TCoords, core::vector2df(0.25f, 0.75f));
+	const scene::IMeshBuffer* second = mesh->getMeshBuffer(1);
+	ASSERT_EQ(second->getVertexType(), video::EVT_2TCOORDS);
+	const auto* b = static_cast<const video::S3DVertex2TCoords*>(second->getVertices());
+	EXPECT_EQ(b[0].Pos, core::vector3df(-10, 0, 0));
+	EXPECT_EQ(b[0].TCoords, core::vector2df(0.5f, 0.5f));
+	EXPECT_EQ(b[0].TCoords2, core::vector2df(0.125f, 0.375f));
+	mesh->drop();
+}
+
+TEST_F(OgreFiles, ASubmeshPastWhatSixteenBitIndicesReachIsLeftOut)
+{
+	// The writer switched to 32-bit indices: a triangle names vertex 65536 of 65537.
+	std::string writer = MeshWriter;
+	for (const auto& [from, to] : {std::pair<std::string, std::string>{"False, len(indices), False", "False, len(indices), True"},
+	                               {"'%dH' % len(indices)", "'%dI' % len(indices)"}})
+		writer.replace(writer.find(from), from.size(), to);
+	ASSERT_TRUE(runPython(Folder, writer + "n = 65537\n"
+	                                       "big = mesh_file('<', [(i, 0, 0) for i in range(n)], [(0, 0)] * n, [0, 1, n - 1])\n"
+	                                       "open('huge.mesh', 'wb').write(big)\n"));
+	scene::IAnimatedMesh* mesh = load("huge.mesh", "huge.mesh");
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(mesh->getMeshBufferCount(), 0u);
+	bool told = false;
+	for (const std::string& line : Log.Lines)
+		told = told || line.find("more vertices than 16-bit indices reach") != std::string::npos;
+	EXPECT_TRUE(told);
+	mesh->drop();
 }
 
 TEST_F(OgreFiles, HeadersAndBadIndices)

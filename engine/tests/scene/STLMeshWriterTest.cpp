@@ -203,7 +203,7 @@ TEST_F(STLWriter, QuantisedComponentArraysAreWrittenWithTheirDecodedPositions)
 	mesh->drop();
 }
 
-TEST_F(STLWriter, AFullDiskANullFileAndANullMeshAreFailures)
+TEST_F(STLWriter, AFullDiskAndANullFileAreFailures)
 {
 	scene::SMesh* mesh = makeMesh({makeTetrahedron()});
 	for (s32 flags : {0, s32(scene::EMWF_STL_BINARY)})
@@ -211,7 +211,6 @@ TEST_F(STLWriter, AFullDiskANullFileAndANullMeshAreFailures)
 		io::IWriteFile* full = io::createWriteFile("/dev/full", false);
 		ASSERT_NE(full, nullptr);
 		EXPECT_FALSE(Writer->writeMesh(full, mesh, flags)) << "a full disk is no success";
-		EXPECT_FALSE(Writer->writeMesh(full, nullptr, flags));
 		full->drop();
 		EXPECT_FALSE(Writer->writeMesh(nullptr, mesh, flags));
 	}

@@ -296,6 +296,25 @@ TEST_F(XLoader, VerticesSharedAcrossMaterialsAreDuplicatedWithOneWarning)
 	mesh->drop();
 }
 
+TEST_F(XLoader, ASecondMaterialListCutsTheMaterialsToItsCountBeforeAddingItsOwn)
+{
+	// Red and blue, cut to red by a list of one, then green: material 1 is green.
+	const std::string green = "MeshMaterialList { 1; 2; 1,1;; Material { 0;1;0;1;; 0; 0;0;0;; 0;0;0;; } }\n";
+	scene::CSkinnedMesh* mesh = loadText(quadMesh(TwoMaterials, green));
+	ASSERT_NE(mesh, nullptr);
+	u32 triangles = 0;
+	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
+	{
+		const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
+		if (buffer->getIndexCount() == 0)
+			continue;
+		triangles += buffer->getIndexCount() / 3;
+		EXPECT_EQ(buffer->getMaterial().DiffuseColor, video::SColor(255, 0, 255, 0)) << b;
+	}
+	EXPECT_EQ(triangles, 2u);
+	mesh->drop();
+}
+
 TEST_F(XLoader, AMeshWithoutMaterialListKeepsItsTrianglesInOneBuffer)
 {
 	scene::CSkinnedMesh* mesh = loadText(quadMesh(""));
@@ -409,6 +428,18 @@ TEST_F(XLoader, CountsLargerThanTheFileAreRefusedWithoutAllocating)
 // A frame named like a joint joins that joint to its parent's children, also where that makes a loop
 // or a second parent; the skinned mesh then keeps each joint under one parent and opens the loop, so
 // that the hierarchy can be walked and every weight skins once.
+TEST_F(XLoader, FramesNestedAHundredThousandDeepAreRefused)
+{
+	std::string text;
+	for (int i = 0; i < 100000; ++i)
+		text += "Frame f" + std::to_string(i) + " {\n";
+	text += std::string(100000, '}');
+	scene::CSkinnedMesh* mesh = loadText(text);
+	EXPECT_TRUE(logged("Frames nested too deeply in x file"));
+	if (mesh)
+		mesh->drop();
+}
+
 TEST_F(XLoader, FramesNamedLikeAJointAddItToTheirParentAndTheMeshKeepsOneParent)
 {
 	const std::string body = "Frame Loop { Frame Loop { Frame Loop {} } }\n"

@@ -61,7 +61,7 @@ void CMetaTriangleSelector::addTriangleSelector(ITriangleSelector* toAdd)
 	// Intended: a meta selector listed inside itself recursed without end on every query and was never freed.
 	if (!toAdd || toAdd == this)
 		return;
-	if (const auto* meta = dynamic_cast<const IMetaTriangleSelector*>(toAdd))
+	if (const auto* meta = dynamic_cast<const CMetaTriangleSelector*>(toAdd))
 		if (meta->containsTriangleSelector(this))
 			return;
 	toAdd->grab();
@@ -95,7 +95,7 @@ bool CMetaTriangleSelector::containsTriangleSelector(const ITriangleSelector* se
 	{
 		if (TriangleSelectors[i] == selector)
 			return true;
-		if (const auto* meta = dynamic_cast<const IMetaTriangleSelector*>(TriangleSelectors[i]))
+		if (const auto* meta = dynamic_cast<const CMetaTriangleSelector*>(TriangleSelectors[i]))
 			if (meta->containsTriangleSelector(selector))
 				return true;
 	}

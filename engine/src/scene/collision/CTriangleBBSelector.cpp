@@ -39,7 +39,7 @@ void CTriangleBBSelector::getTriangles(core::triangle3df* triangles, s32 arraySi
 		BoxTriangles[i].set(corners[BoxTriangleCorners[i][2]], corners[BoxTriangleCorners[i][1]],
 		                    corners[BoxTriangleCorners[i][0]]);
 	const core::matrix4 m = getQueryTransformation(transform);
-	const s32 count = arraySize < BoxTriangleCount ? (arraySize > 0 ? arraySize : 0) : BoxTriangleCount;
+	const s32 count = arraySize < BoxTriangleCount ? arraySize : BoxTriangleCount;
 	for (s32 i = 0; i < count; ++i)
 		triangles[i] = transformed(BoxTriangles[i], m);
 	outTriangleCount = count;

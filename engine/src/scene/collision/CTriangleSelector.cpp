@@ -131,7 +131,7 @@ void CTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arraySize
 	const core::matrix4 m = getQueryTransformation(transform);
 	s32 count = s32(Triangles.size());
 	if (arraySize < count)
-		count = arraySize > 0 ? arraySize : 0;
+		count = arraySize;
 	for (s32 i = 0; i < count; ++i)
 		triangles[i] = transformed(Triangles[i], m);
 	outTriangleCount = count;

@@ -227,8 +227,7 @@ void readTechnique(SScriptTokens& tokens, COgreMeshFileLoader::OgreMaterial& mat
 
 void COgreMeshFileLoader::loadMaterials(const core::stringc& meshFileName)
 {
-	// Intended: each mesh takes its materials from its own script; kept from earlier scripts, a name defined before shadowed the later script's own definition and the mesh got another file's material.
-	Materials.clear();
+	ScriptMaterials = Materials.size();
 	// x.mesh gives x.material: the name loses its last four characters (a shorter name keeps them all).
 	const u32 kept = meshFileName.size() >= 4 ? meshFileName.size() - 4 : meshFileName.size();
 	core::stringc scriptName = meshFileName.subString(0, static_cast<s32>(kept));
@@ -272,34 +271,46 @@ void COgreMeshFileLoader::loadMaterials(const core::stringc& meshFileName)
 
 void COgreMeshFileLoader::composeMeshBufferMaterial(IMeshBuffer* buffer, const core::stringc& name) const
 {
-	for (const OgreMaterial& material : Materials)
-	{
-		if (material.Name != name || material.Techniques.empty() || material.Techniques[0].Passes.empty())
-			continue;
-		const OgrePass& pass = material.Techniques[0].Passes[0];
-		video::SMaterial& target = buffer->getMaterial();
-		target = pass.Material;
-		if (pass.TextureFileName.size() == 0 || !Driver)
-			return;
-		video::ITexture* texture = Driver->getTexture(pass.TextureFileName);
-		if (!texture)
-		{
-			// Scripts keep the folders of the machine they were written on: look beside the mesh.
-			core::stringc file = pass.TextureFileName;
-			for (c8 separator : {'\\', '/'})
-			{
-				const s32 at = file.findLast(separator);
-				if (at >= 0)
-					file = file.subString(static_cast<u32>(at) + 1, static_cast<s32>(file.size()) - at - 1);
-			}
-			core::stringc beside = Folder;
-			beside.append('/');
-			beside.append(file);
-			texture = Driver->getTexture(beside);
-		}
-		target.setTexture(0, texture);
+	const OgreMaterial* material = findMaterial(name);
+	if (!material)
 		return;
+	const OgrePass& pass = material->Techniques[0].Passes[0];
+	video::SMaterial& target = buffer->getMaterial();
+	target = pass.Material;
+	if (pass.TextureFileName.size() == 0 || !Driver)
+		return;
+	video::ITexture* texture = Driver->getTexture(pass.TextureFileName);
+	if (!texture)
+	{
+		// Scripts keep the folders of the machine they were written on: look beside the mesh.
+		core::stringc file = pass.TextureFileName;
+		for (c8 separator : {'\\', '/'})
+		{
+			const s32 at = file.findLast(separator);
+			if (at >= 0)
+				file = file.subString(static_cast<u32>(at) + 1, static_cast<s32>(file.size()) - at - 1);
+		}
+		core::stringc beside = Folder;
+		beside.append('/');
+		beside.append(file);
+		texture = Driver->getTexture(beside);
 	}
+	target.setTexture(0, texture);
+}
+
+const COgreMeshFileLoader::OgreMaterial* COgreMeshFileLoader::findMaterial(const core::stringc& name) const
+{
+	// Materials of earlier scripts stay listed and serve the names this mesh's script does not define.
+	// Intended: the mesh's own script is searched first; searched after earlier scripts, a name they defined shadowed its own definition and the mesh got another file's material.
+	auto firstIn = [&](size_t begin, size_t end) -> const OgreMaterial* {
+		for (size_t i = begin; i < end; ++i)
+			if (Materials[i].Name == name && !Materials[i].Techniques.empty() &&
+			    !Materials[i].Techniques[0].Passes.empty())
+				return &Materials[i];
+		return nullptr;
+	};
+	const OgreMaterial* own = firstIn(ScriptMaterials, Materials.size());
+	return own ? own : firstIn(0, ScriptMaterials);
 }
 } // namespace scene
 } // namespace zaz

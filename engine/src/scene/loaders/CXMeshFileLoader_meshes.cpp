@@ -254,10 +254,10 @@ bool CXMeshFileLoader::parseDataObjectMeshMaterialList(SXMesh& mesh)
 	if (!readHeadOfDataObject())
 		return warn("No opening brace in Mesh Material List found in x file");
 	const u32 materialCount = readInt();
-	// Only reserves room; a count the file cannot hold reserves nothing.
-	// Intended: room is added to the materials already listed, instead of a second, shorter list cutting them off.
+	// Reserves room for the first list; a second, shorter one cuts the materials listed before. A count
+	// the file cannot hold reserves nothing.
 	if (numbersFit(materialCount))
-		mesh.Materials.reallocate(mesh.Materials.size() + materialCount);
+		mesh.Materials.reallocate(materialCount);
 	const u32 faceIndexCount = readInt();
 	mesh.TriangleMaterials.set_used(mesh.Indices.size() / 3);
 	u32 triangle = 0;

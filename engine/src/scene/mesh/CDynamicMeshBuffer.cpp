@@ -3,7 +3,6 @@
 
 #include "CIndexBuffer.h"
 #include "CVertexBuffer.h"
-#include "osPrinter.h"
 
 namespace zaz
 {
@@ -31,18 +30,10 @@ const core::vector2d<f32>& IDynamicMeshBuffer::getTCoords(u32 i, u32) const
 
 core::vector2d<f32>& IDynamicMeshBuffer::getTCoords(u32 i, u32) { return tcoordsOf(getVertexBuffer(), i); }
 
-void IDynamicMeshBuffer::append(const void*, u32, const u16*, u32)
-{
-	// Intended: the refusal is logged; dropping the caller's geometry in silence reported nothing of the failure.
-	os::Printer::log("Dynamic mesh buffers are filled through their vertex and index buffers; nothing appended.",
-	                 ELL_WARNING);
-}
+// Dynamic mesh buffers are filled through their vertex and index buffers: appending does nothing.
+void IDynamicMeshBuffer::append(const void*, u32, const u16*, u32) {}
 
-void IDynamicMeshBuffer::append(const IMeshBuffer*)
-{
-	os::Printer::log("Dynamic mesh buffers are filled through their vertex and index buffers; nothing appended.",
-	                 ELL_WARNING);
-}
+void IDynamicMeshBuffer::append(const IMeshBuffer*) {}
 
 void IDynamicMeshBuffer::setHardwareMappingHint(E_HARDWARE_MAPPING hint, E_BUFFER_TYPE buffer)
 {
@@ -75,21 +66,19 @@ CDynamicMeshBuffer::~CDynamicMeshBuffer()
 
 void CDynamicMeshBuffer::setVertexBuffer(IVertexBuffer* vertexBuffer)
 {
-	// Intended: null keeps the current buffer, since every operation reads the buffer and a stored null crashed the next one.
-	if (!vertexBuffer)
-		return;
-	vertexBuffer->grab();
-	VertexBuffer->drop();
+	if (vertexBuffer)
+		vertexBuffer->grab();
+	if (VertexBuffer)
+		VertexBuffer->drop();
 	VertexBuffer = vertexBuffer;
 }
 
 void CDynamicMeshBuffer::setIndexBuffer(IIndexBuffer* indexBuffer)
 {
-	// Intended: null keeps the current buffer, since every operation reads the buffer and a stored null crashed the next one.
-	if (!indexBuffer)
-		return;
-	indexBuffer->grab();
-	IndexBuffer->drop();
+	if (indexBuffer)
+		indexBuffer->grab();
+	if (IndexBuffer)
+		IndexBuffer->drop();
 	IndexBuffer = indexBuffer;
 }
 

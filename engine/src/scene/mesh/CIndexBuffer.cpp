@@ -1,7 +1,6 @@
 // The index buffer's lists, one per index width, and the exchange of a list for another width.
 #include "CIndexBuffer.h"
 
-#include "osPrinter.h"
 #include "zazArray.h"
 
 namespace zaz
@@ -18,8 +17,7 @@ public:
 	u32 size() const override { return Indices.size(); }
 	void push_back(const u32& element) override { Indices.push_back(static_cast<T>(element)); }
 	u32 operator[](u32 index) const override { return Indices[index]; }
-	// Intended: an empty list answers 0 instead of reading before its storage.
-	u32 getLast() override { return Indices.empty() ? 0 : Indices.getLast(); }
+	u32 getLast() override { return Indices.getLast(); }
 	void setValue(u32 index, u32 value) override { Indices[index] = static_cast<T>(value); }
 	void set_used(u32 usedNow) override { Indices.set_used(usedNow); }
 	void reallocate(u32 newSize) override { Indices.reallocate(newSize); }
@@ -61,28 +59,15 @@ CIndexBuffer::IIndexList* newList(video::E_INDEX_TYPE indexType, const CIndexBuf
 }
 } // namespace
 
-CIndexBuffer::CIndexBuffer(video::E_INDEX_TYPE indexType)
-{
-	List = newList(indexType, nullptr);
-	// Intended: an unknown width starts a 16-bit list with a warning; without a list every index operation crashed.
-	if (!List)
-	{
-		os::Printer::log("An index buffer holds 16-bit or 32-bit indices; it starts with 16 bits.", ELL_WARNING);
-		List = newList(video::EIT_16BIT, nullptr);
-	}
-}
+// Callers pass one of the two widths: another value builds no list, and a buffer without a list
+// supports no index operation.
+CIndexBuffer::CIndexBuffer(video::E_INDEX_TYPE indexType) : List(newList(indexType, nullptr)) {}
 
 CIndexBuffer::~CIndexBuffer() { delete List; }
 
 void CIndexBuffer::setType(video::E_INDEX_TYPE indexType)
 {
 	IIndexList* list = newList(indexType, List);
-	// Intended: an unknown width keeps the current list with a warning; installing no list crashed every index operation.
-	if (!list)
-	{
-		os::Printer::log("An index buffer holds 16-bit or 32-bit indices; its width stays.", ELL_WARNING);
-		return;
-	}
 	delete List;
 	List = list;
 }

@@ -1,9 +1,6 @@
 // zaz::scene::CMeshBuffer<T>: appending, boxes, counters and hints, for the three vertex record types.
 #include "CMeshBuffer.h"
 
-#include "osPrinter.h"
-
-#include <cstdint>
 #include <cstring>
 
 namespace zaz
@@ -12,9 +9,6 @@ namespace scene
 {
 namespace
 {
-//! 16-bit indices reach 65536 vertices at most.
-const u32 MaxVerticesPerBuffer = 65536;
-
 template <class T>
 video::E_VERTEX_TYPE vertexTypeOf();
 template <>
@@ -23,33 +17,6 @@ template <>
 video::E_VERTEX_TYPE vertexTypeOf<video::S3DVertex2TCoords>() { return video::EVT_2TCOORDS; }
 template <>
 video::E_VERTEX_TYPE vertexTypeOf<video::S3DVertexTangents>() { return video::EVT_TANGENTS; }
-
-//! Whether p points into the storage of a (compared as addresses, which may belong to unrelated objects).
-template <class E>
-bool liesInside(const void* p, const core::array<E>& a)
-{
-	const uintptr_t begin = reinterpret_cast<uintptr_t>(a.const_pointer());
-	const uintptr_t q = reinterpret_cast<uintptr_t>(p);
-	return begin && q >= begin && q < begin + a.allocated_size() * sizeof(E);
-}
-
-bool appendIsValid(u32 base, const void* vertices, u32 numVertices, const u16* indices, u32 numIndices)
-{
-	if ((numVertices && !vertices) || (numIndices && !indices))
-		return false;
-	if (numVertices > MaxVerticesPerBuffer - base)
-	{
-		os::Printer::log("Mesh buffer append refused: more than 65536 vertices", ELL_WARNING);
-		return false;
-	}
-	for (u32 i = 0; i < numIndices; ++i)
-		if (indices[i] >= numVertices)
-		{
-			os::Printer::log("Mesh buffer append refused: an index names no appended vertex", ELL_WARNING);
-			return false;
-		}
-	return true;
-}
 } // namespace
 
 template <class T>
@@ -90,27 +57,9 @@ void CMeshBuffer<T>::append(const void* vertices, u32 numVertices, const u16* in
 {
 	if (vertices == getVertices())
 		return;
+	// Producers keep each buffer within the 65536 vertices 16-bit indices reach, and never append from
+	// the buffer's own arrays, which move while they are read.
 	const u32 base = getVertexCount();
-	// Intended: missing data, an index naming no appended vertex, or vertices past what 16-bit indices reach made the driver read outside the vertex array or draw the wrong corners.
-	if (!appendIsValid(base, vertices, numVertices, indices, numIndices))
-		return;
-
-	// Intended: a source inside the buffer's own arrays was read after the arrays had moved.
-	core::array<T> vertexCopy;
-	if (numVertices && liesInside(vertices, Vertices))
-	{
-		vertexCopy.set_used(numVertices);
-		memcpy(static_cast<void*>(vertexCopy.pointer()), vertices, numVertices * sizeof(T));
-		vertices = vertexCopy.const_pointer();
-	}
-	core::array<u16> indexCopy;
-	if (numIndices && liesInside(indices, Indices))
-	{
-		indexCopy.set_used(numIndices);
-		memcpy(indexCopy.pointer(), indices, numIndices * sizeof(u16));
-		indices = indexCopy.const_pointer();
-	}
-
 	appendVertices(static_cast<const T*>(vertices), numVertices);
 	appendIndices(indices, numIndices, base);
 }

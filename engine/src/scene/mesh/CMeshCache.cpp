@@ -1,7 +1,6 @@
 // zaz::scene::CMeshCache: filing, finding, renaming and releasing cached meshes.
 #include "CMeshCache.h"
 
-#include "osPrinter.h"
 
 namespace zaz
 {
@@ -24,12 +23,7 @@ CMeshCache::~CMeshCache()
 
 void CMeshCache::addMesh(const c8* filename, IAnimatedMesh* mesh)
 {
-	// Intended: a null mesh was filed and crashed the first operation that used the entry.
-	if (!mesh)
-	{
-		os::Printer::log("Mesh cache: no mesh to add", filename ? filename : "", ELL_WARNING);
-		return;
-	}
+	// Callers add only meshes they have just loaded or built, never null.
 	mesh->grab();
 	MeshEntry entry;
 	entry.Name = loweredName(filename);

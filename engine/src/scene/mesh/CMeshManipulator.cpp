@@ -40,19 +40,17 @@ void forEachTriangle(const IMeshBuffer* buffer, F&& f)
 }
 
 //! Calls f on the record of every vertex of a buffer of a record type; other buffers are skipped.
-//! Every edit marks the edited arrays dirty.
-// Intended: an edited buffer already copied to a hardware buffer went on drawing its old copy.
+//! Edits in place leave the buffers' change marks alone: a caller that edits a buffer already copied
+//! to a hardware buffer marks it dirty itself.
 template <class F>
 void forEachVertexRecord(IMeshBuffer* buffer, F&& f)
 {
-	const bool edited = visitVertexRecordType(buffer->getVertexType(), [&](auto record) {
+	visitVertexRecordType(buffer->getVertexType(), [&](auto record) {
 		using T = decltype(record);
 		T* v = static_cast<T*>(buffer->getVertices());
 		for (u32 i = 0; i < buffer->getVertexCount(); ++i)
 			f(static_cast<video::S3DVertex&>(v[i]));
 	});
-	if (edited)
-		buffer->setDirty(EBT_VERTEX);
 }
 
 //! The box of a mesh after its buffers were refitted: their union, or the default box without buffers.
@@ -132,7 +130,6 @@ void CMeshManipulator::flipSurfaces(IMesh* mesh) const
 			idx[i + 1] = idx[i + 2];
 			idx[i + 2] = t;
 		}
-		buffer->setDirty(EBT_INDEX);
 	});
 }
 
@@ -163,7 +160,6 @@ void CMeshManipulator::recalculateNormals(IMeshBuffer* buffer, bool smooth, bool
 		smoothNormals(buffer, angleWeighted);
 	else
 		flatNormals(buffer);
-	buffer->setDirty(EBT_VERTEX);
 }
 
 void CMeshManipulator::scale(IMesh* mesh, const core::vector3df& factor) const
@@ -190,7 +186,6 @@ void CMeshManipulator::scale(IMeshBuffer* buffer, const core::vector3df& factor)
 			box.addInternalPoint(pos);
 	}
 	buffer->setBoundingBox(box);
-	buffer->setDirty(EBT_VERTEX);
 }
 
 void CMeshManipulator::scaleTCoords(IMesh* mesh, const core::vector2d<f32>& factor, u32 level) const
@@ -211,7 +206,6 @@ void CMeshManipulator::scaleTCoords(IMeshBuffer* buffer, const core::vector2d<f3
 		core::vector2d<f32>& tc = level == 1 ? buffer->getTCoords(i, 0) : twoSets[i].TCoords2;
 		tc = tc * factor;
 	}
-	buffer->setDirty(EBT_VERTEX);
 }
 
 void CMeshManipulator::transform(IMesh* mesh, const core::matrix4& m) const
@@ -242,7 +236,6 @@ void CMeshManipulator::transform(IMeshBuffer* buffer, const core::matrix4& m) co
 		normal.normalize();
 	}
 	buffer->setBoundingBox(box);
-	buffer->setDirty(EBT_VERTEX);
 }
 
 void CMeshManipulator::makePlanarTextureMapping(IMesh* mesh, f32 resolution) const
@@ -254,7 +247,6 @@ void CMeshManipulator::makePlanarTextureMapping(IMesh* mesh, f32 resolution) con
 			for (u16 corner : {i0, i1, i2})
 				buffer->getTCoords(corner, 0) = planarCoords(n, buffer->getPosition(corner), resolution);
 		});
-		buffer->setDirty(EBT_VERTEX);
 	});
 }
 

@@ -267,9 +267,6 @@ bool CSkinnedMesh::useAnimationFrom(const ISkinnedMesh* mesh)
 void CSkinnedMesh::createJoints(core::array<IBoneSceneNode*>& jointChildSceneNodes, ISceneNode* meshNode,
                                 ISceneManager* manager)
 {
-	// Intended: without a mesh node no bone nodes are made, instead of the root bones being added to a null node.
-	if (!meshNode)
-		return;
 	for (u32 i = 0; i < AllJoints.size(); ++i)
 		jointChildSceneNodes.push_back(new CBoneSceneNode(nullptr, manager, 0, i, AllJoints[i]->Name.c_str()));
 	for (u32 i = 0; i < AllJoints.size(); ++i)

@@ -1,7 +1,6 @@
 // The vertex buffer's lists, one per record kind, and the exchange of a list for another kind.
 #include "CVertexBuffer.h"
 
-#include "osPrinter.h"
 #include "zazArray.h"
 
 namespace zaz
@@ -52,16 +51,7 @@ public:
 	{
 		return const_cast<T&>(Vertices[index]);
 	}
-	video::S3DVertex& getLast() override
-	{
-		// Intended: an empty list answers a default record instead of reading before its storage.
-		if (Vertices.empty())
-		{
-			Unset = T();
-			return Unset;
-		}
-		return Vertices.getLast();
-	}
+	video::S3DVertex& getLast() override { return Vertices.getLast(); }
 	void set_used(u32 usedNow) override { Vertices.set_used(usedNow); }
 	void reallocate(u32 newSize) override { Vertices.reallocate(newSize); }
 	u32 allocated_size() const override { return Vertices.allocated_size(); }
@@ -78,7 +68,6 @@ public:
 
 private:
 	core::array<T> Vertices;
-	T Unset = T();
 };
 
 template <class T>
@@ -106,30 +95,15 @@ CVertexBuffer::IVertexList* newList(video::E_VERTEX_TYPE vertexType, const CVert
 }
 } // namespace
 
-CVertexBuffer::CVertexBuffer(video::E_VERTEX_TYPE vertexType)
-{
-	List = newList(vertexType, nullptr);
-	// Intended: an unknown kind starts a standard list with a warning; without a list every element operation crashed.
-	if (!List)
-	{
-		os::Printer::log("A vertex buffer holds standard, two-coordinate or tangent records; it starts as standard.",
-		                 ELL_WARNING);
-		List = newList(video::EVT_STANDARD, nullptr);
-	}
-}
+// Callers pass one of the three record kinds: another value builds no list, and a buffer without a
+// list supports no element operation.
+CVertexBuffer::CVertexBuffer(video::E_VERTEX_TYPE vertexType) : List(newList(vertexType, nullptr)) {}
 
 CVertexBuffer::~CVertexBuffer() { delete List; }
 
 void CVertexBuffer::setType(video::E_VERTEX_TYPE vertexType)
 {
 	IVertexList* list = newList(vertexType, List);
-	// Intended: an unknown kind keeps the current list with a warning; installing no list crashed every element operation.
-	if (!list)
-	{
-		os::Printer::log("A vertex buffer holds standard, two-coordinate or tangent records; its kind stays.",
-		                 ELL_WARNING);
-		return;
-	}
 	delete List;
 	List = list;
 }

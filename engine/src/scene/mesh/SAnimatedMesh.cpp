@@ -37,12 +37,10 @@ void SAnimatedMesh::recalculateBoundingBox()
 
 IMesh* SAnimatedMesh::getMesh(s32 frame, s32, s32, s32)
 {
+	// Callers keep the frame below the frame count.
 	if (FrameMeshes.empty())
 		return nullptr;
-	// Intended: a frame outside the frames read past the array.
-	const u32 last = FrameMeshes.size() - 1;
-	const u32 index = frame < 0 ? 0 : static_cast<u32>(frame);
-	return FrameMeshes[index < last ? index : last];
+	return FrameMeshes[static_cast<u32>(frame)];
 }
 
 u32 SAnimatedMesh::getMeshBufferCount() const

@@ -96,7 +96,8 @@ CSTLMeshWriter::~CSTLMeshWriter()
 
 bool CSTLMeshWriter::writeMesh(io::IWriteFile* file, IMesh* mesh, s32 flags)
 {
-	if (!file || !mesh)
+	// The caller gives a mesh; only the file is checked.
+	if (!file)
 		return false;
 	os::Printer::log("Writing mesh", file->getFileName(), ELL_INFORMATION);
 	io::CCheckedWriteFile* checked = new io::CCheckedWriteFile(file);

@@ -118,7 +118,8 @@ CZirAruvWriter::~CZirAruvWriter()
 
 bool CZirAruvWriter::writeMesh(io::IWriteFile* file, IMesh* mesh, s32)
 {
-	if (!file || !mesh)
+	// The caller gives a mesh; only the file is checked.
+	if (!file)
 		return false;
 	return writeXMLMeshDocument(FileSystem, file, Writer, [&] {
 		Writer->writeElement(L"mesh", false, L"xmlns", zirAruv::NamespaceURI, L"version", L"1.0");

@@ -17,6 +17,7 @@
 
 #include <set>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -125,6 +126,23 @@ TEST_F(CollisionQueries, ProjectionMatchesTheReferenceForTwoCamerasAndTwoOrienta
 	EXPECT_GT(rows, 140);
 	EXPECT_EQ(seenBehind, 6) << "the reference's points behind the cameras";
 	EXPECT_EQ(seenInPlane, 2) << "the point in the camera's plane, in both orientations";
+}
+
+TEST_F(CollisionQueries, APointAlmostInTheCamerasPlaneProjectsFarToItsOwnSide)
+{
+	scene::ICameraSceneNode* camera = Smgr->addCameraSceneNode(nullptr, vector3df(0, 0, 0), vector3df(0, 0, 100));
+	camera->OnRegisterSceneNode();
+	const s32 centre = Collision->getScreenCoordinatesFrom3DPosition(vector3df(0, 0, 10), camera).X;
+	for (f32 side : {1.f, -1.f})
+	{
+		SCOPED_TRACE(side);
+		const s32 near = Collision->getScreenCoordinatesFrom3DPosition(vector3df(side, 0, 0.001f), camera).X;
+		// Divided by a depth of 1e-30 the offset is about 1e30 pixels: far past what an s32 holds.
+		const s32 almostInPlane = Collision->getScreenCoordinatesFrom3DPosition(vector3df(side, 0, 1e-30f), camera).X;
+		ASSERT_NE(near, centre);
+		EXPECT_EQ(almostInPlane > near, near > centre) << almostInPlane << " is not beyond " << near;
+		EXPECT_GT(std::abs(s64(almostInPlane) - centre), 100000000) << almostInPlane;
+	}
 }
 
 TEST_F(CollisionQueries, WithoutACameraOrADriverTheQueriesGiveTheirNeutralAnswers)

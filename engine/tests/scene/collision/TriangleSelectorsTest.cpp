@@ -197,6 +197,9 @@ TEST_F(TriangleSelectors, BoundingBoxTrianglesCoverEverySideAndFaceOutOfTheBox)
 	for (s32 count : facesPerSide)
 		EXPECT_EQ(count, 2);
 	EXPECT_EQ(all(*selector, 5).size(), 5u);
+	s32 none = 0;
+	selector->getTriangles(nullptr, -3, none);
+	EXPECT_EQ(none, -3) << "the count is the smaller of the room and the list, whatever the room";
 	selector->drop();
 
 	scene::CTriangleBBSelector unbound(nullptr);
@@ -244,6 +247,11 @@ TEST_F(TriangleSelectors, MetaSelectorFillsTheRoomInOrderAndCountsEachEntry)
 	got = all(*meta, 20);
 	ASSERT_EQ(got.size(), 12u);
 	EXPECT_EQ(got[0].pointA.X, 2.0f) << "the later entries move down in order";
+	// The count is the smaller of the room and the list, whatever the room: the first entry reports -4,
+	// which leaves the second a room of 0.
+	s32 none = 0;
+	meta->getTriangles(nullptr, -4, none);
+	EXPECT_EQ(none, -4);
 	scene::IMetaTriangleSelector* other = Smgr->createMetaTriangleSelector();
 	EXPECT_FALSE(meta->removeTriangleSelector(other));
 	EXPECT_EQ(meta->getTriangleCount(), 12);
