@@ -35,7 +35,6 @@ void CGUIEnvironment::loadBuiltInFont()
 	if (font->load(file))
 	{
 		Fonts.push_back(SFont{BuiltInFontName, font});
-		BuiltInFont = font;
 	}
 	else
 	{
