@@ -203,7 +203,7 @@ TEST_F(Textures, WithoutFramebufferObjectsATargetIsARegistryTextureTheCallerAlso
 	EXPECT_EQ(target->getName(), "rt");
 	EXPECT_EQ(Driver->getTextureCount(), before + 1);
 	EXPECT_EQ(Driver->findTexture("rt"), target);
-	EXPECT_EQ(target->getReferenceCount(), 2) << "the registry's reference and the caller's";
+	ASSERT_EQ(target->getReferenceCount(), 2) << "the registry's reference and the caller's";
 	EXPECT_NE(target->Flags & video::ETF_RENDER_TARGET, 0u);
 	EXPECT_EQ(target->getSize(), core::dimension2d<s32>(32, 32));
 	Driver->removeTexture(target);
