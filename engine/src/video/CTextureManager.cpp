@@ -152,8 +152,8 @@ void CTextureManager::renameTexture(ITexture* texture, const c8* name)
 {
 	if (!texture)
 		return;
-	// The name is kept as given: only a lower-case name is found again, as every look-up lower-cases its key.
-	texture->Name = name ? name : "";
+	// Intended: a new name kept with capitals could never be found again, as every look-up lower-cases its key.
+	texture->Name = lowerCased(name);
 	Textures.set_sorted(false);
 	Textures.sort();
 }

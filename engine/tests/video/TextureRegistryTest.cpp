@@ -131,22 +131,16 @@ TEST_F(TextureRegistry, NativeHeaderGoesToTheNativePathWhateverTheExtension)
 	file->drop();
 }
 
-TEST_F(TextureRegistry, RenamedTexturesKeepTheirNewNameAsGiven)
+TEST_F(TextureRegistry, RenamedTexturesAreFoundUnderTheirNewName)
 {
 	FakeTexture* a = new FakeTexture("a");
 	FakeTexture* m = new FakeTexture("m");
 	Driver->addTexture(a);
 	Driver->addTexture(m);
-	// Capitals are kept; look-ups lower-case their key, so such a name is not found, and "Z" sorts before "m".
 	Driver->renameTexture(a, "Z_Last");
-	EXPECT_EQ(a->getName(), "Z_Last");
-	EXPECT_EQ(Driver->findTexture("z_last"), nullptr);
-	EXPECT_EQ(Driver->findTexture("a"), nullptr);
-	EXPECT_EQ(Driver->getTextureByIndex(0), a);
-	EXPECT_EQ(Driver->getTextureByIndex(1), m);
-	// A lower-case new name is found under any spelling.
-	Driver->renameTexture(a, "z_last");
+	EXPECT_EQ(Driver->findTexture("z_last"), a);
 	EXPECT_EQ(Driver->findTexture("Z_LAST"), a);
+	EXPECT_EQ(Driver->findTexture("a"), nullptr);
 	EXPECT_EQ(Driver->getTextureByIndex(0), m);
 	EXPECT_EQ(Driver->getTextureByIndex(1), a);
 	EXPECT_EQ(Driver->getTextureByIndex(2), nullptr);
