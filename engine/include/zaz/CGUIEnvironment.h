@@ -45,8 +45,8 @@ public:
 	bool removeTTFont(io::IReadFile*, u32) override { return true; }
 	bool removeTTFontFace(const c8*) override { return true; }
 	bool removeTTFontFace(io::IReadFile*) override { return true; }
-	//! The font of the first record of the font list: the built-in one while no key sorts before its name.
-	IGUIFont* getBuiltInFont() const override { return Fonts.empty() ? nullptr : Fonts[0].Font; }
+	// Intended: the built-in font stays the one loaded first, not whichever font's name sorts first once others are loaded.
+	IGUIFont* getBuiltInFont() const override { return BuiltInFont; }
 	IGUISpriteBank* getSpriteBank(const c8* filename) override;
 	IGUISpriteBank* addEmptySpriteBank(const c8* name) override;
 
@@ -166,6 +166,8 @@ private:
 	bool LoadFailed = false;
 	core::array<SFont> Fonts;
 	core::array<SSpriteBank> Banks;
+	//! The first font loaded; owned by Fonts.
+	IGUIFont* BuiltInFont = nullptr;
 	video::IVideoDriver* Driver;
 	IGUIElement* Hovered = nullptr;
 	IGUIElement* Focus = nullptr;

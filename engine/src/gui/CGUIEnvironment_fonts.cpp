@@ -35,6 +35,7 @@ void CGUIEnvironment::loadBuiltInFont()
 	if (font->load(file))
 	{
 		Fonts.push_back(SFont{BuiltInFontName, font});
+		BuiltInFont = font;
 	}
 	else
 	{

@@ -51,8 +51,8 @@ IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIE
 	CGUIListBox* list = new CGUIListBox(this, parent ? parent : this, id, rectangle, true, drawBackground, false);
 	if (CurrentSkin && CurrentSkin->getSpriteBank())
 		list->setSpriteBank(CurrentSkin->getSpriteBank());
-	else if (IGUIFont* builtIn = getBuiltInFont(); builtIn && builtIn->getType() == EGFT_BITMAP)
-		list->setSpriteBank(static_cast<IGUIFontBitmap*>(builtIn)->getSpriteBank());
+	else if (BuiltInFont && BuiltInFont->getType() == EGFT_BITMAP)
+		list->setSpriteBank(static_cast<IGUIFontBitmap*>(BuiltInFont)->getSpriteBank());
 	list->drop();
 	return list;
 }

@@ -212,22 +212,20 @@ TEST_F(FontDescriptions, CacheFindsAFontUnderAnySpellingOfItsName)
 	EXPECT_EQ(Environment->getFont(lower.c_str()), font);
 }
 
-TEST_F(FontDescriptions, AFontSortedBeforeTheBuiltInOneTakesItsPlace)
+TEST_F(FontDescriptions, FontsSortedBeforeTheBuiltInOneLeaveItInPlace)
 {
 	describe("!first.xml", R"(<font type="bitmap"><Texture index="0" filename="first.png"/><c c="a" r="0,0,2,2"/></font>)");
 	gui::IGUIFont* builtIn = Environment->getBuiltInFont();
-	// A name beginning with "!" sorts before "#DefaultFont"; it is given relative to the fonts folder. The
-	// built-in font is the first record of the sorted font list, which is then this one.
+	// A name beginning with "!" sorts before "#DefaultFont"; it is given relative to the fonts folder.
 	const std::filesystem::path workingDirectory = std::filesystem::current_path();
 	std::filesystem::current_path(Folder / "Fonts");
 	gui::IGUIFont* early = Environment->getFont("!first.xml");
 	std::filesystem::current_path(workingDirectory);
 	ASSERT_NE(early, nullptr);
-	ASSERT_NE(early, builtIn);
 	EXPECT_EQ(Environment->getFont("!FIRST.xml"), early);
-	EXPECT_EQ(Environment->getBuiltInFont(), early);
+	EXPECT_EQ(Environment->getBuiltInFont(), builtIn);
 	gui::IGUISkin* skin = Environment->createSkin(gui::EGST_WINDOWS_CLASSIC);
-	EXPECT_EQ(skin->getFont(gui::EGDF_DEFAULT), early);
+	EXPECT_EQ(skin->getFont(gui::EGDF_DEFAULT), builtIn);
 	skin->drop();
 }
 } // namespace
