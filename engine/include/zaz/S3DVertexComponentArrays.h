@@ -93,9 +93,9 @@ struct S3DVertexComponentArrays
 	s32 getNormalAccessor(SAccessorEx<core::vector3d, f32>& accessor) const;
 	s32 getNormalAccessor(SAccessorEx<core::vector3d, short>& accessor) const;
 	s32 getNormalAccessor(SAccessorEx<core::vector3d, c8>& accessor) const;
-	//! Type 6, scale 1 and offset 0; set from MAX_TEXTURES on: -1.
+	//! Type 6, scale 1 and offset 0; the set is 0 or 1.
 	s32 getTexCoordAccessor(u32 set, SAccessorEx<core::vector2d, f32>& accessor) const;
-	//! Type 2, with the set's own Scale and Offset; set from MAX_TEXTURES on: -1.
+	//! Type 2, with the set's own Scale and Offset; the set is 0 or 1.
 	s32 getTexCoordAccessor(u32 set, SAccessorEx<core::vector2d, short>& accessor) const;
 	//! Types 0 or 1 (four bytes R, G, B, A); scale 1, offset 0.
 	s32 getColor0Accessor(SAccessor<SColor>& accessor) const;

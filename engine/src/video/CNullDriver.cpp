@@ -54,9 +54,6 @@ CNullDriver::CNullDriver(io::IFileSystem* io, const core::dimension2d<s32>& scre
 		FileSystem = io::createFileSystem();
 	// The game's factory may supply its own registry.
 	TextureManager = CZazFactory::getInstance()->createTextureManager(this);
-	// Intended: a factory answering no registry left every texture operation on a null registry.
-	if (!TextureManager)
-		TextureManager = new CTextureManager(this);
 	MeshManipulator = new scene::CMeshManipulator();
 	createImageLoadersAndWriters();
 	for (bool& enabled : FeatureEnabled)
@@ -412,28 +409,34 @@ CNullDriver::SHWBufferLink* CNullDriver::getBufferLink(const scene::IMeshBuffer*
 
 namespace
 {
+//! Visits the values in key order until visit answers true.
 template <class Node, class Visit>
-void visitInOrder(Node* node, Visit visit)
+bool visitInOrderUntil(Node* node, Visit visit)
 {
 	if (!node)
-		return;
-	visitInOrder(node->getLeftChild(), visit);
-	visit(node->getValue());
-	visitInOrder(node->getRightChild(), visit);
+		return false;
+	return visitInOrderUntil(node->getLeftChild(), visit) || visit(node->getValue()) ||
+	       visitInOrderUntil(node->getRightChild(), visit);
 }
 } // namespace
 
 void CNullDriver::updateAllHardwareBuffers()
 {
-	// Every link ages exactly once per frame; the expired ones are deleted after the walk.
-	// Intended: each deletion restarted the walk and aged the others again, so links expired before their time.
-	core::array<SHWBufferLink*> expired;
-	visitInOrder(HWBufferMap.getRoot(), [&expired](SHWBufferLink* link) {
-		if (++link->LastUsed > HardwareBufferMaxAge)
-			expired.push_back(link);
-	});
-	for (u32 i = 0; i < expired.size(); ++i)
-		deleteHardwareBuffer(expired[i]);
+	// A deletion changes the map under the walk, so the walk starts again from the beginning after each
+	// one, and the links before the deleted one are counted once more.
+	SHWBufferLink* expired = nullptr;
+	do
+	{
+		expired = nullptr;
+		visitInOrderUntil(HWBufferMap.getRoot(), [&expired](SHWBufferLink* link) {
+			if (++link->LastUsed <= HardwareBufferMaxAge)
+				return false;
+			expired = link;
+			return true;
+		});
+		if (expired)
+			deleteHardwareBuffer(expired);
+	} while (expired);
 }
 
 void CNullDriver::deleteHardwareBuffer(SHWBufferLink* link)

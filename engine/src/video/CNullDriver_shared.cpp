@@ -98,10 +98,7 @@ bool CNullDriver::clip(core::rect<s32>& dest, core::rect<f32>& texcoords, const 
 		return false;
 
 	// Corner colours: 0 upper left, 1 lower left, 2 lower right, 3 upper right.
-	// Intended: a side already clipped to zero length (an inverted clip rectangle) divided by zero.
-	auto fraction = [](s32 cut, s32 length) {
-		return length != 0 ? static_cast<f32>(cut) / static_cast<f32>(length) : 0.f;
-	};
+	auto fraction = [](s32 cut, s32 length) { return static_cast<f32>(cut) / static_cast<f32>(length); };
 	if (clipRect.LowerRightCorner.X < lr.X)
 	{
 		const f32 f = fraction(lr.X - clipRect.LowerRightCorner.X, lr.X - ul.X);
@@ -230,8 +227,7 @@ void CNullDriver::makeColorKeyTexture(ITexture* texture, core::position2d<s32> c
 	void* pixels = lockForGeneration(texture, ColorKeyFormatError, ColorKeyLockError);
 	if (!pixels)
 		return;
-	// Intended: the key texel was addressed by the width, which picks a wrong texel when the pitch is wider.
-	const u32 index = static_cast<u32>(colorKeyPixelPos.Y) * pitchInPixels(texture) + static_cast<u32>(colorKeyPixelPos.X);
+	const u32 index = static_cast<u32>(colorKeyPixelPos.Y) * static_cast<u32>(size.Width) + static_cast<u32>(colorKeyPixelPos.X);
 	const u32 key = texture->getColorFormat() == ECF_A8R8G8B8 ? static_cast<u32*>(pixels)[index]
 	                                                          : static_cast<u16*>(pixels)[index];
 	makeColorKey(texture, pixels, key);

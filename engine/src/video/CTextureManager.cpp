@@ -137,9 +137,7 @@ ITexture* CTextureManager::loadTextureFromFile(io::IReadFile* file, const c8* na
 		return nullptr;
 	ITexture* texture = Driver->createDeviceDependentTexture(image, name);
 	image->drop();
-	// Intended: a texture the driver could not make was logged as loaded.
-	if (texture)
-		os::Printer::log("Loaded texture", file->getFileName(), ELL_INFORMATION);
+	os::Printer::log("Loaded texture", file->getFileName(), ELL_INFORMATION);
 	return texture;
 }
 

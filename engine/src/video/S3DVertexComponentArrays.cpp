@@ -148,17 +148,12 @@ s32 S3DVertexComponentArrays::getNormalAccessor(SAccessorEx<core::vector3d, c8>&
 
 s32 S3DVertexComponentArrays::getTexCoordAccessor(u32 set, SAccessorEx<core::vector2d, f32>& accessor) const
 {
-	// Intended: a set index past the two sets read beyond the descriptor.
-	if (set >= MAX_TEXTURES)
-		return -1;
 	const STexCoordComponent& c = TexCoord[set];
 	return fillUnscaledAccessor(accessor, c.Type, ECT_FLOAT, c.Stride, c.Coord);
 }
 
 s32 S3DVertexComponentArrays::getTexCoordAccessor(u32 set, SAccessorEx<core::vector2d, short>& accessor) const
 {
-	if (set >= MAX_TEXTURES)
-		return -1;
 	const STexCoordComponent& c = TexCoord[set];
 	const f32 scale[3] = {c.Scale.X, c.Scale.Y, c.Scale.Z};
 	const f32 offset[3] = {c.Offset.X, c.Offset.Y, c.Offset.Z};

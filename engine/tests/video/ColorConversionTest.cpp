@@ -227,6 +227,19 @@ TEST(ColorConversion, SixteenBitResizeSamplesNearestAndMovesTheAlphaBitToTheTopB
 	EXPECT_EQ(untouched, 7u);
 }
 
+// Source rows come from a float sum of steps: nine steps of 4 / 12 add up to just below 3, so target row 9
+// takes source row 2 where the exact 9 x 4 / 12 would name row 3.
+TEST(ColorConversion, SixteenBitResizeTakesRowsFromTheSummedFloatPosition)
+{
+	const u16 in[] = {0x8000, 0x8001, 0x8002, 0x8003}; // one column, blue 0 to 3 by row
+	u32 out[12];
+	CColorConverter::convert16bitToA8R8G8B8andResize(in, out, 1, 12, 1, 4);
+	EXPECT_EQ(out[8] & 0xFF, 2u << 3);
+	EXPECT_EQ(out[9] & 0xFF, 2u << 3);
+	EXPECT_EQ(out[10] & 0xFF, 3u << 3);
+	EXPECT_EQ(out[11] & 0xFF, 3u << 3);
+}
+
 // Large up- and down-scales sample only inside the source.
 TEST(ColorConversion, SixteenBitResizeOfLargeScalesStaysInsideTheSource)
 {

@@ -338,6 +338,23 @@ TEST(ImageLoaderEdgeCases, JpegRowsWiderThanSixteenBitsOfBytesDecode)
 	image->drop();
 }
 
+TEST(ImageLoaderEdgeCases, FlatOneBitPngsDecodeHoweverFewBytesTheyTake)
+{
+	ScratchFolder folder;
+	// 8192 x 1024 white pixels at one bit each: about 3300 pixels to a byte of file, while each stored row
+	// of 1024 bytes still stays within what deflate can expand its share of the file to.
+	const std::string flat = folder / "flat.png";
+	ASSERT_TRUE(
+	    runCommand(MagickConvert + " -size 8192x1024 xc:white -type bilevel -depth 1 -quality 90 '" + flat + "'"));
+	video::IImageLoader* loader = video::createImageLoaderPNG();
+	video::IImage* image = loadWith(*loader, flat);
+	loader->drop();
+	ASSERT_NE(image, nullptr);
+	EXPECT_EQ(image->getDimension(), core::dimension2d<s32>(8192, 1024));
+	EXPECT_EQ(image->getPixel(8191, 1023), video::SColor(255, 255, 255, 255));
+	image->drop();
+}
+
 TEST(ImageLoaderEdgeCases, ExtensionTests)
 {
 	struct Case

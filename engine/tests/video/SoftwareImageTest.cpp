@@ -267,6 +267,16 @@ TEST(SoftwareImage, ScalingSamplesNearestAndCopiesRowsWithOtherPitch)
 	EXPECT_EQ(half->getPixel(1, 0).getRed(), 2u);
 	half->drop();
 
+	// The source position is a float sum of steps: nine steps of 4 / 12 (0.33333334) add up to just below 3,
+	// so target column 9 takes source column 2 where the exact 9 x 4 / 12 would name column 3.
+	CImage* triple = imageOf(video::ECF_A8R8G8B8, 12, 1);
+	source->copyToScaling(triple);
+	EXPECT_EQ(triple->getPixel(8, 0).getRed(), 2u);
+	EXPECT_EQ(triple->getPixel(9, 0).getRed(), 2u);
+	EXPECT_EQ(triple->getPixel(10, 0).getRed(), 3u);
+	EXPECT_EQ(triple->getPixel(11, 0).getRed(), 3u);
+	triple->drop();
+
 	u8 padded[2][20];
 	memset(padded, 0xEE, sizeof(padded));
 	CImage* square = imageOf(video::ECF_A8R8G8B8, 4, 2);

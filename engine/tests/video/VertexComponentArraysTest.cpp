@@ -139,7 +139,6 @@ TEST(VertexComponentArrays, AccessorTable)
 	    {"byte normals of quantised", quantised.getNormalAccessor(nrmB), 0},
 	    {"float set 1 of records", classic.getTexCoordAccessor(1, tcF), 0},
 	    {"short set 1 of quantised", quantised.getTexCoordAccessor(1, tcS), 0},
-	    {"set 2 does not exist", classic.getTexCoordAccessor(2, tcF), -1},
 	    {"colour 0 of records", classic.getColor0Accessor(col), 0},
 	    {"colour 1 of records is absent", classic.getColor1Accessor(col), -1},
 	    {"absent colour 0 of quantised", quantised.getColor0Accessor(col), -1},

@@ -206,8 +206,6 @@ public:
 	void setRGBScale(f32 scale);
 	//! Software texture-coordinate generation switches of the sphere-map renderers.
 	void setTexGen(u32 stage, bool on, u32 mode);
-	//! GL_BGRA_EXT uploads are possible.
-	bool hasBGRAUpload() const { return Extensions.hasExtension(EOFB_EXT_texture_format_BGRA8888); }
 	//! Sorts out the client arrays around a draw that points only positions (lines, stencil shadows).
 	void setupArrayEnables(u32 mask);
 

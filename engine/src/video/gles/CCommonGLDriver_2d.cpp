@@ -6,6 +6,7 @@
 #include "CImage.h"
 #include "osPrinter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zaz
@@ -224,6 +225,7 @@ void CCommonGLDriver::draw2DImage(const ITexture* texture, const core::position2
 	core::position2d<s32> at = pos;
 	for (u32 i = 0; i < indices.size(); ++i)
 	{
+		// Intended: an index selecting no source rectangle (a character the font lacks) read past the array.
 		if (indices[i] < 0 || static_cast<u32>(indices[i]) >= sourceRects.size())
 			break;
 		const core::rect<s32>& source = sourceRects[indices[i]];
@@ -260,14 +262,28 @@ ITexture* CCommonGLDriver::addRenderTargetTexture(const core::dimension2d<s32>& 
 {
 	const bool mipmaps = getOption(EVDO_CREATE_TEXTURE_MIPMAPS);
 	CNullDriver::setOption(EVDO_CREATE_TEXTURE_MIPMAPS, false);
-	// Render targets are always made by copying from the colour buffer; the registry owns them, as it owns
-	// every other texture, and the caller borrows the pointer.
-	// Intended: without a framebuffer-object extension an extra reference was handed out that no caller drops.
-	ITexture* texture = createDeviceDependentRTTexture(size, name ? name : "rt");
-	if (texture)
+	if (!name)
+		name = "rt";
+	ITexture* texture = nullptr;
+	if (queryFeature(EVDF_FRAMEBUFFER_OBJECT))
 	{
-		addTexture(texture);
-		texture->drop();
+		// The registry owns the target, as it owns every other texture; the caller borrows the pointer.
+		texture = createDeviceDependentRTTexture(size, name);
+		if (texture)
+		{
+			addTexture(texture);
+			texture->drop();
+		}
+	}
+	else
+	{
+		// A plain texture of the registry serves as the target; the caller owns a reference of its own.
+		texture = addTexture(size, name, ECF_A8R8G8B8);
+		if (texture)
+		{
+			texture->grab();
+			static_cast<CCommonGLTexture*>(texture)->setIsRenderTarget(true);
+		}
 	}
 	CNullDriver::setOption(EVDO_CREATE_TEXTURE_MIPMAPS, mipmaps);
 	return texture;
@@ -313,18 +329,6 @@ bool CCommonGLDriver::setRenderTarget(ITexture* texture, s32 clearFlags)
 IImage* CCommonGLDriver::createScreenShot()
 {
 	flush();
-	const s32 width = ScreenSize.Width, height = ScreenSize.Height;
-	if (width <= 0 || height <= 0)
-		return nullptr;
-	// RGBA is the one read format every OpenGL ES implementation must take, with 4-byte rows.
-	// Intended: an RGB read is refused by implementations that offer only RGBA, leaving the picture unread.
-	core::array<u8> rgba;
-	rgba.set_used(static_cast<u32>(width * height * 4));
-	GLint alignment = 4;
-	ZAZ_GL(GetIntegerv)(GL_PACK_ALIGNMENT, &alignment);
-	ZAZ_GL(PixelStorei)(GL_PACK_ALIGNMENT, 4);
-	ZAZ_GL(ReadPixels)(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.pointer());
-	ZAZ_GL(PixelStorei)(GL_PACK_ALIGNMENT, alignment);
 	CImage* image = new CImage(ECF_R8G8B8, ScreenSize);
 	u8* pixels = static_cast<u8*>(image->lock());
 	if (!pixels)
@@ -332,18 +336,14 @@ IImage* CCommonGLDriver::createScreenShot()
 		image->drop();
 		return nullptr;
 	}
+	const s32 height = ScreenSize.Height;
+	ZAZ_GL(ReadPixels)(0, 0, ScreenSize.Width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
 	// OpenGL reads bottom-up; images are top-down.
 	const u32 pitch = image->getPitch();
-	for (s32 y = 0; y < height; ++y)
+	for (s32 y = 0; y < height / 2; ++y)
 	{
-		const u8* in = rgba.const_pointer() + static_cast<size_t>(height - 1 - y) * width * 4;
-		u8* out = pixels + static_cast<size_t>(y) * pitch;
-		for (s32 x = 0; x < width; ++x)
-		{
-			out[x * 3 + 0] = in[x * 4 + 0];
-			out[x * 3 + 1] = in[x * 4 + 1];
-			out[x * 3 + 2] = in[x * 4 + 2];
-		}
+		u8* top = pixels + static_cast<size_t>(y) * pitch;
+		std::swap_ranges(top, top + pitch, pixels + static_cast<size_t>(height - 1 - y) * pitch);
 	}
 	image->unlock();
 	return image;

@@ -274,6 +274,7 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 	const u32 indexCount = scene::CBatchBuffer::getTriangleIndexCount(pType, primitiveCount);
 	// Intended: a range past 65535 vertices or more indices than the batch holds were appended all the same,
 	// cut to 16 bits and written past the batch's storage.
+	// Intended: a draw without indices put only its vertices into the batch, and nothing of it was ever drawn.
 	const bool batchable = batching && isTriangleType(pType) && vertexEnd > vertexStart &&
 	                       vertexEnd - vertexStart < MaxBatchedVertexCount && vertexEnd <= MaxBatchVertices &&
 	                       iType == EIT_16BIT && indexList && DynamicVertexBuffer && DynamicIndexBuffer &&
@@ -283,9 +284,6 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 		// A compile records only what a batch can hold; anything else is neither recorded nor drawn.
 		if (batchable && indexCount > 0)
 			drawBatchable(vertices, indexList, vertexStart, vertexEnd, primitiveCount, vType, pType, binding);
-		else if (!batchable) // Intended: geometry left out of a level's static batches vanished without a trace.
-			os::Printer::log("CCommonGLDriver::drawVertexPrimitiveList",
-			                 "draw during a static batch compile cannot be batched and is left out", ELL_WARNING);
 		return;
 	}
 	if (!batchable)

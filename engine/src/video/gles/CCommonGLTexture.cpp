@@ -23,10 +23,6 @@ const GLint FilterMap[6] = {GL_NEAREST,
                             GL_LINEAR_MIPMAP_LINEAR};
 const GLint WrapModeMap[5] = {GL_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE, GL_MIRRORED_REPEAT_OES};
 
-// Intended: a field value past the tables read beyond them.
-GLint filterOf(u8 filter) { return FilterMap[filter < 6 ? filter : u8(ETFT_LINEAR)]; }
-GLint wrapOf(u8 mode) { return WrapModeMap[mode < 5 ? mode : u8(ETC_REPEAT)]; }
-
 s32 nextPowerOfTwo(s32 value)
 {
 	s32 power = 1;
@@ -62,27 +58,12 @@ void copyScaledPixels(IImage* source, IImage* target)
 	}
 }
 
-//! Pixels of an image in the byte order its OpenGL format takes; converted copies live in buffer.
-const void* uploadPixels(IImage* image, bool bgra, core::array<u8>& buffer)
+//! Pixels of an image in the bit order its OpenGL format takes; converted copies live in buffer.
+const void* uploadPixels(IImage* image, core::array<u8>& buffer)
 {
 	const void* pixels = image->lock();
 	const ECOLOR_FORMAT format = image->getColorFormat();
 	const u32 count = image->getImageDataSizeInPixels();
-	if (format == ECF_A8R8G8B8 && !bgra)
-	{
-		// Memory holds B, G, R, A; OpenGL without the BGRA extension takes R, G, B, A.
-		// Intended: without the extension the BGRA upload was refused and the texture stayed empty.
-		buffer.set_used(count * 4);
-		const u8* in = static_cast<const u8*>(pixels);
-		for (u32 i = 0; i < count; ++i)
-		{
-			buffer[i * 4 + 0] = in[i * 4 + 2];
-			buffer[i * 4 + 1] = in[i * 4 + 1];
-			buffer[i * 4 + 2] = in[i * 4 + 0];
-			buffer[i * 4 + 3] = in[i * 4 + 3];
-		}
-		return buffer.const_pointer();
-	}
 	if (format == ECF_A1R5G5B5)
 	{
 		// The image keeps alpha in the top bit, GL_UNSIGNED_SHORT_5_5_5_1 in the lowest.
@@ -209,8 +190,6 @@ void CCommonGLTexture::copyTexture(bool newTexture)
 		os::Printer::log("No image for OpenGL texture to upload", ELL_ERROR);
 		return;
 	}
-	const bool bgra = Driver->hasBGRAUpload();
-	const GLint previousInternalFormat = InternalFormat;
 	switch (Image->getColorFormat())
 	{
 	case ECF_A1R5G5B5:
@@ -229,10 +208,9 @@ void CCommonGLTexture::copyTexture(bool newTexture)
 		PixelType = GL_UNSIGNED_BYTE;
 		break;
 	case ECF_A8R8G8B8:
-		// With the BGRA extension the internal format must be GL_BGRA_EXT as well.
-		// Intended: a GL_RGBA internal format with GL_BGRA pixels is refused, and the texture stayed empty.
-		InternalFormat = bgra ? GL_BGRA_EXT : GL_RGBA;
-		PixelFormat = bgra ? GL_BGRA_EXT : GL_RGBA;
+		// Memory holds B, G, R, A.
+		InternalFormat = GL_RGBA;
+		PixelFormat = GL_BGRA_EXT;
 		PixelType = GL_UNSIGNED_BYTE;
 		break;
 	case ECF_A8:
@@ -244,7 +222,7 @@ void CCommonGLTexture::copyTexture(bool newTexture)
 		return;
 	}
 	core::array<u8> converted;
-	const void* pixels = uploadPixels(Image, bgra, converted);
+	const void* pixels = uploadPixels(Image, converted);
 	const core::dimension2d<s32>& size = Image->getDimension();
 	GLint alignment = 4;
 	ZAZ_GL(GetIntegerv)(GL_UNPACK_ALIGNMENT, &alignment);
@@ -259,10 +237,6 @@ void CCommonGLTexture::copyTexture(bool newTexture)
 		ZAZ_GL(TexImage2D)(GL_TEXTURE_2D, 0, InternalFormat, size.Width, size.Height, 0, PixelFormat, PixelType,
 		                   pixels);
 	}
-	// Intended: a sub-image of another format than the storage's is refused and the change was lost.
-	else if (previousInternalFormat != InternalFormat)
-		ZAZ_GL(TexImage2D)(GL_TEXTURE_2D, 0, InternalFormat, size.Width, size.Height, 0, PixelFormat, PixelType,
-		                   pixels);
 	else
 		ZAZ_GL(TexSubImage2D)(GL_TEXTURE_2D, 0, 0, 0, size.Width, size.Height, PixelFormat, PixelType, pixels);
 	ZAZ_GL(PixelStorei)(GL_UNPACK_ALIGNMENT, alignment);
@@ -335,7 +309,7 @@ void CCommonGLTexture::regenerateMipMapLevels()
 		size.Height = size.Height > 1 ? size.Height / 2 : 1;
 		CImage scaled(Image->getColorFormat(), size);
 		copyScaledPixels(Image, &scaled);
-		const void* pixels = uploadPixels(&scaled, Driver->hasBGRAUpload(), converted);
+		const void* pixels = uploadPixels(&scaled, converted);
 		ZAZ_GL(TexImage2D)(GL_TEXTURE_2D, index, InternalFormat, size.Width, size.Height, 0, PixelFormat, PixelType,
 		                   pixels);
 	}
@@ -363,18 +337,13 @@ void CCommonGLTexture::unbindRTT()
 	CCommonGLTextureStateBackup backup(Driver);
 	ZAZ_GL(BindTexture)(GL_TEXTURE_2D, TextureName);
 	ZAZ_GL(CopyTexImage2D)(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, TextureSize.Width, TextureSize.Height, 0);
-	// Intended: a later copy from the colour buffer asked for an alpha channel the buffer may lack, and was refused.
-	InternalFormat = GL_RGB;
-	PixelFormat = GL_RGB;
-	PixelType = GL_UNSIGNED_BYTE;
 }
 
 void CCommonGLTexture::copyPixelsFromColorBuffer(const core::rect<s32>& area)
 {
 	ZAZ_GL(BindTexture)(GL_TEXTURE_2D, TextureName);
-	// Intended: GL_BGRA_EXT is no format a copy from the colour buffer takes, and the copy was refused.
-	ZAZ_GL(CopyTexImage2D)(GL_TEXTURE_2D, 0, InternalFormat == GL_BGRA_EXT ? GL_RGBA : InternalFormat,
-	                       area.UpperLeftCorner.X, area.UpperLeftCorner.Y, area.getWidth(), area.getHeight(), 0);
+	ZAZ_GL(CopyTexImage2D)(GL_TEXTURE_2D, 0, InternalFormat, area.UpperLeftCorner.X, area.UpperLeftCorner.Y,
+	                       area.getWidth(), area.getHeight(), 0);
 }
 
 // ---- parameters and commits
@@ -382,13 +351,13 @@ void CCommonGLTexture::copyPixelsFromColorBuffer(const core::rect<s32>& area)
 void CCommonGLTexture::updateParameters()
 {
 	if (Flags & ETF_MIN_FILTER_DIRTY)
-		ZAZ_GL(TexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filterOf(MinFilter));
+		ZAZ_GL(TexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, FilterMap[MinFilter]);
 	if (Flags & ETF_MAG_FILTER_DIRTY)
-		ZAZ_GL(TexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filterOf(MagFilter));
+		ZAZ_GL(TexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, FilterMap[MagFilter]);
 	if (Flags & ETF_WRAP_S_DIRTY)
-		ZAZ_GL(TexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapOf(WrapS));
+		ZAZ_GL(TexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapModeMap[WrapS]);
 	if (Flags & ETF_WRAP_T_DIRTY)
-		ZAZ_GL(TexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapOf(WrapT));
+		ZAZ_GL(TexParameteri)(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapModeMap[WrapT]);
 	const CCommonGLExtensionHandler& extensions = Driver->getExtensionHandler();
 	if ((Flags & ETF_ANISOTROPY_DIRTY) && extensions.AnisotropicFilterExtension)
 		ZAZ_GL(TexParameterf)(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,

@@ -67,6 +67,15 @@ u64 levelSize(const SPVRFormat& format, u32 width, u32 height, u32 bitsPerPixel)
 	return (blocks * bitsPerBlock) >> 3;
 }
 
+//! Bytes OpenGL reads for an uncompressed level of that size, rows unpadded (the unpack alignment is 1).
+u64 uploadedBytes(const SPVRFormat& format, u32 width, u32 height)
+{
+	u32 bytesPerPixel = 2; // the packed 16-bit types
+	if (format.Type == GL_UNSIGNED_BYTE)
+		bytesPerPixel = format.Format == GL_RGBA ? 4 : format.Format == GL_RGB ? 3 : format.Format == GL_LUMINANCE ? 1 : 2;
+	return static_cast<u64>(width) * height * bytesPerPixel;
+}
+
 //! Levels a base of that size can have at most: down to 1 x 1.
 u32 maximumLevels(u32 width, u32 height)
 {
@@ -131,14 +140,9 @@ GLuint CCommonGLTexture::loadPVRTexture(io::IReadFile* file, u32& levelCount)
 	const SPVRFormat* format = findPVRFormat(flags & 0xFF);
 	if (!format)
 		return 0;
-	// Intended: hostile sides, pixel sizes or level counts were uploaded as far as OpenGL would take them.
-	const u32 maxSide = Driver->getExtensionHandler().MaxTextureSize;
-	if (!width || !height || (maxSide && (width > maxSide || height > maxSide)) || bitsPerPixel == 0 ||
-	    bitsPerPixel > 32 || mipMapCount >= maximumLevels(width, height))
-		return 0;
-	// Intended: an upload OpenGL refused (PVRTC without its extension, any other error) gave a texture with no
-	// picture that was handed out as valid.
-	if (format->Compressed && !Driver->getExtensionHandler().hasExtension(EOFB_IMG_texture_compression_pvrtc))
+	// Intended: a zero side gave a texture with no picture as valid, and a level count past the 1 x 1 level
+	// (up to 2^32) went on uploading empty levels without end.
+	if (!width || !height || mipMapCount >= maximumLevels(width, height))
 		return 0;
 	levelCount = mipMapCount + 1;
 
@@ -163,7 +167,10 @@ GLuint CCommonGLTexture::loadPVRTexture(io::IReadFile* file, u32& levelCount)
 	for (u32 level = 0; level < levelCount; ++level)
 	{
 		const u64 bytesOfLevel = levelSize(*format, levelWidth, levelHeight, bitsPerPixel);
-		if (bytesOfLevel > static_cast<u64>(end - data))
+		// Intended: a bits-per-pixel field below the pixel type's own size had OpenGL read past the file's bytes.
+		const u64 bytesRead =
+		    format->Compressed ? bytesOfLevel : core::max_(bytesOfLevel, uploadedBytes(*format, levelWidth, levelHeight));
+		if (bytesRead > static_cast<u64>(end - data))
 		{
 			failed = true;
 			break;
@@ -180,7 +187,8 @@ GLuint CCommonGLTexture::loadPVRTexture(io::IReadFile* file, u32& levelCount)
 	}
 	if (alignment != 1)
 		ZAZ_GL(PixelStorei)(GL_UNPACK_ALIGNMENT, alignment);
-	// The same refusal for an upload OpenGL did not take.
+	// Intended: an upload OpenGL refused (PVRTC without its extension, any other error) gave a texture with no
+	// picture that was handed out as valid.
 	if (!failed && ZAZ_GL(GetError)() != GL_NO_ERROR)
 		failed = true;
 	if (failed)

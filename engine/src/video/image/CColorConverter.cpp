@@ -254,10 +254,14 @@ void CColorConverter::convert16bitToA8R8G8B8andResize(const u16* in, u32* out, s
 {
 	if (!in || !out || newWidth <= 0 || newHeight <= 0 || currentWidth <= 0 || currentHeight <= 0)
 		return;
-	// Intended: source rows summed in floats could round past the last one and read beyond the source.
-	for (s32 y = 0; y < newHeight; ++y)
+	const f32 yStep = static_cast<f32>(currentHeight) / static_cast<f32>(newHeight);
+	f32 sourceY = 0.f;
+	for (s32 y = 0; y < newHeight; ++y, sourceY += yStep)
 	{
-		const u16* sourceRow = in + static_cast<size_t>(scaledSourceIndex(y, newHeight, currentHeight)) * currentWidth;
+		// Intended: source rows summed in floats could round past the last one and read beyond the source.
+		const s32 sampled = static_cast<s32>(sourceY);
+		const s32 row = sampled < currentHeight ? sampled : currentHeight - 1;
+		const u16* sourceRow = in + static_cast<size_t>(row) * currentWidth;
 		for (s32 x = 0; x < newWidth; ++x)
 			out[static_cast<size_t>(y) * newWidth + x] =
 			    shiftedA1R5G5B5ToArgb(sourceRow[scaledSourceIndex(x, newWidth, currentWidth)]);

@@ -312,15 +312,19 @@ void CImage::copyToScaling(void* target, s32 width, s32 height, ECOLOR_FORMAT fo
 
 	if (Size.Width <= 0 || Size.Height <= 0)
 		return;
-	// Intended: source positions summed in floats could round past the last row or column and read beyond.
-	for (s32 y = 0; y < height; ++y, out += pitch)
+	const f32 xStep = static_cast<f32>(Size.Width) / static_cast<f32>(width);
+	const f32 yStep = static_cast<f32>(Size.Height) / static_cast<f32>(height);
+	f32 sourceY = 0.f;
+	for (s32 y = 0; y < height; ++y, out += pitch, sourceY += yStep)
 	{
-		const u8* sourceRow =
-		    Data + static_cast<size_t>(CColorConverter::scaledSourceIndex(y, height, Size.Height)) * Pitch;
-		for (s32 x = 0; x < width; ++x)
+		// Intended: source positions summed in floats could round past the last row or column and read beyond.
+		const s32 row = core::min_(static_cast<s32>(sourceY), Size.Height - 1);
+		const u8* sourceRow = Data + static_cast<size_t>(row) * Pitch;
+		f32 sourceX = 0.f;
+		for (s32 x = 0; x < width; ++x, sourceX += xStep)
 		{
-			const s32 sourceX = CColorConverter::scaledSourceIndex(x, width, Size.Width);
-			CColorConverter::convert_viaFormat(sourceRow + static_cast<size_t>(sourceX) * BytesPerPixel, Format, 1,
+			const s32 column = core::min_(static_cast<s32>(sourceX), Size.Width - 1);
+			CColorConverter::convert_viaFormat(sourceRow + static_cast<size_t>(column) * BytesPerPixel, Format, 1,
 			                                   out + static_cast<size_t>(x) * bpp, format);
 		}
 	}

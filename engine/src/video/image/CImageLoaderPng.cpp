@@ -78,15 +78,19 @@ CImage* decodePng(SPngReadState& state, io::IReadFile* file)
 	png_set_read_fn(state.png, file, pngReadFromEngineFile);
 	png_set_sig_bytes(state.png, 8);
 	png_read_info(state.png, state.info);
+	// Bits of one pixel as the file stores it, before any expansion.
+	const u64 storedBits = u64(png_get_bit_depth(state.png, state.info)) * png_get_channels(state.png, state.info);
 	requestEightBitColour(state.png, state.info);
 
 	const png_uint_32 width = png_get_image_width(state.png, state.info);
 	const png_uint_32 height = png_get_image_height(state.png, state.info);
 	// Intended: a hostile header's size made the loader allocate far more than its data could ever fill.
-	// Deflate expands at most about 1032 times: more pixels than that are a damaged header.
+	// Deflate expands at most about 1032 times: more stored row bytes (a filter byte leads each row) than that
+	// are a damaged header.
+	const u64 storedBytes = u64(height) * ((u64(width) * storedBits + 7) / 8 + 1);
 	if (width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
 	    !CImage::isReasonableSize(static_cast<s32>(width), static_cast<s32>(height)) ||
-	    !fitsInData(u64(width) * height, bytesLeft(file), 1032))
+	    !fitsInData(storedBytes, bytesLeft(file), 1032))
 		png_error(state.png, "Image too large");
 	const bool alpha = png_get_color_type(state.png, state.info) == PNG_COLOR_TYPE_RGB_ALPHA;
 	state.image = new CImage(alpha ? ECF_A8R8G8B8 : ECF_R8G8B8,

@@ -190,7 +190,14 @@ TEST_F(NativeTextureFiles, FilesThatLieAreRefused)
 		EXPECT_EQ(load(bytes, (std::string(c.what) + ".btex").c_str()), nullptr) << c.what;
 	}
 	EXPECT_NE(load(NativeTextureWriter::write(valid, {level}), "valid.btex"), nullptr);
+
+	// 8 bits per pixel for a 16-bit type: the file holds the 16 bytes its header claims for the 4 x 4 level,
+	// while OpenGL reads 32 for it.
+	NativeTextureHeader narrow = valid;
+	narrow.bitsPerPixel = 8;
+	EXPECT_EQ(load(NativeTextureWriter::write(narrow, {std::vector<uint8_t>(16, 0x55)}), "narrow.btex"), nullptr);
 }
+
 TEST(NativeTextureLevelSizes, CompressedLevelsCountWholeBlocksAndAtLeastTwoASide)
 {
 	// A 256 x 256 PVRTC file of 4 bits per pixel (4 x 4 blocks of 16): (256 / 4)^2 x 16 x 4 / 8 bytes at

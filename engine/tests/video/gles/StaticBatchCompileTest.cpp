@@ -184,7 +184,7 @@ TEST_F(StaticBatchCompile, WhatABatchCannotHoldIsNeitherRecordedNorDrawn)
 	EXPECT_EQ(calls(video::CGLCallRecorder::EGC_DrawArrays), 0u);
 }
 
-TEST_F(StaticBatchCompile, EveryDrawLeftOutOfTheCompileIsLogged)
+TEST_F(StaticBatchCompile, DrawsLeftOutOfTheCompileAreDroppedSilently)
 {
 	std::vector<video::S3DVertex> vertices(Squares[0]->Vertices.pointer(), Squares[0]->Vertices.pointer() + 4);
 	const u16 indices[6] = {0, 1, 2, 0, 2, 3};
@@ -195,18 +195,14 @@ TEST_F(StaticBatchCompile, EveryDrawLeftOutOfTheCompileIsLogged)
 	LogCapture log;
 	Driver->drawVertexPrimitiveList(vertices.data(), indices, 0, 4, 2, video::EVT_STANDARD, scene::EPT_TRIANGLES,
 	                                video::EIT_16BIT, nullptr);
-	EXPECT_TRUE(log.Lines.empty()) << "a batchable draw is recorded, not logged";
 	Driver->drawVertexPrimitiveList(vertices.data(), indices, 0, 4, 3, video::EVT_STANDARD, scene::EPT_LINES,
 	                                video::EIT_16BIT, nullptr);
 	Driver->drawVertexPrimitiveList(vertices.data(), wideIndices, 0, 3, 1, video::EVT_STANDARD,
 	                                scene::EPT_TRIANGLES, video::EIT_32BIT, nullptr);
 	Driver->endCompile();
-	ASSERT_EQ(log.Lines.size(), 2u);
-	for (size_t i = 0; i < log.Lines.size(); ++i)
-	{
-		EXPECT_NE(log.Lines[i].find("cannot be batched"), std::string::npos) << log.Lines[i];
-		EXPECT_EQ(log.Levels[i], ELL_WARNING);
-	}
+	EXPECT_TRUE(log.Lines.empty()) << log.Lines.front();
+	ASSERT_EQ(BatchMesh->getBatchCount(), 1u);
+	EXPECT_EQ(BatchMesh->getSegmentCount(0), 1u) << "only the batchable draw is recorded";
 }
 
 TEST_F(StaticBatchCompile, MeshBuffersPastSixteenBitVerticesAreDroppedAndOddIndexCountsKeepWholeTriangles)

@@ -194,6 +194,23 @@ TEST_F(Textures, RenderTargetTakesWhatWasDrawnIntoIt)
 		EXPECT_TRUE(near(pixel(p.x, p.y), p.r, p.g, p.b)) << p.x << "," << p.y << ": " << pixel(p.x, p.y);
 	EXPECT_TRUE(near(pixel(100, 32), 0, 0, 0)) << pixel(100, 32);
 }
+TEST_F(Textures, WithoutFramebufferObjectsATargetIsARegistryTextureTheCallerAlsoHolds)
+{
+	Driver->disableFeature(video::EVDF_FRAMEBUFFER_OBJECT);
+	const u32 before = Driver->getTextureCount();
+	video::ITexture* target = Driver->addRenderTargetTexture(core::dimension2d<s32>(32, 32));
+	ASSERT_NE(target, nullptr);
+	EXPECT_EQ(target->getName(), "rt");
+	EXPECT_EQ(Driver->getTextureCount(), before + 1);
+	EXPECT_EQ(Driver->findTexture("rt"), target);
+	ASSERT_EQ(target->getReferenceCount(), 2) << "the registry's reference and the caller's";
+	EXPECT_NE(target->Flags & video::ETF_RENDER_TARGET, 0u);
+	EXPECT_EQ(target->getSize(), core::dimension2d<s32>(32, 32));
+	Driver->removeTexture(target);
+	EXPECT_EQ(target->getReferenceCount(), 1);
+	target->drop();
+}
+
 TEST_F(Textures, RenderTargetRefusesLocksAndKeepsItsPicture)
 {
 	video::ITexture* target = Driver->addRenderTargetTexture(core::dimension2d<s32>(64, 64));
