@@ -902,9 +902,6 @@ void CGUIEditBox::serializeAttributes(io::IAttributes* out, io::SAttributeReadWr
 	out->addEnum("HTextAlign", HTextAlign, GUIAlignmentNames, false);
 	out->addEnum("VTextAlign", VTextAlign, GUIAlignmentNames, false);
 	IGUIEditBox::serializeAttributes(out, options);
-	// Intended: a password box is written with an empty caption, as its password went into the file in clear text.
-	if (PasswordBox)
-		out->setAttribute("Caption", L"");
 }
 
 void CGUIEditBox::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)
