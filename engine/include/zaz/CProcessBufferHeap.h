@@ -40,8 +40,8 @@ public:
 	//! A negative size is refused with a log line and gives null.
 	void* alloc(s32 size);
 
-	//! Gives back a buffer from either source; null does nothing. A pointer into the arena that is not
-	//! a live block (released twice, or never handed out) is refused with a log line.
+	//! Gives back a buffer from either source; null does nothing. The buffer must be live: one released
+	//! twice, or never handed out, breaks the arena.
 	void release(void* buffer);
 
 	//! Writes one line per live arena block ("address: payload bytes") to logger; returns their number.
@@ -57,7 +57,6 @@ public:
 	bool isInArena(const void* buffer) const;
 
 private:
-	bool isLiveBlock(const s32* header) const;
 	void markFree(s32* header);
 	void popFreeTopBlocks();
 	void mergeWithFreeNeighbours(s32* header);

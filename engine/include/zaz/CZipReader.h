@@ -33,8 +33,6 @@ struct SZipFileEntry : SArchiveEntryName
 	long fileDataPosition = 0;
 	//! The local header; for entries with a data descriptor, the CRC-32 and sizes are the real ones.
 	SZIPFileHeader header;
-	//! Stored entries: 0 not yet checked, 1 the data matched its CRC-32, 2 it did not.
-	u8 storedCrcState = 0;
 };
 
 //! Walks the local file headers once when made, keeps the entries sorted by simple name and opens
@@ -82,12 +80,11 @@ private:
 	//! Where a descriptor with its signature begins whose compressed size counts the bytes from dataPosition
 	//! to it, or -1 when there is none.
 	long endBeforeSignedDescriptor(long dataPosition);
-	IReadFile* openStoredEntry(SZipFileEntry& entry);
+	IReadFile* openStoredEntry(const SZipFileEntry& entry);
 	IReadFile* openDeflatedEntry(const SZipFileEntry& entry);
 	//! Inflates the entry into output (its uncompressed size) through input (a 64 KiB piece buffer);
 	//! null on success, else the line to log.
 	const c8* inflateEntry(const SZipFileEntry& entry, c8* output, u8* input);
-	bool storedDataMatchesCrc(const SZipFileEntry& entry);
 
 };
 } // namespace io

@@ -17,7 +17,10 @@ public:
 	//! A source of real milliseconds. It must never go back (apart from the 32-bit wrap).
 	typedef u32 (*RealTimeSource)();
 
-	//! The default source: milliseconds of the monotonic clock, cut to 32 bits.
+	//! The default source: wall-clock seconds x 1000 + microseconds / 1000, cut to 32 bits.
+	static u32 getWallClockMilliseconds();
+
+	//! Milliseconds of the monotonic clock, cut to 32 bits (for pacing that must not follow the date).
 	static u32 getMonotonicMilliseconds();
 
 	//! Replaces the real-time source (tests drive time through this); null restores the default.

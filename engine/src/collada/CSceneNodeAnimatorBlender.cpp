@@ -29,8 +29,8 @@ void CSceneNodeAnimatorBlender::compile(core::array<u8>* buffer)
 	const s32 count = first ? first->getTargetCount() : 0;
 	const u32 size = first ? static_cast<u32>(first->getTargetsSize()) : 0;
 	core::array<u8>& values = buffer ? *buffer : m_Buffer;
-	// Intended: a given buffer smaller than the layout is grown, rather than written past its end.
-	if (!buffer || values.size() < size * n)
+	// A given buffer must already hold the layout; the blender's own is sized to it.
+	if (!buffer)
 		values.set_used(size * n);
 
 	m_Weights.set_used(n);

@@ -9,10 +9,10 @@ namespace
 {
 const u32 LargestCodePoint = 0x10FFFF;
 
-// UTF-16 surrogate halves are no characters of their own and have no UTF-8 form.
+// A UTF-16 surrogate half gets the three-byte form of its value, like any other code below 0x10000.
 bool isCharacter(u32 code)
 {
-	return code <= LargestCodePoint && (code < 0xD800 || code > 0xDFFF);
+	return code <= LargestCodePoint;
 }
 
 // The lead byte's marker bits of the forms of one to four bytes.
@@ -43,8 +43,7 @@ u32 continuation(c8 byte)
 }
 } // namespace
 
-// Intended: every character up to 0x10FFFF gets its UTF-8 form, where a cap at 109999 lost the ones above
-// it, and a lone surrogate half, which no UTF-8 reader accepts, gets none.
+// Intended: every character up to 0x10FFFF gets its UTF-8 form, where a cap at 109999 lost the ones above it.
 stringc toUTF8(u32 code)
 {
 	if (code == 0 || !isCharacter(code))

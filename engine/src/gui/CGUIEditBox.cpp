@@ -33,8 +33,8 @@ core::stringc toClipboard(const core::stringw& text)
 }
 
 //! The code point of the UTF-8 character at p, and its length in bytes; 0 when the bytes there form no
-//! character: a stray continuation byte, a form cut short or over-long, a surrogate half or a number above
-//! 0x10FFFF. No byte past the terminator is read.
+//! character: a stray continuation byte, a form cut short or over-long, or a number above 0x10FFFF. A surrogate
+//! half comes back as itself, as a copy writes it. No byte past the terminator is read.
 u32 decodeCharacter(const u8* p, u32& length)
 {
 	length = *p < 0x80 ? 1 : *p < 0xC0 ? 0 : *p < 0xE0 ? 2 : *p < 0xF0 ? 3 : *p < 0xF8 ? 4 : 0;
@@ -49,7 +49,7 @@ u32 decodeCharacter(const u8* p, u32& length)
 	}
 	static const u32 SmallestOfLength[5] = {0, 0, 0x80, 0x800, 0x10000};
 	const u32 code = core::getUTF8charValue(character);
-	if (code < SmallestOfLength[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+	if (code < SmallestOfLength[length] || code > 0x10FFFF)
 		return 0;
 	return code;
 }
@@ -902,9 +902,6 @@ void CGUIEditBox::serializeAttributes(io::IAttributes* out, io::SAttributeReadWr
 	out->addEnum("HTextAlign", HTextAlign, GUIAlignmentNames, false);
 	out->addEnum("VTextAlign", VTextAlign, GUIAlignmentNames, false);
 	IGUIEditBox::serializeAttributes(out, options);
-	// Intended: a password box is written with an empty caption, as its password went into the file in clear text.
-	if (PasswordBox)
-		out->setAttribute("Caption", L"");
 }
 
 void CGUIEditBox::deserializeAttributes(io::IAttributes* in, io::SAttributeReadWriteOptions* options)

@@ -64,7 +64,8 @@ IGUIFont* CGUIEnvironment::getFont(const c8* filename)
 	if (!font)
 	{
 		// Intended: the image is opened under the name given, as the lower-cased one missed files named with capitals.
-		CGUIFont* imageFont = new CGUIFont(this, filename);
+		// Its bank is still registered under the lower-cased name, where the bank look-up finds it.
+		CGUIFont* imageFont = new CGUIFont(this, key.c_str());
 		if (!imageFont->load(filename))
 		{
 			discardFont(imageFont);

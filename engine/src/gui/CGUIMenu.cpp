@@ -28,8 +28,6 @@ void CGUIMenu::recalculateSize()
 		{
 			RelativeRect = core::rect<s32>(0, 0, Parent->getAbsolutePosition().LowerRightCorner.X,
 			                               skin->getSize(EGDS_MENU_HEIGHT));
-			// Intended: the desired rectangle takes the menu height too, which the next layout pass otherwise undid.
-			DesiredRect = RelativeRect;
 		}
 		return;
 	}

@@ -1,5 +1,5 @@
 // ZIP archive reader: local-header scan, data descriptors found behind their entries' data, stored entries
-// as windows and deflated entries inflated into memory, all checked against their CRC-32.
+// as windows and deflated entries inflated into memory.
 #include "CZipReader.h"
 
 #include "CLimitReadFile.h"
@@ -30,7 +30,6 @@ const u16 MethodDeflated = 8;
 const u64 MaxDeflateRatio = 1032;
 const u32 ChunkSize = 64 * 1024;
 const c8* const ErrorDecompressing = "Error decompressing";
-const c8* const CrcMismatch = "file is damaged (CRC-32 mismatch).";
 
 SZIPFileHeader parseLocalHeader(const u8* raw)
 {
@@ -225,38 +224,10 @@ IReadFile* CZipReader::openFile(s32 index)
 	}
 }
 
-IReadFile* CZipReader::openStoredEntry(SZipFileEntry& entry)
+IReadFile* CZipReader::openStoredEntry(const SZipFileEntry& entry)
 {
-	// Intended: a stored entry whose bytes fail their CRC-32 is refused rather than handed out damaged.
-	if (entry.storedCrcState == 0)
-		entry.storedCrcState = storedDataMatchesCrc(entry) ? 1 : 2;
-	if (entry.storedCrcState != 1)
-	{
-		logEntryError(CrcMismatch, entry);
-		return nullptr;
-	}
 	File->seek(entry.fileDataPosition, false);
 	return createLimitReadFile(entry.simpleFileName.c_str(), File, static_cast<long>(entry.header.UncompressedSize));
-}
-
-bool CZipReader::storedDataMatchesCrc(const SZipFileEntry& entry)
-{
-	// Stored data is its own uncompressed form: both sizes must agree.
-	if (entry.header.CompressedSize != entry.header.UncompressedSize || !File->seek(entry.fileDataPosition, false))
-		return false;
-	core::array<u8> chunk;
-	chunk.set_used(ChunkSize);
-	uLong crc = crc32(0L, Z_NULL, 0);
-	u32 remaining = entry.header.UncompressedSize;
-	while (remaining > 0)
-	{
-		const u32 size = remaining < ChunkSize ? remaining : ChunkSize;
-		if (!readExactly(File, chunk.pointer(), size))
-			return false;
-		crc = crc32(crc, chunk.const_pointer(), size);
-		remaining -= size;
-	}
-	return crc == entry.header.CRC32;
 }
 
 IReadFile* CZipReader::openDeflatedEntry(const SZipFileEntry& entry)
@@ -315,12 +286,9 @@ const c8* CZipReader::inflateEntry(const SZipFileEntry& entry, c8* output, u8* i
 	}
 	inflateEnd(&stream);
 
-	// Intended: an inflated entry must fill exactly its declared size and match its CRC-32, or it is refused as damaged.
-	// Anything but one whole stream of exactly the declared size is damage, not data.
+	// Intended: an inflation that fails or does not fill exactly the declared size is refused, not handed out as the entry.
 	if (status != Z_STREAM_END || stream.total_out != size)
 		return ErrorDecompressing;
-	if (crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(output), size) != entry.header.CRC32)
-		return CrcMismatch;
 	return nullptr;
 }
 } // namespace io

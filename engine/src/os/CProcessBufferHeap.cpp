@@ -107,13 +107,6 @@ void CProcessBufferHeap::release(void* buffer)
 		return;
 	}
 	s32* header = static_cast<s32*>(buffer) - 1;
-	// Intended: a pointer that is not a live block (a second release) is refused instead of corrupting the arena.
-	if (!isLiveBlock(header))
-	{
-		os::Printer::log("Process buffer heap: refused to release a pointer that is not a live block (released twice?)",
-		                 ELL_ERROR);
-		return;
-	}
 	markFree(header);
 	if (Top[-1] < 0)
 		popFreeTopBlocks();
@@ -162,15 +155,6 @@ bool CProcessBufferHeap::isInArena(const void* buffer) const
 // A live block has a positive header of at least two words, lies wholly below Top and ends in a
 // footer equal to its header. A second release finds the header negated; a pointer that was never
 // handed out (unaligned, above Top, inside a payload) fails one of the other tests.
-bool CProcessBufferHeap::isLiveBlock(const s32* header) const
-{
-	const uintptr_t offset = reinterpret_cast<uintptr_t>(header + 1) - reinterpret_cast<uintptr_t>(Begin);
-	if (offset % WordBytes != 0 || header >= Top)
-		return false;
-	const s32 n = header[0];
-	return n >= BlockOverheadWords && n <= Top - header && header[n - 1] == n;
-}
-
 void CProcessBufferHeap::markFree(s32* header)
 {
 	const s32 n = header[0];

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include <sys/time.h>
+
 namespace zaz
 {
 namespace os
@@ -26,10 +28,15 @@ u32 Timer::LastVirtualTime = 0;
 u32 Timer::StaticTime = 0;
 u32 Timer::StartRealTime = 0;
 u32 Timer::TickCount = 0;
-Timer::RealTimeSource Timer::Source = &Timer::getMonotonicMilliseconds;
+Timer::RealTimeSource Timer::Source = &Timer::getWallClockMilliseconds;
 
-// Intended: the monotonic clock, not the wall clock, so setting the system's date back or forward neither freezes
-// the game's time nor makes it leap.
+u32 Timer::getWallClockMilliseconds()
+{
+	timeval now{};
+	gettimeofday(&now, nullptr);
+	return static_cast<u32>(static_cast<u64>(now.tv_sec) * 1000u + static_cast<u64>(now.tv_usec) / 1000u);
+}
+
 u32 Timer::getMonotonicMilliseconds()
 {
 	const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
@@ -39,7 +46,7 @@ u32 Timer::getMonotonicMilliseconds()
 Timer::RealTimeSource Timer::setRealTimeSource(RealTimeSource source)
 {
 	const RealTimeSource previous = Source;
-	Source = source ? source : &getMonotonicMilliseconds;
+	Source = source ? source : &getWallClockMilliseconds;
 	return previous;
 }
 

@@ -238,14 +238,21 @@ TEST_F(BlenderTest, AllWeightsZeroMixTheFirstChildAsItStandsInTheBuffer)
 	EXPECT_TRUE(Box->getPosition().equals(core::vector3df(2, 0, 0)));
 }
 
-TEST_F(BlenderTest, GivenBufferTooSmallIsGrownBeforeTheValuesArePlaced)
+TEST_F(BlenderTest, AGivenBufferIsUsedInPlaceAndZeroedWhole)
 {
+	// Position 12, light colour 16, weight 4, transparency 4 bytes, three children each; the caller gives
+	// room for more, and the blender neither moves nor cuts it.
+	const u32 needed = 3u * (12 + 16 + 4 + 4);
 	core::array<u8> buffer;
-	buffer.set_used(4);
+	buffer.set_used(needed + 8);
+	for (u32 i = 0; i < buffer.size(); ++i)
+		buffer[i] = 0xAB;
+	const u8* storage = buffer.const_pointer();
 	Blender->compile(&buffer);
-	// Position 12, light colour 16, weight 4, transparency 4 bytes, three children each.
-	ASSERT_EQ(buffer.size(), 3u * (12 + 16 + 4 + 4));
+	ASSERT_EQ(buffer.size(), needed + 8);
+	EXPECT_EQ(buffer.const_pointer(), storage);
 	EXPECT_EQ(Blender->m_ValuePtrs[1], buffer.pointer() + 3 * 12);
+	EXPECT_EQ(buffer[needed + 7], 0u) << "the whole buffer is zeroed";
 	setWeights(1, 0, 0);
 	Root->OnAnimate(0);
 	EXPECT_TRUE(Box->getPosition().equals(core::vector3df(0, 0, 0)));

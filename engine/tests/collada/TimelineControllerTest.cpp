@@ -143,6 +143,10 @@ TEST_F(TimelineControllerTest, ClipsAreFoundByNameWhateverTheCase)
 	EXPECT_EQ(Timeline->setClip(-1), -1);
 	EXPECT_EQ(Timeline->getCurrentClipIndex(), 1);
 	EXPECT_EQ(Timeline->getCurrentClipEnd(), 1000);
+	// Indices outside the library read nothing past it: they answer the current range and no name.
+	EXPECT_EQ(Timeline->getClipStart(3), 0);
+	EXPECT_EQ(Timeline->getClipEnd(-1), 1000);
+	EXPECT_STREQ(Timeline->getClipName(3), "");
 }
 
 TEST_F(TimelineControllerTest, RangeIsKeptByATimelineWithClipsAndUsedByOneWithout)

@@ -17,21 +17,15 @@ namespace
 {
 const u32 LastCodePoint = 0x10FFFF;
 
-bool isSurrogate(u32 code)
-{
-	return code >= 0xD800 && code <= 0xDFFF;
-}
-
-// python3 encodes every code point from 1 on (surrogates excepted: its codec refuses them) and ends
-// each with a zero byte, which no UTF-8 form of a non-zero code point contains.
+// python3 encodes every code point from 1 on (a lone surrogate half through 'surrogatepass', the three-byte
+// form of its value) and ends each with a zero byte, which no UTF-8 form of a non-zero code point contains.
 std::vector<std::string> pythonEncodings()
 {
 	const char* script =
 		"import sys\n"
 		"out = bytearray()\n"
 		"for c in range(1, 0x110000):\n"
-		"    if 0xD800 <= c <= 0xDFFF: continue\n"
-		"    out += chr(c).encode('utf-8') + b'\\0'\n"
+		"    out += chr(c).encode('utf-8', 'surrogatepass') + b'\\0'\n"
 		"sys.stdout.buffer.write(out)\n";
 	const std::string command = "python3 -c \"" + std::string(script) + "\"";
 	std::vector<std::string> encodings;
@@ -63,13 +57,10 @@ std::string bytesOf(const stringc& s)
 TEST(UTF8, EveryCodePointAgreesWithPython)
 {
 	const std::vector<std::string> expected = pythonEncodings();
-	ASSERT_EQ(expected.size(), LastCodePoint - 0x800u) << "python3 gave no table";
-	size_t row = 0;
+	ASSERT_EQ(expected.size(), LastCodePoint) << "python3 gave no table";
 	for (u32 code = 1; code <= LastCodePoint; ++code)
 	{
-		if (isSurrogate(code))
-			continue;
-		const std::string& bytes = expected[row++];
+		const std::string& bytes = expected[code - 1];
 		ASSERT_EQ(bytesOf(toUTF8(code)), bytes) << "encoding of " << code;
 		ASSERT_EQ(getUTF8charValue(bytes.c_str()), code) << "decoding of " << code;
 	}
@@ -82,7 +73,8 @@ TEST(UTF8, KnownFormsAndEdges)
 	EXPECT_EQ(bytesOf(toUTF8(0x10000)), "\xF0\x90\x80\x80");
 	EXPECT_EQ(bytesOf(toUTF8(0x1F600)), "\xF0\x9F\x98\x80");
 	EXPECT_EQ(toUTF8(0).size(), 0u);
-	EXPECT_EQ(toUTF8(0xD800).size(), 0u);
+	EXPECT_EQ(bytesOf(toUTF8(0xD800)), "\xED\xA0\x80");
+	EXPECT_EQ(bytesOf(toUTF8(0xDFFF)), "\xED\xBF\xBF");
 	EXPECT_EQ(toUTF8(0x110000).size(), 0u);
 	EXPECT_EQ(toUTF8(0xFFFFFFFF).size(), 0u);
 }

@@ -165,6 +165,20 @@ TEST_F(EditBoxTest, ClipboardKeepsCharactersBeyondASCII)
 	EXPECT_EQ(text(box), L"\u00e9!");
 }
 
+TEST_F(EditBoxTest, ALoneSurrogateHalfSurvivesACopyAndAPaste)
+{
+	// A wide text read from a UTF-16 file keeps each half of a pair as a character of its own.
+	gui::CGUIEditBox* box = addBox(L"");
+	type(box, L"a");
+	type(box, std::wstring(1, static_cast<wchar_t>(0xD83D)).c_str());
+	press(box, KEY_KEY_A, false, true);
+	press(box, KEY_KEY_C, false, true);
+	EXPECT_EQ(Clipboard->Text, "a\xED\xA0\xBD");
+	press(box, KEY_END);
+	press(box, KEY_KEY_V, false, true);
+	EXPECT_EQ(text(box), (std::wstring{L'a', static_cast<wchar_t>(0xD83D), L'a', static_cast<wchar_t>(0xD83D)}));
+}
+
 TEST_F(EditBoxTest, PastedBytesThatFormNoCharacterAreTakenAsLatin1)
 {
 	struct Case
@@ -176,7 +190,6 @@ TEST_F(EditBoxTest, PastedBytesThatFormNoCharacterAreTakenAsLatin1)
 		{"\xC3", L"\u00C3"},                           // cut short by the end
 		{"\xC3\x41", L"\u00C3A"},                      // no continuation byte
 		{"\xC0\x80x", L"\u00C0\u0080x"},               // over-long
-		{"\xED\xA0\x80", L"\u00ED\u00A0\u0080"},       // surrogate half
 		{"\xF4\x90\x80\x80", L"\u00F4\u0090\u0080\u0080"}, // above 0x10FFFF
 		{"\x80\xBF", L"\u0080\u00BF"},                 // continuation bytes as leads
 		{"\xF8\x88", L"\u00F8\u0088"},

@@ -183,6 +183,16 @@ TEST_F(GlyphSheets, DamagedSheetsAreReportedAndLeaveNothingRegistered)
 	}
 }
 
+TEST_F(GlyphSheets, ASheetNamedWithCapitalsOpensAndItsBankIsFoundUnderAnySpelling)
+{
+	ASSERT_TRUE(runCommand("cp '" + (Folder / "sheet.ppm") + "' '" + (Folder / "Sheet.PPM") + "'"));
+	gui::IGUIFont* font = Environment->getFont((Folder / "Sheet.PPM").c_str());
+	ASSERT_NE(font, nullptr);
+	gui::IGUISpriteBank* bank = static_cast<gui::CGUIFont*>(font)->getSpriteBank();
+	EXPECT_EQ(Environment->getSpriteBank((Folder / "Sheet.PPM").c_str()), bank);
+	EXPECT_EQ(Environment->getSpriteBank((Folder / "sheet.ppm").c_str()), bank);
+}
+
 TEST_F(GlyphSheets, MissingFileIsReported)
 {
 	EXPECT_EQ(Environment->getFont((Folder / "none.png").c_str()), nullptr);

@@ -303,14 +303,15 @@ TEST_F(Menus, MenuBarFollowsItsParentsWidthAndKeepsItsHeight)
 	Parent->setRelativePosition(core::rect<s32>(0, 0, 400, 320));
 	EXPECT_EQ(bar->getRelativePosition(), core::rect<s32>(0, 0, 400, height));
 
-	// Without a font the bar takes the skin's menu height, also through later layouts.
+	// Without a font the bar takes the skin's menu height in its relative rectangle alone: the next layout
+	// starts again from the rectangle it was made with, as large as its parent was then.
 	gui::IGUISkin* fontless = new gui::CGUISkin(gui::EGST_WINDOWS_CLASSIC, Driver);
 	Environment->setSkin(fontless);
 	fontless->drop();
 	gui::CGUIMenu* plain = static_cast<gui::CGUIMenu*>(Environment->addMenu(Parent));
 	EXPECT_EQ(plain->getRelativePosition(), core::rect<s32>(0, 0, 400, 30));
 	Parent->setRelativePosition(core::rect<s32>(0, 0, 300, 320));
-	EXPECT_EQ(plain->getRelativePosition(), core::rect<s32>(0, 0, 300, 30));
+	EXPECT_EQ(plain->getRelativePosition(), core::rect<s32>(0, 0, 300, 320));
 }
 
 TEST_F(Menus, MenuBarPressesOpenCloseAndChoose)

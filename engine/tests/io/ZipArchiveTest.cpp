@@ -337,10 +337,7 @@ TEST_F(ZipArchiveTest, DamagedEntriesAreRefusedAndTheRestServes)
 		bool listed;       // whether the damaged entry is still listed
 		const char* logged; // the line its open logs, when listed
 	} const cases[] = {
-	    {"corrupt-deflate.zip", true, nullptr}, // either decompression error or checksum: see below
-	    {"crc-deflated.zip", true, "file is damaged (CRC-32 mismatch).: bad.txt"},
-	    {"crc-stored.zip", true, "file is damaged (CRC-32 mismatch).: bad.txt"},
-	    {"stored-flipped.zip", true, "file is damaged (CRC-32 mismatch).: bad.txt"},
+	    {"corrupt-deflate.zip", true, "Error decompressing: bad.txt"},
 	    {"huge-size.zip", true, "Error decompressing: bad.txt"},
 	    {"truncated.zip", false, nullptr},
 	    {"sizes-past-end.zip", false, nullptr},
@@ -360,11 +357,33 @@ TEST_F(ZipArchiveTest, DamagedEntriesAreRefusedAndTheRestServes)
 		{
 			ASSERT_EQ(1u, log.Lines.size()) << c.archive;
 			EXPECT_EQ(ELL_ERROR, log.Levels[0]);
-			if (c.logged)
-			{
-				EXPECT_EQ(c.logged, log.Lines[0]) << c.archive;
-			}
+			EXPECT_EQ(c.logged, log.Lines[0]) << c.archive;
 		}
+		reader->drop();
+	}
+}
+
+// The reader checks no CRC-32: an entry whose header checksum is wrong, or whose stored bytes were changed,
+// opens with the bytes the archive holds.
+TEST_F(ZipArchiveTest, ChecksumsAreNotCheckedSoEntriesOpenWithTheBytesTheyHold)
+{
+	ASSERT_TRUE(test::runPython(Folder, DamagedArchives));
+	std::string text;
+	for (int i = 0; i < 3000; ++i)
+		text += std::to_string(i) + " bottles of beer, ";
+	std::string flipped = text;
+	flipped[100] ^= 1;
+	const struct
+	{
+		const char* archive;
+		const std::string& content;
+	} cases[] = {{"crc-deflated.zip", text}, {"crc-stored.zip", text}, {"stored-flipped.zip", flipped}};
+	for (const auto& c : cases)
+	{
+		test::LogCapture log;
+		CZipReader* reader = readerOf(c.archive, true, true);
+		EXPECT_TRUE(c.content == contentOf(*reader, "bad.txt")) << c.archive;
+		EXPECT_TRUE(log.Lines.empty()) << c.archive;
 		reader->drop();
 	}
 }

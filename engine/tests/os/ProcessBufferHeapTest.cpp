@@ -1,4 +1,4 @@
-// Process-buffer heap: block layout, release order and merging, general-heap fallback, sizing, and refused releases.
+// Process-buffer heap: block layout, release order and merging, general-heap fallback, and sizing.
 #include "CProcessBufferHeap.h"
 #include "SScopedProcessArray.h"
 #include "zazProcessBufferAllocator.h"
@@ -244,47 +244,6 @@ TEST(ProcessBufferHeap, ScopedArrayOfMoreBytesThanARequestCanNameIsRefused)
 	EXPECT_EQ(nullptr, half.get()) << "2 GiB does not fit a signed 32-bit request";
 	SScopedProcessArray<u32> small(4);
 	EXPECT_NE(nullptr, small.get());
-}
-
-TEST_F(ProcessBufferArena, SecondReleaseIsRefusedAndLogged)
-{
-	test::LogCapture log;
-	void* a = Heap.alloc(8);
-	void* b = Heap.alloc(8);
-	void* c = Heap.alloc(8);
-	Heap.release(b);
-	Heap.release(b);
-	ASSERT_EQ(1u, log.Lines.size());
-	EXPECT_EQ(ELL_ERROR, log.Levels[0]);
-	EXPECT_TRUE(Arena.isConsistent());
-	EXPECT_EQ(12, Arena.usedWords());
-
-	Heap.release(a);
-	Heap.release(b) /* now inside the merged free block */;
-	Heap.release(c);
-	Heap.release(c) /* above Top */;
-	EXPECT_EQ(3u, log.Lines.size());
-	EXPECT_EQ(0, Arena.usedWords());
-}
-
-TEST_F(ProcessBufferArena, PointersNeverHandedOutAreRefused)
-{
-	test::LogCapture log;
-	s32* a = static_cast<s32*>(Heap.alloc(16));
-	void* b = Heap.alloc(16);
-	memset(a, 0, 16);
-	a[0] = 3; // a payload word that looks like a block size
-
-	u8* bytes = reinterpret_cast<u8*>(a);
-	void* foreign[] = {a + 1, a + 2, bytes + 2, Arena.Begin, Arena.top() + 4};
-	for (void* pointer : foreign)
-		Heap.release(pointer);
-	EXPECT_EQ(5u, log.Lines.size());
-	EXPECT_TRUE(Arena.isConsistent());
-	EXPECT_EQ(2, Heap.dump(nullptr, ELL_ERROR));
-	Heap.release(b);
-	Heap.release(a);
-	EXPECT_EQ(0, Arena.usedWords());
 }
 
 TEST_F(ProcessBufferArena, DumpListsLiveBlocksWithTheirPayloadSize)

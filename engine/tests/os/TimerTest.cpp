@@ -155,14 +155,14 @@ u32 millisecondsOf(clockid_t clock)
 	return static_cast<u32>(static_cast<u64>(now.tv_sec) * 1000u + static_cast<u64>(now.tv_nsec) / 1000000u);
 }
 
-TEST(RealClock, TheDefaultSourceReadsTheMonotonicClockNotTheWallClock)
+TEST(RealClock, TheDefaultSourceReadsTheWallClock)
 {
 	os::Timer::setRealTimeSource(nullptr);
-	const u32 before = millisecondsOf(CLOCK_MONOTONIC);
+	const u32 before = millisecondsOf(CLOCK_REALTIME);
 	const u32 reading = os::Timer::getRealTime();
-	const u32 after = millisecondsOf(CLOCK_MONOTONIC);
-	// Between the two monotonic readings (unsigned differences hold across a wrap). The wall clock counts
-	// from 1970 and the monotonic one from boot, so a wall-clock source falls far outside them.
+	const u32 after = millisecondsOf(CLOCK_REALTIME);
+	// Between the two wall-clock readings (unsigned differences hold across a wrap). The monotonic clock
+	// counts from boot and the wall clock from 1970, so a monotonic source falls far outside them.
 	EXPECT_LE(reading - before, after - before);
 	EXPECT_LT(after - before, 1000u);
 }

@@ -37,7 +37,7 @@ TEST_F(FrameClockTest, TheEnginesAndTheMoviesClocksShowTheFramesTime)
 	FrameClock::Uninstall();
 	EXPECT_FALSE(FrameClock::IsInstalled());
 	FrameClock::Advance(1000);
-	EXPECT_EQ(zaz::os::Timer::setRealTimeSource(nullptr), &zaz::os::Timer::getMonotonicMilliseconds);
+	EXPECT_EQ(zaz::os::Timer::setRealTimeSource(nullptr), &zaz::os::Timer::getWallClockMilliseconds);
 }
 
 TEST_F(FrameClockTest, EachFrameIsWorthOneLogicStepAtEveryRate)

@@ -19,7 +19,7 @@ public:
 
 	//! Appends a child (grabbed). Children are appended before compile.
 	void addAnimator(ISceneNodeAnimator* child);
-	//! Lays out the blend buffer (buffer, grown when smaller than needed, or an own one), points the
+	//! Lays out the blend buffer (buffer, which must hold the layout already, or an own one), points the
 	//! children's targets into it, sets every weight to 0 and binds the real targets when bound.
 	virtual void compile(core::array<u8>* buffer);
 
