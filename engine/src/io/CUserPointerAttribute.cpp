@@ -21,6 +21,8 @@ void CUserPointerAttribute::getString(c8* target, u32 targetSize) const
 	snprintf(target, targetSize, "0x%" PRIxPTR, reinterpret_cast<uintptr_t>(Pointer));
 }
 
+// Intended: the text holds the pointer's full width, here and in getString: "0x%x" kept a 64-bit pointer's low
+// half, which read back pointed elsewhere.
 void CUserPointerAttribute::setString(const c8* text)
 {
 	uintptr_t value = 0;
