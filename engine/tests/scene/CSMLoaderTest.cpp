@@ -261,6 +261,21 @@ TEST(CSMFileReader, AFileOfOnlyItsVersionHoldsNothing)
 	}
 }
 
+// A group whose properties run 4 MB to the end of the file: the text is read whole, in one pass over its
+// bytes. Grown one byte at a time, each byte copied the text read so far (8 TB of copies here).
+TEST(CSMFileReader, AGroupsTextOfFourMegabytesIsReadWhole)
+{
+	const size_t length = 4u << 20;
+	std::string bytes = {5, 0, 0, 0, 1, 0, 0, 0};
+	bytes += std::string(8, '\0');   // flags, parent group
+	bytes += std::string(length, 'e'); // properties, no terminator before the end
+	scene::CSMFile level;
+	loadLevel(level, bytes);
+	ASSERT_EQ(level.groups.size(), 1u);
+	EXPECT_EQ(level.groups[0]->properties.size(), u32(length));
+	EXPECT_EQ(level.groups[0]->properties[u32(length - 1)], 'e');
+}
+
 // Records the mesh never uses are read all the same, so the camera and entities after the meshes land where
 // the file has them, in both versions.
 TEST_F(CSMLoader, GroupsEntitiesAndTheCameraAreReadInFileOrder)

@@ -4,6 +4,7 @@
 #include "IReadFile.h"
 
 #include <cstring>
+#include <string>
 
 namespace zaz
 {
@@ -47,10 +48,11 @@ u8 BinaryFileReader::readByte()
 
 core::stringc BinaryFileReader::readString()
 {
-	core::stringc text;
+	// Intended: the engine string grows by one byte per append, copying the whole text each time, so a hostile file's string of a megabyte took minutes; the bytes gather in a buffer that doubles.
+	std::string bytes;
 	for (u8 c = readByte(); c != 0; c = readByte())
-		text.append(c8(c));
-	return text;
+		bytes += c8(c);
+	return core::stringc(bytes.c_str(), u32(bytes.size()));
 }
 
 void BinaryFileReader::readVec3f(core::vector3df* v)
