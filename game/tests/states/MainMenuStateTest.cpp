@@ -19,6 +19,7 @@
 #include "menus/LoadingMenu.h"
 #include "menus/SwfMenu.h"
 #include "platform/screen_turn.h"
+#include "player/player_context.h"
 #include "skate/GameProfile.h"
 #include "skate/SkateInventoryConfiguration.h"
 #include "skate/SkaterConfiguration.h"
@@ -29,6 +30,8 @@
 #include "support/QuietSoundManager.h"
 #include "text/StringMgr.h"
 #include "text/SwfHostHooks.h"
+#include "text/bitmap_glyph_provider.h"
+#include "text/glyph_provider.h"
 #include "world/World.h"
 
 #include "ITexture.h"
@@ -251,6 +254,19 @@ TEST_F(MainMenuState, TheLoadTakesThirtySixStepsAndShowsStepTimes100Over19)
 	EXPECT_EQ(intMember("shopRows"), int(catalogue->m_skateboardDeckPerformanceArray.m_num + catalogue->m_skateboardTruckPerformanceArray.m_num +
 	                                     catalogue->m_skateboardWheelPerformanceArray.m_num));
 	EXPECT_EQ(intMember("inventoryRows"), 24);
+}
+
+TEST_F(MainMenuState, ItsMovieGetsADeviceFontAtlasAndNoBitmapFontAtlas)
+{
+	GSMainMenu& loaded = loadedMenu();
+	ASSERT_NE(loaded.m_swfMenu, nullptr);
+	const swf::player_context* context = loaded.m_swfMenu->m_menuFX->GetContext();
+	ASSERT_NE(context, nullptr) << "the menu's movie has a context of its own";
+	ASSERT_NE(context->get_glyph_provider(), nullptr);
+	EXPECT_NE(context->get_glyph_provider()->get_texture_cache(), nullptr);
+	// The bitmap-font provider is there for its font table, without an atlas to draw from.
+	ASSERT_NE(context->get_bitmap_glyph_provider(), nullptr);
+	EXPECT_EQ(context->get_bitmap_glyph_provider()->get_texture_cache(), nullptr);
 }
 
 TEST_F(MainMenuState, TheLoadingScreenIsDrawnOverItsBackground)
