@@ -772,6 +772,32 @@ TEST_F(MainMenuState, EveryBoardWearsTheTexturesItsEquipmentIsNamedAfter)
 			<< Driver->getTextureByIndex(i)->getName().c_str();
 }
 
+TEST_F(MainMenuState, AChangedBoardWearsTheTexturesTheLibraryFilesNameNow)
+{
+	GSMainMenu& m = loadedMenu();
+	const int c = 0;
+	// What the library files name for the character's current equipment, as the catalogue read them at start-up;
+	// then the catalogue in memory is made to name other textures than the files.
+	std::string onDisk[3];
+	for (int kind = 0; kind < 3; ++kind)
+		onDisk[kind] = catalogue->GetLibrary(kind).Get(catalogue->GetMapId(c, kind, m.m_skaterConfigs[c]->m_gear.m_currentId[kind]))->name;
+	ASSERT_EQ(onDisk[0], "deck_harbour.tga") << "Tattoo Guy rides his favourite deck";
+	for (SimpleAnimatedObjectDescriptorArray* library : {&catalogue->m_skateboardDeckDescriptorArray,
+	         &catalogue->m_skateboardTruckDescriptorArray, &catalogue->m_skateboardWheelDescriptorArray})
+		for (auto& item : library->m_simpleAnimatedObjectDescriptor)
+			item->name = "stale_" + item->name;
+
+	m.OnFSCommand("load3D", "char_select");
+	ASSERT_EQ(m.CurrentCharacter(), c);
+	for (int kind = 0; kind < 3; ++kind)
+	{
+		ASSERT_NE(m.m_boardTextures[c][kind], nullptr) << kind;
+		const std::string worn = m.m_boardTextures[c][kind]->getName().c_str();
+		EXPECT_EQ(worn.substr(worn.size() - std::min(worn.size(), onDisk[kind].size())), onDisk[kind]) << kind;
+		EXPECT_EQ(worn.find("stale_"), std::string::npos) << worn;
+	}
+}
+
 TEST_F(MainMenuState, LeavingRemovesEveryEquipmentTextureAndLockedCharactersWearBlack)
 {
 	Application::GetInstance().m_genericCharacters[1].m_status = Gear::GearElement::LOCKED;
