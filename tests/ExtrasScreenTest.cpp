@@ -1,8 +1,8 @@
 // The main menu's extras screen in the real game, reached by its button on the title screen as a player would: the
 // movie the menu loads there (compressed) draws each kind of bitmap (the first twice), a gradient, an attached,
 // a load-event and a removed box, a square under nested masks, static text, a morph halfway, a button clip that
-// answers a touch, cards and a text under filters, an HTML text, a line in a bitmap font, and the boxes and texts
-// its script colours, moves and fills through the builtin classes.
+// answers a touch, cards and a text under filters, an HTML text, and the boxes and texts its script colours, moves
+// and fills through the builtin classes.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -82,8 +82,8 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 		{85, 110, BACKGROUND, "past the morph's halfway width"},
 		{100, 100, {40, 180, 80}, "the button, up"},
 		{195, 110, {255, 255, 255}, "the box beside the button"},
-		// Below the bitmap font: the exported box attachMovie placed, the box its load event coloured, and no
-		// trace of the red box a removal tag took away.
+		// The exported box attachMovie placed, the box its load event coloured, and no trace of the red box a
+		// removal tag took away.
 		{300, 70, {40, 200, 200}, "the attached box"},
 		{340, 70, {34, 170, 136}, "the box its load event coloured"},
 		{380, 70, BACKGROUND, "where the removed box stood"},
@@ -167,19 +167,6 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 	EXPECT_GT(countNear(shot, 210, 228, 370, 258, {102, 255, 51}), 10) << "the TextFormat's green";
 	EXPECT_GT(countNear(shot, 210, 260, 370, 290, {255, 255, 255}), 10) << "the Date's text";
 	EXPECT_GT(countNear(shot, 20, 290, 140, 320, {255, 255, 255}), 10) << "the Selection's answer";
-
-	// The bitmap font's letters: orange in their upper rows, blue in their lower ones, as the font file paints
-	// them (a device font draws the text's one colour).
-	const Rgb ORANGE{255, 140, 0}, BLUE{60, 170, 255};
-	// Its letters fill rows 27 to 40.
-	EXPECT_GT(countNear(shot, 280, 27, 420, 35, ORANGE), 40) << "the bitmap font's orange rows";
-	EXPECT_GT(countNear(shot, 280, 35, 420, 41, BLUE), 30) << "the bitmap font's blue rows";
-	EXPECT_EQ(countNear(shot, 280, 20, 420, 35, BLUE), 0) << "no blue above";
-	EXPECT_EQ(countNear(shot, 280, 35, 420, 50, ORANGE), 0) << "no orange below";
-	// The B: its left stem in both colours, its hole the background.
-	expectColour(shot, 281, 28, ORANGE, "the B's top left", 8);
-	expectColour(shot, 281, 39, BLUE, "the B's bottom left", 8);
-	expectColour(shot, 284, 31, BACKGROUND, "inside the B", 8);
 
 	// The text under a glow: its white letters, and the cyan around them.
 	EXPECT_GT(countNear(shot, 390, 240, 470, 268, {255, 255, 255}), 10) << "the glowing text";

@@ -52,7 +52,6 @@ const int LOADING_BACKGROUNDS = 7;
 const float EQUIPMENT_SPIN_SPEED = 1.5f;
 const int DEFAULT_VOLUME = 50;
 const int GLYPH_ATLAS_SIDE = 1024;
-const int BITMAP_GLYPH_ATLAS_SIDE = 128; // room for a screen of small bitmap-font letters
 // The text reload's steps before the text menus.
 const int TEXT_RELOAD_FIXED_STEPS = 14;
 
@@ -189,9 +188,7 @@ void GSMainMenu::LoadIncremental(int step)
 	{
 		RudezeRA::InitializationParameters parameters;
 		parameters.glyphTextureCacheSize = RudezeRA::Size(GLYPH_ATLAS_SIDE, GLYPH_ATLAS_SIDE);
-		// Intended: the menu gets a bitmap-font atlas, so a font name that leads to a ".fnt" file draws its glyphs
-		// (the extras screen has one) instead of logging for each glyph that no atlas exists.
-		parameters.bitmapGlyphTextureCacheSize = RudezeRA::Size(BITMAP_GLYPH_ATLAS_SIDE, BITMAP_GLYPH_ATLAS_SIDE);
+		parameters.bitmapGlyphTextureCacheSize = RudezeRA::Size(0, 0);
 		parameters.loadFontsInMemory = true;
 		m_swfMenu = new SwfMenu(MOVIE, this, &parameters);
 		break;

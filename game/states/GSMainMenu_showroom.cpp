@@ -46,16 +46,21 @@ zaz::scene::ISceneNode* findBelow(zaz::scene::ISceneNode* root, const char* name
 {
 	return root ? SceneNodeTraverseTools::FindSceneNode(root, name) : nullptr;
 }
+
+//! The texture of an equipment library's item: the item's name is its texture file.
+zaz::video::ITexture* itemTexture(const SimpleAnimatedObjectDescriptorArray& library, int libraryIndex)
+{
+	const SimpleAnimatedObjectDescriptor* descriptor = library.Get(libraryIndex);
+	if (!descriptor || !videoDriver() || descriptor->name.empty())
+		return nullptr;
+	return videoDriver()->getTexture(descriptor->name.c_str());
+}
 } // namespace
 
 zaz::video::ITexture* GSMainMenu::equipmentTexture(int category, int libraryIndex)
 {
 	const SkateInventoryConfiguration* equipment = catalogue();
-	const SimpleAnimatedObjectDescriptor* descriptor = equipment ? equipment->GetLibrary(category).Get(libraryIndex) : nullptr;
-	// An equipment item's name is its texture file.
-	if (!descriptor || !videoDriver() || descriptor->name.empty())
-		return nullptr;
-	return videoDriver()->getTexture(descriptor->name.c_str());
+	return equipment ? itemTexture(equipment->GetLibrary(category), libraryIndex) : nullptr;
 }
 
 void GSMainMenu::buildBoards(int first, int last)
@@ -185,10 +190,15 @@ void GSMainMenu::FreeTexture(zaz::scene::ISceneNode* board, int character)
 
 void GSMainMenu::ReplaceTexture(zaz::scene::ISceneNode* board, int character, int deck, int truck, int wheel)
 {
+	// The libraries are read from their files again, so a board changed in the menu wears what they hold now.
+	const SimpleAnimatedObjectDescriptorArray libraries[3] = {
+		SimpleAnimatedObjectDescriptorArray(SkateInventoryConfiguration::DECK_LIBRARY_FILE),
+		SimpleAnimatedObjectDescriptorArray(SkateInventoryConfiguration::TRUCK_LIBRARY_FILE),
+		SimpleAnimatedObjectDescriptorArray(SkateInventoryConfiguration::WHEEL_LIBRARY_FILE)};
 	const int indices[3] = {deck, truck, wheel};
 	for (int k = 0; k < 3; ++k)
 	{
-		m_boardTextures[character][k] = equipmentTexture(k, indices[k]);
+		m_boardTextures[character][k] = itemTexture(libraries[k], indices[k]);
 		if (board)
 			SceneNodeTraverseTools::ReplaceTexture(board, PLACEHOLDERS[k], m_boardTextures[character][k]);
 	}

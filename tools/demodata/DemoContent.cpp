@@ -58,12 +58,11 @@ const DemoContent::Kind KINDS[] = {
 	 "font-cache movie; the menus' fonts",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler, fixtures::EquipmentFileWriter::library, "
 	 "Picture; the fonts are DejaVu Sans and M+ 1 (Japanese) copied from the system", addMainMenuMovie},
-	{"extras.swf, pixels.fnt.ttf",
+	{"extras.swf",
 	 "the main menu's extras screen, loaded by the menu's MovieClipLoader each time the screen is shown: pictures of "
-	 "each bitmap kind, a morph, a button, filtered and HTML text, boxes the builtin classes colour and move, sounds; "
-	 "the bitmap font of one of its lines (the font table's path for the movie font \"pixels.fnt\")",
+	 "each bitmap kind, a morph, a button, filtered and HTML text, boxes the builtin classes colour and move, sounds",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::MorphShapeWriter, fixtures::Avm1Assembler, "
-	 "fixtures::NativeTextureWriter, fixtures::FntWriter", addExtrasMovie},
+	 "fixtures::NativeTextureWriter", addExtrasMovie},
 	{"Tricks.swf",
 	 "the heads-up display (HudMenu) of a run: its stick, buttons and balance gauge; shown once the in-game state exists",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addHudMovie},

@@ -132,9 +132,33 @@ TEST_F(Tables, CellTextsAreShortenedToTheirColumn)
 			EXPECT_LE(width(shown.c_str()), room);
 		}
 	}
-	// A column narrower than its padding shows dots only, not its whole text.
+	// A column is never set narrower than its caption and its padding.
 	table->setColumnWidth(0, 0);
 	EXPECT_EQ(table->getColumnWidth(0), static_cast<u32>(width(L"Name") + 10));
+}
+
+TEST_F(Tables, ALoadedColumnWithNoRoomInsideItsPaddingShowsOnlyTheDots)
+{
+	// Only a loaded table has columns narrower than twice the padding (5 on either side): there the text has no
+	// room at all, and is neither shown whole nor cut to a start.
+	gui::CGUITable* table = addTable();
+	ASSERT_EQ(table->getCellWidthPadding(), 5);
+	for (const s32 columnWidth : {0, 6, 10})
+	{
+		io::IAttributes* file = FileSystem->createEmptyAttributes(Driver);
+		file->addInt("ColumnCount", 1);
+		file->addString("Column0name", L"");
+		file->addInt("Column0width", columnWidth);
+		file->addInt("RowCount", 2);
+		file->addString("Row0cell0text", L"Kickflip");
+		file->addString("Row1cell0text", L"");
+		table->deserializeAttributes(file);
+		file->drop();
+		ASSERT_EQ(table->getRowCount(), 2) << columnWidth;
+		EXPECT_STREQ(table->getCellText(0, 0), L"Kickflip") << columnWidth;
+		EXPECT_EQ(std::wstring(table->getCellShownText(0, 0)), L"...") << columnWidth;
+		EXPECT_EQ(std::wstring(table->getCellShownText(1, 0)), L"") << columnWidth;
+	}
 }
 
 TEST_F(Tables, ACellTextExactlyAsWideAsItsRoomIsShownWhole)

@@ -19,6 +19,7 @@
 #include "menus/LoadingMenu.h"
 #include "menus/SwfMenu.h"
 #include "platform/screen_turn.h"
+#include "player/player_context.h"
 #include "skate/GameProfile.h"
 #include "skate/SkateInventoryConfiguration.h"
 #include "skate/SkaterConfiguration.h"
@@ -29,6 +30,8 @@
 #include "support/QuietSoundManager.h"
 #include "text/StringMgr.h"
 #include "text/SwfHostHooks.h"
+#include "text/bitmap_glyph_provider.h"
+#include "text/glyph_provider.h"
 #include "world/World.h"
 
 #include "ITexture.h"
@@ -251,6 +254,19 @@ TEST_F(MainMenuState, TheLoadTakesThirtySixStepsAndShowsStepTimes100Over19)
 	EXPECT_EQ(intMember("shopRows"), int(catalogue->m_skateboardDeckPerformanceArray.m_num + catalogue->m_skateboardTruckPerformanceArray.m_num +
 	                                     catalogue->m_skateboardWheelPerformanceArray.m_num));
 	EXPECT_EQ(intMember("inventoryRows"), 24);
+}
+
+TEST_F(MainMenuState, ItsMovieGetsADeviceFontAtlasAndNoBitmapFontAtlas)
+{
+	GSMainMenu& loaded = loadedMenu();
+	ASSERT_NE(loaded.m_swfMenu, nullptr);
+	const swf::player_context* context = loaded.m_swfMenu->m_menuFX->GetContext();
+	ASSERT_NE(context, nullptr) << "the menu's movie has a context of its own";
+	ASSERT_NE(context->get_glyph_provider(), nullptr);
+	EXPECT_NE(context->get_glyph_provider()->get_texture_cache(), nullptr);
+	// The bitmap-font provider is there for its font table, without an atlas to draw from.
+	ASSERT_NE(context->get_bitmap_glyph_provider(), nullptr);
+	EXPECT_EQ(context->get_bitmap_glyph_provider()->get_texture_cache(), nullptr);
 }
 
 TEST_F(MainMenuState, TheLoadingScreenIsDrawnOverItsBackground)
@@ -754,6 +770,32 @@ TEST_F(MainMenuState, EveryBoardWearsTheTexturesItsEquipmentIsNamedAfter)
 	for (zaz::u32 i = 0; i < Driver->getTextureCount(); ++i)
 		EXPECT_EQ(std::string(Driver->getTextureByIndex(i)->getName().c_str()).find("deck_"), std::string::npos)
 			<< Driver->getTextureByIndex(i)->getName().c_str();
+}
+
+TEST_F(MainMenuState, AChangedBoardWearsTheTexturesTheLibraryFilesNameNow)
+{
+	GSMainMenu& m = loadedMenu();
+	const int c = 0;
+	// What the library files name for the character's current equipment, as the catalogue read them at start-up;
+	// then the catalogue in memory is made to name other textures than the files.
+	std::string onDisk[3];
+	for (int kind = 0; kind < 3; ++kind)
+		onDisk[kind] = catalogue->GetLibrary(kind).Get(catalogue->GetMapId(c, kind, m.m_skaterConfigs[c]->m_gear.m_currentId[kind]))->name;
+	ASSERT_EQ(onDisk[0], "deck_harbour.tga") << "Tattoo Guy rides his favourite deck";
+	for (SimpleAnimatedObjectDescriptorArray* library : {&catalogue->m_skateboardDeckDescriptorArray,
+	         &catalogue->m_skateboardTruckDescriptorArray, &catalogue->m_skateboardWheelDescriptorArray})
+		for (auto& item : library->m_simpleAnimatedObjectDescriptor)
+			item->name = "stale_" + item->name;
+
+	m.OnFSCommand("load3D", "char_select");
+	ASSERT_EQ(m.CurrentCharacter(), c);
+	for (int kind = 0; kind < 3; ++kind)
+	{
+		ASSERT_NE(m.m_boardTextures[c][kind], nullptr) << kind;
+		const std::string worn = m.m_boardTextures[c][kind]->getName().c_str();
+		EXPECT_EQ(worn.substr(worn.size() - std::min(worn.size(), onDisk[kind].size())), onDisk[kind]) << kind;
+		EXPECT_EQ(worn.find("stale_"), std::string::npos) << worn;
+	}
 }
 
 TEST_F(MainMenuState, LeavingRemovesEveryEquipmentTextureAndLockedCharactersWearBlack)

@@ -6,7 +6,7 @@
 // blur filters, an HTML text, a gradient, a box its load event colours, one a removal tag takes away, an exported
 // one its script attaches, a square under nested masks, static text, and boxes that its script colours, moves and
 // fills through the builtin classes (Color, Transform and ColorTransform, Matrix and Point, the drawing methods,
-// AsBroadcaster, Math, TextFormat, Date, Key and Selection), and a line in a bitmap font. Along its foot, its script
+// AsBroadcaster, Math, TextFormat, Date, Key and Selection). Along its foot, its script
 // splits a score into a bar a digit and joins the digits into a text (String split and charAt, Array join, Math
 // floor, min and abs), counts down from 5 by frames beside the timer setInterval gives, colours a box by a hit test
 // of the button's box, duplicates a box, colours one with what the clip's init action set (DoInitAction) and
@@ -14,8 +14,8 @@
 // starts a short event sound and streams another along its frame (the game gives its movies no sound handler, so
 // both stay silent there).
 //
-// The bitmap font reaches its file through the game's font table, which writes "./<name>.ttf" for a name it does
-// not list: the movie's font is named "pixels.fnt", so its path "./pixels.fnt.ttf" names a bitmap font file.
+// Its texts are all in device fonts and outline fonts: the main menu that hosts it gives its movies no
+// bitmap-font atlas.
 #include "content/Content.h"
 #include "content/MovieParts.h"
 
@@ -25,7 +25,6 @@
 #include "fixtures/Avm1Assembler.h"
 #include "fixtures/BitWriter.h"
 #include "fixtures/ByteWriter.h"
-#include "fixtures/FntWriter.h"
 #include "fixtures/NativeTextureWriter.h"
 #include "fixtures/ShapeWriter.h"
 #include "fixtures/SwfWriter.h"
@@ -41,9 +40,6 @@ typedef fixtures::Avm1Assembler A;
 using movie_parts::TWIPS;
 
 const char* const FONT_NAME = "Impact";
-const char* const BITMAP_FONT_NAME = "pixels.fnt";
-const char* const BITMAP_FONT_FILE = "pixels.fnt.ttf";
-const char* const BITMAP_FONT_TEXT = "BITMAP FONT";
 
 // Actions.
 const uint8_t POP = 0x17;
@@ -269,78 +265,11 @@ public:
 		return id;
 	}
 
-	uint16_t bitmapFont()
-	{
-		const uint16_t id = next();
-		m_movie.tag(48, movie_parts::deviceFont(id, BITMAP_FONT_NAME));
-		return id;
-	}
-
 private:
 	fixtures::SwfWriter& m_movie;
 	uint16_t m_next = 1;
 	uint16_t m_font = 0;
 };
-
-// --- The bitmap font ---
-
-// Letters of 5 x 7 dots, each dot 2 x 2 pixels; the top four rows of dots orange, the lower three blue, so a
-// glyph drawn upside down or from the wrong place shows other colours.
-const int DOT = 2, DOTS_WIDE = 5, DOTS_HIGH = 7, ORANGE_ROWS = 4;
-const uint32_t INK_TOP = 0xFF008CFFu;    // alpha, blue, green, red: (255, 140, 0)
-const uint32_t INK_BOTTOM = 0xFFFFAA3Cu; // (60, 170, 255)
-const int FIRST_CODE = ' ';
-
-struct Letter
-{
-	char code;
-	const char* rows[DOTS_HIGH];
-};
-
-const Letter LETTERS[] = {
-	{' ', {".....", ".....", ".....", ".....", ".....", ".....", "....."}},
-	{'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-	{'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
-	{'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
-	{'I', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
-	{'M', {"#...#", "##.##", "#.#.#", "#...#", "#...#", "#...#", "#...#"}},
-	{'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
-	{'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-	{'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
-	{'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-};
-
-fixtures::FntGlyph letterGlyph(const Letter& letter)
-{
-	fixtures::FntGlyph g;
-	g.left = 0;
-	g.right = uint16_t(DOTS_WIDE * DOT - 1);
-	for (int y = 0; y < DOTS_HIGH * DOT; ++y)
-		for (int x = 0; x < DOTS_WIDE * DOT; ++x)
-		{
-			const bool ink = letter.rows[y / DOT][x / DOT] == '#';
-			g.pixels.push_back(!ink ? 0u : y / DOT < ORANGE_ROWS ? INK_TOP : INK_BOTTOM);
-		}
-	return g;
-}
-
-//! Codes from the space to the last letter; codes without a letter have no record.
-std::vector<uint8_t> bitmapFontFile()
-{
-	const int height = DOTS_HIGH * DOT;
-	fixtures::FntWriter w(DOTS_WIDE * DOT, height, height, uint32_t(height), DOT, FIRST_CODE);
-	const char last = LETTERS[sizeof(LETTERS) / sizeof(LETTERS[0]) - 1].code;
-	for (int code = FIRST_CODE; code <= last; ++code)
-	{
-		fixtures::FntGlyph glyph;
-		glyph.missing = true;
-		for (const Letter& letter : LETTERS)
-			if (letter.code == code)
-				glyph = letterGlyph(letter);
-		w.glyph(glyph);
-	}
-	return w.bytes();
-}
 
 //! Format 5 rows: alpha (or a pad byte) then the colour premultiplied by it.
 std::vector<uint8_t> argbRows(int width, int height, const std::function<void(int x, int y, uint8_t* argb)>& pixel)
@@ -802,7 +731,7 @@ A frameScript()
 	set(a, "format", construct({"TextFormat"}, {}));
 	setMember(a, variable("format"), "color", number(0x66FF33));
 	run(a, call(variable("format_txt"), "setTextFormat", {variable("format")}));
-	// attachMovie: the exported box, by its symbol, under the bitmap font's line.
+	// attachMovie: the exported box, by its symbol.
 	run(a, call(variable("this"), "attachMovie", {text(ATTACHED_SYMBOL), text("attached_box"), number(60)}));
 	setMember(a, variable("attached_box"), "_x", number(290));
 	setMember(a, variable("attached_box"), "_y", number(60));
@@ -821,7 +750,7 @@ A frameScript()
 	a.op(STOP);
 	return a;
 }
-//! Below the bitmap font's line: a box the movie exports (its script attaches it), one its own load event
+//! A box the movie exports (its script attaches it), one its own load event
 //! colours, and one a removal tag takes away again.
 void placeTagBoxes(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t& depth)
 {
@@ -970,13 +899,6 @@ void addExtrasMovie(DemoFolder& folder)
 		movie.placeObject2(movie_parts::placedAt(b.textField(field.html ? 110 : 160, 28, style), depth++, field.name,
 		                                         field.x, field.y));
 	}
-
-	// A line in the bitmap font, at its own size.
-	movie_parts::TextStyle pixels;
-	pixels.size = DOTS_HIGH * DOT;
-	pixels.text = BITMAP_FONT_TEXT;
-	movie.placeObject2(movie_parts::placedAt(b.textField(b.bitmapFont(), 140, 24, pixels), depth++, "fnt_txt", 280, 30));
-	folder.add(BITMAP_FONT_FILE, bitmapFontFile());
 
 	placeNativesBoxes(b, movie, depth);
 
