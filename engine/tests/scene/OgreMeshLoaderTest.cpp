@@ -163,6 +163,18 @@ TEST_F(OgreFiles, MaterialScriptLines)
 	mesh->drop();
 }
 
+// A material script word of 4 MB is read in one pass over its bytes, and the lines after it still count:
+// appended a byte at a time, each byte copied the word so far (8 TB of copies here).
+TEST_F(OgreFiles, AScriptWordOfFourMegabytesIsReadAndTheNextLineCounts)
+{
+	writeWholeFile(Folder / "little.material", "material Red\n{\n technique\n {\n  pass\n  {\n   " +
+	                                               std::string(4u << 20, 'w') + "\n   polygon_mode points\n  }\n }\n}\n");
+	scene::IAnimatedMesh* mesh = load("little.mesh", "little.mesh");
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_TRUE(mesh->getMeshBuffer(0)->getMaterial().getFlag(video::EMF_WIREFRAME));
+	mesh->drop();
+}
+
 // A pass keeps what its lines say though the built material has no place for it.
 TEST_F(OgreFiles, APassKeepsItsTextureWordsVertexColoursAndPointSettings)
 {

@@ -75,6 +75,16 @@ TEST(Q3ShaderScript, BlocksSplitIntoNameKeysAndStages)
 	}
 }
 
+// A word of 4 MB is read whole, in one pass over its bytes: appended a byte at a time, each byte copied the
+// word so far (8 TB of copies here).
+TEST(Q3ShaderScript, AWordOfFourMegabytesIsReadWhole)
+{
+	const std::string word(4u << 20, 'w');
+	const std::vector<std::string> blocks = parsed("s\n{\nmap " + word + "\n}\n");
+	ASSERT_EQ(blocks.size(), 1u);
+	EXPECT_EQ(blocks[0], "0: s=; 1: map=" + word + "; ");
+}
+
 TEST(Q3ShaderScript, BlendFunctionsFollowTheirTable)
 {
 	const f32 oneOver255 = 1.f / 255.f;

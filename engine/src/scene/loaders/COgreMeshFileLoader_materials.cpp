@@ -44,10 +44,11 @@ public:
 			else
 				break;
 		}
-		core::stringc token;
+		// Intended: the token's bytes are taken at once; appended one by one, each copied the token so far, and a hostile script's token of a megabyte took minutes.
+		const size_t start = Pos;
 		while (Pos < Text.size() && !isSpace(Text[Pos]))
-			token.append(Text[Pos++]);
-		return token;
+			++Pos;
+		return core::stringc(Text.data() + start, u32(Pos - start));
 	}
 	f32 number(bool sameLine = false)
 	{

@@ -92,18 +92,17 @@ private:
 	E_Q3_SCRIPT_TOKEN word(c8 first, core::stringc& token)
 	{
 		token.append(first);
-		while (Position < SourceSize)
-		{
-			const c8 c = Source[Position];
-			// Intended: a line feed ends the word and is read again as the line's end, instead of running the words of a file with LF line ends together into no block at all.
-			if (c == '\n')
-				return EQST_WORD;
+		// Intended: the word's bytes are appended at once; one by one, each copied the word so far, and a hostile script's word of a megabyte took minutes.
+		const u32 start = Position;
+		// Intended: a line feed ends the word and is read again as the line's end, instead of running the words of a file with LF line ends together into no block at all.
+		while (Position < SourceSize && Source[Position] != '\n' && !isBlank(Source[Position]))
 			++Position;
-			if (isBlank(c))
-				return EQST_WORD;
-			token.append(c);
-		}
-		return EQST_END;
+		token.append(core::stringc(Source + start, Position - start));
+		if (Position == SourceSize)
+			return EQST_END;
+		if (Source[Position] != '\n')
+			++Position;
+		return EQST_WORD;
 	}
 
 	const c8* Source;
