@@ -60,7 +60,7 @@ bool charge_room_for_one(const table_type& table)
 	if (after == now)
 		return true;
 	// Intended: one action that doubled a member table of a million members held the frame for over a second.
-	if (after > now && table.slot_count() >= k_max_table_slots)
+	if (table.slot_count() >= k_max_table_slots)
 	{
 		table_limit_reached(table.slot_count());
 		return false;
