@@ -52,14 +52,6 @@ struct SHeldElement
 	IGUIElement* const Element;
 };
 
-//! Each wide character keeps its low byte.
-core::stringc narrowed(const wchar_t* text)
-{
-	core::stringc result;
-	for (; text && *text; ++text)
-		result.append(static_cast<c8>(*text & 0xff));
-	return result;
-}
 } // namespace
 
 // ---- factories
@@ -221,7 +213,7 @@ IGUIElement* CGUIEnvironment::nodeForEntry(io::IXMLReader* reader, IGUIElement* 
 		return this;
 	if (!isNamed(reader, ElementTag))
 		return nullptr;
-	const core::stringc type = narrowed(reader->getAttributeValue(TypeAttribute));
+	const core::stringc type(reader->getAttributeValue(TypeAttribute));
 	IGUIElement* element = addGUIElement(type.c_str(), parent);
 	if (!element)
 		os::Printer::log("Could not create GUI element of unknown type", type.c_str(), ELL_INFORMATION);
@@ -265,7 +257,7 @@ void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent
 			}
 		}
 		else
-			os::Printer::log("Found unknown element in dazizido GUI file", narrowed(reader->getNodeName()).c_str(),
+			os::Printer::log("Found unknown element in dazizido GUI file", core::stringc(reader->getNodeName()).c_str(),
 			                 ELL_INFORMATION);
 	}
 	// The data ended inside the entry: the file is cut short or not well formed.

@@ -95,13 +95,6 @@ video::IImage* copyR5G6B5ToA1R5G5B5(video::IImage* image)
 	return copy;
 }
 
-core::stringc narrow(const wchar_t* text)
-{
-	core::stringc result;
-	for (; text && *text; ++text)
-		result.append(static_cast<c8>(*text & 0xff));
-	return result;
-}
 } // namespace
 
 CGUIFont::CGUIFont(IGUIEnvironment* env, const c8* filename)
@@ -290,7 +283,7 @@ bool CGUIFont::load(io::IXMLReader* xml, const core::stringc& folder)
 
 bool CGUIFont::readTextureElement(io::IXMLReader* xml, const core::stringc& folder)
 {
-	core::stringc filename = narrow(xml->getAttributeValue(L"filename"));
+	core::stringc filename(xml->getAttributeValue(L"filename"));
 	if (folder.size() && filename.size() && filename[0] != '/')
 		filename = folder + "/" + filename;
 	const s32 index = xml->getAttributeValueAsInt(L"index");
@@ -328,7 +321,7 @@ void CGUIFont::readCharacterElement(io::IXMLReader* xml)
 	const wchar_t* character = xml->getAttributeValue(L"c");
 	if (!character || !*character)
 		return;
-	const core::rect<s32> rectangle = parseRectangle(narrow(xml->getAttributeValue(L"r")));
+	const core::rect<s32> rectangle = parseRectangle(core::stringc(xml->getAttributeValue(L"r")));
 
 	SFontArea area;
 	area.Underhang = boundedMeasure(xml->getAttributeValueAsInt(L"u"));

@@ -144,6 +144,20 @@ TEST_F(FontDescriptions, RectangleSeparatorsAndOddCharacters)
 	EXPECT_EQ(font->getDimension(L"?").Width, 2);
 }
 
+// A rectangle padded to two megabytes still reads as its four numbers: narrowed one character at a time,
+// the text copied itself at each one and the font took minutes to load.
+TEST_F(FontDescriptions, ARectangleOfTwoMegabytesIsReadWhole)
+{
+	const std::string path = describe("padded.xml", "<font type=\"bitmap\"><Texture index=\"0\" filename=\"first.png\"/>"
+	                                                "<c c=\"a\" r=\"1, 2, 5, 4" + std::string(2u << 20, ' ') + "\"/></font>");
+	gui::IGUIFont* font = Environment->getFont(path.c_str());
+	ASSERT_NE(font, nullptr);
+	const core::array<core::rect<s32>>& positions = static_cast<gui::CGUIFont*>(font)->getSpriteBank()->getPositions();
+	ASSERT_EQ(positions.size(), 1u);
+	EXPECT_EQ(positions[0], core::rect<s32>(1, 2, 5, 4));
+	EXPECT_EQ(font->getDimension(L"a").Width, 4);
+}
+
 TEST_F(FontDescriptions, DamagedDescriptionsFailWithTheirMessage)
 {
 	const struct

@@ -315,6 +315,26 @@ TYPED_TEST(XMLReaderParseTest, HugeAttributeCountIsReadWhole)
 	reader->drop();
 }
 
+// A text of a million entities is replaced in one pass: built up by exact growth, each entity copied the
+// text so far, and four megabytes of them took minutes.
+TYPED_TEST(XMLReaderParseTest, TextOfAMillionEntitiesIsReplacedWhole)
+{
+	std::string entities;
+	for (int i = 0; i < 500000; ++i)
+		entities += "&lt;&gt;";
+	auto* reader = test::readerOver<TypeParam>("<a v=\"" + entities + "x\">" + entities + "y</a>");
+	ASSERT_TRUE(reader->read());
+	const std::string replaced = test::visible(reader->getAttributeValue(0));
+	ASSERT_EQ(replaced.size(), 1000001u);
+	EXPECT_EQ(replaced.substr(0, 4), "<><>");
+	EXPECT_EQ(replaced.substr(999998), "<>x");
+	ASSERT_TRUE(reader->read());
+	const std::string text = test::visible(reader->getNodeData());
+	ASSERT_EQ(text.size(), 1000001u);
+	EXPECT_EQ(text.substr(999998), "<>y");
+	reader->drop();
+}
+
 //! The lines of a transcript.
 std::vector<std::string> linesOf(const std::string& text)
 {

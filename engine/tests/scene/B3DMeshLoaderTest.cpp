@@ -181,6 +181,22 @@ TEST_F(B3DFiles, NodesNestedAHundredThousandDeepKeepTheOuterOnes)
 	mesh->drop();
 }
 
+// A node's name of four megabytes is read whole: taken a byte at a time, each byte copied the name so far
+// and the load took minutes.
+TEST_F(B3DFiles, ANodeNameOfFourMegabytesIsReadWhole)
+{
+	const std::string script = "open('long.b3d', 'wb').write(chunk(b'BB3D', i32s(1), node('n' * (4 << 20) + 'e', (0, 0, 0),\n"
+	                           "    node('child', (0, 1, 0)))))\n";
+	auto* mesh = static_cast<scene::ISkinnedMesh*>(loadWith(Loader, make(script, "long.b3d"), "long.b3d"));
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(mesh->getAllJoints().size(), 2u);
+	const core::stringc& name = mesh->getAllJoints()[0]->Name;
+	ASSERT_EQ(name.size(), (4u << 20) + 1);
+	EXPECT_EQ(name[name.size() - 1], 'e');
+	EXPECT_EQ(mesh->getAllJoints()[1]->Name, "child");
+	mesh->drop();
+}
+
 TEST_F(B3DFiles, AMeshPastWhatSixteenBitIndicesReachIsRefused)
 {
 	// 65537 vertices along x, each used by a triangle: the last one would be index 65536.

@@ -343,6 +343,22 @@ TEST_F(MeshXML, DocumentsOfUnusualAndDamagedShape)
 	}
 }
 
+// A buffer of the most vertices a 16-bit index reaches is well over a megabyte of text, and is read whole:
+// narrowed one character at a time, the text copied itself at each one and the load took minutes.
+TEST_F(MeshXML, AVertexTextOfAMegabyteAndAHalfIsReadWhole)
+{
+	std::string records;
+	for (int i = 0; i < 65535; ++i)
+		records += std::to_string(i) + " 2 3 0 0 1 ff102030 0 0\n";
+	ASSERT_GT(records.size(), 1500000u);
+	scene::IAnimatedMesh* mesh = load(Head + "<mesh>" + buffer(vertices("standard", "65535", records)) + "</mesh>");
+	ASSERT_NE(mesh, nullptr);
+	const scene::IMeshBuffer* loaded = mesh->getMeshBuffer(0u);
+	ASSERT_EQ(loaded->getVertexCount(), 65535u);
+	EXPECT_EQ(vertexOf(loaded, 65534).Pos, core::vector3df(65534.f, 2.f, 3.f));
+	mesh->drop();
+}
+
 TEST_F(MeshXML, AMaterialCountsOnlyBeforeTheVertices)
 {
 	const std::string material = "<material><color name=\"Diffuse\" value=\"ff102030\" /></material>";

@@ -176,6 +176,18 @@ TEST_F(OgreFiles, AScriptWordOfFourMegabytesIsReadAndTheNextLineCounts)
 }
 
 // A pass keeps what its lines say though the built material has no place for it.
+// A submesh's material line of four megabytes is read whole and the chunks after it still count.
+TEST_F(OgreFiles, AMaterialLineOfFourMegabytesIsReadAndTheSubmeshAfterIt)
+{
+	ASSERT_TRUE(runPython(Folder, std::string(MeshWriter) +
+	                                  "open('long.mesh', 'wb').write(mesh_file('<', *tri, material='R' * (4 << 20)))\n"));
+	scene::IAnimatedMesh* mesh = load("long.mesh", "long.mesh");
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getIndexCount(), 3u);
+	mesh->drop();
+}
+
 TEST_F(OgreFiles, APassKeepsItsTextureWordsVertexColoursAndPointSettings)
 {
 	writeWholeFile(Folder / "little.material",

@@ -48,13 +48,7 @@ public:
 		return core::vector3df(x, y, f32v());
 	}
 	//! Bytes up to a line break, which is passed.
-	core::stringc line()
-	{
-		core::stringc text;
-		for (u8 c = Cursor.u8le(); c != '\n' && Cursor.whole(); c = Cursor.u8le())
-			text.append(static_cast<c8>(c));
-		return text;
-	}
+	core::stringc line() { return Cursor.line(); }
 	//! The next chunk: its id and a reader over its body, cut at this one's end. False at the end, and
 	//! for a length shorter than the chunk's own header.
 	bool nextChunk(u16& id, SOgreReader& body)

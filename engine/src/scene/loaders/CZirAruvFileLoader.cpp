@@ -19,18 +19,7 @@ namespace scene
 {
 namespace
 {
-//! Names and values compared as the 8-bit text of their characters' low bytes.
-core::stringc narrowed(const wchar_t* text)
-{
-	core::stringc result;
-	if (!text)
-		return result;
-	for (; *text; ++text)
-		result.append(static_cast<c8>(*text & 0xFF));
-	return result;
-}
-
-bool isNamed(io::IXMLReader* reader, const c8* name) { return narrowed(reader->getNodeName()) == name; }
+bool isNamed(io::IXMLReader* reader, const c8* name) { return core::stringc(reader->getNodeName()) == name; }
 
 bool isWhiteSpace(c8 c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -343,7 +332,7 @@ IMeshBuffer* CZirAruvFileLoader::readMeshBuffer(io::IXMLReader* reader)
 					ignoredVertexText = true;
 				else
 				{
-					inProgress = startBuffer(narrowed(reader->getAttributeValue(L"type")), material);
+					inProgress = startBuffer(core::stringc(reader->getAttributeValue(L"type")), material);
 					vertexCount = countAttribute(reader, L"vertexCount");
 				}
 				vertexText = true;
@@ -356,7 +345,7 @@ IMeshBuffer* CZirAruvFileLoader::readMeshBuffer(io::IXMLReader* reader)
 		}
 		else if (type == io::EXN_TEXT && (vertexText || indexText))
 		{
-			const core::stringc text = narrowed(reader->getNodeData());
+			const core::stringc text(reader->getNodeData());
 			if (vertexText)
 			{
 				if (inProgress && !ignoredVertexText)

@@ -49,9 +49,17 @@ public:
 	//! Bytes up to a NUL, which is passed; a string that meets the end without one takes what is there.
 	core::stringc string()
 	{
-		core::stringc text;
-		while (Pos < End && Data[Pos] != 0)
-			text.append(static_cast<c8>(Data[Pos++]));
+		const core::stringc text = textBefore(0, End);
+		if (Pos < End)
+			++Pos;
+		else
+			Short = true;
+		return text;
+	}
+	//! Bytes up to a line break, which is passed; a line that meets the end without one takes what is there.
+	core::stringc line()
+	{
+		const core::stringc text = textBefore('\n', End);
 		if (Pos < End)
 			++Pos;
 		else
@@ -61,16 +69,25 @@ public:
 	//! A text field of fixed size: the bytes up to its first NUL, or all of them without one.
 	core::stringc fixedString(u32 size)
 	{
-		core::stringc text;
 		if (!has(size))
-			return text;
-		for (u32 i = 0; i < size && Data[Pos + i] != 0; ++i)
-			text.append(static_cast<c8>(Data[Pos + i]));
-		Pos += size;
+			return core::stringc();
+		const u32 fieldEnd = Pos + size;
+		const core::stringc text = textBefore(0, fieldEnd);
+		Pos = fieldEnd;
 		return text;
 	}
 
 private:
+	//! The bytes from here to the first stop byte or to limit, taken in one copy; the cursor moves to
+	//! where they end.
+	core::stringc textBefore(u8 stop, u32 limit)
+	{
+		const u32 from = Pos;
+		while (Pos < limit && Data[Pos] != stop)
+			++Pos;
+		// Intended: appended a byte at a time, each byte copied the text so far and a text of a megabyte took minutes.
+		return core::stringc(reinterpret_cast<const c8*>(Data + from), Pos - from);
+	}
 	bool has(u32 size)
 	{
 		if (size <= left())
