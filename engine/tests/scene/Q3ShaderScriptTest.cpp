@@ -85,6 +85,19 @@ TEST(Q3ShaderScript, AWordOfFourMegabytesIsReadWhole)
 	EXPECT_EQ(blocks[0], "0: s=; 1: map=" + word + "; ");
 }
 
+// A quote of 4 MB, and a line of a million words, are read whole: each built a character or a word at a
+// time copied the text so far.
+TEST(Q3ShaderScript, AQuoteAndALineOfWordsOfFourMegabytesAreReadWhole)
+{
+	const std::string quote(4u << 20, 'q');
+	std::string words;
+	for (int i = 0; i < 1000000; ++i)
+		words += i ? " ab" : "ab";
+	const std::vector<std::string> blocks = parsed("s\n{\nmap \"" + quote + "\"\nwords " + words + "\n}\n");
+	ASSERT_EQ(blocks.size(), 1u);
+	EXPECT_EQ(blocks[0], "0: s=; 1: map=" + quote + "; words=" + words + "; ");
+}
+
 TEST(Q3ShaderScript, BlendFunctionsFollowTheirTable)
 {
 	const f32 oneOver255 = 1.f / 255.f;

@@ -1,5 +1,6 @@
 // zaz::scene::quake3::parseScript: the tokenizer and block parser of shader scripts and level entity text.
 #include "IQ3Shader.h"
+#include "zazMath.h"
 
 namespace zaz
 {
@@ -61,14 +62,15 @@ public:
 private:
 	E_Q3_SCRIPT_TOKEN quoted(core::stringc& token)
 	{
-		while (Position < SourceSize)
-		{
-			const c8 c = Source[Position++];
-			if (c == '"')
-				return EQST_QUOTED;
-			token.append(c);
-		}
-		return EQST_END;
+		// Intended: the quoted bytes are appended at once; one by one, each copied the text so far, and a hostile script's quote of a megabyte took minutes.
+		const u32 start = Position;
+		while (Position < SourceSize && Source[Position] != '"')
+			++Position;
+		token.append(core::stringc(Source + start, Position - start));
+		if (Position == SourceSize)
+			return EQST_END;
+		++Position;
+		return EQST_QUOTED;
 	}
 
 	E_Q3_SCRIPT_TOKEN slash(core::stringc& token)
@@ -117,6 +119,18 @@ SVarGroupList* newList()
 	return list;
 }
 
+//! Appends a word to a variable's content, the room doubled when it runs out.
+void appendWord(core::stringc& content, const core::stringc& word)
+{
+	const u32 needed = content.size() + 1 + word.size() + 1;
+	// Intended: grown to exactly each word's end, a line of half a million words copied itself at each one and took minutes.
+	if (needed > content.allocated_size())
+		content.reserve(core::max_(needed, 2 * content.allocated_size()));
+	if (content.size())
+		content.append(' ');
+	content.append(word);
+}
+
 void lowerAscii(core::stringc& text)
 {
 	for (u32 i = 0; i < text.size(); ++i)
@@ -163,11 +177,7 @@ void parseScript(const c8* text, u32 size, core::array<SVarGroupList*>& blocks)
 				pending.content = "";
 			}
 			else
-			{
-				if (pending.content.size())
-					pending.content.append(' ');
-				pending.content.append(token);
-			}
+				appendWord(pending.content, token);
 			break;
 		case EQST_GROUP_CLOSE:
 			pending.clear();
