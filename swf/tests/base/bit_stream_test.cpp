@@ -289,6 +289,24 @@ TEST(BitStream, ReadsPastTheTagEndGiveZerosAndCloseTagFindsTheNextTag)
 	EXPECT_EQ(s.in.read_u8(), 1);
 }
 
+// A field wider than 32 bits (a DefineText's glyph bits come from a byte) read when the bits held already
+// cover it, at the tag's end: nothing from past the tag reaches it or the fields after it.
+TEST(BitStream, AFieldWiderThan32BitsAtTheTagsEndTakesNothingFromPastIt)
+{
+	fixtures::ByteWriter w;
+	w.u16le((12 << 6) | 8);
+	for (int i = 0; i < 8; ++i)
+		w.u8(0);
+	for (int i = 0; i < 16; ++i)
+		w.u8(0xFF);
+	stream_over s(w.take());
+	EXPECT_EQ(s.in.open_tag(), 12);
+	EXPECT_EQ(s.in.read_uint(1), 0u);
+	EXPECT_EQ(s.in.read_uint(200), 0u);
+	EXPECT_EQ(s.in.read_uint(31), 0u);
+	EXPECT_EQ(s.in.read_uint(8), 0u);
+}
+
 TEST(BitStream, NestedTagsAreBoundedByTheirParent)
 {
 	fixtures::ByteWriter w;
