@@ -267,6 +267,10 @@ TEST_F(GUIFiles, HostileFilesEndBoundedAndReportedAsFailures)
 	} cases[] = {
 	    {"unknown type", header + "<element type=\"skateboard\"><element type=\"button\"></element></element>",
 	     true, "unknown type"},
+	    // Narrowed a character at a time, a type of two megabytes copied itself at each one and took minutes.
+	    {"unknown type of 2 MB",
+	     header + "<element type=\"" + std::string(2u << 20, 's') + "\"><element type=\"button\"></element></element>",
+	     true, "unknown type"},
 	    {"deep nesting", deep, false, "too deeply"},
 	    {"huge count", manyItems, true, "count cut"},
 	    {"cut short", header + "<zaz_gui><element type=\"button\"><attributes><int name=\"Id\" value=\"3\"", false,
