@@ -411,6 +411,11 @@ TEST_F(Terrain, PatchIndexQueriesAnswerBadArgumentsAndLevels)
 	EXPECT_EQ(geometry.getVertexCount(), 33u * 33u);
 	EXPECT_EQ(geometry.getIndexCount(), 4u * 24u) << "the largest level, at every patch";
 	EXPECT_EQ(geometry.getPosition(33 * 2 + 5), core::vector3df(2, 0, 5));
+	// Patch (0, 1), at -7, meets a finer patch (0, 0) and one not drawn (1, 1): neither is coarser, so its
+	// quads are those of its level alone.
+	ASSERT_EQ(terrain->getIndicesForPatch(indices, 0, 1, 3), 24);
+	for (u32 i = 0; i < 24; ++i)
+		EXPECT_EQ(geometry.getIndexBuffer()[24 + i], indices[i]) << i;
 }
 
 TEST_F(Terrain, TextureScaleAttributesAndClonesKeepTheHeightMapAndItsSettings)

@@ -23,7 +23,9 @@ void CMetaTriangleSelector::forEachSelector(core::triangle3df* triangles, s32 ar
 	for (u32 i = 0; i < TriangleSelectors.size(); ++i)
 	{
 		s32 count = 0;
-		query(TriangleSelectors[i], triangles + written, arraySize - written, count);
+		const s32 room = arraySize - written;
+		// Intended: a negative capacity, which the first selector reports back as its count, moved the output before the array.
+		query(TriangleSelectors[i], room > 0 ? triangles + written : triangles, room, count);
 		written += count;
 	}
 	outTriangleCount = written;

@@ -125,8 +125,9 @@ u32 CTerrainSceneNode::getIndex(s32 patchRow, s32 patchColumn, s32 patchIndex, s
 {
 	const STerrainPatch& patch = TerrainData.Patches[u32(patchIndex)];
 	const s32 cells = TerrainData.CellsPerPatch;
+	// Intended: a neighbour not drawn, at -1, counted as coarser than a patch set further below and 2 was raised to its negative level.
 	auto coarser = [&](const STerrainPatch* neighbour) {
-		return neighbour && neighbour->CurrentLOD > patch.CurrentLOD ? neighbour : nullptr;
+		return neighbour && neighbour->CurrentLOD >= 0 && neighbour->CurrentLOD > patch.CurrentLOD ? neighbour : nullptr;
 	};
 	auto snapped = [](s32 value, s32 lod) { return value - value % (1 << lod); };
 	if (const STerrainPatch* n = coarser(z == 0 ? patch.PrevRow : z == cells ? patch.NextRow : nullptr))
