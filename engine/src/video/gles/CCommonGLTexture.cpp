@@ -90,15 +90,14 @@ CCommonGLTexture::CCommonGLTexture(IImage* image, const c8* name, CCommonGLDrive
 	if (driver->getOption(EVDO_CREATE_TEXTURE_MIPMAPS))
 		Flags |= ETF_HAS_MIPMAPS;
 	ZAZ_GL(GenTextures)(1, &TextureName);
-	copyTexture(true);
+	copyTexture(Image, true);
 	// Intended: a texture whose upload OpenGL refused was handed out as valid.
 	if (!checkUploadError("Could not upload OpenGL texture."))
 	{
 		ZAZ_GL(DeleteTextures)(1, &TextureName);
 		TextureName = 0;
 	}
-	// The uploaded image stays: locks answer its pixels (OpenGL ES cannot read a texture back).
-	// Intended: a lock answered uninitialised pixels, and its unlock uploaded them over the picture.
+	keepPictureForLocks(image);
 }
 
 CCommonGLTexture::CCommonGLTexture(const core::dimension2d<s32>& size, const c8* name, CCommonGLDriver* driver)
@@ -168,29 +167,44 @@ bool CCommonGLTexture::getImageData(IImage* image)
 		return false;
 	}
 	TextureSize = storageSize(OriginalSize, Driver->queryFeature(EVDF_TEXTURE_NPOT), Driver->getMaxTextureSize());
-	const ECOLOR_FORMAT format = getBestColorFormat(image->getColorFormat());
-	if (TextureSize == OriginalSize && format == image->getColorFormat())
-	{
-		Image = image;
-		Image->grab();
-		return true;
-	}
-	Image = new CImage(format, TextureSize);
-	copyScaledPixels(image, Image);
+	Format = getBestColorFormat(image->getColorFormat());
+	Image = makeStoredImage(image);
 	return true;
+}
+
+IImage* CCommonGLTexture::makeStoredImage(IImage* picture) const
+{
+	if (picture->getDimension() == TextureSize && picture->getColorFormat() == Format)
+	{
+		picture->grab();
+		return picture;
+	}
+	IImage* stored = new CImage(Format, TextureSize);
+	copyScaledPixels(picture, stored);
+	return stored;
+}
+
+void CCommonGLTexture::keepPictureForLocks(IImage* picture)
+{
+	// OpenGL ES cannot read a texture back, so a lock can only answer the picture the texture was made
+	// from. The caller's image is kept as it is: a scaled or converted copy is made for a lock only.
+	// Intended: a lock answered uninitialised pixels, and its unlock uploaded them over the picture.
+	Image->drop();
+	Image = picture;
+	Image->grab();
 }
 
 // ---- uploads
 
-void CCommonGLTexture::copyTexture(bool newTexture)
+void CCommonGLTexture::copyTexture(IImage* image, bool newTexture)
 {
 	ZAZ_GL(BindTexture)(GL_TEXTURE_2D, TextureName);
-	if (!Image)
+	if (!image)
 	{
 		os::Printer::log("No image for OpenGL texture to upload", ELL_ERROR);
 		return;
 	}
-	switch (Image->getColorFormat())
+	switch (image->getColorFormat())
 	{
 	case ECF_A1R5G5B5:
 		InternalFormat = GL_RGBA;
@@ -222,8 +236,8 @@ void CCommonGLTexture::copyTexture(bool newTexture)
 		return;
 	}
 	core::array<u8> converted;
-	const void* pixels = uploadPixels(Image, converted);
-	const core::dimension2d<s32>& size = Image->getDimension();
+	const void* pixels = uploadPixels(image, converted);
+	const core::dimension2d<s32>& size = image->getDimension();
 	GLint alignment = 4;
 	ZAZ_GL(GetIntegerv)(GL_UNPACK_ALIGNMENT, &alignment);
 	// Intended: rows of 3-byte pixels not ending on 4 bytes were read skewed.
@@ -241,7 +255,7 @@ void CCommonGLTexture::copyTexture(bool newTexture)
 		ZAZ_GL(TexSubImage2D)(GL_TEXTURE_2D, 0, 0, 0, size.Width, size.Height, PixelFormat, PixelType, pixels);
 	ZAZ_GL(PixelStorei)(GL_UNPACK_ALIGNMENT, alignment);
 	forceCommitToVRAM();
-	Image->unlock();
+	image->unlock();
 }
 
 bool CCommonGLTexture::checkUploadError(const c8* what) const
@@ -268,6 +282,14 @@ void* CCommonGLTexture::lock(bool readOnly)
 		os::Printer::log("Could not lock texture: its pixels live only in OpenGL ES", getName().c_str(), ELL_ERROR);
 		return nullptr;
 	}
+	if (Image->getColorFormat() != Format)
+	{
+		// The kept picture in the texture's own format, at its own size, as locks answer it from now on.
+		IImage* converted = new CImage(Format, Image->getDimension());
+		copyScaledPixels(Image, converted);
+		Image->drop();
+		Image = converted;
+	}
 	if (readOnly)
 		ReadOnlyLock = true;
 	return Image->lock();
@@ -284,8 +306,11 @@ void CCommonGLTexture::unlock()
 		return;
 	}
 	CCommonGLTextureStateBackup backup(Driver);
-	const bool sizeFits = Image->getDimension() == TextureSize;
-	copyTexture(!sizeFits);
+	IImage* stored = makeStoredImage(Image);
+	// The stored image always has the storage's size, so the whole level is replaced.
+	// Intended: a locked picture of a texture stored larger went unscaled into the corner of its storage.
+	copyTexture(stored, false);
+	stored->drop();
 	checkUploadError("Could not upload OpenGL texture.");
 }
 
@@ -293,7 +318,8 @@ void CCommonGLTexture::regenerateMipMapLevels()
 {
 	if (!(Flags & ETF_HAS_MIPMAPS) || !Image)
 		return;
-	core::dimension2d<s32> size = Image->getDimension();
+	// The levels halve the storage, which a kept picture of another size is scaled into.
+	core::dimension2d<s32> size = TextureSize;
 	if (size.Width <= 1 && size.Height <= 1)
 		return;
 	// Intended: the levels went to whatever texture happened to be bound.
@@ -307,7 +333,7 @@ void CCommonGLTexture::regenerateMipMapLevels()
 	{
 		size.Width = size.Width > 1 ? size.Width / 2 : 1;
 		size.Height = size.Height > 1 ? size.Height / 2 : 1;
-		CImage scaled(Image->getColorFormat(), size);
+		CImage scaled(Format, size);
 		copyScaledPixels(Image, &scaled);
 		const void* pixels = uploadPixels(&scaled, converted);
 		ZAZ_GL(TexImage2D)(GL_TEXTURE_2D, index, InternalFormat, size.Width, size.Height, 0, PixelFormat, PixelType,

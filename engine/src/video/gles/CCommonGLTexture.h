@@ -16,7 +16,7 @@ namespace video
 class CCommonGLDriver;
 
 //! A texture made from an image keeps that image: a lock answers it and a writing lock's unlock uploads
-//! it again (OpenGL ES cannot read a texture back). Render targets and native textures keep none and
+//! it again (OpenGL ES cannot read a texture back), scaled into the storage when that is larger. Render targets and native textures keep none and
 //! refuse locks. Sampling parameters reach OpenGL at the next bind through the dirty bits of Flags, and
 //! every upload is committed to video memory at once with one invisible draw.
 class CCommonGLTexture : public ITexture
@@ -34,9 +34,11 @@ public:
 	void* lock(bool readOnly = false) override;
 	void unlock() override;
 	const core::dimension2d<s32>& getOriginalSize() const override { return OriginalSize; }
-	const core::dimension2d<s32>& getSize() const override { return TextureSize; }
+	//! The size of the picture: OpenGL's storage may be larger, with the picture scaled into it.
+	const core::dimension2d<s32>& getSize() const override { return Image ? Image->getDimension() : OriginalSize; }
 	E_DRIVER_TYPE getDriverType() const override { return EDT_OPENGL_FAMILY; }
-	u32 getPitch() const override { return Image ? Image->getPitch() : 0; }
+	//! The pitch of what a lock answers; 0 before a lock has converted a kept picture of another format.
+	u32 getPitch() const override { return Image && Image->getColorFormat() == Format ? Image->getPitch() : 0; }
 	void regenerateMipMapLevels() override;
 	void copyPixelsFromColorBuffer(const core::rect<s32>& area) override;
 
@@ -57,8 +59,12 @@ protected:
 	ECOLOR_FORMAT getBestColorFormat(ECOLOR_FORMAT format) const;
 	//! Makes the image the upload works from; false (logged) when there is none to make.
 	bool getImageData(IImage* image);
-	//! Uploads the retained image: a new level 0 or a replacement of it.
-	void copyTexture(bool newTexture);
+	//! The picture as OpenGL stores it: its own image when size and format fit, else a scaled copy.
+	IImage* makeStoredImage(IImage* picture) const;
+	//! Keeps the picture the texture was made from, which later locks answer.
+	void keepPictureForLocks(IImage* picture);
+	//! Uploads an image of the storage's size: a new level 0 or a replacement of it.
+	void copyTexture(IImage* image, bool newTexture);
 	//! Draws one point that changes nothing, so OpenGL commits the bound texture now.
 	void forceCommitToVRAM() const;
 	//! Reads GL errors after an upload; false (logged) on one.
@@ -70,7 +76,10 @@ protected:
 	//! Size of the OpenGL storage (power-of-two and maximum rules applied).
 	core::dimension2d<s32> TextureSize;
 	CCommonGLDriver* Driver;
+	//! Kept for locks: the picture the texture was made from, in the texture's format once locked.
 	IImage* Image = nullptr;
+	//! The colour format OpenGL stores, chosen from the picture's and the driver's options.
+	ECOLOR_FORMAT Format = ECF_A8R8G8B8;
 	GLuint TextureName = 0;
 	GLint InternalFormat = GL_RGBA;
 	GLenum PixelFormat = GL_RGBA;

@@ -53,14 +53,68 @@ TEST_F(Textures, WithoutNPOTStorageIsRoundedUpAndDrawsWhole)
 	Driver->disableFeature(video::EVDF_TEXTURE_NPOT);
 	video::ITexture* texture = textureOf(halves(core::dimension2d<s32>(100, 60)), "halves");
 	ASSERT_NE(texture, nullptr);
+	// The picture's size, whatever OpenGL stores.
 	EXPECT_EQ(texture->getOriginalSize(), core::dimension2d<s32>(100, 60));
-	EXPECT_EQ(texture->getSize(), core::dimension2d<s32>(128, 64));
+	EXPECT_EQ(texture->getSize(), core::dimension2d<s32>(100, 60));
 	drawWhole(texture, core::rect<s32>(0, 0, 100, 60));
 	EXPECT_TRUE(near(pixel(10, 30), 255, 0, 0)) << pixel(10, 30);
 	EXPECT_TRUE(near(pixel(45, 30), 255, 0, 0)) << pixel(45, 30);
 	EXPECT_TRUE(near(pixel(55, 30), 0, 255, 0)) << pixel(55, 30);
 	EXPECT_TRUE(near(pixel(95, 55), 0, 255, 0)) << pixel(95, 55);
 	EXPECT_TRUE(near(pixel(105, 30), 0, 0, 0)) << pixel(105, 30);
+
+	// A caller that takes its source rectangle from getSize draws the picture once, at its own size.
+	clearTo(video::SColor(255, 0, 0, 0));
+	const core::dimension2d<s32> size = texture->getSize();
+	Driver->beginScene2D();
+	Driver->draw2DImage(texture, core::position2d<s32>(0, 100), core::rect<s32>(0, 0, size.Width, size.Height));
+	Driver->endScene2D();
+	frame();
+	EXPECT_TRUE(near(pixel(10, 130), 255, 0, 0)) << pixel(10, 130);
+	EXPECT_TRUE(near(pixel(95, 155), 0, 255, 0)) << pixel(95, 155);
+	EXPECT_TRUE(near(pixel(110, 130), 0, 0, 0)) << pixel(110, 130);
+	EXPECT_TRUE(near(pixel(50, 165), 0, 0, 0)) << pixel(50, 165);
+}
+
+TEST_F(Textures, LockOfARoundedUpTextureAnswersThePictureAndItsUnlockFillsTheWholeStorage)
+{
+	Driver->disableFeature(video::EVDF_TEXTURE_NPOT);
+	video::ITexture* texture = textureOf(halves(core::dimension2d<s32>(100, 60)), "halves");
+	auto* texels = static_cast<u32*>(texture->lock());
+	ASSERT_NE(texels, nullptr);
+	ASSERT_EQ(texture->getPitch(), 400u);
+	EXPECT_EQ(texels[10], 0xFFFF0000u);
+	EXPECT_EQ(texels[59 * 100 + 99], 0xFF00FF00u);
+	// The left quarter turns blue.
+	for (u32 y = 0; y < 60; ++y)
+		for (u32 x = 0; x < 25; ++x)
+			texels[y * 100 + x] = 0xFF0000FF;
+	texture->unlock();
+	drawWhole(texture, core::rect<s32>(0, 0, 100, 60));
+	EXPECT_TRUE(near(pixel(10, 50), 0, 0, 255)) << pixel(10, 50);
+	EXPECT_TRUE(near(pixel(40, 50), 255, 0, 0)) << pixel(40, 50);
+	EXPECT_TRUE(near(pixel(90, 50), 0, 255, 0)) << pixel(90, 50);
+	EXPECT_TRUE(near(pixel(105, 30), 0, 0, 0)) << pixel(105, 30);
+}
+
+TEST_F(Textures, OnlyTheCallersPictureIsKeptAndALockMakesTheOneCopyItNeeds)
+{
+	// Without the feature the picture is scaled, and its R8G8B8 pixels are converted, for OpenGL.
+	Driver->disableFeature(video::EVDF_TEXTURE_NPOT);
+	video::IImage* picture = halves(core::dimension2d<s32>(100, 60), video::ECF_R8G8B8);
+	video::ITexture* texture = Driver->addTexture("picture", picture);
+	ASSERT_NE(texture, nullptr);
+	ASSERT_EQ(texture->getColorFormat(), video::ECF_A8R8G8B8);
+	EXPECT_EQ(picture->getReferenceCount(), 2) << "the texture keeps the caller's picture, not a copy";
+	EXPECT_EQ(texture->getPitch(), 0u) << "nothing in the texture's own format is held before a lock";
+	const auto* texels = static_cast<const u32*>(texture->lock(true));
+	ASSERT_NE(texels, nullptr);
+	EXPECT_EQ(texels[0], 0xFFFF0000u);
+	EXPECT_EQ(texels[99], 0xFF00FF00u);
+	EXPECT_EQ(texture->getPitch(), 400u);
+	texture->unlock();
+	EXPECT_EQ(picture->getReferenceCount(), 1) << "the lock's converted copy took the picture's place";
+	picture->drop();
 }
 
 TEST_F(Textures, UploadOrdersOfEveryImageFormatDrawTheRightColours)
@@ -134,7 +188,7 @@ TEST_F(Textures, LargeImagesAreScaledToTheMaximumSize)
 {
 	Driver->setMaxTextureSize(core::dimension2d<s32>(32, 32));
 	video::ITexture* texture = textureOf(halves(core::dimension2d<s32>(64, 16)), "wide");
-	EXPECT_EQ(texture->getSize(), core::dimension2d<s32>(32, 16));
+	EXPECT_EQ(texture->getSize(), core::dimension2d<s32>(64, 16));
 	drawWhole(texture, core::rect<s32>(0, 0, 64, 16));
 	EXPECT_TRUE(near(pixel(8, 8), 255, 0, 0)) << pixel(8, 8);
 	EXPECT_TRUE(near(pixel(56, 8), 0, 255, 0)) << pixel(56, 8);
