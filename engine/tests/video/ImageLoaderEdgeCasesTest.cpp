@@ -277,23 +277,38 @@ TEST(ImageLoaderEdgeCases, PortableMapsReadTokensCommentsAndRefuseDeepValues)
 	bits->drop();
 }
 
-TEST(ImageLoaderEdgeCases, PcxNeedsBothSignatureBytes)
+TEST(ImageLoaderEdgeCases, PcxIsRefusedOnlyWhenBothSignatureBytesAreWrong)
 {
-	std::vector<u8> header(128, 0);
-	header[0] = 0x0A;
-	header[2] = 0; // encoding other than run-length
-	header[3] = 8;
-	header[65] = 3;
-	header[66] = 1;
-	std::vector<u8> file(header);
+	// One pixel in three 8-bit planes: red 1, green 2, blue 3.
+	std::vector<u8> file(128, 0);
+	file[3] = 8;
+	file[65] = 3;
+	file[66] = 1;
 	file.insert(file.end(), {1, 2, 3});
-	EXPECT_EQ(loadBytes(video::createImageLoaderPCX, file), nullptr);
-	file[2] = 1;
-	video::IImage* image = loadBytes(video::createImageLoaderPCX, file);
-	ASSERT_NE(image, nullptr);
-	EXPECT_EQ(image->getColorFormat(), video::ECF_R8G8B8);
-	EXPECT_EQ(image->getPixel(0, 0), SColor(255, 1, 2, 3));
-	image->drop();
+	const struct
+	{
+		u8 manufacturer, encoding;
+		bool loads;
+	} cases[] = {{0x0A, 1, true}, {0x0A, 0, true}, {0x05, 1, true}, {0x05, 0, false}};
+	for (const auto& c : cases)
+	{
+		file[0] = c.manufacturer;
+		file[2] = c.encoding;
+		video::IImage* image = loadBytes(video::createImageLoaderPCX, file);
+		ASSERT_EQ(image != nullptr, c.loads) << int(c.manufacturer) << " " << int(c.encoding);
+		if (!image)
+			continue;
+		EXPECT_EQ(image->getColorFormat(), video::ECF_R8G8B8);
+		EXPECT_EQ(image->getPixel(0, 0), SColor(255, 1, 2, 3));
+		image->drop();
+	}
+	// Planes that are neither one palette index nor colour channels are no picture this loader can read.
+	file[0] = 0x0A;
+	for (const u8 planes : {0, 2})
+	{
+		file[65] = planes;
+		EXPECT_EQ(loadBytes(video::createImageLoaderPCX, file), nullptr) << int(planes);
+	}
 }
 
 TEST(ImageLoaderEdgeCases, ExifJpegLoadsByExtensionButIsNotRecognisedByContent)

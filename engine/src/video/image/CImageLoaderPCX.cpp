@@ -127,10 +127,12 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
 	if (!file || !readExactly(file, headerBytes, HeaderSize))
 		return nullptr;
 	const SPCXHeader header = parseHeader(headerBytes);
-	// Both signature checks must hold.
-	if (header.manufacturer != 0x0A || header.encoding != 1)
+	// Old writers put other bytes in either place: a file is refused only when both are wrong.
+	if (header.manufacturer != 0x0A && header.encoding != 1)
 		return nullptr;
 	const bool paletted = header.bitsPerPixel == 8 && header.planes == 1;
+	// Three or four 8-bit planes are red, green, blue (and alpha); other counts of planes are refused.
+	// Intended: 8-bit files of several planes were read as palette indices into wrong colours, and past the data with none.
 	const bool planarColour = header.bitsPerPixel == 8 && (header.planes == 3 || header.planes == 4);
 	const bool packedColour = header.bitsPerPixel == 24 && header.planes == 1;
 	if (!paletted && !planarColour && !packedColour)
