@@ -131,6 +131,10 @@ TEST_F(Drawing, EveryPrimitiveTypeDrawsAsSpecified)
 	    {"points", scene::EPT_POINTS, {4, 8}, 2, 0, 160, 240, 80, 120},
 	    {"lines", scene::EPT_LINES, {0, 8}, 1, 0, 160, 240, 240, 120},
 	    {"line strip", scene::EPT_LINE_STRIP, {0, 2, 8}, 2, 0, 160, 120, 160, 240},
+	    // n lines of a strip take n + 1 indices: the last one ends the last line.
+	    {"line strip's last line", scene::EPT_LINE_STRIP, {0, 2, 8}, 2, 0, 240, 240, 160, 240},
+	    {"wireframe line strip's last line", scene::EPT_LINE_STRIP, {0, 2, 8}, 2, video::EMF_WIREFRAME, 240, 240, 160,
+	     240},
 	    {"line loop", scene::EPT_LINE_LOOP, {0, 2, 8}, 3, 0, 160, 240, 120, 300},
 	    {"triangles", scene::EPT_TRIANGLES, {0, 6, 2}, 1, 0, 120, 180, 220, 320},
 	    {"triangle strip", scene::EPT_TRIANGLE_STRIP, {0, 3, 1, 4}, 2, 0, 120, 180, 200, 180},
