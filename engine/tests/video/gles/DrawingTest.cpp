@@ -177,6 +177,38 @@ TEST_F(Drawing, PointsWithoutIndicesStartAtTheRangeStart)
 	EXPECT_FALSE(litNear(80, 120));
 }
 
+// A draw the dynamic batch cannot take (lines) goes out after the pending batch, or, with the option to retain
+// the batch on a miss, before it: the one drawn last shows where both cover the same pixels.
+TEST_F(Drawing, ALineDrawnOverAPendingBatchGoesOutAfterItUnlessTheBatchIsRetained)
+{
+	const std::vector<video::S3DVertex> red = grid(video::SColor(255, 255, 0, 0));
+	const std::vector<video::S3DVertex> green = grid(video::SColor(255, 0, 255, 0));
+	const u16 square[6] = {0, 6, 8, 0, 8, 2};
+	const u16 middleLine[2] = {3, 5};
+	const struct
+	{
+		bool retain;
+		int r, g;
+	} cases[] = {{false, 0, 255}, {true, 255, 0}};
+	for (const auto& c : cases)
+	{
+		clearTo(video::SColor(255, 0, 0, 0));
+		Driver->setOption(video::EVDO_BATCHING, true);
+		Driver->setOption(video::EVDO_RETAIN_BATCH_ON_MISS, c.retain);
+		video::SMaterial material = Unlit;
+		material.setThickness(5.f);
+		Driver->setMaterial(material);
+		Driver->drawVertexPrimitiveList(red.data(), square, 0, 9, 2, video::EVT_STANDARD, scene::EPT_TRIANGLES,
+		                                video::EIT_16BIT, nullptr);
+		Driver->drawVertexPrimitiveList(green.data(), middleLine, 0, 9, 1, video::EVT_STANDARD, scene::EPT_LINES,
+		                                video::EIT_16BIT, nullptr);
+		frame();
+		Driver->setOption(video::EVDO_RETAIN_BATCH_ON_MISS | video::EVDO_BATCHING, false);
+		EXPECT_TRUE(near(pixel(160, 240), c.r, c.g, 0)) << "retain " << c.retain << ": " << pixel(160, 240);
+		EXPECT_TRUE(near(pixel(160, 180), 255, 0, 0)) << "retain " << c.retain << ": " << pixel(160, 180);
+	}
+}
+
 //! A sphere of radius 0.5 around the origin with outward normals.
 void sphere(std::vector<video::S3DVertex>& vertices, std::vector<u16>& indices)
 {
