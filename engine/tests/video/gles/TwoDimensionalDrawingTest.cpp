@@ -1,5 +1,6 @@
 // 2D drawing on the real driver: the rotated landscape screen, clipped images of a PNG, batching of quads.
 #include "GLESDriverTestSupport.h"
+#include "CImage.h"
 #include "../../io/FileTestSupport.h"
 
 namespace zaz
@@ -124,6 +125,50 @@ TEST_F(TwoDimensionalDrawing, LineDrawsAfterTheQuadsBeforeIt)
 	frame();
 	EXPECT_TRUE(near(pixel(50, 50), 255, 255, 0)) << pixel(50, 50);
 	EXPECT_TRUE(near(pixel(50, 20), 0, 0, 255)) << pixel(50, 20);
+}
+
+// A world transform given in 2D mode waits for the 3D pass: 2D drawing stays where its pixels say.
+TEST_F(TwoDimensionalDrawing, WorldTransformSetIn2DDoesNotMoveWhatIsDrawn)
+{
+	Driver->setOrthoOrientation(video::EOO_0);
+	Driver->beginScene2D();
+	// The first draw sends the 2D matrices; the second would send the world again only if it were marked.
+	Driver->draw2DLine(core::position2d<s32>(0, 20), core::position2d<s32>(100, 20), video::SColor(255, 0, 0, 255));
+	core::matrix4 moved;
+	moved.setTranslation(core::vector3df(0.f, 100.f, 0.f));
+	Driver->setTransform(video::ETS_WORLD, moved);
+	Driver->draw2DLine(core::position2d<s32>(0, 50), core::position2d<s32>(100, 50), video::SColor(255, 255, 255, 0));
+	Driver->endScene2D();
+	frame();
+	EXPECT_TRUE(near(pixel(50, 20), 0, 0, 255)) << pixel(50, 20);
+	EXPECT_TRUE(near(pixel(50, 50), 255, 255, 0)) << pixel(50, 50);
+	EXPECT_TRUE(near(pixel(50, 150), 0, 0, 0)) << pixel(50, 150);
+	EXPECT_EQ(Driver->getTransform(video::ETS_WORLD), core::matrix4()) << "the 3D world is back after the 2D pass";
+}
+
+// The four colours of a quad belong to its top-left, bottom-left, bottom-right and top-right corners.
+TEST_F(TwoDimensionalDrawing, QuadColoursGoToTheirCorners)
+{
+	auto* whiteImage = new video::CImage(video::ECF_A8R8G8B8, core::dimension2d<s32>(4, 4));
+	whiteImage->fill(video::SColor(255, 255, 255, 255));
+	video::ITexture* white = Driver->addTexture("white", whiteImage);
+	whiteImage->drop();
+	ASSERT_NE(white, nullptr);
+	const video::SColor colours[4] = {video::SColor(255, 255, 0, 0), video::SColor(255, 0, 255, 0),
+	                                  video::SColor(255, 0, 0, 255), video::SColor(255, 255, 255, 0)};
+	Driver->setOrthoOrientation(video::EOO_0);
+	Driver->beginScene2D();
+	Driver->draw2DImage(white, core::rect<s32>(20, 40, 220, 340), core::rect<s32>(0, 0, 4, 4), nullptr, colours);
+	Driver->endScene2D();
+	frame();
+	const struct
+	{
+		int x, y;
+		video::SColor colour;
+	} corners[] = {{22, 42, colours[0]}, {22, 337, colours[1]}, {217, 337, colours[2]}, {217, 42, colours[3]}};
+	for (const auto& c : corners)
+		EXPECT_TRUE(near(pixel(c.x, c.y), c.colour.getRed(), c.colour.getGreen(), c.colour.getBlue(), 16))
+		    << c.x << "," << c.y << ": " << pixel(c.x, c.y);
 }
 
 TEST_F(TwoDimensionalDrawing, VertexAlphaBlendsOverTheBackground)
