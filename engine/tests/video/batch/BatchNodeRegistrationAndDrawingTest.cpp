@@ -112,6 +112,8 @@ struct VisibleSetChange
 	std::vector<u32> hiddenBefore;
 	std::vector<u32> hiddenAfter;
 	std::vector<u16> drawnAfter;
+	//! The node registers its solid batches as a whole (render data 0), as the level's node does.
+	bool registerOnce = false;
 };
 
 class BatchNodeCacheRebuild : public BatchNodeFrame, public ::testing::WithParamInterface<VisibleSetChange>
@@ -122,7 +124,7 @@ TEST_P(BatchNodeCacheRebuild, RebuildsTheCachedListOnceWhenTheVisibleSetChanges)
 {
 	const VisibleSetChange& change = GetParam();
 	buildOneSolidBatchOfThree();
-	attach();
+	attach(change.registerOnce);
 	for (u32 s : change.hiddenBefore)
 		segment(0, s).setVisible(false);
 	frame();
@@ -142,7 +144,9 @@ TEST_P(BatchNodeCacheRebuild, RebuildsTheCachedListOnceWhenTheVisibleSetChanges)
 
 INSTANTIATE_TEST_SUITE_P(Changes, BatchNodeCacheRebuild,
                          ::testing::Values(VisibleSetChange{"one_more_hidden", {1}, {1, 2}, quadIndices({0})},
-                                           VisibleSetChange{"swapped_for_another", {1}, {2}, quadIndices({0, 1})}),
+                                           VisibleSetChange{"swapped_for_another", {1}, {2}, quadIndices({0, 1})},
+                                           VisibleSetChange{"swapped_for_another_registered_as_a_whole", {1}, {2},
+                                                            quadIndices({0, 1}), true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchNodeFrame, WithoutTheCacheAPartlyVisibleBatchIsDrawnFromAListRebuiltEveryFrame)
