@@ -149,6 +149,11 @@ TEST_F(BuiltInFont, MeasuresLinesWithKerningAndFallsBackToTheSpace)
 	EXPECT_EQ(f->getCharacterFromPos(L"Ab", a + 1), 1);
 	EXPECT_EQ(f->getCharacterFromPos(L"Ab", a + b + 1), -1);
 	EXPECT_EQ(f->getCharacterFromPos(L"", 0), -1);
+	// The character under a pixel is found without kerning, though drawing and measuring add it.
+	f->setKerningWidth(5);
+	EXPECT_EQ(f->getCharacterFromPos(L"Ab", a + 3), 1);
+	EXPECT_EQ(f->getCharacterFromPos(L"Ab", a + b + 3), -1);
+	f->setKerningWidth(0);
 }
 
 TEST_F(BuiltInFont, DrawsEachCharacterFromItsCellIncludingLineBreaks)

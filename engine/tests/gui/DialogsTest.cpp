@@ -164,6 +164,34 @@ TEST_F(Dialogs, FileDialogChoosesFilesNotFolders)
 	files->drop();
 }
 
+TEST_F(Dialogs, FileDialogForgetsTheChosenFileWhenAFolderIsEntered)
+{
+	InScratchFolder folder;
+	std::filesystem::create_directory("decks");
+	const std::string start = workingFolder();
+	FakeListingFileSystem* files = new FakeListingFileSystem();
+	gui::IGUIEnvironment* environment = gui::createGUIEnvironment(files, Driver, nullptr);
+	EventRecorder* parent = new EventRecorder(environment);
+	gui::CGUIFileOpenDialog* dialog =
+	    static_cast<gui::CGUIFileOpenDialog*>(environment->addFileOpenDialog(nullptr, false, parent));
+	gui::IGUIListBox* list = dialog->getFileListBox();
+	list->setSelected(2);
+	dialog->OnEvent(guiEvent(gui::EGET_LISTBOX_SELECTED_AGAIN, list));
+	ASSERT_STREQ(dialog->getFileName(), L"board.txt");
+
+	// The folder is entered straight away (chosen again with no change of selection reported in between).
+	list->setSelected(1);
+	dialog->OnEvent(guiEvent(gui::EGET_LISTBOX_SELECTED_AGAIN, list));
+	EXPECT_EQ(workingFolder(), start + "/decks");
+	EXPECT_STREQ(dialog->getFileName(), L"");
+	// OK with no file passes the click on and keeps the dialog.
+	EXPECT_FALSE(dialog->OnEvent(guiEvent(gui::EGET_BUTTON_CLICKED, dialog->getOkButton())));
+	EXPECT_EQ(parent->count(gui::EGET_FILE_SELECTED), 0u);
+	EXPECT_EQ(dialog->getParent(), parent);
+	environment->drop();
+	files->drop();
+}
+
 TEST_F(Dialogs, FileDialogHandsTheWheelToItsListOnce)
 {
 	EventRecorder* parent = new EventRecorder(Environment);
