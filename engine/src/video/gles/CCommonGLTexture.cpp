@@ -187,7 +187,8 @@ IImage* CCommonGLTexture::makeStoredImage(IImage* picture) const
 void CCommonGLTexture::keepPictureForLocks(IImage* picture)
 {
 	// OpenGL ES cannot read a texture back, so a lock can only answer the picture the texture was made
-	// from. The caller's image is kept as it is: a scaled or converted copy is made for a lock only.
+	// from. The caller's image is kept as it is: a copy in the texture's format is made only when a lock
+	// asks for one, and scaled copies only for the uploads.
 	// Intended: a lock answered uninitialised pixels, and its unlock uploaded them over the picture.
 	Image->drop();
 	Image = picture;

@@ -16,9 +16,10 @@ namespace video
 class CCommonGLDriver;
 
 //! A texture made from an image keeps that image: a lock answers it and a writing lock's unlock uploads
-//! it again (OpenGL ES cannot read a texture back), scaled into the storage when that is larger. Render targets and native textures keep none and
-//! refuse locks. Sampling parameters reach OpenGL at the next bind through the dirty bits of Flags, and
-//! every upload is committed to video memory at once with one invisible draw.
+//! it again (OpenGL ES cannot read a texture back), scaled into the storage when that is larger. Render
+//! targets and native textures keep none and refuse locks. Sampling parameters reach OpenGL at the next
+//! bind through the dirty bits of Flags, and every upload is committed to video memory at once with one
+//! invisible draw.
 class CCommonGLTexture : public ITexture
 {
 public:
