@@ -167,7 +167,7 @@ TEST_F(MeshXML, AComponentArrayBufferIsWrittenWithItsDecodedVerticesAndLoadsBack
 	ASSERT_EQ(buffer->getVertexCount(), 3u);
 	// Element x 0.005 + (1, 2, 3): the records (0, 0, 0), (400, 0, 0) and (0, 600, 0).
 	const core::vector3df positions[] = {{1, 2, 3}, {3, 2, 3}, {1, 5, 3}};
-	const video::SColor colours[] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000};
+	const video::SColor colours[] = {video::SColor(0xFF0000FF), video::SColor(0xFF00FF00), video::SColor(0xFFFF0000)};
 	for (u32 i = 0; i < 3; ++i)
 	{
 		SCOPED_TRACE(i);

@@ -407,7 +407,7 @@ TEST_F(XLoader, ParsingStopsAtADamagedObjectAndBuildsWhatCameBefore)
 		std::vector<u32> trianglesPerBuffer;
 	} cases[] = {
 	    {quadMesh("") + triangle + "1;\n2;0,1;;\n}\n" + quadMesh(""), "Invalid face count (<3) found in Mesh x file reader.",
-	     {2, 0}},
+	     {2}},
 	    {triangle + "2;\n3;0,1,2;,\n3;0,1,3;;\n}\n", "Face index out of range", {1}},
 	    {triangle + "1;\n3;0,1,2;;\nMeshNormals { 1; 0;0;1;; 1; 4;0,0,0,0;; }\n}\n",
 	     "Not matching normal and face index count found in x file", {1}},

@@ -57,11 +57,19 @@ bool CXMeshFileLoader::parseUnknownDataObject()
 
 bool CXMeshFileLoader::parseMeshRecord(s32 frameJoint)
 {
-	// The record is kept whatever its parse gives: what was read before a failure is built.
+	// What was read before a failure is built; a record that failed before its first face holds nothing to
+	// build, so that a file whose first object fails gives no buffer.
 	SXMesh* mesh = new SXMesh();
 	mesh->FrameJoint = frameJoint;
 	Meshes.push_back(mesh);
-	return parseDataObjectMesh(*mesh);
+	if (parseDataObjectMesh(*mesh))
+		return true;
+	if (mesh->Indices.empty())
+	{
+		Meshes.erase(Meshes.size() - 1);
+		delete mesh;
+	}
+	return false;
 }
 
 //! One face of a "Mesh": its corners become the fan (I0, Ik+1, Ik+2), the file's winding kept as written.
