@@ -105,6 +105,7 @@ private:
 	bool parseUnknownDataObject();
 	bool parseMeshRecord(s32 frameJoint);
 	bool parseDataObjectMesh(SXMesh& mesh);
+	bool parseMeshFace(SXMesh& mesh);
 	bool parseDataObjectMeshNormals(SXMesh& mesh);
 	bool parseDataObjectMeshTextureCoords(SXMesh& mesh);
 	bool parseDataObjectMeshVertexColors(SXMesh& mesh);

@@ -293,11 +293,15 @@ SMesh* CGeometryCreator::createHillPlaneMesh(const core::dimension2df& tileSize,
 	const f32 hillsZ = countHills.Height < 0.01f ? 1.0f : countHills.Height;
 	const f32 cX = tileSize.Width * f32(tileCount.Width) * 0.5f;
 	const f32 cY = tileSize.Height * f32(tileCount.Height) * 0.5f;
+	// Intended: a plane whose extent is no finite number (twice it, for the rounding its steps gather) gave vertices that are no numbers; it is not built.
+	if (!std::isfinite(4.0f * cX) || !std::isfinite(4.0f * cY))
+		return nullptr;
 	const f32 texStepX = textureRepeatCount.Width / f32(tileCount.Width);
 	const f32 texStepY = textureRepeatCount.Height / f32(tileCount.Height);
 
-	// Intended: hills on a plane of no width or depth divided by its zero centre into heights that are no numbers; such a plane stays flat.
-	const bool hills = hillHeight != 0.0f && cX != 0.0f && cY != 0.0f;
+	// Intended: hills that cannot be numbers (on a plane of no width or depth, whose zero centre divides, or of a height or count that is no finite number) made heights that are no numbers; such a plane stays flat.
+	const bool hills = hillHeight != 0.0f && cX != 0.0f && cY != 0.0f && std::isfinite(hillHeight) &&
+	                   std::isfinite(hillsX) && std::isfinite(hillsZ);
 
 	SStandardBuffer* buffer = new SStandardBuffer();
 	buffer->Vertices.reallocate(u32(vertexCount));
@@ -308,8 +312,10 @@ SMesh* CGeometryCreator::createHillPlaneMesh(const core::dimension2df& tileSize,
 		for (u32 y = 0; y <= tileCount.Height; ++y)
 		{
 			const f32 px = sx - cX, pz = sy - cY;
+			// The angles in double precision: a count of hills near the float range would overflow them.
 			const f32 h = !hills ? 0.0f
-			                     : std::sin(px * hillsX * PI / cX) * std::cos(pz * hillsZ * PI / cY) * hillHeight;
+			                     : f32(std::sin(f64(px) * hillsX * PI / cX) * std::cos(f64(pz) * hillsZ * PI / cY) *
+			                           hillHeight);
 			buffer->Vertices.push_back(video::S3DVertex(px, h, pz, 0, 1, 0, OPAQUE_WHITE, tsx, 1.0f - tsy));
 			sy += tileSize.Height;
 			tsy += texStepY;

@@ -40,6 +40,20 @@ bool isElementEnd(io::IXMLReader* reader, const wchar_t* name)
 	return reader->getNodeType() == io::EXN_ELEMENT_END && isNamed(reader, name);
 }
 
+//! Reads the first node and tells whether it can open an XML document: markup, or white space before it.
+//! Text before any markup (a binary file's bytes up to its first '<') is no XML.
+bool readsAsXML(io::IXMLReader* reader)
+{
+	if (!reader->read())
+		return false;
+	if (reader->getNodeType() != io::EXN_TEXT)
+		return true;
+	for (const wchar_t* c = reader->getNodeData(); *c; ++c)
+		if (*c != L' ' && *c != L'\t' && *c != L'\r' && *c != L'\n')
+			return false;
+	return true;
+}
+
 } // namespace
 
 // ---- saving
@@ -166,9 +180,8 @@ bool CSceneManager::loadScene(io::IReadFile* file, ISceneUserDataSerializer* use
 		return false;
 	}
 	io::IXMLReader* reader = FileSystem ? FileSystem->createXMLReader(file) : nullptr;
-	// The reader reports nothing for a file it cannot parse at all: that is no scene either.
 	// Intended: a file that is no XML at all was reported as a loaded scene.
-	if (!reader || !reader->read())
+	if (!reader || !readsAsXML(reader))
 	{
 		os::Printer::log("Scene is not a valid XML file", file->getFileName(), ELL_ERROR);
 		if (reader)

@@ -149,6 +149,22 @@ TEST_F(SceneAnimation, SceneWithoutAnimationsLoadsWithoutAnimator)
 	EXPECT_TRUE(Root->getAnimators().empty());
 }
 
+TEST_F(SceneAnimation, AnImageListAloneGivesTheSceneAnAnimatorThatTurnsItsFrames)
+{
+	bdae::Scene scene = everyRecordScene();
+	scene.clips.clear();
+	scene.animations.clear();
+	scene.hasEventsTrack = false;
+	ASSERT_NE(loadThroughSceneManager(scene), nullptr);
+	CSceneNodeAnimator* animator = animatorOf(Root);
+	ASSERT_NE(animator, nullptr) << "the image list's frames need the file's animator";
+	EXPECT_EQ(animator->getTargetCount(), 1);
+	collada::CImage* frames = dynamic_cast<collada::CRootSceneNode*>(Root)->findImage("sign-frames");
+	ASSERT_NE(frames, nullptr);
+	animateTo(150);
+	EXPECT_EQ(frames->m_Frame, 1);
+}
+
 TEST_F(SceneAnimation, OneCallBuilderHonoursWithAnimator)
 {
 	saveBytes(Folder / "animated.bdae", bdae::writeBdae(animatedScene()));

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace zaz
 {
 namespace test
@@ -128,6 +131,33 @@ TEST(GeometryCreator, UnbuildableArgumentsGiveNull)
 			EXPECT_EQ(b->getPosition(i).Y, 0.0f) << i;
 		flat->drop();
 	}
+	// A plane whose extent is no finite number is not built; hills of a height or count that is no finite
+	// number leave it flat.
+	const f32 nan = std::numeric_limits<f32>::quiet_NaN(), inf = std::numeric_limits<f32>::infinity();
+	for (const core::dimension2df size : {core::dimension2df(1e38f, 1), core::dimension2df(1, nan)})
+		EXPECT_EQ(CGeometryCreator::createHillPlaneMesh(size, core::dimension2du(4, 4), nullptr, 5, one, one), nullptr);
+	struct Hills
+	{
+		f32 height;
+		core::dimension2df count;
+	} flatHills[] = {{inf, one}, {nan, one}, {5, core::dimension2df(nan, 1)}, {5, core::dimension2df(1, inf)}};
+	for (const Hills& hills : flatHills)
+	{
+		SMesh* flat = CGeometryCreator::createHillPlaneMesh(one, core::dimension2du(3, 2), nullptr, hills.height,
+		                                                    hills.count, one);
+		ASSERT_NE(flat, nullptr);
+		const scene::IMeshBuffer* b = flat->getMeshBuffer(0);
+		for (u32 i = 0; i < b->getVertexCount(); ++i)
+			EXPECT_EQ(b->getPosition(i).Y, 0.0f) << hills.height << " " << i;
+		flat->drop();
+	}
+	// A count of hills near the float range still gives heights within the hill height.
+	SMesh* dense = CGeometryCreator::createHillPlaneMesh(one, core::dimension2du(3, 2), nullptr, 5,
+	                                                     core::dimension2df(3e38f, 3e38f), one);
+	ASSERT_NE(dense, nullptr);
+	for (u32 i = 0; i < dense->getMeshBuffer(0)->getVertexCount(); ++i)
+		EXPECT_LE(std::fabs(dense->getMeshBuffer(0)->getPosition(i).Y), 5.0f) << i;
+	dense->drop();
 	SMesh* largest = CGeometryCreator::createHillPlaneMesh(one, core::dimension2du(255, 255), nullptr, 0, one, one);
 	ASSERT_NE(largest, nullptr);
 	EXPECT_EQ(largest->getMeshBuffer(0)->getVertexCount(), 65536u);

@@ -152,6 +152,32 @@ TEST_F(MeshXML, AWrittenMeshOfEveryLayoutLoadsBackThroughTheSceneManagerAsItWas)
 	mesh->drop();
 }
 
+TEST_F(MeshXML, AComponentArrayBufferIsWrittenWithItsDecodedVerticesAndLoadsBack)
+{
+	scene::SMesh* mesh = makeMesh({new CQuantisedBuffer()});
+	scene::IMeshWriter* writer = Scene.Smgr->createMeshWriter(scene::EMWT_ZAZ_MESH);
+	ASSERT_TRUE(writeMeshFile(writer, mesh, Folder / "quantised.xml"));
+	writer->drop();
+
+	scene::IAnimatedMesh* loaded = Scene.Smgr->getMesh((Folder / "quantised.xml").c_str());
+	ASSERT_NE(loaded, nullptr);
+	ASSERT_EQ(loaded->getMeshBufferCount(), 1u) << "the buffer's geometry is in the file";
+	const scene::IMeshBuffer* buffer = loaded->getMeshBuffer(0u);
+	ASSERT_EQ(buffer->getVertexType(), video::EVT_STANDARD);
+	ASSERT_EQ(buffer->getVertexCount(), 3u);
+	// Element x 0.005 + (1, 2, 3): the records (0, 0, 0), (400, 0, 0) and (0, 600, 0).
+	const core::vector3df positions[] = {{1, 2, 3}, {3, 2, 3}, {1, 5, 3}};
+	const video::SColor colours[] = {video::SColor(0xFF0000FF), video::SColor(0xFF00FF00), video::SColor(0xFFFF0000)};
+	for (u32 i = 0; i < 3; ++i)
+	{
+		SCOPED_TRACE(i);
+		EXPECT_TRUE(buffer->getPosition(i).equals(positions[i], 1e-5f));
+		EXPECT_EQ(static_cast<const video::S3DVertex*>(buffer->getVertices())[i].Color, colours[i]);
+	}
+	EXPECT_EQ(indicesOf(*buffer), (std::vector<u16>{0, 1, 2}));
+	mesh->drop();
+}
+
 TEST_F(MeshXML, TheFileHoldsTheMeshMirroredWithReversedTrianglesAndPassesXmllint)
 {
 	scene::SMesh* mesh = makeMesh({makeTetrahedron()});

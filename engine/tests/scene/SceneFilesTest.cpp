@@ -365,28 +365,37 @@ TEST_F(SceneFiles, LoadingAddsToTheSceneAndLeavesAnAbsentParameterAbsent)
 
 TEST_F(SceneFiles, FilesThatCannotBeOpenedOrReadAsXMLAreRefusedWithTheirMessage)
 {
+	std::string binary;
+	for (int copy = 0; copy < 40; ++copy)
+		for (int byte = 1; byte < 256; ++byte)
+			binary += char(byte);
 	struct Case
 	{
 		const char* name;
-		const char* content; // null: no such file
+		bool exists;
+		std::string content;
 		const char* message;
 	};
 	const Case cases[] = {
-	    {"missing.scene", nullptr, "Unable to open scene file"},
-	    {"empty.scene", "", "Scene is not a valid XML file"},
-	    {"zeros.scene", "\0\0\0\0", "Scene is not a valid XML file"},
+	    {"missing.scene", false, "", "Unable to open scene file"},
+	    {"empty.scene", true, "", "Scene is not a valid XML file"},
+	    {"zeros.scene", true, std::string(4, '\0'), "Scene is not a valid XML file"},
+	    // Its bytes hold '<' and '>', so a lenient reader finds "elements" in it after a text.
+	    {"binary.scene", true, binary, "Scene is not a valid XML file"},
 	};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
 		LogCapture log;
-		const std::string path = c.content ? file(c.name, std::string(c.content, std::strlen(c.content))) : Folder / c.name;
+		const std::string path = c.exists ? file(c.name, c.content) : Folder / c.name;
 		EXPECT_FALSE(Smgr->loadScene(path.c_str()));
 		EXPECT_TRUE(logged(log, c.message));
 		EXPECT_EQ(log.Levels.back(), ELL_ERROR);
 		EXPECT_FALSE(Smgr->getParameters()->existsAttribute(InstancesParameter));
 	}
 	EXPECT_FALSE(Smgr->loadScene(static_cast<io::IReadFile*>(nullptr)));
+	// White space before the first markup is layout, not text.
+	EXPECT_TRUE(Smgr->loadScene(file("spaced.scene", "\n\n\t  <zaz_scene></zaz_scene>").c_str()));
 }
 
 TEST_F(SceneFiles, CutOffFilesLoadWhatTheyHoldAndRestoreTheParameter)

@@ -95,6 +95,24 @@ TEST_F(SkinnedMesh, FrameCountIsTheWholeFramesOfTheLastKey)
 	EXPECT_EQ(Mesh->getFrameCount(), 9u);
 }
 
+// Every list leaves finalize with strictly rising frames: a key at the frame of the one before it is dropped,
+// and a list whose last key came too early still ends at the animation's latest key.
+TEST_F(SkinnedMesh, KeysLeaveFinalizeStrictlyRising)
+{
+	Joint* repeated = Mesh->createJoint();
+	for (f32 frame : {0.0f, 5.0f, 5.0f, 8.0f})
+		addPositionKey(repeated, frame, core::vector3df(frame + repeated->PositionKeys.size(), 0, 0));
+	Joint* lateLast = Mesh->createJoint();
+	for (f32 frame : {0.0f, 10.0f, 5.0f})
+		addPositionKey(lateLast, frame, core::vector3df(frame, 0, 0));
+	Mesh->finalize();
+
+	EXPECT_EQ(frames(repeated->PositionKeys), (std::vector<f32>{0, 5, 8, 10}));
+	EXPECT_EQ(repeated->PositionKeys[1].Position.X, 6.0f) << "the first key at frame 5 is kept";
+	EXPECT_EQ(frames(lateLast->PositionKeys), (std::vector<f32>{0, 10}));
+	EXPECT_EQ(Mesh->getFrameCount(), 10u);
+}
+
 TEST_F(SkinnedMesh, WeightsAreCheckedAndNormalisedPerVertex)
 {
 	addBuffer({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace zaz
 {
@@ -368,6 +369,15 @@ TEST_F(XLoader, AMeshInAFrameWithoutWeightsFollowsItsJointAsAWhole)
 	EXPECT_NEAR(mesh->getBoundingBox().MinEdge.X, -0.2f, 1e-5f);
 	EXPECT_NEAR(mesh->getBoundingBox().MaxEdge.X, 4.2f, 1e-5f);
 	mesh->drop();
+
+	// A mesh in a frame that carries skin weights moves by its weights, not with the frame as a whole.
+	mesh = loadText("Frame Lid { FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0,3,0,0,1;; }\n" +
+	                quadMesh("", "SkinWeights { \"Lid\"; 1; 0; 1; 1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;; }\n") + "}\n");
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+	EXPECT_TRUE(mesh->getAllJoints()[0]->AttachedBuffers.empty());
+	EXPECT_EQ(mesh->getMeshBuffers()[0]->Transformation.getTranslation(), core::vector3df(0, 0, 0));
+	mesh->drop();
 }
 
 TEST_F(XLoader, NamedMaterialsAreCopiedIntoEveryMeshThatRefersToThem)
@@ -385,22 +395,36 @@ TEST_F(XLoader, NamedMaterialsAreCopiedIntoEveryMeshThatRefersToThem)
 	mesh->drop();
 }
 
+// A damaged object ends the parse; the mesh it stood in keeps what was read whole before the damage and
+// is built of it, and the objects after it are not read.
 TEST_F(XLoader, ParsingStopsAtADamagedObjectAndBuildsWhatCameBefore)
 {
-	const std::string badFace = "Mesh {\n3;\n0;0;0;,\n1;0;0;,\n1;1;0;;\n1;\n2;0,1;;\n}\n";
-	scene::CSkinnedMesh* mesh = loadText(quadMesh("") + badFace + quadMesh(""));
-	ASSERT_NE(mesh, nullptr);
-	EXPECT_EQ(mesh->getMeshBufferCount(), 1u);
-	EXPECT_TRUE(logged("Invalid face count (<3) found in Mesh x file reader."));
-	mesh->drop();
-
-	Log.Lines.clear();
-	const std::string outOfRange = "Mesh {\n3;\n0;0;0;,\n1;0;0;,\n1;1;0;;\n1;\n3;0,1,3;;\n}\n";
-	mesh = loadText(outOfRange);
-	ASSERT_NE(mesh, nullptr);
-	EXPECT_EQ(mesh->getMeshBufferCount(), 0u) << "a face naming a vertex the mesh does not have fails the mesh";
-	EXPECT_TRUE(logged("Face index out of range"));
-	mesh->drop();
+	const std::string triangle = "Mesh {\n3;\n0;0;0;,\n1;0;0;,\n1;1;0;;\n";
+	struct Case
+	{
+		std::string body;
+		const char* warning;
+		std::vector<u32> trianglesPerBuffer;
+	} cases[] = {
+	    {quadMesh("") + triangle + "1;\n2;0,1;;\n}\n" + quadMesh(""), "Invalid face count (<3) found in Mesh x file reader.",
+	     {2}},
+	    {triangle + "2;\n3;0,1,2;,\n3;0,1,3;;\n}\n", "Face index out of range", {1}},
+	    {triangle + "1;\n3;0,1,2;;\nMeshNormals { 1; 0;0;1;; 1; 4;0,0,0,0;; }\n}\n",
+	     "Not matching normal and face index count found in x file", {1}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.body);
+		Log.Lines.clear();
+		scene::CSkinnedMesh* mesh = loadText(c.body);
+		ASSERT_NE(mesh, nullptr);
+		std::vector<u32> triangles;
+		for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
+			triangles.push_back(mesh->getMeshBuffer(b)->getIndexCount() / 3);
+		EXPECT_EQ(triangles, c.trianglesPerBuffer);
+		EXPECT_TRUE(logged(c.warning));
+		mesh->drop();
+	}
 }
 
 TEST_F(XLoader, CountsLargerThanTheFileAreRefusedWithoutAllocating)

@@ -23,13 +23,14 @@ bool wantsEditorEntry(const io::SAttributeReadWriteOptions* options)
 std::string pointName(u32 oneBasedIndex) { return "Point" + std::to_string(oneBasedIndex); }
 
 //! The point a spline position starts from: the whole number of points passed, as a 32-bit count,
-//! modulo the point count. Past the reach of 32 bits the count wraps by the floored remainder instead.
+//! modulo the point count.
 u32 segmentIndex(f32 whole, u32 count)
 {
 	if (whole >= -2147483648.0f && whole < 2147483648.0f)
 		return u32(s32(whole)) % count;
-	const f64 n = f64(count);
-	return u32(f64(whole) - n * std::floor(f64(whole) / n));
+	// Intended: past the reach of 32 bits the count's conversion is undefined; it wraps by the floored remainder, taken exactly, so that the index stays below the point count.
+	const f64 remainder = std::fmod(f64(whole), f64(count));
+	return u32(remainder < 0 ? remainder + f64(count) : remainder);
 }
 } // namespace
 

@@ -57,17 +57,49 @@ bool CXMeshFileLoader::parseUnknownDataObject()
 
 bool CXMeshFileLoader::parseMeshRecord(s32 frameJoint)
 {
+	// What was read before a failure is built; a record that failed before its first face holds nothing to
+	// build, so that a file whose first object fails gives no buffer.
 	SXMesh* mesh = new SXMesh();
 	mesh->FrameJoint = frameJoint;
+	Meshes.push_back(mesh);
 	if (parseDataObjectMesh(*mesh))
-	{
-		Meshes.push_back(mesh);
 		return true;
+	if (mesh->Indices.empty())
+	{
+		Meshes.erase(Meshes.size() - 1);
+		delete mesh;
 	}
-	// Intended: a mesh whose parse failed is not built, instead of building faces whose indices were never read.
-	disableWeights(*mesh);
-	delete mesh;
 	return false;
+}
+
+//! One face of a "Mesh": its corners become the fan (I0, Ik+1, Ik+2), the file's winding kept as written.
+bool CXMeshFileLoader::parseMeshFace(SXMesh& mesh)
+{
+	const u32 corners = readInt();
+	if (corners < 3)
+		return warn("Invalid face count (<3) found in Mesh x file reader.");
+	if (!numbersFit(corners))
+		return warn("Face larger than the file in Mesh in x file");
+	const u32 firstIndex = mesh.Indices.size();
+	const u32 first = readInt();
+	u32 previous = readInt();
+	for (u32 k = 2; k < corners; ++k)
+	{
+		const u32 next = readInt();
+		mesh.Indices.push_back(first);
+		mesh.Indices.push_back(previous);
+		mesh.Indices.push_back(next);
+		previous = next;
+	}
+	for (u32 i = firstIndex; i < mesh.Indices.size(); ++i)
+		if (mesh.Indices[i] >= mesh.Vertices.size())
+		{
+			// The face is not kept: the mesh is built of the faces before it, none of which reads outside its vertices.
+			mesh.Indices.set_used(firstIndex);
+			return warn("Face index out of range in Mesh in x file");
+		}
+	mesh.FaceIndexCounts.push_back((corners - 2) * 3);
+	return true;
 }
 
 bool CXMeshFileLoader::parseDataObjectMesh(SXMesh& mesh)
@@ -92,35 +124,11 @@ bool CXMeshFileLoader::parseDataObjectMesh(SXMesh& mesh)
 	const u32 faceCount = readInt();
 	if (!numbersFit(u64(faceCount) * 4))
 		return warn("Face count larger than the file in Mesh in x file");
-	mesh.Indices.set_used(faceCount * 3);
-	mesh.FaceIndexCounts.set_used(faceCount);
-	u32 triangle = 0;
+	mesh.Indices.reallocate(faceCount * 3);
+	mesh.FaceIndexCounts.reallocate(faceCount);
 	for (u32 f = 0; f < faceCount; ++f)
-	{
-		const u32 corners = readInt();
-		if (corners < 3)
-			return warn("Invalid face count (<3) found in Mesh x file reader.");
-		if (!numbersFit(corners))
-			return warn("Face larger than the file in Mesh in x file");
-		if (corners > 3)
-			mesh.Indices.set_used(mesh.Indices.size() + (corners - 3) * 3);
-		// A face of more corners becomes the fan (I0, Ik+1, Ik+2); the file's winding stays as written.
-		const u32 first = readInt();
-		u32 previous = readInt();
-		for (u32 k = 2; k < corners; ++k)
-		{
-			const u32 next = readInt();
-			mesh.Indices[triangle * 3] = first;
-			mesh.Indices[triangle * 3 + 1] = previous;
-			mesh.Indices[triangle * 3 + 2] = next;
-			previous = next;
-			++triangle;
-		}
-		mesh.FaceIndexCounts[f] = (corners - 2) * 3;
-	}
-	for (u32 i = 0; i < mesh.Indices.size(); ++i)
-		if (mesh.Indices[i] >= vertexCount)
-			return warn("Face index out of range in Mesh in x file");
+		if (!parseMeshFace(mesh))
+			return false;
 	if (!checkForTwoFollowingSemicolons())
 		return warn("No finishing semicolon in Mesh Face Array found in x file");
 

@@ -347,6 +347,7 @@ void CSkinnedMesh::checkForAnimation()
 	if (!HasAnimation)
 		return;
 	LastKeyFrame = 0.0f;
+	// Intended: the animation ends at the latest key of any list, as a list's last key that came too early ended it before a key the order step keeps, and the fill then appended a key going back in time.
 	for (u32 i = 0; i < AllJoints.size(); ++i)
 	{
 		const SJoint* source = AllJoints[i]->AnimationSource;

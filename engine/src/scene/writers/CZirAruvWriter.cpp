@@ -183,6 +183,7 @@ void CZirAruvWriter::writeMaterial(const video::SMaterial& material)
 
 void CZirAruvWriter::writeVertices(const IMeshBuffer& buffer)
 {
+	// Intended: a component-array buffer was written with an empty type and no vertex lines, so that its geometry was lost from the file; it is written in the record layout its components fill.
 	const video::E_VERTEX_TYPE type = writtenVertexType(buffer);
 	Writer->writeElement(L"vertices", false, L"type", core::stringw(zirAruv::VertexTypeNames[type]).c_str(),
 	                     L"vertexCount", core::stringw(buffer.getVertexCount()).c_str());

@@ -130,6 +130,28 @@ TEST_F(NodeAnimators, FollowSplineWhoseTimeIsNoNumberLeavesTheNodeInPlace)
 	}
 }
 
+TEST_F(NodeAnimators, FollowSplineFarPastThe32BitCountStandsOnThePointOfItsFlooredRemainder)
+{
+	core::array<vector3df> points;
+	for (const vector3df& p : {vector3df(0, 0, 0), vector3df(10, 5, 10), vector3df(20, 0, -10)})
+		points.push_back(p);
+	scene::ISceneNode* target = node();
+	// After one second a speed s has passed (0.001 s) * 1000 points, rounded to floats; the index is that whole
+	// number modulo 3, floored (computed apart in exact integers).
+	struct Case
+	{
+		f32 speed;
+		u32 point;
+	} cases[] = {{5e9f, 2}, {1e30f, 1}, {-1e30f, 2}, {3e38f, 0}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.speed);
+		scene::ISceneNodeAnimator* spline = Smgr->createFollowSplineAnimator(0, points, c.speed, 0.5f);
+		expectPath(spline, target, {{1000, points[c.point]}});
+		spline->drop();
+	}
+}
+
 TEST_F(NodeAnimators, TheListBitWritesAnEndEntryAndReadingDropsZeroEndPoints)
 {
 	core::array<vector3df> points;
