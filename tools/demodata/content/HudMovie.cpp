@@ -422,6 +422,22 @@ private:
 			parts.push_back({labelField(key, width, height, 14, 2), "txt_label", 0, (height - 14) / 2 - 2});
 		return clip(parts, &code);
 	}
+	//! The music panel's pause button: no words, the two white bars of the pause sign (the string tables keep
+	//! "|" for Japanese line breaks, so a label of bars would show nothing).
+	uint16_t pauseButton(int width, int height)
+	{
+		A clicked;
+		clicked.getUrl("FSCommand:musicPlayer", "pause");
+		A code;
+		code.defineFunction("on_clicked", {}, clicked);
+		code.op(STOP);
+		const int barWidth = 6, barHeight = 16, gap = 6;
+		const int left = (width - 2 * barWidth - gap) / 2, top = (height - barHeight) / 2;
+		return clip({{box(width, height, 60, 90, 170, 220), nullptr, 0, 0},
+		             {box(barWidth, barHeight, 255, 255, 255, 255), nullptr, left, top},
+		             {box(barWidth, barHeight, 255, 255, 255, 255), nullptr, left + barWidth + gap, top}},
+		            &code);
+	}
 	//! A touch area that cannot be seen; a tap sends fscommand(command, argument).
 	uint16_t touchArea(int width, int height, const char* command, const std::string& argument)
 	{
@@ -721,7 +737,7 @@ private:
 		            {field("songInfo", 220, 24, 16, 2, false, 255, 220, 60), "txt_song", 8, 4},
 		            {button("REWIND", 40, 32, "musicPlayer", "rewind"), "btn_music_rewind", 4, 36},
 		            {button("PLAY", 52, 32, "musicPlayer", "play"), "btn_music_play", 48, 36},
-		            {button("PAUSE", 36, 32, "musicPlayer", "pause"), "btn_music_pause", 104, 36},
+		            {pauseButton(36, 32), "btn_music_pause", 104, 36},
 		            {button("FORWARD", 40, 32, "musicPlayer", "forward"), "btn_music_forward", 144, 36},
 		            {button("LIST", 44, 32, "musicPlayer", "playlist"), "btn_music_playlist", 188, 36}}),
 		      "mc_music", 122, 150);
@@ -1022,7 +1038,6 @@ void addHudTexts(fixtures::StringTableWriter& texts, const std::string& language
 		{"MUSIC", {"Music", "Musique", "Musik", "M\xC3\xBAsica", "Musica", "\xE9\x9F\xB3\xE6\xA5\xBD"}},
 		{"REWIND", {"<<", "<<", "<<", "<<", "<<", "<<"}},
 		{"PLAY", {"Play", "Lire", "Start", "Tocar", "Play", "\xE5\x86\x8D\xE7\x94\x9F"}},
-		{"PAUSE", {"||", "||", "||", "||", "||", "||"}},
 		{"FORWARD", {">>", ">>", ">>", ">>", ">>", ">>"}},
 		{"LIST", {"List", "Liste", "Liste", "Lista", "Lista", "\xE3\x83\xAA\xE3\x82\xB9\xE3\x83\x88"}},
 		{"BACK", {"Back", "Retour", "Zur\xC3\xBC" "ck", "Atr\xC3\xA1s", "Indietro", "\xE6\x88\xBB\xE3\x82\x8B"}},
