@@ -411,8 +411,8 @@ private:
 		clicked.getUrl(std::string("FSCommand:") + command, argument);
 		return button(key, width, height, clicked);
 	}
-	//! A button whose tap runs `clicked`.
-	uint16_t button(const std::string& key, int width, int height, const A& clicked)
+	//! A button whose tap runs `clicked`, with `face` drawn over its box.
+	uint16_t button(const std::string& key, int width, int height, const A& clicked, const std::vector<Part>& face = {})
 	{
 		A code;
 		code.defineFunction("on_clicked", {}, clicked);
@@ -420,6 +420,7 @@ private:
 		std::vector<Part> parts{{box(width, height, 60, 90, 170, 220), nullptr, 0, 0}};
 		if (!key.empty())
 			parts.push_back({labelField(key, width, height, 14, 2), "txt_label", 0, (height - 14) / 2 - 2});
+		parts.insert(parts.end(), face.begin(), face.end());
 		return clip(parts, &code);
 	}
 	//! The music panel's pause button: no words, the two white bars of the pause sign (the string tables keep
@@ -428,15 +429,10 @@ private:
 	{
 		A clicked;
 		clicked.getUrl("FSCommand:musicPlayer", "pause");
-		A code;
-		code.defineFunction("on_clicked", {}, clicked);
-		code.op(STOP);
 		const int barWidth = 6, barHeight = 16, gap = 6;
 		const int left = (width - 2 * barWidth - gap) / 2, top = (height - barHeight) / 2;
-		return clip({{box(width, height, 60, 90, 170, 220), nullptr, 0, 0},
-		             {box(barWidth, barHeight, 255, 255, 255, 255), nullptr, left, top},
-		             {box(barWidth, barHeight, 255, 255, 255, 255), nullptr, left + barWidth + gap, top}},
-		            &code);
+		const uint16_t bar = box(barWidth, barHeight, 255, 255, 255, 255);
+		return button("", width, height, clicked, {{bar, nullptr, left, top}, {bar, nullptr, left + barWidth + gap, top}});
 	}
 	//! A touch area that cannot be seen; a tap sends fscommand(command, argument).
 	uint16_t touchArea(int width, int height, const char* command, const std::string& argument)
