@@ -5,17 +5,15 @@
 // shared tables (the player keeps no JPEG pixels: its shape shows the empty bitmap's one opaque corner), a morph
 // shape halfway through its change, a button clip that answers a touch, a button defined as a button (DefineButton2:
 // the game feeds the player no mouse buttons, so it keeps its up state, and the layer's click calls the movie's
-// "on_clicked" for it), cards and a text under drop-shadow, glow and
-// blur filters, an HTML text, a gradient, a box its load event colours, one a removal tag takes away, an exported
-// one its script attaches, a square under nested masks, static text, and boxes that its script colours, moves and
-// fills through the builtin classes (Color, Transform and ColorTransform, Matrix and Point, the drawing methods,
-// AsBroadcaster, Math, TextFormat, Date, Key and Selection). Along its foot, its script
-// splits a score into a bar a digit and joins the digits into a text (String split and charAt, Array join, Math
-// floor, min and abs), counts down from 5 by frames beside the timer setInterval gives, colours a box by a hit test
-// of the button's box, duplicates a box, colours one with what the clip's init action set (DoInitAction) and
-// traces the score. It
-// starts a short event sound and streams another along its frame (the game gives its movies no sound handler, so
-// both stay silent there).
+// "on_clicked" for it), cards and a text under drop-shadow, glow and blur filters, an HTML text, a gradient, a box
+// its load event colours, one a removal tag takes away, an exported one its script attaches, a square under nested
+// masks, static text, and boxes that its script colours, moves and fills through the builtin classes (Color,
+// Transform and ColorTransform, Matrix and Point, the drawing methods, AsBroadcaster, Math, TextFormat, Date, Key
+// and Selection). Along its foot, its script splits a score into a bar a digit and joins the digits into a text
+// (String split and charAt, Array join, Math floor, min and abs), counts down from 5 by frames beside the timer
+// setInterval gives, colours a box by a hit test of the button's box, duplicates a box, colours one with what the
+// clip's init action set (DoInitAction) and traces the score. It starts a short event sound and streams another
+// along its frame (the game gives its movies no sound handler, so both stay silent there).
 //
 // Its texts are all in device fonts and outline fonts: the main menu that hosts it gives its movies no
 // bitmap-font atlas.
