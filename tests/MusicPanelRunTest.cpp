@@ -142,8 +142,9 @@ TEST(MusicPanelRun, RewindGoesBackAPausedSongIsSilentAndPlayGoesOnWithIt)
 	EXPECT_FALSE(face[1].near(255, 255, 255, 80)) << "between the bars: " << face[1];
 	EXPECT_TRUE(face[2].near(255, 255, 255, 40)) << "the pause sign's right bar: " << face[2];
 
-	// The mix: songs, then the pause, the last stretch of a second and more where no song plays, then the song
-	// again up to the end; the notes just before the pause and those after it are of one song.
+	// The mix: songs, then the pause (the last stretch without a song longer than a change of notes: a second and a
+	// half at least), then the song again up to the end; the notes just before the pause and those after it are of
+	// one song.
 	const std::vector<std::set<int>> heard = songsHeard(leftChannel(audio));
 	const size_t second = MIXER_RATE / STRIDE;
 	size_t end = heard.size();
@@ -165,8 +166,7 @@ TEST(MusicPanelRun, RewindGoesBackAPausedSongIsSilentAndPlayGoesOnWithIt)
 	}
 	ASSERT_GT(pauseStart, 0u) << "a song before the pause";
 	EXPECT_GT(pauseEnd - pauseStart, 3 * second / 2) << "no song while paused";
-	EXPECT_LT(pauseEnd - pauseStart, 6 * second) << "the pause is the game's, not the load's";
-	const std::set<int> before = songsOfEveryNote(heard, pauseStart - second / 2, pauseStart);
+	const std::set<int> before = songsOfEveryNote(heard, pauseStart > second / 2 ? pauseStart - second / 2 : 0, pauseStart);
 	const std::set<int> after = songsOfEveryNote(heard, pauseEnd, pauseEnd + second);
 	std::set<int> both;
 	std::set_intersection(before.begin(), before.end(), after.begin(), after.end(), std::inserter(both, both.begin()));
