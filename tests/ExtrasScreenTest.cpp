@@ -1,13 +1,14 @@
 // The main menu's extras screen in the real game, reached by its button on the title screen as a player would: the
-// movie the menu loads there (compressed) draws each kind of bitmap (the first twice), a gradient, an attached,
-// a load-event and a removed box, a square under nested masks, static text, a morph halfway, a button clip that
-// answers a touch, cards and a text under filters, an HTML text, and the boxes and texts its script colours, moves
-// and fills through the builtin classes.
+// movie the menu loads there (compressed) draws each kind of bitmap (the first twice), a JPEG picture's shape, a
+// gradient, an attached, a load-event and a removed box, a square under nested masks, static text, a morph halfway,
+// a button clip and a button defined as a button that answer a touch, cards and a text under filters, an HTML text,
+// and the boxes and texts its script colours, moves and fills through the builtin classes.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,19 @@ struct Rgb
 };
 
 const Rgb BACKGROUND{16, 48, 40};
+// The one line the game logs for the screen: the player keeps no pixels of a JPEG picture.
+const char* const JPEG_NOTICE = "swf is not linked to jpeglib -- can't load jpeg image data!";
+
+//! The log's trouble lines but the JPEG notice, which must be there once.
+std::string troubleLinesButTheJpegNotice(const std::string& log)
+{
+	std::string lines = troubleLines(log);
+	const size_t at = lines.find(std::string(JPEG_NOTICE) + "\n");
+	EXPECT_NE(at, std::string::npos) << "the JPEG tag's notice";
+	if (at != std::string::npos)
+		lines.erase(at, std::strlen(JPEG_NOTICE) + 1);
+	return lines;
+}
 
 //! The points of the rectangle's grid within 40 of the colour.
 int countNear(const std::string& png, int x0, int y0, int x1, int y1, Rgb c)
@@ -48,6 +62,12 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 	                           "up\n"
 	                           "wait 6\n"
 	                           "shot " + game.path("released.png") + "\n"
+	                           "down 300 30     # the button defined as a button, held\n"
+	                           "wait 6\n"
+	                           "shot " + game.path("defined_held.png") + "\n"
+	                           "up\n"
+	                           "wait 6\n"
+	                           "shot " + game.path("defined_released.png") + "\n"
 	                           "wait 30\n"
 	                           "shot " + game.path("later.png") + "\n"
 	                           "tap 428 298     # back\n"
@@ -57,7 +77,7 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("extras.txt", script)));
 	EXPECT_EQ(0, game.wait(120)) << game.log();
-	EXPECT_EQ("", troubleLines(game.log()));
+	EXPECT_EQ("", troubleLinesButTheJpegNotice(game.log()));
 	const std::string shot = game.path("extras.png");
 
 	// The pictures: lossless, lossless with alpha (its right half white at half over the background),
@@ -177,6 +197,35 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 	expectColour(game.path("held.png"), 195, 110, {255, 255, 255}, "the box, before the release");
 	expectColour(game.path("released.png"), 100, 100, {40, 180, 80}, "the button, up again");
 	expectColour(game.path("released.png"), 195, 110, {240, 160, 48}, "the box the button's action coloured");
+
+	// The JPEG picture's shape: the player keeps no JPEG pixels, so its bitmap is the empty one, of 2 x 2 texels
+	// with only the first opaque, stretched to the picture's 4 x 4 pixels a quarter of the shape each: white in
+	// the top-left corner, nothing in the three others, and none of the JPEG's own colours.
+	expectColour(shot, 355, 7, {255, 255, 255}, "the JPEG shape's top-left corner");
+	expectColour(shot, 394, 7, BACKGROUND, "the JPEG shape's top-right corner");
+	expectColour(shot, 355, 48, BACKGROUND, "the JPEG shape's bottom-left corner");
+	expectColour(shot, 394, 48, BACKGROUND, "the JPEG shape's bottom-right corner");
+	for (const Rgb jpeg : {Rgb{220, 60, 140}, Rgb{60, 60, 200}, Rgb{250, 140, 0}})
+		EXPECT_EQ(countNear(shot, 352, 4, 400, 52, jpeg), 0) << "a JPEG colour in its shape";
+
+	// The button defined as a button: up, its halves in two colours. The game gives the player no mouse buttons,
+	// so held it still shows its up records, and released over it, its condition action does not run; the menu
+	// layer's click calls the movie's "on_clicked", which paints the box at the top right.
+	const struct
+	{
+		const char* png;
+		const char* when;
+		Rgb box;
+	} defined[] = {{"extras.png", "up", {255, 255, 255}},
+	               {"defined_held.png", "held", {255, 255, 255}},
+	               {"defined_released.png", "released", {0, 160, 200}}};
+	for (const auto& d : defined)
+	{
+		const std::string when = std::string("the button defined as a button, ") + d.when;
+		expectColour(game.path(d.png), 282, 30, {90, 40, 10}, (when + ": its left half, up").c_str());
+		expectColour(game.path(d.png), 322, 30, {180, 120, 230}, (when + ": its right half, up").c_str());
+		expectColour(game.path(d.png), 415, 18, d.box, (when + ": the box its click paints").c_str());
+	}
 
 	// Back leaves the screen.
 	expectColour(game.path("title.png"), 165, 104, {230, 120, 20}, "the title screen's free ride button");

@@ -2,70 +2,27 @@
 // audio driver, which writes every mixed buffer to a file; the HUD's pause button and an ollie's landing each put
 // their sound into the mix.
 #include "DemoDataGame.h"
+#include "MixerRecording.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace
 {
-const int RATE = 22050;      // the mixer's rate, 16-bit stereo
 const double PAUSE = 3100;   // Hz: the pause's tone, which no music note or other sound comes near
 const double LANDING = 2600; // Hz: the tone of an ollie's landing on asphalt, which the skater's automaton plays
 const int WINDOW = 1024;     // frames
-
-//! The left channel of the mixer's output file.
-std::vector<double> leftChannel(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-	std::vector<double> left;
-	for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
-		left.push_back(int16_t(uint16_t(uint8_t(bytes[i])) | uint16_t(uint8_t(bytes[i + 1])) << 8));
-	return left;
-}
-
-//! The share of a window's energy at the frequency (Goertzel over a Hann window): about 0.4 for a pure tone
-//! at it, near 0 without one.
-double shareAt(const std::vector<double>& samples, size_t start, double frequency)
-{
-	const double pi = 3.14159265358979323846;
-	const double coefficient = 2.0 * std::cos(2.0 * pi * frequency / RATE);
-	double previous = 0, beforePrevious = 0, energy = 0;
-	for (int i = 0; i < WINDOW; ++i)
-	{
-		const double x = samples[start + i] * (0.5 - 0.5 * std::cos(2.0 * pi * i / (WINDOW - 1)));
-		energy += x * x;
-		const double s = x + coefficient * previous - beforePrevious;
-		beforePrevious = previous;
-		previous = s;
-	}
-	const double power = previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
-	return energy > 0 ? power / (energy * WINDOW) : 0.0;
-}
 
 //! The largest share of the frequency over the recording's windows.
 double loudestShare(const std::vector<double>& samples, double frequency)
 {
 	double best = 0;
 	for (size_t start = 0; start + WINDOW <= samples.size(); start += WINDOW / 2)
-		best = std::fmax(best, shareAt(samples, start, frequency));
+		best = std::fmax(best, shareAt(samples, start, WINDOW, frequency));
 	return best;
-}
-
-//! The log without SDL's own notice that its disk driver writes the sound to a file.
-std::string withoutDiskDriverNotice(std::string log)
-{
-	const std::string notice = "WARNING: You are using the SDL disk writer audio driver!\n";
-	const size_t at = log.find(notice);
-	if (at != std::string::npos)
-		log.erase(at, notice.size());
-	return log;
 }
 
 //! The main menu's free ride, then the park: the script's rest once the skater's intro has ended. The left
@@ -83,7 +40,7 @@ std::vector<double> playThePark(DemoDataGame& game, const std::string& inThePark
 	                       " SDL_DISKAUDIODELAY=40 LANG=en_US.UTF-8 " + game.inputScript("park.txt", script)));
 	EXPECT_EQ(0, game.wait(120)) << game.log();
 	const std::vector<double> left = leftChannel(audio);
-	EXPECT_GT(left.size(), size_t(RATE)) << "a second of the mix at least";
+	EXPECT_GT(left.size(), size_t(MIXER_RATE)) << "a second of the mix at least";
 	return left;
 }
 

@@ -60,9 +60,10 @@ const DemoContent::Kind KINDS[] = {
 	 "Picture; the fonts are DejaVu Sans and M+ 1 (Japanese) copied from the system", addMainMenuMovie},
 	{"extras.swf",
 	 "the main menu's extras screen, loaded by the menu's MovieClipLoader each time the screen is shown: pictures of "
-	 "each bitmap kind, a morph, a button, filtered and HTML text, boxes the builtin classes colour and move, sounds",
+	 "each bitmap kind (a JPEG among them), a morph, a button clip and a button, filtered and HTML text, boxes the "
+	 "builtin classes colour and move, sounds",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::MorphShapeWriter, fixtures::Avm1Assembler, "
-	 "fixtures::NativeTextureWriter", addExtrasMovie},
+	 "fixtures::NativeTextureWriter, Picture (its JPEG through libjpeg)", addExtrasMovie},
 	{"Tricks.swf",
 	 "the heads-up display (HudMenu) of a run: its stick, buttons and balance gauge; shown once the in-game state exists",
 	 "fixtures::SwfWriter, fixtures::ShapeWriter, fixtures::Avm1Assembler", addHudMovie},

@@ -1,10 +1,14 @@
-// Picture: an RGB picture drawn by code (rectangles, discs, block letters), saved as a TGA file.
+// Picture: an RGB picture drawn by code (rectangles, discs, block letters), saved as a TGA or JPEG file.
 #include "Picture.h"
 
 #include "fixtures/ImageFileWriter.h"
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
 
 namespace
 {
@@ -116,4 +120,58 @@ std::vector<uint8_t> Picture::tga() const
 		}
 	}
 	return fixtures::ImageFileWriter::tga(image).take();
+}
+
+namespace
+{
+//! libjpeg reports a fatal error by calling this; it goes back to the encoder's caller instead of exiting.
+struct JpegErrors
+{
+	jpeg_error_mgr manager;
+	std::jmp_buf back;
+};
+
+void jumpBack(j_common_ptr info)
+{
+	std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->back, 1);
+}
+} // namespace
+
+std::vector<uint8_t> Picture::jpeg(int quality) const
+{
+	jpeg_compress_struct info;
+	JpegErrors errors;
+	info.err = jpeg_std_error(&errors.manager);
+	errors.manager.error_exit = jumpBack;
+	unsigned char* buffer = nullptr;
+	unsigned long size = 0;
+	std::vector<uint8_t> file;
+	if (setjmp(errors.back) == 0)
+	{
+		jpeg_create_compress(&info);
+		jpeg_mem_dest(&info, &buffer, &size);
+		info.image_width = static_cast<JDIMENSION>(m_width);
+		info.image_height = static_cast<JDIMENSION>(m_height);
+		info.input_components = 3;
+		info.in_color_space = JCS_RGB;
+		jpeg_set_defaults(&info);
+		jpeg_set_quality(&info, quality, TRUE);
+		jpeg_start_compress(&info, TRUE);
+		std::vector<uint8_t> row(static_cast<size_t>(m_width) * 3);
+		while (info.next_scanline < info.image_height)
+		{
+			for (int x = 0; x < m_width; ++x)
+			{
+				const Colour c = pixel(x, static_cast<int>(info.next_scanline));
+				row[3 * x] = c.r, row[3 * x + 1] = c.g, row[3 * x + 2] = c.b;
+			}
+			JSAMPROW rows[1] = {row.data()};
+			jpeg_write_scanlines(&info, rows, 1);
+		}
+		jpeg_finish_compress(&info);
+		file.assign(buffer, buffer + size);
+	}
+	jpeg_destroy_compress(&info);
+	std::free(buffer);
+	return file;
 }

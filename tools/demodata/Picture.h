@@ -1,4 +1,4 @@
-// Picture: an RGB picture drawn by code (rectangles, discs, block letters), saved as a TGA file.
+// Picture: an RGB picture drawn by code (rectangles, discs, block letters), saved as a TGA or JPEG file.
 #ifndef DEMODATA_PICTURE_H
 #define DEMODATA_PICTURE_H
 
@@ -35,6 +35,9 @@ public:
 
 	//! The picture as an uncompressed 24-bit TGA file, rows stored bottom-up as the format's default.
 	std::vector<uint8_t> tga() const;
+	//! The picture as a baseline JPEG file of that quality (1..100), encoded by libjpeg, its tables first;
+	//! empty when the encoder fails.
+	std::vector<uint8_t> jpeg(int quality) const;
 
 private:
 	void set(int x, int y, Colour colour);

@@ -1,18 +1,19 @@
 // The main menu's extras screen "extras.swf", which the menu loads into its extras clip with a MovieClipLoader.
 //
 // It shows what the menus' movies can hold beyond shapes and text: four pictures (a lossless bitmap, a lossless one
-// with alpha, a colour-mapped one and one in the renderer's own texture format), a morph shape
-// halfway through its change, a button clip that answers a touch, cards and a text under drop-shadow, glow and
-// blur filters, an HTML text, a gradient, a box its load event colours, one a removal tag takes away, an exported
-// one its script attaches, a square under nested masks, static text, and boxes that its script colours, moves and
-// fills through the builtin classes (Color, Transform and ColorTransform, Matrix and Point, the drawing methods,
-// AsBroadcaster, Math, TextFormat, Date, Key and Selection). Along its foot, its script
-// splits a score into a bar a digit and joins the digits into a text (String split and charAt, Array join, Math
-// floor, min and abs), counts down from 5 by frames beside the timer setInterval gives, colours a box by a hit test
-// of the button's box, duplicates a box, colours one with what the clip's init action set (DoInitAction) and
-// traces the score. It
-// starts a short event sound and streams another along its frame (the game gives its movies no sound handler, so
-// both stay silent there).
+// with alpha, a colour-mapped one and one in the renderer's own texture format), a JPEG picture on the movie's
+// shared tables (the player keeps no JPEG pixels: its shape shows the empty bitmap's one opaque corner), a morph
+// shape halfway through its change, a button clip that answers a touch, a button defined as a button (DefineButton2:
+// the game feeds the player no mouse buttons, so it keeps its up state, and the layer's click calls the movie's
+// "on_clicked" for it), cards and a text under drop-shadow, glow and blur filters, an HTML text, a gradient, a box
+// its load event colours, one a removal tag takes away, an exported one its script attaches, a square under nested
+// masks, static text, and boxes that its script colours, moves and fills through the builtin classes (Color,
+// Transform and ColorTransform, Matrix and Point, the drawing methods, AsBroadcaster, Math, TextFormat, Date, Key
+// and Selection). Along its foot, its script splits a score into a bar a digit and joins the digits into a text
+// (String split and charAt, Array join, Math floor, min and abs), counts down from 5 by frames beside the timer
+// setInterval gives, colours a box by a hit test of the button's box, duplicates a box, colours one with what the
+// clip's init action set (DoInitAction) and traces the score. It starts a short event sound and streams another
+// along its frame (the game gives its movies no sound handler, so both stay silent there).
 //
 // Its texts are all in device fonts and outline fonts: the main menu that hosts it gives its movies no
 // bitmap-font atlas.
@@ -20,6 +21,7 @@
 #include "content/MovieParts.h"
 
 #include "DemoFolder.h"
+#include "Picture.h"
 
 #include "fixtures/AbcAssembler.h"
 #include "fixtures/Avm1Assembler.h"
@@ -71,6 +73,10 @@ const Rgb ALPHA_LEFT{200, 40, 200};
 const Rgb PALETTE_LEFT{40, 80, 220}, PALETTE_RIGHT{250, 140, 0};
 const Rgb NATIVE_TOP{20, 200, 120}, NATIVE_BOTTOM{120, 60, 20};
 const Rgb BUTTON_UP{40, 180, 80}, BUTTON_DOWN{150, 240, 170};
+const Rgb JPEG_CORNER{220, 60, 140}, JPEG_LEFT{60, 60, 200}, JPEG_RIGHT{250, 140, 0};
+const Rgb DEFINED_UP_LEFT{90, 40, 10}, DEFINED_UP_RIGHT{180, 120, 230}, DEFINED_OVER{0, 90, 255},
+          DEFINED_DOWN{255, 40, 90};
+const Rgb DEFINED_CONDITION{120, 255, 0}, DEFINED_HANDLER{0, 160, 200};
 const Rgb WHITE{255, 255, 255};
 const Rgb PRESSED{240, 160, 48};
 const Rgb ATTACHED{40, 200, 200}, LOADED{34, 170, 136}, REMOVED{250, 0, 0};
@@ -87,6 +93,7 @@ const char* const ATTACHED_SYMBOL = "extras_attached";
 const uint32_t CLIP_EVENT_LOAD = 0x01, CLIP_EVENT_RELEASE = 0x0800;
 
 const int PICTURE = 48; // pixels, each picture square
+const int JPEG_SIDE = 4; // pixels of the JPEG picture, blown up to PICTURE
 const int FILTERED_W = 40, FILTERED_H = 24;
 const int GRADIENT_W = 60, GRADIENT_H = 30;
 
@@ -355,6 +362,36 @@ uint16_t nativePicture(ExtrasBuilder& b, fixtures::SwfWriter& movie)
 	return id;
 }
 
+//! A JPEG picture of 4 x 4 pixels, its left half one colour, its right half another and its top-left quarter a
+//! third, encoded by libjpeg and cut as JPEGTables (the movie's shared quantisation and Huffman tables) and a
+//! DefineBits image that has none of its own.
+uint16_t jpegPicture(ExtrasBuilder& b, fixtures::SwfWriter& movie)
+{
+	const int half = JPEG_SIDE / 2;
+	Picture picture(JPEG_SIDE, JPEG_SIDE, {JPEG_LEFT.r, JPEG_LEFT.g, JPEG_LEFT.b});
+	picture.fillRect(half, 0, half, JPEG_SIDE, {JPEG_RIGHT.r, JPEG_RIGHT.g, JPEG_RIGHT.b});
+	picture.fillRect(0, 0, half, half, {JPEG_CORNER.r, JPEG_CORNER.g, JPEG_CORNER.b});
+	const std::vector<uint8_t> jpeg = picture.jpeg(95);
+	std::vector<uint8_t> tables(jpeg.begin(), jpeg.begin() + 2), image = tables; // the start markers
+	size_t at = 2;
+	while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA) // up to the scan
+	{
+		const size_t length = size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
+		const bool table = jpeg[at + 1] == 0xDB || jpeg[at + 1] == 0xC4;
+		std::vector<uint8_t>& to = table ? tables : image;
+		to.insert(to.end(), jpeg.begin() + long(at), jpeg.begin() + long(at + 2 + length));
+		at += 2 + length;
+	}
+	tables.insert(tables.end(), {0xFF, 0xD9});
+	image.insert(image.end(), jpeg.begin() + long(at), jpeg.end());
+	movie.tag(8, tables);
+	const uint16_t id = b.next();
+	fixtures::ByteWriter body;
+	body.u16le(id).bytes(image);
+	movie.longTag(6, body.take());
+	return id;
+}
+
 //! A red 40 x 40 square turning into a blue 80 x 40 rectangle.
 uint16_t morph(ExtrasBuilder& b, fixtures::SwfWriter& movie)
 {
@@ -546,8 +583,9 @@ void placeFilteredCard(ExtrasBuilder& b, fixtures::SwfWriter& movie, std::vector
 	placeFiltered(b, movie, b.rectangle(FILTERED_W, FILTERED_H, WHITE), std::move(filters), depth, x, y);
 }
 
-//! A shape of the bitmap's size filled with it, clipped (fill 0x41): bitmap pixels to twips.
-uint16_t pictureShape(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t bitmap)
+//! A PICTURE-pixel square filled with a bitmap of `bitmapSide` pixels a side, clipped (fill 0x41): the
+//! bitmap's pixels stretched over the square.
+uint16_t pictureShape(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t bitmap, int bitmapSide = PICTURE)
 {
 	fixtures::ShapeWriter w(32);
 	const int side = PICTURE * TWIPS;
@@ -556,7 +594,7 @@ uint16_t pictureShape(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t bit
 	fill.type = 0x41;
 	fill.bitmapId = bitmap;
 	fill.matrix.hasScale = true;
-	fill.matrix.scaleX = fill.matrix.scaleY = TWIPS;
+	fill.matrix.scaleX = fill.matrix.scaleY = double(TWIPS) * PICTURE / bitmapSide;
 	w.fill(fill);
 	fixtures::SwfStyleChange start;
 	start.moveTo = true;
@@ -587,6 +625,45 @@ A paintBox(const Value& box, Rgb c)
 	A a;
 	run(a, call(construct({"Color"}, {box}), "setRGB", {number(rgb(c))}));
 	return a;
+}
+
+//! One DefineButton2 record: the states it shows in (bits: 8 hit, 4 down, 2 over, 1 up), its character at a
+//! depth, moved by (x, y) pixels, no colour change.
+void buttonRecord(fixtures::ByteWriter& out, uint8_t states, uint16_t character, uint16_t depth, int x = 0, int y = 0)
+{
+	out.u8(states).u16le(character).u16le(depth);
+	fixtures::BitWriter transform;
+	fixtures::SwfMatrix m;
+	m.translateX = x * TWIPS;
+	m.translateY = y * TWIPS;
+	fixtures::SwfWriter::matrix(transform, m);
+	transform.align();
+	transform.flushTo(out);
+	out.u8(0x00); // colour transform: no terms, 0 bits
+}
+
+//! A DefineButton2 (tag 34) of 80 x 40 pixels: up, its left and right halves in two colours; over and down, one
+//! colour each; its hit area the whole rectangle. Released over it, its condition action paints `box`.
+uint16_t definedButton(ExtrasBuilder& b, fixtures::SwfWriter& movie, const std::string& box)
+{
+	const uint8_t HIT = 0x08, DOWN = 0x04, OVER = 0x02, UP = 0x01;
+	fixtures::ByteWriter records;
+	buttonRecord(records, UP, b.rectangle(40, 40, DEFINED_UP_LEFT), 1);
+	buttonRecord(records, UP, b.rectangle(40, 40, DEFINED_UP_RIGHT), 2, 40, 0);
+	buttonRecord(records, OVER, b.rectangle(80, 40, DEFINED_OVER), 3);
+	buttonRecord(records, DOWN, b.rectangle(80, 40, DEFINED_DOWN), 4);
+	buttonRecord(records, HIT, b.rectangle(80, 40, WHITE), 5);
+	records.u8(0); // end of the records
+	const std::vector<uint8_t> code = paintBox(variable(box), DEFINED_CONDITION).block();
+	const uint16_t released = 0x0008;
+	const uint16_t id = b.next();
+	fixtures::ByteWriter body;
+	body.u16le(id).u8(0);
+	body.u16le(uint16_t(2 + records.data().size())); // from this field to the first condition
+	body.bytes(records.data());
+	body.u16le(0).u16le(released).bytes(code);
+	movie.longTag(34, body.take());
+	return id;
 }
 
 // Along the foot of the screen: the score's bars and text, the countdown, the hit test, the duplicate and the box
@@ -747,6 +824,9 @@ A frameScript()
 	// Selection: the focus goes to a field, which then shows whether it took it.
 	setMember(a, variable("focus_txt"), "text",
 	          sum(text("focus "), call(variable("Selection"), "setFocus", {variable("focus_txt")})));
+	// The menu layer calls the "on_clicked" of the clip that holds a clicked character that is no clip itself:
+	// here, the button defined as a button.
+	a.defineFunction("on_clicked", {}, paintBox(variable("defined_box"), DEFINED_HANDLER));
 	a.op(STOP);
 	return a;
 }
@@ -842,6 +922,8 @@ void addExtrasMovie(DemoFolder& folder)
 		movie.placeObject2(movie_parts::placedAt(pictureShape(b, movie, pictures[i]), depth++, nullptr, 20 + 60 * i, 20));
 	// The lossless picture once more at the top right, through a shape of its own as every picture is placed.
 	movie.placeObject2(movie_parts::placedAt(pictureShape(b, movie, pictures[0]), depth++, nullptr, 425, 36));
+	// The JPEG picture, stretched to the others' size.
+	movie.placeObject2(movie_parts::placedAt(pictureShape(b, movie, jpegPicture(b, movie), JPEG_SIDE), depth++, nullptr, 352, 4));
 
 	// The morph halfway: a purple 60 x 40 rectangle.
 	fixtures::SwfPlace halfway = movie_parts::placedAt(morph(b, movie), depth++, nullptr, 20, 90);
@@ -861,6 +943,9 @@ void addExtrasMovie(DemoFolder& folder)
 	// The button turns the box beside it orange.
 	movie.placeObject2(movie_parts::placedAt(b.box(30, 40, WHITE), depth++, "pressed_box", 180, 90));
 	movie.placeObject2(button(b, paintBox(variable("_parent.pressed_box"), PRESSED), depth++, "btn_paint", 90, 90));
+	// The button defined as a button, and the box its click paints.
+	movie.placeObject2(movie_parts::placedAt(b.box(20, 20, WHITE), depth++, "defined_box", 405, 8));
+	movie.placeObject2(movie_parts::placedAt(definedButton(b, movie, "defined_box"), depth++, "btn_defined", 262, 10));
 
 	// The boxes the script moves and colours.
 	const struct

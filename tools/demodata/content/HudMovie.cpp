@@ -411,8 +411,8 @@ private:
 		clicked.getUrl(std::string("FSCommand:") + command, argument);
 		return button(key, width, height, clicked);
 	}
-	//! A button whose tap runs `clicked`.
-	uint16_t button(const std::string& key, int width, int height, const A& clicked)
+	//! A button whose tap runs `clicked`, with `face` drawn over its box.
+	uint16_t button(const std::string& key, int width, int height, const A& clicked, const std::vector<Part>& face = {})
 	{
 		A code;
 		code.defineFunction("on_clicked", {}, clicked);
@@ -420,7 +420,19 @@ private:
 		std::vector<Part> parts{{box(width, height, 60, 90, 170, 220), nullptr, 0, 0}};
 		if (!key.empty())
 			parts.push_back({labelField(key, width, height, 14, 2), "txt_label", 0, (height - 14) / 2 - 2});
+		parts.insert(parts.end(), face.begin(), face.end());
 		return clip(parts, &code);
+	}
+	//! The music panel's pause button: no words, the two white bars of the pause sign (the string tables keep
+	//! "|" for Japanese line breaks, so a label of bars would show nothing).
+	uint16_t pauseButton(int width, int height)
+	{
+		A clicked;
+		clicked.getUrl("FSCommand:musicPlayer", "pause");
+		const int barWidth = 6, barHeight = 16, gap = 6;
+		const int left = (width - 2 * barWidth - gap) / 2, top = (height - barHeight) / 2;
+		const uint16_t bar = box(barWidth, barHeight, 255, 255, 255, 255);
+		return button("", width, height, clicked, {{bar, nullptr, left, top}, {bar, nullptr, left + barWidth + gap, top}});
 	}
 	//! A touch area that cannot be seen; a tap sends fscommand(command, argument).
 	uint16_t touchArea(int width, int height, const char* command, const std::string& argument)
@@ -721,7 +733,7 @@ private:
 		            {field("songInfo", 220, 24, 16, 2, false, 255, 220, 60), "txt_song", 8, 4},
 		            {button("REWIND", 40, 32, "musicPlayer", "rewind"), "btn_music_rewind", 4, 36},
 		            {button("PLAY", 52, 32, "musicPlayer", "play"), "btn_music_play", 48, 36},
-		            {button("PAUSE", 36, 32, "musicPlayer", "pause"), "btn_music_pause", 104, 36},
+		            {pauseButton(36, 32), "btn_music_pause", 104, 36},
 		            {button("FORWARD", 40, 32, "musicPlayer", "forward"), "btn_music_forward", 144, 36},
 		            {button("LIST", 44, 32, "musicPlayer", "playlist"), "btn_music_playlist", 188, 36}}),
 		      "mc_music", 122, 150);
@@ -1022,7 +1034,6 @@ void addHudTexts(fixtures::StringTableWriter& texts, const std::string& language
 		{"MUSIC", {"Music", "Musique", "Musik", "M\xC3\xBAsica", "Musica", "\xE9\x9F\xB3\xE6\xA5\xBD"}},
 		{"REWIND", {"<<", "<<", "<<", "<<", "<<", "<<"}},
 		{"PLAY", {"Play", "Lire", "Start", "Tocar", "Play", "\xE5\x86\x8D\xE7\x94\x9F"}},
-		{"PAUSE", {"||", "||", "||", "||", "||", "||"}},
 		{"FORWARD", {">>", ">>", ">>", ">>", ">>", ">>"}},
 		{"LIST", {"List", "Liste", "Liste", "Lista", "Lista", "\xE3\x83\xAA\xE3\x82\xB9\xE3\x83\x88"}},
 		{"BACK", {"Back", "Retour", "Zur\xC3\xBC" "ck", "Atr\xC3\xA1s", "Indietro", "\xE6\x88\xBB\xE3\x82\x8B"}},
