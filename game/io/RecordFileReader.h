@@ -11,17 +11,18 @@
 
 //! A record file is a 32-bit count N, then N records, each a 32-bit size S and S bytes of fields;
 //! a record may hold more bytes than its fields, which are skipped. Every value must lie inside its
-//! record and every record inside the file. What a value that does not do is the reader's `ShortValues`:
-//! by default the reader becomes invalid and a file read by ReadRecords is refused whole.
+//! record and every record inside the file; the reader's `ShortValues` say what becomes of a value that
+//! does not: by default the reader becomes invalid and a file read by ReadRecords is refused whole.
 class RecordFileReader
 {
 public:
-	//! What a value that does not lie inside its record and the file does.
+	//! What becomes of a value that does not lie inside its record and the file.
 	enum class ShortValues
 	{
 		//! The reader becomes invalid: this and every later value read 0.
 		REFUSE_FILE,
-		//! This value and the rest of its record read 0 ("" for a text); the next record is read as it is.
+		//! This value and the rest of its record read 0 ("" for a text); the next record is read as it is,
+		//! and a record cut short by the file's end has the bytes that are there.
 		READ_AS_ZERO,
 	};
 
