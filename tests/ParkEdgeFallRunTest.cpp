@@ -215,7 +215,7 @@ const char* const SHUV_IT = "tap 420 260\nwait 3\ndown 90 230\nwait 1\nmove 90 2
 int trickName(const std::string& png) { return white(png, 170, 78, 310, 100); }
 } // namespace
 
-TEST(ParkEdgeFallRun, ATricksNameDoesNotStayUpThroughAFallThatNeverLands)
+TEST(ParkEdgeFallRun, ATricksNameStaysUpThroughAFallThatNeverLandsUntilTheSkaterIsPutBack)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
@@ -225,17 +225,21 @@ TEST(ParkEdgeFallRun, ATricksNameDoesNotStayUpThroughAFallThatNeverLands)
 	                           "down 90 230\nwait 1\nmove 90 190\nwait 60\nmove 60 200\nwait 20\nmove 90 190\nwait 40\n"
 	                           "move 120 200\nwait 15\nup\nwait 4\n" +
 	                           SHUV_IT + "wait 15\nshot " + game.path("falling.png") + "\nwait 30\nshot " +
-	                           game.path("fallen.png") + "\nquit\n";
+	                           game.path("fallen.png") + "\nwait 170\nshot " + game.path("back.png") + "\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("label.txt", script)));
 	EXPECT_EQ(0, game.wait(180)) << game.log();
-	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("fallen.png"))) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("back.png"))) << game.log();
 
 	// Done where it lands, the trick's name shows while the skater is still in the air.
 	EXPECT_GT(trickName(game.path("landing.png")), 20) << "the shuv-it's name";
-	// Off the edge it never lands: its name is gone as the skater falls, half a second on and a second on.
+	// Off the edge it never lands: its name stays up as the skater falls, half a second on and a second on...
 	const std::string fallen = game.path("fallen.png");
-	EXPECT_EQ(trickName(game.path("falling.png")), 0) << "no name while it falls";
+	EXPECT_GT(trickName(game.path("falling.png")), 20) << "the name while it falls";
 	EXPECT_GT(countNear(fallen, 150, 200, 330, 260, SKY[0], SKY[1], SKY[2], 30), 1000) << "sky under the skater";
-	EXPECT_EQ(trickName(fallen), 0) << "nor later";
+	EXPECT_GT(trickName(fallen), 20) << "and later";
+	// ...until the fall's respawn drops the combo: put back on the park, no name is left.
+	const std::string back = game.path("back.png");
+	EXPECT_EQ(countNear(back, 150, 200, 330, 260, SKY[0], SKY[1], SKY[2], 30), 0) << "floor under it";
+	EXPECT_EQ(trickName(back), 0) << "no name once put back";
 }

@@ -73,7 +73,8 @@ MusicPlayer::~MusicPlayer()
 
 void MusicPlayer::loadLibrary()
 {
-	RecordFileReader reader(MUSIC_LIBRARY_FILE_NAME);
+	// A library cut short keeps its whole records; what could not be read of the others is empty.
+	RecordFileReader reader(MUSIC_LIBRARY_FILE_NAME, RecordFileReader::ShortValues::READ_AS_ZERO);
 	if (reader.IsValid())
 		reader.ReadRecords(m_musicData, &Structs::Music::ReadFields);
 }

@@ -5,12 +5,13 @@
 
 #include <cstdio>
 
-RecordFileReader::RecordFileReader(const char* fileName)
+RecordFileReader::RecordFileReader(const char* fileName, ShortValues shortValues)
 	: m_fileName(fileName ? fileName : "")
 	, m_file(m_fileName.c_str(), Stream::MODE_READ)
 	, m_data(m_file, DataStream::BIG_END)
 	, m_limit(m_file.Size())
 	, m_valid(m_file.IsLoadedFromFile())
+	, m_shortValues(shortValues)
 {
 }
 
@@ -18,8 +19,22 @@ bool RecordFileReader::has(long long bytes)
 {
 	if (m_valid && bytes >= 0 && bytes <= m_limit - m_data.Tell())
 		return true;
-	m_valid = false;
+	shortValue();
 	return false;
+}
+
+void RecordFileReader::shortValue()
+{
+	if (m_shortValues == ShortValues::REFUSE_FILE || !m_valid)
+	{
+		m_valid = false;
+		return;
+	}
+	// Intended: a value past its record's end was read from the next record's bytes, and a negative record size
+	// went back over earlier records; such a value reads 0, as one past the file's end does, and so does the rest
+	// of its record (the next value would be taken from the middle of this one).
+	m_damaged = true;
+	m_data.Seek(m_limit, Stream::ORIGIN_START);
 }
 
 unsigned RecordFileReader::ReadCount()
@@ -34,8 +49,14 @@ unsigned RecordFileReader::ReadCount()
 bool RecordFileReader::BeginRecord()
 {
 	const int size = ReadInt();
+	if (m_shortValues == ShortValues::READ_AS_ZERO && m_valid && size > m_limit - m_data.Tell())
+	{
+		// Cut short by the file's end: the record has the bytes that are there.
+		m_damaged = true;
+		return true;
+	}
 	if (!has(size))
-		return false;
+		return m_valid;
 	m_limit = m_data.Tell() + size;
 	return true;
 }
@@ -75,10 +96,18 @@ std::string RecordFileReader::ReadString(int maxLength)
 	int length = 0;
 	if (!PeekInt(length) || length > maxLength)
 	{
-		m_valid = false;
+		shortValue();
 		return std::string();
 	}
 	return ReadString();
+}
+
+void RecordFileReader::logDamaged() const
+{
+	char line[512];
+	std::snprintf(line, sizeof(line), "Record file %s is cut short or damaged: what could not be read is left empty",
+		m_fileName.c_str());
+	Logs::warning(line);
 }
 
 void RecordFileReader::logRefused() const

@@ -11,13 +11,23 @@
 
 //! A record file is a 32-bit count N, then N records, each a 32-bit size S and S bytes of fields;
 //! a record may hold more bytes than its fields, which are skipped. Every value must lie inside its
-//! record and every record inside the file: the first value that does not makes the reader invalid,
-//! and a file read by ReadRecords is then refused whole.
+//! record and every record inside the file; the reader's `ShortValues` say what becomes of a value that
+//! does not: by default the reader becomes invalid and a file read by ReadRecords is refused whole.
 class RecordFileReader
 {
 public:
+	//! What becomes of a value that does not lie inside its record and the file.
+	enum class ShortValues
+	{
+		//! The reader becomes invalid: this and every later value read 0.
+		REFUSE_FILE,
+		//! This value and the rest of its record read 0 ("" for a text); the next record is read as it is,
+		//! and a record cut short by the file's end has the bytes that are there.
+		READ_AS_ZERO,
+	};
+
 	//! Reads the whole file into memory; a file that cannot be read leaves the reader invalid.
-	explicit RecordFileReader(const char* fileName);
+	explicit RecordFileReader(const char* fileName, ShortValues shortValues = ShortValues::REFUSE_FILE);
 
 	//! True while the file was read and every value so far lay inside its record and the file.
 	bool IsValid() const { return m_valid; }
@@ -49,20 +59,26 @@ public:
 	void Invalidate() { m_valid = false; }
 
 	//! Reads the count and every record with `readFields`; on any damage logs the file as refused
-	//! and clears `records`. Returns the number of records kept.
+	//! and clears `records`, or, reading short values as zero, logs it and keeps every record, the
+	//! damaged ones with their unreadable fields empty. Returns the number of records kept.
 	template <class Record>
 	unsigned ReadRecords(std::vector<std::unique_ptr<Record>>& records, void (*readFields)(RecordFileReader&, Record&));
 
 private:
 	//! True when `bytes` more bytes lie inside the current limit; invalidates the reader otherwise.
 	bool has(long long bytes);
+	//! A value does not lie inside its record and the file: handled as `m_shortValues` says.
+	void shortValue();
 	void logRefused() const;
+	void logDamaged() const;
 
 	std::string m_fileName;
 	ResStream m_file;
 	DataStream m_data;
 	int m_limit = 0; // end of the record being read, else of the file
 	bool m_valid = false;
+	ShortValues m_shortValues;
+	bool m_damaged = false; // a value was read as zero
 };
 
 template <class Record>
@@ -86,6 +102,8 @@ unsigned RecordFileReader::ReadRecords(std::vector<std::unique_ptr<Record>>& rec
 		logRefused();
 		records.clear();
 	}
+	else if (m_damaged)
+		logDamaged();
 	return static_cast<unsigned>(records.size());
 }
 

@@ -834,8 +834,6 @@ public:
 	void exitWallRide(btTransform& xform);
 	//! The skater falls in a free flight that comes down on nothing.
 	bool fallsWithNoLandingAhead() const;
-	//! Drops the combo of a fall that never lands.
-	void dropTricksOfAFallThatNeverLands();
 	void updateFreeFall(const btTransform& xform);
 	//! Crash animation, slow motion and respawn of a landing check that failed.
 	void crashOnLanding(const btTransform& reference, const btVector3& level, bool vertOntoRamp, bool bigAngle,

@@ -9,6 +9,8 @@
 #include "hud/HudMenu.h"
 #include "menus/InGameMenu.h"
 #include "world/World.h"
+#include "world/WorldManager.h"
+#include "world/ZoneInformation.h"
 
 #include "DazizidoDevice.h"
 #include "ITimer.h"
@@ -32,6 +34,11 @@ SkaterServices fromApplication()
 		return cheats && cheats->IsCheatOn();
 	};
 	s.touchingDPad = [] { return HudMenu::m_hudMenu && HudMenu::m_hudMenu->isTouchingDPad(); };
+	s.inWarpDontStopZone = [] {
+		const WorldManager* world = WorldManager::GetInstance();
+		const ZoneInformation* zone = world ? world->m_currentPlayerZoneInformation : nullptr;
+		return zone && zone->m_warpDontStop;
+	};
 	s.character = [] { return World::GetInstance().m_character; };
 	s.gameType = [] { return World::GetInstance().m_gameType; };
 	s.genericCharacter = [](int index) -> Gear::GearElement* {

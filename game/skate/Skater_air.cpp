@@ -175,7 +175,6 @@ void Skater::updateAirborne(btCollisionWorld* world, btTransform& xform, float d
 			flyFree(world, xform, dt);
 	}
 	updateFreeFall(xform);
-	dropTricksOfAFallThatNeverLands();
 }
 
 bool Skater::fallsWithNoLandingAhead() const
@@ -184,13 +183,6 @@ bool Skater::fallsWithNoLandingAhead() const
 	// keep their take-off's): none found now means the flight never comes down on anything.
 	return !OnGround() && !m_isOnSpline && m_jumpTime <= 0.0f && !m_inAirFromVert && !m_isDropIn &&
 	       m_landingTime < 0.0f && m_previousMovement.z() < 0.0f;
-}
-
-void Skater::dropTricksOfAFallThatNeverLands()
-{
-	// Intended: a fall that never lands kept its tricks on the HUD as scoring until the skater had fallen below the level.
-	if (fallsWithNoLandingAhead() && !m_trickCompletedQueue.empty())
-		BailTrick();
 }
 
 void Skater::vertTakeOff(btCollisionWorld* world, btTransform& xform, float dt)

@@ -625,9 +625,9 @@ void Skater::FinishAllButOneChallenge()
 namespace
 {
 //! The melon-squasher trophy follows jumps from these transfer zones.
-bool isMelonZone(const ZoneInformation* zone)
+bool isMelonRamp(int transferId)
 {
-	return zone && zone->m_transferId >= 10 && zone->m_transferId <= 12;
+	return transferId >= 10 && transferId <= 12;
 }
 
 //! The water park, where three different slide grinds earn the waterslides trophy.
@@ -759,7 +759,8 @@ void Skater::challengeTrickDone(int trickName)
 		transfer->trickDone(trickName);
 	const SkaterRideHooks& hooks = SkaterRideHooks::Get();
 	Trophy* trophies = hooks.Trophies();
-	if (trophies && !hooks.TrophyUnlocked(Trophy::MELON_SQUASHER) && isMelonZone(currentZone()))
+	// The take-off's transfer zone, kept through the flight: the trick is done in the air, over no zone.
+	if (trophies && !hooks.TrophyUnlocked(Trophy::MELON_SQUASHER) && isMelonRamp(m_transferZone))
 		trophies->MelonSquasherTrickDone(trickName);
 	const int counted = challengeTrickName(trickName);
 	if (trophies && !hooks.TrophyUnlocked(Trophy::WATERSLIDES) && isWaterslideGrind(counted) &&
@@ -798,7 +799,7 @@ void Skater::transferHooks(const ZoneInformation* zone)
 	Trophy* trophies = hooks.Trophies();
 	if (!trophies || hooks.TrophyUnlocked(Trophy::MELON_SQUASHER))
 		return;
-	const bool fromMelonZone = m_transferZone >= 10 && m_transferZone <= 12;
+	const bool fromMelonZone = isMelonRamp(m_transferZone);
 	if (m_inAirFromVert)
 	{
 		if (transferZone && fromMelonZone)

@@ -124,25 +124,69 @@ TEST_F(MusicLibrary, WithTheUsersOwnMusicThePanelSoundsNothing)
 	EXPECT_STREQ("One", player.getMusicTrackName());
 }
 
-TEST_F(MusicLibrary, AMissingOrDamagedLibraryIsEmpty)
+TEST_F(MusicLibrary, AMissingLibraryIsEmpty)
 {
 	std::filesystem::remove(app.path(MusicPlayer::MUSIC_LIBRARY_FILE_NAME));
-	{
-		MusicPlayer player(sound.get());
-		EXPECT_EQ(0, player.GetNbOfLibraryTracks());
-		EXPECT_STREQ("", player.getMusicTrackName());
-		player.playNext();
-		player.playPrevious();
-		player.play(true);
-		EXPECT_EQ(0, Mix_PlayingMusic());
-	}
-	std::vector<uint8_t> cut = library({{"BGM1.ogg", "One", 0}, {"BGM2.ogg", "Two", 0}});
-	cut.resize(cut.size() - 3);
-	app.write(MusicPlayer::MUSIC_LIBRARY_FILE_NAME, cut);
-	testing::internal::CaptureStderr();
 	MusicPlayer player(sound.get());
-	testing::internal::GetCapturedStderr();
 	EXPECT_EQ(0, player.GetNbOfLibraryTracks());
+	EXPECT_STREQ("", player.getMusicTrackName());
+	player.playNext();
+	player.playPrevious();
+	player.play(true);
+	EXPECT_EQ(0, Mix_PlayingMusic());
+}
+
+// What cannot be read of a library counts as nothing: its whole records stay, with their tracks, and a record cut
+// short, or one whose fields run past its own size, has only what lies inside it and the file.
+TEST_F(MusicLibrary, ADamagedLibraryKeepsItsWholeRecordsAndReadsTheRestAsEmpty)
+{
+	const struct
+	{
+		const char* what;
+		std::vector<uint8_t> file;
+		std::vector<std::pair<std::string, std::string>> records; // name, title
+	} cases[] = {
+	    {"the last title cut short", [] {
+		     std::vector<uint8_t> cut = library({{"BGM1.ogg", "One", 0}, {"BGM2.ogg", "Two", 0}});
+		     cut.resize(cut.size() - 3);
+		     return cut;
+	     }(),
+	     {{"BGM1.ogg", "One"}, {"BGM2.ogg", ""}}},
+	    {"three records, the file ending in the second's name", [] {
+		     std::vector<uint8_t> cut = library({{"BGM1.ogg", "One", 0}, {"BGM2.ogg", "Two", 0}, {"BGM3.ogg", "Three", 0}});
+		     const std::vector<uint8_t> one = library({{"BGM1.ogg", "One", 0}});
+		     cut.resize(one.size() + 4 + 4 + 4 + 3); // the second's size, type, name length and three letters
+		     return cut;
+	     }(),
+	     {{"BGM1.ogg", "One"}, {"", ""}, {"", ""}}},
+	    {"a first record whose text runs past its size", [] {
+		     fixtures::BigEndianRecordWriter file;
+		     file.s32(2);
+		     file.beginRecord().s32(7).string("BGM1.ogg").s32(40).endRecord(); // a 40-byte text, no byte of it here
+		     file.beginRecord().s32(7).string("BGM2.ogg").string("anim").s32(1).string("mesh");
+		     for (int i = 0; i < 9; ++i)
+			     file.s32(i);
+		     file.string("Two").endRecord();
+		     return file.bytes();
+	     }(),
+	     {{"BGM1.ogg", ""}, {"BGM2.ogg", "Two"}}},
+	};
+	for (const auto& c : cases)
+	{
+		app.write(MusicPlayer::MUSIC_LIBRARY_FILE_NAME, c.file);
+		testing::internal::CaptureStderr();
+		MusicPlayer player(sound.get());
+		const std::string log = testing::internal::GetCapturedStderr();
+		EXPECT_NE(std::string::npos, log.find("MusicLibrary.gmap is cut short or damaged")) << c.what << ": " << log;
+		std::vector<std::pair<std::string, std::string>> read;
+		for (const auto& record : player.m_musicData)
+			read.push_back({record->name, record->title});
+		EXPECT_EQ(c.records, read) << c.what;
+	}
+	// A record that kept its name plays its track.
+	MusicPlayer player(sound.get());
+	player.play(true);
+	EXPECT_TRUE(playing("BGM1.ogg"));
 }
 
 TEST_F(MusicLibrary, ThePanelIsToldWhenTheTrackStopsOrPauses)

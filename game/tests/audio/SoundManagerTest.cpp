@@ -4,6 +4,9 @@
 #include "audio/SoundFolder.h"
 #include "replay/ReplayManager.h"
 #include "support/Python.h"
+#include "world/WorldManager.h"
+
+#include "zazDevice.h"
 
 #include <SDL.h>
 
@@ -249,9 +252,54 @@ TEST_F(SoundFolder, OnlineModePausesEverySoundButTheClick)
 	EXPECT_FALSE(playing("BGM2.ogg"));
 	EXPECT_FALSE(playing("sfx_a.wav"));
 	EXPECT_TRUE(playing("mem_sfx_clic.wav"));
+	// As the mixer plays them: the music and the effect held, the click's channel going on.
+	EXPECT_EQ(1, Mix_PausedMusic());
+	EXPECT_EQ(1, Mix_Paused(channelOf("sfx_a.wav")));
+	const int click = channelOf("mem_sfx_clic.wav");
+	ASSERT_GE(click, 0);
+	EXPECT_EQ(0, Mix_Paused(click));
+	EXPECT_EQ(1, Mix_Playing(click));
 	game.SetKestraState(false);
 	EXPECT_TRUE(playing("BGM2.ogg"));
 	EXPECT_TRUE(playing("sfx_a.wav"));
+}
+
+// The focus lost and back (Pause, Resume): outside a run every sound plays on; in a run the sounds wait for the pause
+// menu to resume them, and in online mode for its end.
+TEST_F(SoundFolder, AfterAFocusLossTheSoundsOfARunOrOfOnlineModeStayPaused)
+{
+	zaz::DazizidoDevice* device = zaz::createDevice(zaz::video::EDT_NULL, zaz::core::dimension2d<zaz::s32>(320, 480), 16,
+	                                                false, false, false, nullptr);
+	ASSERT_NE(device, nullptr);
+	Application& game = Application::GetInstance();
+	game.m_zazDevice = device;
+	const struct
+	{
+		const char* where;
+		bool inRun, online, resumed;
+	} cases[] = {
+	    {"in the menus", false, false, true},
+	    {"in a run", true, false, false},
+	    {"online", false, true, false},
+	};
+	for (const auto& c : cases)
+	{
+		for (const char* name : {"BGM2.ogg", "sfx_a.wav"})
+			ASSERT_EQ(0, play(name)) << name;
+		game.m_bIsInGame = c.inRun;
+		game.m_isKestraState = c.online;
+		game.Pause();
+		EXPECT_FALSE(playing("BGM2.ogg")) << c.where;
+		EXPECT_FALSE(playing("sfx_a.wav")) << c.where;
+		game.Resume();
+		EXPECT_EQ(playing("BGM2.ogg"), c.resumed) << c.where;
+		EXPECT_EQ(playing("sfx_a.wav"), c.resumed) << c.where;
+		sound->stopAllSounds(0, true);
+	}
+	game.m_bIsInGame = game.m_isKestraState = game.m_bPauseRequested = false;
+	WorldManager::DestroyInstance(); // the pause made it on the device's scene manager
+	game.m_zazDevice = nullptr;
+	device->drop();
 }
 
 // SDL's disk driver writes the mixer's output to a file: the effect reaches it on both sides at 96/128 of the file's

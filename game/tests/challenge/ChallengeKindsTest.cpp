@@ -124,6 +124,14 @@ const Scenario SCENARIOS[] = {
 	     enter(c, lap(3, true));
      },
      {"1/3", "2/3", "3/3"}, true, true, {1}},
+    {"time lap: the end zone out of its turn counts nothing", [] { return std::make_unique<TimeLapChallenge>(60000, 3); },
+     [](Challenge& c, Harness&) {
+	     enter(c, lap(3, true));
+	     enter(c, lap(1));
+	     enter(c, lap(1)); // still in the first: it counted once
+	     enter(c, lap(3, true)); // the second skipped
+     },
+     {"1/3"}, false, false, {}},
     {"time lap: the limit passes", [] { return std::make_unique<TimeLapChallenge>(5000, 3); },
      [](Challenge& c, Harness& h) {
 	     enter(c, lap(1));

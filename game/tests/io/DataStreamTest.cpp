@@ -95,6 +95,17 @@ TEST(DataStream, SignAndWidthOfSmallValues)
 	EXPECT_EQ(r.stream.ReadUnsignedByte(), -1);
 }
 
+TEST(DataStream, EveryByteButZeroIsTrue)
+{
+	std::string bytes;
+	for (int b = 0; b < 256; ++b)
+		bytes.push_back(static_cast<char>(b));
+	Reader r(bytes, DataStream::BIG_END);
+	for (int b = 0; b < 256; ++b)
+		EXPECT_EQ(r.stream.ReadBoolean(), b != 0) << "byte " << b; // 0x80 to 0xFF too, read as negative bytes
+	EXPECT_FALSE(r.stream.Failed());
+}
+
 TEST(DataStream, PeekAndSkipDoNotLoseValues)
 {
 	Reader r(std::string("\x00\x00\x01\x02", 4), DataStream::BIG_END);

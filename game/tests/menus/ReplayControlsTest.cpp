@@ -138,6 +138,25 @@ TEST_F(ReplayControls, WindowIsHeldToTheRecordingAndPlaybackStopsAtItsEnd)
 	EXPECT_EQ(m.m_replayState, InGameMenu::REPLAY_NONE);
 }
 
+// The marker's place is the position rounded, 1 to 101: played to the end of the whole recording it reaches 101.
+TEST_F(ReplayControls, PlayedToTheRecordingsEndTheMarkerReachesItsLastPlace)
+{
+	RecordingMenu& m = openOn(2);
+	ASSERT_EQ(m.m_replayEnd, 100.0f);
+	m.OnFSCommand("replay", "play");
+	for (int i = 0; i < 30; ++i)
+		frame(m);
+	EXPECT_EQ(replay.m_playbackRate, 0.0f) << "halted at the end";
+	std::vector<std::string> markers;
+	for (const std::string& e : m.take())
+		if (e.rfind("moveMarker", 0) == 0)
+			markers.push_back(e);
+	ASSERT_GE(markers.size(), 2u);
+	EXPECT_EQ(markers.front(), "moveMarker:6") << "a tenth of a second of two: near(5) + 1";
+	EXPECT_EQ(markers.back(), "moveMarker:101");
+	m.OnFSCommand("replay", "exit");
+}
+
 TEST_F(ReplayControls, ObserverErrorsReachTheMovieAsItsCodes)
 {
 	RecordingMenu& m = openOn(8);

@@ -1078,6 +1078,45 @@ TEST_F(SkaterChallenge, TheMelonTransfersCountFromTheirThreeRampsAndStartOverWhe
 	WorldManager::DestroyInstance();
 }
 
+// The melon is done in the air, where the skater is over no zone or another one: what counts is the transfer
+// zone it took off from.
+TEST_F(SkaterChallenge, TheMelonCountsForItsTrophyByTheZoneTheFlightLeftFrom)
+{
+	WorldManager* world = WorldManager::CreateInstance(nullptr);
+	ZoneInformation melon, ramp;
+	melon.m_isTransfer = ramp.m_isTransfer = true;
+	melon.m_transferId = 11;
+	ramp.m_transferId = 4;
+	Trophy counters([](int) {});
+	SkaterRideHooks hooks = SkaterRideHooks::Get();
+	hooks.trophies = [&counters] { return &counters; };
+	SkaterRideHooks::Set(hooks);
+	const struct
+	{
+		int takeOff;
+		ZoneInformation* over;
+		bool counted;
+	} cases[] = {
+		{10, nullptr, true}, // over no zone, from the first melon ramp
+		{12, &ramp, true},   // over another transfer zone, from the last one
+		{11, &melon, true},
+		{9, &melon, false}, // over a melon ramp, from elsewhere
+		{13, nullptr, false},
+		{-1, &melon, false}, // from no transfer zone
+	};
+	for (const auto& c : cases)
+	{
+		world->m_currentPlayerZoneInformation = c.over;
+		skater->m_transferZone = c.takeOff;
+		counters.m_trickDone = false;
+		skater->AddCompletedTrick(Trophy::MELON_TRICK, 100, false);
+		EXPECT_EQ(counters.m_trickDone, c.counted) << &c - cases;
+		skater->ClearTrickList();
+	}
+	world->m_currentPlayerZoneInformation = nullptr;
+	WorldManager::DestroyInstance();
+}
+
 TEST(SkaterReplay, ARecordedRunPlayedBackPutsTheSkaterWhereItWas)
 {
 	TestServices services;

@@ -4,8 +4,11 @@
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
 #include "events/IEventReceiver.h"
+#include "skate/SkaterServices.h"
 #include "skate/SkaterTestLevel.h"
 #include "world/SpawnPoints.h"
+#include "world/WorldManager.h"
+#include "world/ZoneInformation.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +277,9 @@ TEST(SkaterTargetOrientation, EulerDegreesOfRotations)
 		{"pole", btQuaternion(btVector3(0, 1, 0), static_cast<float>(-M_PI / 2)), 0, -90, 180},
 		// A pole with a yaw: (x, w) carry it, X stays 0.
 		{"pole turned", btQuaternion(0.5f, -0.5f, 0.5f, 0.5f), 0, -90, 2 * 45.0f + 180},
+		// s exactly 0.4999 (z 0, w 1: s = -y) is the pole already, and so is -0.4999: Z = (-)2 atan2(0.3, 1).
+		{"s = 0.4999", btQuaternion(0.3f, -0.4999f, 0, 1), 0, -88.854065f, 213.398488f},
+		{"s = -0.4999", btQuaternion(0.3f, 0.4999f, 0, 1), 0, 88.854065f, 146.601512f},
 	};
 	for (const auto& c : cases)
 	{
@@ -401,6 +407,39 @@ TEST_F(SkaterRespawn, ANamedRespawnDuringAManualRespawnOnlyDropsTheHelicopter)
 	EXPECT_FALSE(skater->m_HelicopterRespawn);
 	EXPECT_STREQ(skater->m_respawnName, Skater::DEFAULT_START_POINT);
 	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().x(), 10.0f, 1e-3f);
+}
+
+// A warp is a respawn at a named point: through a zone that does not stop the skater it rides on at its speed,
+// from anywhere else it stands still. The game's own answer to "in such a zone" is asked.
+TEST_F(SkaterRespawn, AWarpThroughAZoneThatDoesNotStopKeepsTheSpeed)
+{
+	SkaterServices game = SkaterServices::Get();
+	game.inWarpDontStopZone = SkaterServices::FromApplication().inWarpDontStopZone;
+	SkaterServices::Set(game);
+	WorldManager* world = WorldManager::CreateInstance(nullptr);
+	level.AddFloor();
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	ZoneInformation keeps, stops;
+	keeps.m_warpDontStop = true;
+	const struct
+	{
+		const char* zone;
+		ZoneInformation* info;
+		bool kept;
+	} cases[] = {{"no stop", &keeps, true}, {"plain", &stops, false}, {"none", nullptr, false}};
+	for (const auto& c : cases)
+	{
+		world->m_currentPlayerZoneInformation = c.info;
+		TestLevel::Ride(*skater, 500.0f);
+		skater->Respawn("./missing.gmap", "nowhere");
+		EXPECT_EQ(skater->m_maxSpeed, c.kept ? 500.0f : 0.0f) << c.zone;
+		if (c.kept)
+			EXPECT_GT(skater->m_currentSpeed, 400.0f) << c.zone;
+		else
+			EXPECT_EQ(skater->m_currentSpeed, 0.0f) << c.zone;
+	}
+	world->m_currentPlayerZoneInformation = nullptr;
+	WorldManager::DestroyInstance();
 }
 
 TEST_F(SkaterRespawn, AChallengeWithoutAStartPointIsNotRespawned)

@@ -72,6 +72,24 @@ TEST_F(Combos, ARespawnAtANamedPointDropsTheComboUnderWay)
 	EXPECT_EQ(log.count(EventId::EvTrickCompleted), 0) << "nothing is left to complete";
 }
 
+// A fall with nothing below keeps its combo in the air: the world's respawn, once the skater is below the level,
+// is what drops it.
+TEST_F(Combos, AFallWithNoFloorBelowKeepsItsComboUntilTheRespawn)
+{
+	services.constants["Gravity"] = 1000;
+	services.install();
+	spawn(btVector3(0, 0, 2000)); // the level has no floor
+	report(0x50008, 500);
+	skater->m_previousMovement = btVector3(0, 5, -1);
+	const float dt = 1.0f / 30.0f;
+	for (int step = 0; step < 30; ++step)
+		level.Step(*skater, dt);
+	ASSERT_LT(skater->GetWorldTransform().getOrigin().z(), 1800.0f) << "it fell";
+	ASSERT_LT(skater->m_landingTime, 0.0f) << "with no landing ahead";
+	EXPECT_EQ(log.count(EventId::EvTrickBail), 0);
+	EXPECT_EQ(skater->m_trickCompletedQueue.size(), 1u);
+}
+
 TEST_F(Combos, NoIdChangesNothing)
 {
 	CallFunc none;
