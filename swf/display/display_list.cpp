@@ -347,8 +347,13 @@ void display_list::clear()
 	while (!m_display_object_array.empty())
 	{
 		const int before = m_display_object_array.size();
+		const int front_depth = depth_of(m_display_object_array[0]);
 		remove(0);
-		if (m_display_object_array.size() >= before)
+		// A handler may place a clip at any depth: only one at or before the leaving child's depth (or the
+		// child itself, still leaving in an outer removal) would keep the front from ever emptying.
+		const bool front_taken_back =
+			m_display_object_array.size() >= before && depth_of(m_display_object_array[0]) <= front_depth;
+		if (front_taken_back)
 			break; // Intended: a handler put a child back at the front: leave it rather than loop
 	}
 }
