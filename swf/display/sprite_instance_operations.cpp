@@ -99,6 +99,8 @@ sprite_instance* sprite_instance::add_empty_movieclip(const char* name, int dept
 character* sprite_instance::create_text_field(const char* name, int depth, int x, int y, int width, int height)
 {
 	smart_ptr<edit_text_character_def> def(new edit_text_character_def(get_player(), width, height));
+	// The field's own definition is made for the script as the field is, and paid for alike.
+	alloc_meter::charge(script_memory::block_bytes(sizeof(edit_text_character_def)));
 	smart_ptr<character> field(def->create_character_instance(this, 0));
 	if (field == nullptr)
 		return nullptr;

@@ -274,6 +274,11 @@ TEST_F(FrameActionBound, ClipsMadeAtGrowingDepthsStopAtTheAllocationBudget)
 			 a.push({A::str("createEmptyMovieClip")}).op(0x52).op(0x17);
 		 }},
 		{"duplicateMovieClip", [](A& a) { a.push({A::str("source"), A::str("c"), A::reg(1)}).op(0x47).push({A::reg(1)}).op(0x24); }},
+		{"createTextField",
+		 [](A& a) {
+			 a.push({A::s32(20), A::s32(100), A::s32(0), A::s32(0), A::reg(1), A::str("c"), A::reg(1)}).op(0x47);
+			 a.push({A::s32(6), A::str("_root")}).op(0x1C).push({A::str("createTextField")}).op(0x52).op(0x17);
+		 }},
 	};
 	for (const auto& way : ways)
 	{
