@@ -205,13 +205,13 @@ TEST(AbcReader, MethodRecordsSkipParameterNamesAndBodiesFillTheirMethods)
 TEST(AbcReader, SlotTraitsCarryAValueKindOnlyWithAValueIndex)
 {
 	const bytes scripts = {
-	    2,                     // scripts
-	    1, 4,                  // init 1, four traits:
-	    5, 0x00, 1, 2, 0,      //   name 5, slot 1 of type 2 with no value: no kind byte
-	    6, 0x06, 3, 4, 7, 0x0A, //  name 6, const 3 of type 4 with value 7 of kind 0x0A
-	    8, 0x40, 0, 0, 0, 1, 9, //  name 8, slot with metadata and no value: the metadata [9] follows at once
-	    10, 0x00, 4, 11, 12, 0x03, // name 10, slot 4 of type 11 with value 12 of kind 3
-	    13, 0,                 // the next script: init 13, no traits
+	    2,                         // scripts
+	    1, 4,                      // init 1, four traits:
+	    5, 0x00, 1, 2, 0,          //   name 5, slot 1 of type 2 with no value: no kind byte
+	    6, 0x06, 3, 4, 7, 0x0A,    //   name 6, const 3 of type 4 with value 7 of kind 0x0A
+	    8, 0x40, 0, 0, 0, 1, 9,    //   name 8, slot with metadata and no value: the metadata [9] follows at once
+	    10, 0x00, 4, 11, 12, 0x03, //   name 10, slot 4 of type 11 with value 12 of kind 3
+	    13, 0,                     // the next script: init 13, no traits
 	};
 	const swf::smart_ptr<swf::abc_def> abc = read_block(cat({k_version, pools().all(), {0, 0, 0}, scripts, {0}}));
 

@@ -273,7 +273,8 @@ TEST_F(FrameActionBound, ClipsMadeAtGrowingDepthsStopAtTheAllocationBudget)
 			 a.push({A::reg(1), A::str("c"), A::reg(1)}).op(0x47).push({A::s32(2), A::str("_root")}).op(0x1C);
 			 a.push({A::str("createEmptyMovieClip")}).op(0x52).op(0x17);
 		 }},
-		{"duplicateMovieClip", [](A& a) { a.push({A::str("source"), A::str("c"), A::reg(1)}).op(0x47).push({A::reg(1)}).op(0x24); }},
+		{"duplicateMovieClip",
+		 [](A& a) { a.push({A::str("source"), A::str("c"), A::reg(1)}).op(0x47).push({A::reg(1)}).op(0x24); }},
 		{"createTextField",
 		 [](A& a) {
 			 a.push({A::s32(20), A::s32(100), A::s32(0), A::s32(0), A::reg(1), A::str("c"), A::reg(1)}).op(0x47);
