@@ -25,6 +25,7 @@ arena::~arena()
 void arena::add_chunk(size_t size)
 {
 	chunk* fresh = static_cast<chunk*>(SwfAlloc(unsigned(header_size() + size), MEMHINT_NONE));
+	m_held_bytes += header_size() + size;
 	fresh->previous = m_chunks;
 	m_chunks = fresh;
 	m_next = reinterpret_cast<char*>(fresh) + header_size();
@@ -35,6 +36,7 @@ void* arena::add_own_chunk(size_t size)
 {
 	// Linked behind the chunk being cut, which keeps its room for the small blocks to come.
 	chunk* own = static_cast<chunk*>(SwfAlloc(unsigned(header_size() + size), MEMHINT_NONE));
+	m_held_bytes += header_size() + size;
 	if (m_chunks == nullptr)
 	{
 		own->previous = nullptr;

@@ -30,6 +30,8 @@ public:
 		}
 		return allocate_from_new_chunk(size);
 	}
+	//! The bytes taken from the heap for the chunks, their headers included.
+	size_t held_bytes() const { return m_held_bytes; }
 
 private:
 	static const size_t k_alignment = alignof(std::max_align_t);
@@ -54,6 +56,7 @@ private:
 	char* m_end = nullptr;
 	//! Chunks double from a small first one (a script-made clip's timeline holds one tag) to a ceiling.
 	size_t m_next_chunk_size = 256;
+	size_t m_held_bytes = 0;
 };
 } // namespace swf
 

@@ -22,6 +22,8 @@ public:
 	T& operator[](int index) { return m_slots[slot_of(index)]; }
 	const T& operator[](int index) const { return m_slots[slot_of(index)]; }
 	const T& back() const { return (*this)[size() - 1]; }
+	//! The slots held, entries and gap together.
+	int capacity() const { return int(m_slots.size()); }
 
 	//! Inserts before index (0 .. size); nothing for an index outside that.
 	void insert(int index, const T& value)

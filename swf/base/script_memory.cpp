@@ -36,12 +36,15 @@ void script_memory::charge(long long bytes)
 
 bool script_memory::try_charge(long long bytes)
 {
+	if (s_in_use.fetch_add(bytes) + bytes > s_limit.load())
+	{
+		// A refused block is never made: the frame's allocation count does not take it.
+		s_in_use.fetch_sub(bytes);
+		limit_reached();
+		return false;
+	}
 	alloc_meter::charge(bytes);
-	if (s_in_use.fetch_add(bytes) + bytes <= s_limit.load())
-		return true;
-	s_in_use.fetch_sub(bytes);
-	limit_reached();
-	return false;
+	return true;
 }
 
 void script_memory::release(long long bytes)

@@ -3,7 +3,9 @@
 
 #include "avm/event_id.h"
 #include "avm/variable_cache.h"
+#include "base/alloc_meter.h"
 #include "base/log.h"
+#include "base/script_memory.h"
 #include "display/character.h"
 #include "display/cxform.h"
 #include "display/effect.h"
@@ -26,6 +28,14 @@ const int k_highest_depth = 0xFFFF;
 int depth_of(const display_object_info& info)
 {
 	return info.m_character->m_depth;
+}
+
+//! Charges a block of the list that grew to the frame's allocation budget: scripts that place clip after
+//! clip pay for the list and its name index as they pay for the clips.
+void charge_grown_block(std::size_t bytes_before, std::size_t bytes_now)
+{
+	if (bytes_now != bytes_before)
+		alloc_meter::charge(script_memory::block_bytes(bytes_now));
 }
 } // namespace
 
@@ -144,13 +154,18 @@ void display_list::index_name(character* ch)
 	// The clip finds children by name before its members: a variable of this name may now reach the child.
 	variable_cache::note_scope_change();
 	if (m_display_object_name_hash == nullptr)
+	{
 		m_display_object_name_hash = new hash<rt_stringi, weak_ptr<character>, stringi_hash_functor>;
+		alloc_meter::charge(script_memory::block_bytes(sizeof(*m_display_object_name_hash)));
+	}
 	weak_ptr<character> present;
 	// The first child added under a name keeps it; a key left by a child since renamed or gone holds nothing.
 	if (m_display_object_name_hash->get(ch->m_name, &present) && present.get_ptr() != nullptr &&
 	    rt_stringi(present.get_ptr()->m_name) == rt_stringi(ch->m_name))
 		return;
+	const std::size_t table_before = m_display_object_name_hash->block_size();
 	m_display_object_name_hash->set(ch->m_name, weak_ptr<character>(ch));
+	charge_grown_block(table_before, m_display_object_name_hash->block_size());
 }
 
 void display_list::unindex(const character* ch)
@@ -207,7 +222,9 @@ void display_list::add_display_object(character* ch, int depth, bool replace, co
 	ch->m_ratio = ratio;
 	ch->m_clip_depth = clip_depth;
 
+	const std::size_t slots_before = m_display_object_array.capacity() * sizeof(display_object_info);
 	m_display_object_array.insert(index, display_object_info(ch));
+	charge_grown_block(slots_before, m_display_object_array.capacity() * sizeof(display_object_info));
 	index_name(ch);
 
 	ch->execute_frame_tags(0, false);
@@ -347,8 +364,13 @@ void display_list::clear()
 	while (!m_display_object_array.empty())
 	{
 		const int before = m_display_object_array.size();
+		const int front_depth = depth_of(m_display_object_array[0]);
 		remove(0);
-		if (m_display_object_array.size() >= before)
+		// A handler may place a clip at any depth: only one at or before the leaving child's depth (or the
+		// child itself, still leaving in an outer removal) would keep the front from ever emptying.
+		const bool front_taken_back =
+			m_display_object_array.size() >= before && depth_of(m_display_object_array[0]) <= front_depth;
+		if (front_taken_back)
 			break; // Intended: a handler put a child back at the front: leave it rather than loop
 	}
 }

@@ -4,7 +4,9 @@
 #include "avm/as_environment.h"
 #include "avm/as_value.h"
 #include "avm/call_method.h"
+#include "base/alloc_meter.h"
 #include "base/log.h"
+#include "base/script_memory.h"
 #include "display/canvas.h"
 #include "display/sprite_instance.h"
 #include "player/character_def.h"
@@ -84,6 +86,9 @@ sprite_instance* sprite_instance::add_empty_movieclip(const char* name, int dept
 	if (is_nesting_full())
 		return nullptr;
 	smart_ptr<sprite_definition> empty(new sprite_definition(get_player(), nullptr));
+	// The clip's own timeline is made for the script as the clip is: the frame's allocation budget pays for both.
+	alloc_meter::charge(script_memory::block_bytes(sizeof(sprite_definition)) +
+	                    script_memory::block_bytes(empty->get_tag_arena().held_bytes()));
 	smart_ptr<sprite_instance> clip(new sprite_instance(get_player(), empty.get_ptr(), m_root.get_ptr(), this, 0));
 	clip->set_name(name != nullptr ? name : "");
 	m_display_list.add_display_object(clip.get_ptr(), depth, true, &cxform::identity, &matrix::identity,
@@ -94,6 +99,8 @@ sprite_instance* sprite_instance::add_empty_movieclip(const char* name, int dept
 character* sprite_instance::create_text_field(const char* name, int depth, int x, int y, int width, int height)
 {
 	smart_ptr<edit_text_character_def> def(new edit_text_character_def(get_player(), width, height));
+	// The field's own definition is made for the script as the field is, and paid for alike.
+	alloc_meter::charge(script_memory::block_bytes(sizeof(edit_text_character_def)));
 	smart_ptr<character> field(def->create_character_instance(this, 0));
 	if (field == nullptr)
 		return nullptr;

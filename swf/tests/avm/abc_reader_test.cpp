@@ -200,6 +200,48 @@ TEST(AbcReader, MethodRecordsSkipParameterNamesAndBodiesFillTheirMethods)
 	EXPECT_TRUE(reported);
 }
 
+// A slot or const trait carries its value kind byte only when it has a value index: reading one too many or
+// too few bytes there would shift every trait and record after it.
+TEST(AbcReader, SlotTraitsCarryAValueKindOnlyWithAValueIndex)
+{
+	const bytes scripts = {
+	    2,                         // scripts
+	    1, 4,                      // init 1, four traits:
+	    5, 0x00, 1, 2, 0,          //   name 5, slot 1 of type 2 with no value: no kind byte
+	    6, 0x06, 3, 4, 7, 0x0A,    //   name 6, const 3 of type 4 with value 7 of kind 0x0A
+	    8, 0x40, 0, 0, 0, 1, 9,    //   name 8, slot with metadata and no value: the metadata [9] follows at once
+	    10, 0x00, 4, 11, 12, 0x03, //   name 10, slot 4 of type 11 with value 12 of kind 3
+	    13, 0,                     // the next script: init 13, no traits
+	};
+	const swf::smart_ptr<swf::abc_def> abc = read_block(cat({k_version, pools().all(), {0, 0, 0}, scripts, {0}}));
+
+	ASSERT_EQ(abc->m_script.size(), 2);
+	EXPECT_EQ(abc->m_script[1]->m_init, 13) << "the next record starts right after the traits";
+	const swf::trait_table& traits = abc->m_script[0]->m_trait;
+	ASSERT_EQ(traits.size(), 4);
+	const struct
+	{
+		int name, kind, slot_id, type, vindex, vkind;
+	} expected[] = {
+	    {5, 0, 1, 2, 0, 0},
+	    {6, 6, 3, 4, 7, 0x0A},
+	    {8, 0, 0, 0, 0, 0},
+	    {10, 0, 4, 11, 12, 3},
+	};
+	for (int i = 0; i < 4; ++i)
+	{
+		SCOPED_TRACE(i);
+		EXPECT_EQ(traits[i]->m_name, expected[i].name);
+		EXPECT_EQ(traits[i]->m_kind, expected[i].kind);
+		EXPECT_EQ(traits[i]->m_slot_id, expected[i].slot_id);
+		EXPECT_EQ(traits[i]->m_index, expected[i].type);
+		EXPECT_EQ(traits[i]->m_vindex, expected[i].vindex);
+		EXPECT_EQ(traits[i]->m_vkind, expected[i].vkind);
+	}
+	ASSERT_EQ(traits[2]->m_metadata.size(), 1);
+	EXPECT_EQ(traits[2]->m_metadata[0], 9);
+}
+
 TEST(AbcReader, ClassConstructorsAreFoundByQualifiedName)
 {
 	AbcAssembler a;

@@ -250,6 +250,42 @@ TEST_F(DisplayList, ClearLeavesFrontToBackAndClearUnaffectedKeepsListedDepths)
 	EXPECT_EQ((std::vector<std::string>{"b:killfocus", "b:unload", "d:killfocus", "d:unload"}), g_log);
 }
 
+// A leaving child's handler that places a clip elsewhere, or empties the list again while the child is
+// still leaving, does not cut the emptying short: every child leaves with its events and the list ends empty.
+TEST_F(DisplayList, ClearEmptiesTheListWhateverTheLeavingChildrensHandlersDo)
+{
+	const struct
+	{
+		const char* what;
+		bool siblings;
+		std::function<void()> on_unload_of_a;
+		std::vector<std::string> events;
+	} cases[] = {
+		{"a clip placed at a script depth", true, [this] { add("late", 20000); },
+		 {"a:killfocus", "a:unload", "late:frame0", "b:killfocus", "b:unload", "c:killfocus", "c:unload",
+		  "late:killfocus", "late:unload"}},
+		{"a clip placed by the only child", false, [this] { add("late", 20000); },
+		 {"a:killfocus", "a:unload", "late:frame0", "late:killfocus", "late:unload"}},
+		{"the list emptied again", true, [this] { m_list.clear(); },
+		 {"a:killfocus", "a:unload", "b:killfocus", "b:unload", "c:killfocus", "c:unload"}},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		probe* a = add("a", 1);
+		if (c.siblings)
+		{
+			add("b", 2);
+			add("c", 3);
+		}
+		a->m_on_unload = c.on_unload_of_a;
+		g_log.clear();
+		m_list.clear();
+		EXPECT_EQ(order(), "");
+		EXPECT_EQ(c.events, g_log);
+	}
+}
+
 TEST_F(DisplayList, DepthChangesAndSwaps)
 {
 	probe* a = add("a", 1);

@@ -5,6 +5,7 @@
 
 #include "avm/action_buffer.h"
 #include "avm/avm1_interpreter.h"
+#include "base/alloc_meter.h"
 #include "base/rt_string.h"
 #include "base/script_memory.h"
 #include "display/sprite_instance.h"
@@ -252,6 +253,140 @@ TEST_F(FrameActionBound, ArraysOf65536ElementsMadeInALoopStopAtTheAllocationBudg
 		EXPECT_EQ(static_cast<swf::sprite_instance*>(r->get_root_movie())->get_current_frame(), frame);
 	}
 	EXPECT_EQ(count_lines("instruction budget"), 0);
+}
+
+// A script making a clip at a growing depth each turn, without end: the frame's allocation budget pays for the
+// clips, the list that holds them and its name index, so the heap the frame takes stays within about the
+// budget and the scripts stop with one line. Counting the clips alone let the frame take 2.5 times the budget
+// (the default budget's frame made 49,000 clips and took 84 MB).
+TEST_F(FrameActionBound, ClipsMadeAtGrowingDepthsStopAtTheAllocationBudget)
+{
+	typedef Avm1Assembler A;
+	const long long budget = 4 << 20;
+	const struct
+	{
+		const char* what;
+		std::function<void(A&)> make_clip; // named "c" + register 1, at the depth in register 1
+	} ways[] = {
+		{"createEmptyMovieClip",
+		 [](A& a) {
+			 a.push({A::reg(1), A::str("c"), A::reg(1)}).op(0x47).push({A::s32(2), A::str("_root")}).op(0x1C);
+			 a.push({A::str("createEmptyMovieClip")}).op(0x52).op(0x17);
+		 }},
+		{"duplicateMovieClip",
+		 [](A& a) { a.push({A::str("source"), A::str("c"), A::reg(1)}).op(0x47).push({A::reg(1)}).op(0x24); }},
+		{"createTextField",
+		 [](A& a) {
+			 a.push({A::s32(20), A::s32(100), A::s32(0), A::s32(0), A::reg(1), A::str("c"), A::reg(1)}).op(0x47);
+			 a.push({A::s32(6), A::str("_root")}).op(0x1C).push({A::str("createTextField")}).op(0x52).op(0x17);
+		 }},
+	};
+	for (const auto& way : ways)
+	{
+		SCOPED_TRACE(way.what);
+		swf::action_buffer::set_allocation_budget(budget);
+		swf::action_buffer::set_instruction_budget(50000000);
+		A making;
+		making.push({A::s32(1), A::str("source"), A::s32(2), A::str("_root")}).op(0x1C);
+		making.push({A::str("createEmptyMovieClip")}).op(0x52).op(0x17);
+		making.push({A::s32(2)}).storeRegister(1).op(0x17);
+		making.label("top");
+		way.make_clip(making);
+		making.push({A::reg(1)}).op(0x50).storeRegister(1).op(0x17).jump("top");
+		SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+		movie.tag(12, making.block()).showFrame().end();
+
+		movie_test::log_capture capture;
+		swf::root* r = start(movie.fws());
+		const long long heap_before = movie_test::heap_bytes_in_use();
+		r->advance(1.0f / 12.0f);
+		const long long taken = movie_test::heap_bytes_in_use() - heap_before;
+		const int clips = static_cast<swf::sprite_instance*>(r->get_root_movie())->get_display_list().size();
+		EXPECT_GE(clips, 1000) << "the loop ran";
+		EXPECT_LE(taken, 2 * budget);
+		EXPECT_EQ(count_lines("(allocation budget)"), 1);
+		EXPECT_EQ(count_lines("instruction budget"), 0);
+
+		TearDown();
+		m_player = new swf::player();
+	}
+}
+
+// An array of 65,536 elements made where script memory has room for a few thousand: each element past the
+// limit is refused its table's growth. The frame counts the bytes it really took, not the growths it was
+// refused: it stops at the memory limit with that line alone. Charging each refused growth counted over
+// 10^11 bytes, and the allocation budget's line said so.
+TEST_F(FrameActionBound, GrowthsRefusedAtTheMemoryLimitAreNotCountedAsAllocated)
+{
+	typedef Avm1Assembler A;
+	const long long room = 1 << 20;
+	swf::action_buffer::set_allocation_budget(32 << 20);
+	A making;
+	making.push({A::str("a"), A::s32(65536), A::s32(1), A::str("Array")}).op(0x40).op(0x1D);
+	making.push({A::str("made")}).op(k_trace);
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.tag(12, making.block()).showFrame().end();
+
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	const long long saved_limit = swf::script_memory::limit();
+	swf::script_memory::set_limit(swf::script_memory::in_use() + room);
+	const long long heap_before = movie_test::heap_bytes_in_use();
+	r->advance(1.0f / 12.0f);
+	const long long taken = movie_test::heap_bytes_in_use() - heap_before;
+	const long long counted = swf::alloc_meter::counted();
+	swf::script_memory::set_limit(saved_limit);
+	EXPECT_EQ(count_lines("script memory limit"), 1);
+	EXPECT_EQ(count_lines("(allocation budget)"), 0);
+	EXPECT_LE(taken, 2 * room);
+	EXPECT_LE(counted, 4 * room) << "the tables really made, the last one freed with its array included";
+}
+
+// A menu script keeping 20,000 small objects or arrays in a list is charged what the heap really gives them
+// (within a factor of 2 either way) and runs whole under the default budgets.
+TEST_F(FrameActionBound, SmallObjectsAreChargedWhatTheyReallyTake)
+{
+	typedef Avm1Assembler A;
+	const int count = 20000;
+	const struct
+	{
+		const char* what;
+		std::function<void(A&)> push_made;
+	} kinds[] = {
+		{"new Object()", [](A& a) { a.push({A::s32(0), A::str("Object")}).op(0x40); }},
+		{"{x: 1, y: 2}", [](A& a) { a.push({A::str("x"), A::s32(1), A::str("y"), A::s32(2), A::s32(2)}).op(0x43); }},
+		{"[]", [](A& a) { a.push({A::s32(0), A::str("Array")}).op(0x40); }},
+		{"[1, 2]", [](A& a) { a.push({A::s32(2), A::s32(1), A::s32(2)}).op(0x42); }},
+	};
+	for (const auto& kind : kinds)
+	{
+		SCOPED_TRACE(kind.what);
+		swf::action_buffer::set_instruction_budget(1000000);
+		swf::action_buffer::set_allocation_budget(32 << 20);
+		A keeping;
+		keeping.push({A::str("list"), A::s32(0), A::str("Array")}).op(0x40).op(0x1D);
+		keeping.push({A::s32(0)}).storeRegister(1).op(0x17).label("top");
+		kind.push_made(keeping);
+		keeping.push({A::s32(1), A::str("list")}).op(0x1C).push({A::str("push")}).op(0x52).op(0x17);
+		keeping.push({A::reg(1)}).op(0x50).storeRegister(1).push({A::s32(count)}).op(0x48).branchIfTrue("top");
+		keeping.push({A::str("kept")}).op(k_trace);
+		SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 1);
+		movie.tag(12, keeping.block()).showFrame().end();
+
+		movie_test::log_capture capture;
+		swf::root* r = start(movie.fws());
+		const long long heap_before = movie_test::heap_bytes_in_use();
+		r->advance(1.0f / 12.0f);
+		const long long taken = movie_test::heap_bytes_in_use() - heap_before;
+		const long long counted = swf::alloc_meter::counted();
+		EXPECT_EQ(count_lines("kept"), 1);
+		EXPECT_EQ(count_lines("budget"), 0);
+		EXPECT_LE(counted, 2 * taken);
+		EXPECT_GE(counted, taken / 2);
+
+		TearDown();
+		m_player = new swf::player();
+	}
 }
 
 // Frames that each run the same script: make o once, then o[n] = n; n++ without end.

@@ -1,14 +1,18 @@
 // Fonts read from their tags: DefineFont with DefineFontInfo, align zones and the glyph advances they
 // change, the default font, and damaged tags whose counts claim more than they hold.
 #include "../player/movie_test_support.h"
+#include "player/player_context.h"
 #include "text/font.h"
 #include "text/glyph.h"
+#include "text/glyph_provider.h"
 #include "text_test_support.h"
 
 #include "fixtures/ByteWriter.h"
 #include "fixtures/SwfWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using fixtures::ByteWriter;
 using fixtures::SwfWriter;
@@ -56,6 +60,30 @@ swf::smart_ptr<swf::movie_def_impl> movie_of(const std::vector<std::pair<uint16_
 	movie.showFrame().end();
 	return movie_test::load_movie(movie.fws());
 }
+//! DefineFont2 (48) of no glyphs and no layout: the flags byte, language 0 and the name.
+std::vector<uint8_t> define_font2_styled(uint16_t id, uint8_t flags, const char* name)
+{
+	ByteWriter w;
+	w.u16le(id).u8(flags).u8(0).u8(uint8_t(std::string(name).size())).text(name);
+	w.u16le(0).u16le(2); // no glyphs; the (empty) code table right after its own offset
+	return w.data();
+}
+
+//! The style the player last asked the host's font hook for; every style of a font is DejaVu Sans.
+struct asked_style
+{
+	asked_style() { swf::register_fontfile_callback(&asked_style::route); }
+	~asked_style() { swf::register_fontfile_callback(nullptr); }
+	static bool route(const char*, bool bold, bool italic, char* path, int size)
+	{
+		s_bold = bold;
+		s_italic = italic;
+		std::snprintf(path, size_t(size), "%s", text_test::k_dejavu_sans);
+		return true;
+	}
+	static inline bool s_bold = false;
+	static inline bool s_italic = false;
+};
 } // namespace
 
 TEST(FontTags, FontInfoNamesAndStylesADefineFontAndGivesItsCodes)
@@ -98,6 +126,49 @@ TEST(FontTags, FontInfoNamesAndStylesADefineFontAndGivesItsCodes)
 		ASSERT_NE(def->get_font(1), nullptr);
 		EXPECT_EQ(def->get_font(1)->get_glyph_count(), 0);
 		EXPECT_TRUE(log.contains("define_font_info_loader: can't find font w/ id 7"));
+	}
+}
+
+// DefineFont2's flags byte ends with italic then bold: the style the font keeps and asks the device font for.
+TEST(FontTags, DefineFont2TakesItalicAndBoldFromTheFlagsLowestBits)
+{
+	const struct
+	{
+		uint8_t flags;
+		bool italic, bold;
+	} cases[] = {
+		{0x02, true, false},
+		{0x01, false, true},
+		{0x03, true, true},
+		{0x00, false, false},
+		{0x7C, false, false}, // every other flag but layout set
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(int(c.flags));
+		asked_style hook;
+		text_test::installed_renderer renderer;
+		swf::smart_ptr<swf::player_context> context(new swf::player_context());
+		context->set_glyph_provider(new swf::glyph_provider(0, 0, false));
+		swf::smart_ptr<swf::player> owner(new swf::player(context.get_ptr()));
+		SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
+		movie.longTag(48, define_font2_styled(1, c.flags, "Styled")).showFrame().end();
+		swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), owner.get_ptr());
+		swf::font* f = def->get_font(1);
+		ASSERT_NE(f, nullptr);
+		EXPECT_STREQ(f->m_name.c_str(), "Styled");
+		EXPECT_EQ(f->m_is_italic, c.italic);
+		EXPECT_EQ(f->m_is_bold, c.bold);
+		EXPECT_EQ(f->m_wide_codes, (c.flags & 0x04) != 0) << "the bit before italic";
+
+		asked_style::s_bold = !c.bold;
+		asked_style::s_italic = !c.italic;
+		swf::glyph g;
+		ASSERT_TRUE(f->get_glyph(&g, 'W', 20)) << "drawn by the device font";
+		EXPECT_EQ(asked_style::s_italic, c.italic);
+		EXPECT_EQ(asked_style::s_bold, c.bold);
+		def = nullptr;
+		owner->clear_heap();
 	}
 }
 
