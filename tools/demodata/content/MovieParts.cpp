@@ -113,14 +113,14 @@ std::vector<Label> withRatingNames(const Label* labels, size_t count, const char
 	// The names of the ratings the game gives: jump height, hang time, maximum speed, trick speed, turn speed and
 	// the stability on rails, lips and manuals.
 	static const char* const NAMES[RATING_COUNT][6] = {
-		{"Jump height", "Hauteur de saut", "Sprungh\xC3\xB6he", "Altura de salto", "Altezza salto", "\xE3\x82\xB8\xE3\x83\xA3\xE3\x83\xB3\xE3\x83\x97\xE3\x81\xAE\xE9\xAB\x98\xE3\x81\x95"},
-		{"Hang time", "Temps en l'air", "Flugzeit", "Tiempo en el aire", "Tempo in aria", "\xE6\xBB\x9E\xE7\xA9\xBA\xE6\x99\x82\xE9\x96\x93"},
-		{"Max speed", "Vitesse max", "H\xC3\xB6" "chsttempo", "Velocidad m\xC3\xA1x.", "Velocit\xC3\xA0 max", "\xE6\x9C\x80\xE9\xAB\x98\xE9\x80\x9F\xE5\xBA\xA6"},
-		{"Trick speed", "Vitesse figures", "Trick-Tempo", "Velocidad trucos", "Velocit\xC3\xA0 trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE9\x80\x9F\xE5\xBA\xA6"},
-		{"Turn speed", "Vitesse virage", "Drehtempo", "Velocidad giro", "Velocit\xC3\xA0 curva", "\xE3\x82\xBF\xE3\x83\xBC\xE3\x83\xB3\xE9\x80\x9F\xE5\xBA\xA6"},
-		{"Rail stability", "Stabilit\xC3\xA9 rail", "Rail-Stabilit\xC3\xA4t", "Estabilidad barra", "Stabilit\xC3\xA0 rail", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB\xE5\xAE\x89\xE5\xAE\x9A"},
-		{"Lip stability", "Stabilit\xC3\xA9 lip", "Lip-Stabilit\xC3\xA4t", "Estabilidad lip", "Stabilit\xC3\xA0 lip", "\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97\xE5\xAE\x89\xE5\xAE\x9A"},
-		{"Manual stability", "Stabilit\xC3\xA9 manual", "Manual-Stabilit\xC3\xA4t", "Estabilidad manual", "Stabilit\xC3\xA0 manual", "\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB\xE5\xAE\x89\xE5\xAE\x9A"},
+		{"Jump height", "Hauteur de saut", "Sprungh\xC3\xB6he", "Altura salto", "Altezza salto", "\xE3\x82\xB8\xE3\x83\xA3\xE3\x83\xB3\xE3\x83\x97\xE3\x81\xAE\xE9\xAB\x98\xE3\x81\x95"},
+		{"Hang time", "Temps en l'air", "Flugzeit", "Tiempo aire", "Tempo in aria", "\xE6\xBB\x9E\xE7\xA9\xBA\xE6\x99\x82\xE9\x96\x93"},
+		{"Max speed", "Vitesse max", "H\xC3\xB6" "chsttempo", "Vel. m\xC3\xA1xima", "Velocit\xC3\xA0 max", "\xE6\x9C\x80\xE9\xAB\x98\xE9\x80\x9F\xE5\xBA\xA6"},
+		{"Trick speed", "Vitesse figures", "Trick-Tempo", "Vel. trucos", "Velocit\xC3\xA0 trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE9\x80\x9F\xE5\xBA\xA6"},
+		{"Turn speed", "Vitesse virage", "Drehtempo", "Vel. giro", "Velocit\xC3\xA0 curva", "\xE3\x82\xBF\xE3\x83\xBC\xE3\x83\xB3\xE9\x80\x9F\xE5\xBA\xA6"},
+		{"Rail stability", "Stabilit\xC3\xA9 rail", "Rail-Stabilit\xC3\xA4t", "Estab. barra", "Stabilit\xC3\xA0 rail", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB\xE5\xAE\x89\xE5\xAE\x9A"},
+		{"Lip stability", "Stabilit\xC3\xA9 lip", "Lip-Stabilit\xC3\xA4t", "Estab. lip", "Stabilit\xC3\xA0 lip", "\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97\xE5\xAE\x89\xE5\xAE\x9A"},
+		{"Manual stability", "Stabilit\xC3\xA9 manual", "Manual-Stabilit\xC3\xA4t", "Estab. manual", "Stabilit\xC3\xA0 manual", "\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB\xE5\xAE\x89\xE5\xAE\x9A"},
 	};
 	// The same names with every blank a non-breaking one, kept for as long as the labels that point at them.
 	static const std::vector<std::string> UNBROKEN_NAMES = [] {
