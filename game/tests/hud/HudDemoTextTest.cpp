@@ -402,28 +402,27 @@ TEST_F(HudDemoText, SkipShowsWhenOfferedAndTheQuestionButtonWhileTheTutorialRuns
 	EXPECT_FALSE(blue(360, 12));
 }
 
-//! A pop-up of the HUD and its box.
+//! A pop-up of the HUD.
 struct PopUp
 {
 	const char* name;
 	void (*show)(HudMenu&);
-	void (*hide)(HudMenu&);
-	Region box;
 };
 void PrintTo(const PopUp& popUp, std::ostream* out) { *out << popUp.name; }
 const PopUp POP_UPS[] = {
-	{"reward", [](HudMenu& h) { h.ShowUnlockedItem(-1, 0); }, [](HudMenu& h) { h.HideUnlockedItem(); }, {136, 236, 338, 290}},
-	{"trophy", [](HudMenu& h) { h.ShowUnlockedTrophy(3); }, [](HudMenu& h) { h.HideUnlockedTrophy(); }, {136, 236, 338, 290}},
+	{"reward", [](HudMenu& h) { h.ShowUnlockedItem(-1, 0); }},
+	{"trophy", [](HudMenu& h) { h.ShowUnlockedTrophy(3); }},
 };
 
 class HudDemoPopUp : public HudDemoText, public ::testing::WithParamInterface<PopUp>
 {
 protected:
-	std::vector<int> pixels(const Region& r) const
+	//! The whole window's colours, pixel by pixel.
+	std::vector<int> screen() const
 	{
 		std::vector<int> colours;
-		for (int y = r.y0; y < r.y1; ++y)
-			for (int x = r.x0; x < r.x1; ++x)
+		for (int y = 0; y < 320; ++y)
+			for (int x = 0; x < 480; ++x)
 			{
 				const zaz::test::Pixel p = at_window(x, y);
 				colours.push_back(p.R | p.G << 8 | p.B << 16);
@@ -448,15 +447,21 @@ protected:
 };
 
 // Texts are drawn after the whole movie, over any box: a pop-up sits where none of the panels that stay up with
-// it writes, so that its own texts are not written over.
+// it writes. The pop-up is the part of the screen its showing changes; the panels' texts change none of it.
 TEST_P(HudDemoPopUp, NoTextOfThePanelsThatStayUpIsDrawnOverIt)
 {
-	const PopUp& popUp = GetParam();
-	popUp.show(*hud);
 	draw(world);
 	draw(world);
-	const std::vector<int> alone = pixels(popUp.box);
-	ASSERT_GT(lit(popUp.box), 30) << "the pop-up's text";
+	const std::vector<int> before = screen();
+	GetParam().show(*hud);
+	draw(world);
+	draw(world);
+	const std::vector<int> withPopUp = screen();
+	std::vector<size_t> box;
+	for (size_t i = 0; i < withPopUp.size(); ++i)
+		if (withPopUp[i] != before[i])
+			box.push_back(i);
+	ASSERT_GT(box.size(), 5000u) << "the pop-up";
 
 	fillThePanelsThatStayUp();
 	draw(world);
@@ -464,7 +469,11 @@ TEST_P(HudDemoPopUp, NoTextOfThePanelsThatStayUpIsDrawnOverIt)
 	EXPECT_EQ(shown("txt_move"), "Kickflip");
 	EXPECT_EQ(shown("txt_trick_line1"), "Kickflip Kickflip");
 	EXPECT_GT(lit({40, 128, 440, 224}), 30) << "the alert";
-	EXPECT_TRUE(pixels(popUp.box) == alone) << "no panel writes over the pop-up";
+	const std::vector<int> withPanels = screen();
+	size_t written = 0;
+	for (size_t i : box)
+		written += withPanels[i] != withPopUp[i] ? 1 : 0;
+	EXPECT_EQ(written, 0u) << "pixels of the pop-up written over by the panels";
 }
 
 INSTANTIATE_TEST_SUITE_P(RewardAndTrophy, HudDemoPopUp, ::testing::ValuesIn(POP_UPS),
