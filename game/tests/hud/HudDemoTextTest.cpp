@@ -447,7 +447,7 @@ protected:
 };
 
 // Texts are drawn after the whole movie, over any box: a pop-up sits where none of the panels that stay up with
-// it writes. The pop-up is the part of the screen its showing changes; the panels' texts change none of it.
+// it writes. The pop-up is the part of the screen its showing turns black; the panels' texts change none of it.
 TEST_P(HudDemoPopUp, NoTextOfThePanelsThatStayUpIsDrawnOverIt)
 {
 	draw(world);
@@ -457,9 +457,10 @@ TEST_P(HudDemoPopUp, NoTextOfThePanelsThatStayUpIsDrawnOverIt)
 	draw(world);
 	draw(world);
 	const std::vector<int> withPopUp = screen();
+	// Its box is black; what else its showing changes (the touch controls go with a reward) is not the pop-up.
 	std::vector<size_t> box;
 	for (size_t i = 0; i < withPopUp.size(); ++i)
-		if (withPopUp[i] != before[i])
+		if (withPopUp[i] != before[i] && withPopUp[i] == 0)
 			box.push_back(i);
 	ASSERT_GT(box.size(), 5000u) << "the pop-up";
 
