@@ -108,6 +108,7 @@ void addLabels(fixtures::StringTableWriter& texts, const char* name, const Label
 	for (size_t n = 0; n < count; ++n)
 		texts.add(labels[n].key, labels[n].text[column]);
 }
+
 std::vector<Label> withRatingNames(const Label* labels, size_t count, const char* const (&keys)[RATING_COUNT], bool unbroken)
 {
 	// The names of the ratings the game gives: jump height, hang time, maximum speed, trick speed, turn speed and

@@ -1,5 +1,6 @@
 // MovieParts: pieces every demo movie is built from: a placement at a pixel position, a filled rectangle, a
-// device font, a text field bound to a variable and the volume step the options screens share.
+// device font, a text field bound to a variable, the volume step the options screens share, and the names and
+// the line of a part's ratings that the main menu and the pause menu share.
 #ifndef DEMODATA_CONTENT_MOVIE_PARTS_H
 #define DEMODATA_CONTENT_MOVIE_PARTS_H
 
