@@ -32,6 +32,15 @@ std::string press(int x, int y)
 	return "down " + std::to_string(x) + " " + std::to_string(y) + "\nwait 3\nup\n";
 }
 
+//! The colours of the reward pop-up's box, pixel by pixel (red, green, blue in one number each).
+std::vector<int> popUpBox(const std::string& png)
+{
+	std::vector<int> colours;
+	for (const ScreenshotPixel& p : screenshotArea(png, 136, 236, 202, 54))
+		colours.push_back(p.r << 16 | p.g << 8 | p.b);
+	return colours;
+}
+
 //! A first run that leaves the tutorial through its question: the skater then has its tutorial seen, and a
 //! later run starts at the start point ready to ride.
 std::string leaveTheTutorial()
@@ -113,10 +122,10 @@ TEST(ChallengeGiverRun, TheGiverListsItsChallengesAndAWonChallengeEarnsTheReward
 
 	// Won: the reward pop-up names the deck earned.
 	const std::string reward = game.path("reward.png");
-	EXPECT_GT(yellow(reward, 100, 44, 380, 66), 10) << "the reward's heading";
-	EXPECT_GT(white(reward, 100, 74, 380, 96), 10) << "the deck's line";
+	EXPECT_GT(popUpHeading(reward), 10) << "the reward's heading";
+	EXPECT_GT(popUpLine(reward), 10) << "the deck's line";
 	// The result over, the pop-up has gone.
-	EXPECT_EQ(yellow(game.path("rode-on.png"), 100, 44, 380, 66), 0) << "the pop-up has gone";
+	EXPECT_EQ(popUpHeading(game.path("rode-on.png")), 0) << "the pop-up has gone";
 }
 
 // The giver's third challenge, a trick list in any order: a nose grab and a shuv-it win it and its reward, the
@@ -133,7 +142,9 @@ TEST(ChallengeGiverRun, TheTrickListWonInAnyOrderEarnsItsReward)
 	// A nose grab off an ollie, then a shuv-it.
 	ride += A_TAP + STICK_UP + B_TAP + "up\nwait 40\n";
 	ride += A_TAP + STICK_DOWN + B_TAP + "up\nwait 40\n";
-	ride += "wait 20\nshot " + folder + "/reward.png\nwait 300\nquit\n";
+	// Won as the shuv-it lands: the reward pops up while the combo's total is still up; the total then goes
+	// and the pop-up stays.
+	ride += "wait 20\nshot " + folder + "/reward.png\nwait 60\nshot " + folder + "/reward-alone.png\nwait 240\nquit\n";
 	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("tricks.txt", ride)));
 	EXPECT_EQ(0, game.wait(240)) << game.log();
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("reward.png"))) << game.log();
@@ -141,8 +152,15 @@ TEST(ChallengeGiverRun, TheTrickListWonInAnyOrderEarnsItsReward)
 
 	EXPECT_GT(white(game.path("running.png"), 8, 28, 60, 48), 5) << "the timer";
 	const std::string reward = game.path("reward.png");
-	EXPECT_GT(yellow(reward, 100, 44, 380, 66), 10) << "the reward's heading";
-	EXPECT_GT(white(reward, 100, 74, 380, 96), 10) << "the wheels' line";
+	EXPECT_GT(popUpHeading(reward), 10) << "the reward's heading";
+	EXPECT_GT(popUpLine(reward), 10) << "the wheels' line";
+	// The combo's move and total, written over the whole HUD, are not written over the pop-up: its box reads the
+	// same with them up and once they have gone.
+	const std::string alone = game.path("reward-alone.png");
+	EXPECT_GT(yellow(reward, 90, 104, 390, 126), 10) << "the combo's total, with the pop-up";
+	EXPECT_EQ(yellow(alone, 90, 104, 390, 126), 0) << "the combo's total has gone";
+	EXPECT_GT(popUpHeading(alone), 10) << "the pop-up stays";
+	EXPECT_EQ(popUpBox(reward), popUpBox(alone)) << "nothing written over the pop-up";
 }
 
 // The giver's second challenge, a lap against the clock, left to run out: lost, it earns nothing, and its
@@ -166,7 +184,7 @@ TEST(ChallengeGiverRun, ALapLeftToRunOutIsLostWithoutAReward)
 	EXPECT_GT(white(game.path("running.png"), 8, 28, 60, 48), 5) << "the timer";
 	EXPECT_GT(white(game.path("description.png"), 60, 176, 300, 196), 5) << "the level line";
 	for (const char* shot : {"lost.png", "after.png"})
-		EXPECT_EQ(yellow(game.path(shot), 100, 44, 380, 66), 0) << shot << ": no reward";
+		EXPECT_EQ(popUpHeading(game.path(shot)), 0) << shot << ": no reward";
 	EXPECT_EQ(white(game.path("after.png"), 8, 28, 60, 48), 0) << "the timer has gone";
 }
 
@@ -437,8 +455,8 @@ TEST(ChallengeGiverRun, TheCheatsWinTheChallengeUnlockTheGenericCharactersAndSho
 	// The high score, its clock running, won with no trick done: the reward pop-up names the deck it earns, and
 	// the record holds it completed.
 	EXPECT_GT(white(game.path("running.png"), 8, 28, 60, 48), 5) << "the clock";
-	EXPECT_GT(yellow(game.path("reward.png"), 100, 44, 380, 66), 10) << "the reward's heading";
-	EXPECT_GT(white(game.path("reward.png"), 100, 74, 380, 96), 10) << "the deck's line";
+	EXPECT_GT(popUpHeading(game.path("reward.png")), 10) << "the reward's heading";
+	EXPECT_GT(popUpLine(game.path("reward.png")), 10) << "the deck's line";
 	const std::string record = bytesOf(game.path(CAREER_RECORD)), profile = bytesOf(game.path("gameprofile.sav"));
 	EXPECT_EQ(completedChallenges(record), std::vector<int>{1});
 	// The outro shown, and both generic characters unlocked.

@@ -33,7 +33,7 @@ std::vector<bool> alertInk(const std::string& png)
 std::vector<bool> trophyHeading(const std::string& png)
 {
 	std::vector<bool> ink;
-	for (const ScreenshotPixel& p : screenshotPixels(png, grid(100, 106, 380, 132)))
+	for (const ScreenshotPixel& p : screenshotPixels(png, grid(140, 240, 334, 262)))
 		ink.push_back(p.near(255, 220, 60, 60));
 	return ink;
 }
@@ -96,7 +96,7 @@ TEST(CheatRun, TheDevelopmentKeysPopUpTheTrophiesInTurnAndCompleteAllButOneChall
 	EXPECT_EQ(count(trophyHeading(before)), 0);
 	EXPECT_GT(count(trophyHeading(first)), 20) << "a trophy's pop-up";
 	EXPECT_GT(count(trophyHeading(second)), 20) << "the next trophy's pop-up";
-	const std::vector<bool> one = whiteAt(first, grid(100, 138, 380, 160)), two = whiteAt(second, grid(100, 138, 380, 160));
+	const std::vector<bool> one = whiteAt(first, grid(140, 266, 334, 288)), two = whiteAt(second, grid(140, 266, 334, 288));
 	EXPECT_GT(count(one), 20) << "the trophy's name";
 	EXPECT_NE(one, two) << "another trophy's name";
 
@@ -106,4 +106,28 @@ TEST(CheatRun, TheDevelopmentKeysPopUpTheTrophiesInTurnAndCompleteAllButOneChall
 	EXPECT_EQ(record[FIRST_CHALLENGE_FLAG + 1], 0) << "the first challenge left";
 	for (int id = 2; id <= LAST_CHALLENGE; ++id)
 		EXPECT_NE(record[FIRST_CHALLENGE_FLAG + id], 0) << "challenge " << id;
+}
+
+// "Unlock All" unlocks the trophies too, which pop up one after another while its alert is still up: the alert
+// and each pop-up show apart, neither's words written over the other's box.
+TEST(CheatRun, UnlockAllsAlertAndTheTrophiesItUnlocksShowApart)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string both = game.path("both.png"), next = game.path("next.png");
+	const std::string script = std::string(TO_A_FREE_RIDE) + cheatSequence({"a", "d", "a", "d"}) + "wait 30\nshot " + both +
+	                           "\nwait 120\nshot " + next + "\nquit\n";
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("unlock.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + next)) << game.log();
+	EXPECT_EQ(troubleLines(withoutAccelerometer(game.log())), "");
+
+	EXPECT_GT(count(alertInk(both)), 20) << "the cheat's alert";
+	EXPECT_GT(count(trophyHeading(both)), 20) << "the first trophy's pop-up, with the alert";
+	EXPECT_EQ(countNear(both, 136, 236, 338, 290, 255, 120, 60, 30), 0) << "no alert's words over the pop-up";
+	EXPECT_EQ(countNear(both, 40, 128, 440, 224, 255, 220, 60, 60), 0) << "no pop-up's heading over the alert";
+	// The trophies go on popping up in turn once the alert has gone.
+	EXPECT_EQ(count(alertInk(next)), 0) << "the alert's time is over";
+	EXPECT_GT(count(trophyHeading(next)), 20) << "a later trophy's pop-up";
+	EXPECT_NE(whiteAt(both, grid(140, 266, 334, 288)), whiteAt(next, grid(140, 266, 334, 288))) << "another trophy";
 }

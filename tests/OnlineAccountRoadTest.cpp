@@ -160,6 +160,14 @@ TEST(OnlineAccountRoad, ANewAccountRegisteredOnTheLogInScreenLogsIn)
 	EXPECT_EQ(logins[0].rfind("f|15|i|12|u|dave|p|skate4|", 0), 0u) << logins[0];
 	EXPECT_NE(sandbox.state().find("user\tdave\t"), std::string::npos) << sandbox.state();
 
+	// The form draws no field of the log-in page under its own: nothing where the log-in page's fields are framed.
+	EXPECT_EQ(textPoints(game.path("form.png"), 60, 92, 420, 94), 0) << "no log-in field's frame over the form's";
+	EXPECT_GT(textPoints(game.path("form.png"), 40, 98, 230, 100), 20) << "the form's own fields' frames";
+	// The offer to log in: its buttons, which have no title, carry their marks, a tick on yes, a cross on no.
+	const std::string offer = game.path("registered.png");
+	EXPECT_GT(pixelsNear(offer, YES_MARK, 250, 250, 250, 40), 50) << "the tick on yes";
+	EXPECT_GT(pixelsNear(offer, NO_MARK, 250, 250, 250, 40), 50) << "the cross on no";
+
 	// Logged in, to the chat server too, the profile page opens on the new account: its title where the form
 	// had its yellow banner, and the new name.
 	const std::string profile = game.path("profile.png");

@@ -110,7 +110,7 @@ std::string road(const std::string& folder)
 	       "tap 438 114\n"
 	       "wait 120\n" + shot("chat-alice.png") +
 	       press(33, 250) +           // exit, yes
-	       "wait 10\n" +
+	       "wait 10\n" + shot("leave.png") +
 	       press(306, 204) +
 	       "wait 30\n" +
 	       press(40, 270) +           // log out: back to the game
@@ -147,7 +147,7 @@ TEST(OnlineSocialRoad, FriendsTrophiesProfileAndAChatWithASecondUser)
 	const char* const shots[] = {"friends.png", "friend.png", "bind.png", "chat.png", "trophies.png", "profile.png",
 	                             "country.png", "avatars.png", "avatars-2.png", "avatar.png", "edited.png", "renamed.png",
 	                             "profile-again.png", "password.png", "password-changed.png", "chat-bob.png",
-	                             "chat-alice.png", "title.png"};
+	                             "chat-alice.png", "leave.png", "title.png"};
 	for (const char* shot : shots)
 	{
 		ASSERT_NE(std::string::npos, log.find(std::string("screenshot ") + game.path(shot))) << shot << "\n" << log;
@@ -160,6 +160,12 @@ TEST(OnlineSocialRoad, FriendsTrophiesProfileAndAChatWithASecondUser)
 	// The friends list with both names; the question whether the offline trophies go to alice; the trophies of
 	// the first game; the profile with alice's details.
 	EXPECT_GT(textPixels(game.path("bind.png"), {99, 85, 280, 100}), 200) << "the question";
+	// Every yes-or-no question's buttons, which have no title, carry their marks: a tick on yes, a cross on no.
+	for (const char* question : {"bind.png", "leave.png"})
+	{
+		EXPECT_GT(textPixels(game.path(question), YES_MARK), 50) << question << ": the tick on yes";
+		EXPECT_GT(textPixels(game.path(question), NO_MARK), 50) << question << ": the cross on no";
+	}
 	EXPECT_GT(textPixels(game.path("friends.png"), {160, 58, 110, 100}), 40) << "bob and carol";
 	// bob's page: the untitled message and compare buttons carry their marks, an envelope and two bars.
 	EXPECT_GT(textPixels(game.path("friend.png"), {167, 261, 40, 26}), 600) << "the message button's envelope";

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,48 @@ struct TextArea
 std::vector<bool> ink(const std::string& png, TextArea a)
 {
 	return whiteAt(png, grid(a.x0, a.y0, a.x1, a.y1));
+}
+
+//! Where the main menu and the pause menu write the ratings of the part in front: the same field in both.
+const TextArea MENU_RATINGS{5, 243, 475, 273}, PAUSE_RATINGS{5, 220, 475, 250};
+
+//! How many lines of white ink the area holds: runs of rows with ink, parted by rows without.
+int inkLines(const std::string& png, TextArea a)
+{
+	const std::vector<bool> points = whiteAt(png, grid(a.x0, a.y0, a.x1, a.y1, 1));
+	const int width = a.x1 - a.x0;
+	int lines = 0;
+	bool inLine = false;
+	for (int row = 0; row < a.y1 - a.y0; ++row)
+	{
+		const bool inked = std::any_of(points.begin() + row * width, points.begin() + (row + 1) * width, [](bool p) { return p; });
+		lines += inked && !inLine ? 1 : 0;
+		inLine = inked;
+	}
+	return lines;
+}
+
+//! How many points of the white ink written in area `a` of one picture and in area `b` of another differ, every
+//! point compared, the second area taken at the best of the shifts of up to two pixels that the menus' clips
+//! may set texts apart by.
+int inkDifference(const std::string& first, TextArea a, const std::string& second, TextArea b)
+{
+	const int w = a.x1 - a.x0, h = a.y1 - a.y0, margin = 2, wide = w + 2 * margin;
+	const std::vector<bool> one = whiteAt(first, grid(a.x0, a.y0, a.x1, a.y1, 1));
+	const std::vector<bool> other = whiteAt(second, grid(b.x0 - margin, b.y0 - margin, b.x0 + w + margin, b.y0 + h + margin, 1));
+	if (one.size() != size_t(w * h) || other.size() != size_t(wide * (h + 2 * margin)))
+		return w * h;
+	int best = w * h;
+	for (int dy = 0; dy <= 2 * margin; ++dy)
+		for (int dx = 0; dx <= 2 * margin; ++dx)
+		{
+			int differ = 0;
+			for (int y = 0; y < h; ++y)
+				for (int x = 0; x < w; ++x)
+					differ += one[size_t(y * w + x)] != other[size_t((y + dy) * wide + x + dx)] ? 1 : 0;
+			best = std::min(best, differ);
+		}
+	return best;
 }
 
 //! Two parts turned to the front one after the other: each of its own colour, each with a name and ratings,
@@ -153,14 +196,22 @@ TEST(PartCarouselsRun, EachPartShowsItsPictureNameAndRatingsAndPartsChosenMidRun
 
 	// The main menu: Harbour, his favourite, in front; the finger turns Plank there.
 	expectTwoParts(game.path("menu-deck1.png"), HARBOUR, game.path("menu-deck2.png"), PLANK, {90, 218, 390, 244},
-	               {5, 243, 475, 270});
+	               MENU_RATINGS);
 	EXPECT_GT(countNear(game.path("menu-trucks.png"), 200, 155, 250, 170, RAIL_KING[0], RAIL_KING[1], RAIL_KING[2], 12), 20)
 		<< "the trucks on the board turned over";
 	// The pause menu of the run started with Plank: Plank in front, then Sunrise; then Pivot's trucks.
 	expectTwoParts(game.path("pause-deck1.png"), PLANK, game.path("pause-deck2.png"), SUNRISE, {20, 196, 460, 218},
-	               {5, 220, 475, 250});
+	               PAUSE_RATINGS);
 	EXPECT_GT(countNear(game.path("pause-trucks.png"), 200, 140, 280, 170, PIVOT[0], PIVOT[1], PIVOT[2], 20), 20)
 		<< "Pivot's trucks in front";
+	// Both menus write a part's eight ratings alike, under one set of names, in two lines of four where no
+	// rating is cut from its number: Plank's, in front in both, read the same point by point.
+	const std::vector<bool> menuRatings = ink(game.path("menu-deck2.png"), MENU_RATINGS);
+	EXPECT_GT(count(menuRatings), 60);
+	EXPECT_LT(inkDifference(game.path("menu-deck2.png"), MENU_RATINGS, game.path("pause-deck1.png"), PAUSE_RATINGS),
+	          count(menuRatings) / 20)
+		<< "Plank's ratings, the same in the main menu and in the pause menu";
+	EXPECT_EQ(inkLines(game.path("menu-deck2.png"), MENU_RATINGS), 2) << "two lines of ratings";
 
 	// Resumed, the skater rides the board it was given: Sunrise's tail behind its feet where Plank's was; the
 	// record saved with Sunrise (third of the character's decks) and Pivot (third of its trucks).

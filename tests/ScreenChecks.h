@@ -92,6 +92,15 @@ inline int white(const std::string& png, int x0, int y0, int x1, int y1) { retur
 //! The demo HUD's yellow (titles, the challenge list's levels).
 inline int yellow(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 255, 220, 60); }
 
+//! The pop-up of an earned reward or trophy, at the bottom between the stick and the B button: its yellow
+//! heading, and the white line under it that names what was earned.
+inline int popUpHeading(const std::string& png) { return yellow(png, 140, 240, 334, 262); }
+inline int popUpLine(const std::string& png) { return white(png, 140, 266, 334, 288); }
+
+//! The online screens' yes-or-no questions: the inside of their yes and no buttons (within the buttons' white
+//! frames), where their marks are drawn.
+const ScreenshotArea YES_MARK{280, 186, 55, 37}, NO_MARK{145, 186, 55, 37};
+
 inline int count(const std::vector<bool>& flags)
 {
 	int n = 0;

@@ -402,61 +402,79 @@ TEST_F(HudDemoText, SkipShowsWhenOfferedAndTheQuestionButtonWhileTheTutorialRuns
 	EXPECT_FALSE(blue(360, 12));
 }
 
-//! A pop-up of the HUD and the part of it under which the trick list's lines and the combo's texts lie.
+//! A pop-up of the HUD.
 struct PopUp
 {
 	const char* name;
 	void (*show)(HudMenu&);
-	void (*hide)(HudMenu&);
-	Region over;
 };
 void PrintTo(const PopUp& popUp, std::ostream* out) { *out << popUp.name; }
 const PopUp POP_UPS[] = {
-	{"reward", [](HudMenu& h) { h.ShowUnlockedItem(-1, 0); }, [](HudMenu& h) { h.HideUnlockedItem(); }, {90, 80, 390, 102}},
-	{"trophy", [](HudMenu& h) { h.ShowUnlockedTrophy(3); }, [](HudMenu& h) { h.HideUnlockedTrophy(); }, {90, 108, 390, 166}},
+	{"reward", [](HudMenu& h) { h.ShowUnlockedItem(-1, 0); }},
+	{"trophy", [](HudMenu& h) { h.ShowUnlockedTrophy(3); }},
 };
 
 class HudDemoPopUp : public HudDemoText, public ::testing::WithParamInterface<PopUp>
 {
 protected:
-	std::vector<int> pixels(const Region& r) const
+	//! The whole window's colours, pixel by pixel.
+	std::vector<int> screen() const
 	{
 		std::vector<int> colours;
-		for (int y = r.y0; y < r.y1; ++y)
-			for (int x = r.x0; x < r.x1; ++x)
+		for (int y = 0; y < 320; ++y)
+			for (int x = 0; x < 480; ++x)
 			{
 				const zaz::test::Pixel p = at_window(x, y);
 				colours.push_back(p.R | p.G << 8 | p.B << 16);
 			}
 		return colours;
 	}
-	//! Trick lines under every part of both pop-ups, and a combo's move and points.
-	void fillTheTrickListAndTheCombo()
+	//! Every panel of text that may be up with a pop-up, each with long texts: the trick list, a combo's move and
+	//! points, the alert and the music panel's title.
+	void fillThePanelsThatStayUp()
 	{
 		const char tricks[HudMenu::TRICK_ROWS][HudMenu::TRICK_ROW_SIZE] = {"Kickflip Kickflip", "Ollie Ollie Ollie",
-		                                                                  "Nose grab Nose grab", "Shuv-it Shuv-it", ""};
+		                                                                  "Nose grab Nose grab", "Shuv-it Shuv-it", "Nose manual"};
 		hud->ShowChallengeTricks(tricks, false);
 		hud->Push_move(0x50006, 500, false);
+		hud->UpdateAlert("Cheat activated: Unlock All. Cheat activated: Unlock All. Cheat activated: Unlock All.");
+		hud->ShowAlert();
+		hud->SetFlashVariable("songInfo", "A song with a long title");
+		hud->CallFlashFunction("pushMusic");
 	}
 	//! A grey world, so that a box under a see-through pop-up would darken it.
 	const zaz::video::SColor world{255, 90, 120, 160};
 };
 
-// The trick list and the combo are buffered texts, drawn after the whole movie: over a pop-up as over the
-// rest of the HUD.
-TEST_P(HudDemoPopUp, TheTrickListAndTheComboAreDrawnOverIt)
+// Texts are drawn after the whole movie, over any box: a pop-up sits where none of the panels that stay up with
+// it writes. The pop-up is the part of the screen its showing turns black; the panels' texts change none of it.
+TEST_P(HudDemoPopUp, NoTextOfThePanelsThatStayUpIsDrawnOverIt)
 {
-	const PopUp& popUp = GetParam();
-	popUp.show(*hud);
 	draw(world);
-	const std::vector<int> alone = pixels(popUp.over);
-	ASSERT_GT(lit(popUp.over), 30) << "the pop-up's text";
+	draw(world);
+	const std::vector<int> before = screen();
+	GetParam().show(*hud);
+	draw(world);
+	draw(world);
+	const std::vector<int> withPopUp = screen();
+	// Its box is black; what else its showing changes (the touch controls go with a reward) is not the pop-up.
+	std::vector<size_t> box;
+	for (size_t i = 0; i < withPopUp.size(); ++i)
+		if (withPopUp[i] != before[i] && withPopUp[i] == 0)
+			box.push_back(i);
+	ASSERT_GT(box.size(), 5000u) << "the pop-up";
 
-	fillTheTrickListAndTheCombo();
+	fillThePanelsThatStayUp();
+	draw(world);
 	draw(world);
 	EXPECT_EQ(shown("txt_move"), "Kickflip");
 	EXPECT_EQ(shown("txt_trick_line1"), "Kickflip Kickflip");
-	EXPECT_FALSE(pixels(popUp.over) == alone) << "the list and the combo are drawn over the pop-up";
+	EXPECT_GT(lit({40, 128, 440, 224}), 30) << "the alert";
+	const std::vector<int> withPanels = screen();
+	size_t written = 0;
+	for (size_t i : box)
+		written += withPanels[i] != withPopUp[i] ? 1 : 0;
+	EXPECT_EQ(written, 0u) << "pixels of the pop-up written over by the panels";
 }
 
 INSTANTIATE_TEST_SUITE_P(RewardAndTrophy, HudDemoPopUp, ::testing::ValuesIn(POP_UPS),

@@ -159,6 +159,8 @@ const char* const TRICK_BUTTONS[TRICK_ROWS] = {"btn_trick_line1", "btn_trick_lin
 const char* const ROW_BUTTONS[LIST_ROWS] = {"btn_chal_1", "btn_chal_2", "btn_chal_3", "btn_chal_4"};
 //! How long a landed combo's total stays up, ms.
 const int LANDED_COMBO_MS = 2000;
+//! The reward's and the trophy's pop-up: left of the B button, right of the stick at rest, under the alert.
+const int POP_UP_LEFT = 136, POP_UP_RIGHT = 338, POP_UP_TOP = 236, POP_UP_HEIGHT = 54;
 //! The dialogue's speakers as the game names them, and the challenge list's difficulty words.
 const char* const SPEAKERS[] = {"mike", "sally", "viz", "nina", "misty", "sammy", "ryan", "jenny", "radio"};
 const char* const DIFFICULTIES[] = {"easy", "med", "hard", "disabled"};
@@ -698,20 +700,26 @@ private:
 
 	//! The pop-ups of what the player earns: a reward, its heading and line in the root variables "rewardTitle"
 	//! and "rewardInfo" (the game sets them first), and a trophy, whose heading and name "show_trophy" gets.
+	//! Texts are drawn over the whole movie, so a pop-up's box covers no text of the panels that stay up with
+	//! it: both sit at the bottom between the stick's and the B button's places, below the combo, the trick
+	//! list, the alert, the music panel and the tutorial's windows. The game shows one of them at a time.
 	void rewardPopups(A& code)
 	{
-		place(clip({{popUpBacking(300, 62), nullptr, 0, 0}, {field("rewardTitle", 280, 26, 20, 2, false, 255, 220, 60), nullptr, 10, 4},
-		            {field("rewardInfo", 280, 24, 16, 2), nullptr, 10, 34}}),
-		      "mc_reward", 90, 40);
+		const int width = POP_UP_RIGHT - POP_UP_LEFT, text = width - 8;
+		place(clip({{popUpBacking(width, POP_UP_HEIGHT), nullptr, 0, 0},
+		            {field("rewardTitle", text, 22, 16, 2, false, 255, 220, 60), nullptr, 4, 4},
+		            {field("rewardInfo", text, 20, 14, 2), nullptr, 4, 30}}),
+		      "mc_reward", POP_UP_LEFT, POP_UP_TOP);
 		for (const auto& f : {std::make_pair("show_unlocked", true), std::make_pair("hide_unlocked", false)})
 		{
 			A a;
 			show(a, "mc_reward", f.second);
 			code.defineFunction(f.first, {}, a);
 		}
-		place(clip({{popUpBacking(300, 62), nullptr, 0, 0}, {field("trophy_title", 280, 26, 20, 2, false, 255, 220, 60), nullptr, 10, 4},
-		            {field("trophy_name", 280, 24, 16, 2), nullptr, 10, 34}}),
-		      "mc_trophy", 90, 106);
+		place(clip({{popUpBacking(width, POP_UP_HEIGHT), nullptr, 0, 0},
+		            {field("trophy_title", text, 22, 16, 2, false, 255, 220, 60), nullptr, 4, 4},
+		            {field("trophy_name", text, 20, 14, 2), nullptr, 4, 30}}),
+		      "mc_trophy", POP_UP_LEFT, POP_UP_TOP);
 		A showTrophy;
 		setRootFromParameter(showTrophy, "trophy_title", "heading");
 		setRootFromParameter(showTrophy, "trophy_name", "name");

@@ -144,9 +144,9 @@ const char* const TEXT_KEYS[] = {"TITLE",  "FREE_RIDE", "CAREER", "OPTIONS", "ON
 //! The Y inversion's On or Off, as its button writes it.
 const char* const INVERT_TEXT = "t_invert_state";
 //! The labels of a part's eight ratings, in the order of the game's shop rows ("array_0" to "array_7").
-const char* const RATING_KEYS[] = {"RATE_JUMP", "RATE_HANG", "RATE_SPEED", "RATE_TRICK",
-                                   "RATE_TURN", "RATE_RAIL", "RATE_LIP",   "RATE_MANUAL"};
-const int RATING_COUNT = 8;
+const char* const RATING_KEYS[movie_parts::RATING_COUNT] = {"RATE_JUMP", "RATE_HANG", "RATE_SPEED", "RATE_TRICK",
+                                                           "RATE_TURN", "RATE_RAIL", "RATE_LIP",   "RATE_MANUAL"};
+using movie_parts::RATING_COUNT;
 //! The longest list of parts of one kind a character holds.
 const int MAX_INVENTORY = 4;
 
@@ -202,6 +202,14 @@ public:
 		style.align = align;
 		style.wrapped = wrapped;
 		m_movie.longTag(37, movie_parts::textField(id, m_font, width, height, "_root." + variable, style));
+		return id;
+	}
+
+	//! A part's ratings, written as the pause menu writes them.
+	uint16_t ratings(const std::string& variable)
+	{
+		const uint16_t id = m_next++;
+		m_movie.longTag(37, movie_parts::ratingsField(id, m_font, "_root." + variable));
 		return id;
 	}
 
@@ -331,7 +339,7 @@ void addCarouselScreen(MovieBuilder& b, const Shapes& s, ScreenClip& screen, con
 	screen.add(b.sprite(lock.timeline), "mc_lock", 296, 54);
 	screen.add(b.text(itemVariable, 300, 26, 20), nullptr, 90, 218);
 	if (!startsGame)
-		screen.add(b.text("t_ratings", 470, 30, 12, 2, true), nullptr, 5, 243);
+		screen.add(b.ratings("t_ratings"), nullptr, 5, 243);
 	A left, right, back, next;
 	command(left, "rotate", "cw");
 	command(right, "rotate", "ccw");
@@ -532,15 +540,13 @@ A loadPart(const char* screen, int kind)
 	setMember(a, {}, "t_ratings", [&](A& v) {
 		v.push({A::str("")});
 		for (int r = 0; r < RATING_COUNT; ++r)
-		{
-			pushPath(v, {textVariable(RATING_KEYS[r])});
-			v.push({A::str(" ")}).op(ADD2).op(ADD2);
-			pushPath(v, {shop});
-			pushPath(v, {"itemLibrary"});
-			v.op(GET_MEMBER).push({A::s32(r)}).op(GET_MEMBER).op(ADD2);
-			if (r + 1 < RATING_COUNT)
-				v.push({A::str("  ")}).op(ADD2);
-		}
+			movie_parts::appendRating(
+			    v, r, [&](A& name) { pushPath(name, {textVariable(RATING_KEYS[r])}); },
+			    [&](A& stars) {
+				    pushPath(stars, {shop});
+				    pushPath(stars, {"itemLibrary"});
+				    stars.op(GET_MEMBER).push({A::s32(r)}).op(GET_MEMBER);
+			    });
 	});
 	setMember(a, {screen, "mc_lock"}, "_visible", [](A& v) { pushPath(v, {"isLocked"}); });
 	// The game takes the part in front as the choice when the screen is left: a locked one keeps the way out
@@ -814,14 +820,7 @@ void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& lan
 		{"GOOFY", {"Goofy", "Goofy", "Goofy", "Goofy", "Goofy", "\xE3\x82\xB0\xE3\x83\xBC\xE3\x83\x95\xE3\x82\xA3\xE3\x83\xBC"}},
 		{"EXTRAS", {"Extras", "Bonus", "Extras", "Extras", "Extra", "\xE3\x81\x8A\xE3\x81\xBE\xE3\x81\x91"}},
 		{"LOCKED", {"Locked", "Verrouill\xC3\xA9", "Gesperrt", "Bloqueado", "Bloccato", "\xE3\x83\xAD\xE3\x83\x83\xE3\x82\xAF"}},
-		{"RATE_JUMP", {"Jump", "Saut", "Sprung", "Salto", "Salto", "\xE3\x82\xB8\xE3\x83\xA3\xE3\x83\xB3\xE3\x83\x97"}},
-		{"RATE_HANG", {"Air", "Air", "Luft", "Aire", "Aria", "\xE6\xBB\x9E\xE7\xA9\xBA"}},
-		{"RATE_SPEED", {"Speed", "Vitesse", "Tempo", "Velocidad", "Velocit\xC3\xA0", "\xE9\x80\x9F\xE5\xBA\xA6"}},
-		{"RATE_TRICK", {"Tricks", "Figures", "Tricks", "Trucos", "Trick", "\xE6\x8A\x80"}},
-		{"RATE_TURN", {"Turn", "Virage", "Drehen", "Giro", "Curva", "\xE6\x97\x8B\xE5\x9B\x9E"}},
-		{"RATE_RAIL", {"Rail", "Rail", "Rail", "Barra", "Rail", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB"}},
-		{"RATE_LIP", {"Lip", "Lip", "Lip", "Lip", "Lip", "\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97"}},
-		{"RATE_MANUAL", {"Manual", "Manual", "Manual", "Manual", "Manual", "\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB"}},
 	};
-	movie_parts::addLabels(texts, "MAIN_MENU", ROWS, language);
+	const std::vector<movie_parts::Label> labels = movie_parts::withRatingNames(ROWS, std::size(ROWS), RATING_KEYS, true);
+	movie_parts::addLabels(texts, "MAIN_MENU", labels.data(), labels.size(), language);
 }

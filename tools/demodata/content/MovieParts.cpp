@@ -6,8 +6,16 @@
 #include "fixtures/ShapeWriter.h"
 #include "fixtures/SwfWriter.h"
 
+#include <string>
+#include <vector>
+
 namespace movie_parts
 {
+namespace
+{
+const char* const UNBROKEN_BLANK = "\xC2\xA0"; // a blank the text layout does not wrap at
+} // namespace
+
 fixtures::SwfPlace placedAt(uint16_t id, uint16_t depth, const char* name, int x, int y)
 {
 	fixtures::SwfPlace p;
@@ -99,5 +107,65 @@ void addLabels(fixtures::StringTableWriter& texts, const char* name, const Label
 	texts.table(name);
 	for (size_t n = 0; n < count; ++n)
 		texts.add(labels[n].key, labels[n].text[column]);
+}
+
+std::vector<Label> withRatingNames(const Label* labels, size_t count, const char* const (&keys)[RATING_COUNT], bool unbroken)
+{
+	// The names of the ratings the game gives: jump height, hang time, maximum speed, trick speed, turn speed and
+	// the stability on rails, lips and manuals.
+	static const char* const NAMES[RATING_COUNT][6] = {
+		{"Jump height", "Hauteur de saut", "Sprungh\xC3\xB6he", "Altura salto", "Altezza salto", "\xE3\x82\xB8\xE3\x83\xA3\xE3\x83\xB3\xE3\x83\x97\xE3\x81\xAE\xE9\xAB\x98\xE3\x81\x95"},
+		{"Hang time", "Temps en l'air", "Flugzeit", "Tiempo aire", "Tempo in aria", "\xE6\xBB\x9E\xE7\xA9\xBA\xE6\x99\x82\xE9\x96\x93"},
+		{"Max speed", "Vitesse max", "H\xC3\xB6" "chsttempo", "Vel. m\xC3\xA1xima", "Velocit\xC3\xA0 max", "\xE6\x9C\x80\xE9\xAB\x98\xE9\x80\x9F\xE5\xBA\xA6"},
+		{"Trick speed", "Vitesse figures", "Trick-Tempo", "Vel. trucos", "Velocit\xC3\xA0 trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE9\x80\x9F\xE5\xBA\xA6"},
+		{"Turn speed", "Vitesse virage", "Drehtempo", "Vel. giro", "Velocit\xC3\xA0 curva", "\xE3\x82\xBF\xE3\x83\xBC\xE3\x83\xB3\xE9\x80\x9F\xE5\xBA\xA6"},
+		{"Rail stability", "Stabilit\xC3\xA9 rail", "Rail-Stabilit\xC3\xA4t", "Estab. barra", "Stabilit\xC3\xA0 rail", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB\xE5\xAE\x89\xE5\xAE\x9A"},
+		{"Lip stability", "Stabilit\xC3\xA9 lip", "Lip-Stabilit\xC3\xA4t", "Estab. lip", "Stabilit\xC3\xA0 lip", "\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97\xE5\xAE\x89\xE5\xAE\x9A"},
+		{"Manual stability", "Stabilit\xC3\xA9 manual", "Manual-Stabilit\xC3\xA4t", "Estab. manual", "Stabilit\xC3\xA0 manual", "\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB\xE5\xAE\x89\xE5\xAE\x9A"},
+	};
+	// The same names with every blank a non-breaking one, kept for as long as the labels that point at them.
+	static const std::vector<std::string> UNBROKEN_NAMES = [] {
+		std::vector<std::string> names;
+		for (const auto& rating : NAMES)
+			for (const char* text : rating)
+			{
+				std::string name;
+				for (const char* c = text; *c != '\0'; ++c)
+					name += *c == ' ' ? std::string(UNBROKEN_BLANK) : std::string(1, *c);
+				names.push_back(name);
+			}
+		return names;
+	}();
+	std::vector<Label> all(labels, labels + count);
+	for (int r = 0; r < RATING_COUNT; ++r)
+	{
+		Label name{keys[r], {}};
+		for (int language = 0; language < 6; ++language)
+			name.text[language] = unbroken ? UNBROKEN_NAMES[size_t(r * 6 + language)].c_str() : NAMES[r][language];
+		all.push_back(name);
+	}
+	return all;
+}
+
+std::vector<uint8_t> ratingsField(uint16_t id, uint16_t font, const std::string& variable)
+{
+	TextStyle style;
+	style.size = 11;
+	style.align = 2;
+	style.wrapped = true;
+	return textField(id, font, 470, 30, variable, style);
+}
+
+void appendRating(fixtures::Avm1Assembler& code, int rating, const std::function<void(fixtures::Avm1Assembler&)>& pushName,
+                  const std::function<void(fixtures::Avm1Assembler&)>& pushStars)
+{
+	typedef fixtures::Avm1Assembler A;
+	const uint8_t ADD2 = 0x47;
+	pushName(code);
+	code.push({A::str(UNBROKEN_BLANK)}).op(ADD2);
+	pushStars(code);
+	code.op(ADD2);
+	const char* separator = rating == RATING_COUNT / 2 - 1 ? "\n" : rating + 1 < RATING_COUNT ? "   " : "";
+	code.push({A::str(separator)}).op(ADD2).op(ADD2);
 }
 } // namespace movie_parts

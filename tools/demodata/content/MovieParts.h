@@ -1,5 +1,6 @@
 // MovieParts: pieces every demo movie is built from: a placement at a pixel position, a filled rectangle, a
-// device font, a text field bound to a variable and the volume step the options screens share.
+// device font, a text field bound to a variable, the volume step the options screens share, and the names and
+// the line of a part's ratings that the main menu and the pause menu share.
 #ifndef DEMODATA_CONTENT_MOVIE_PARTS_H
 #define DEMODATA_CONTENT_MOVIE_PARTS_H
 
@@ -10,6 +11,7 @@
 #include <cstddef>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,26 @@ void addLabels(fixtures::StringTableWriter& texts, const char* name, const Label
 {
 	addLabels(texts, name, labels, N, code);
 }
+
+//! A character's and a part's eight ratings, in the order of the game's rows ("array_0" to "array_7").
+constexpr int RATING_COUNT = 8;
+//! The ratings' names: the one set that the main menu and the pause menu both show, each under the keys of its
+//! own table (`keys`, in the ratings' order) after its other labels; `unbroken`: with non-breaking blanks, for a
+//! ratings line, where a name must not be cut by the end of a line.
+std::vector<Label> withRatingNames(const Label* labels, size_t count, const char* const (&keys)[RATING_COUNT],
+                                   bool unbroken);
+
+//! The device font of a ratings line, and the body of the DefineEditText tag (37) of one: two lines 470 pixels
+//! wide, centred, in `font` (which names RATINGS_FONT_NAME), showing the variable. Both menus write a part's
+//! ratings with it alike.
+constexpr const char* RATINGS_FONT_NAME = "Impact";
+std::vector<uint8_t> ratingsField(uint16_t id, uint16_t font, const std::string& variable);
+
+//! Appends to the text on the stack one rating of a ratings line, "<name> <stars>" (the name pushed by `pushName`,
+//! unbroken, and the number by `pushStars`) with a non-breaking blank between them, then what parts it from the
+//! next: a new line after the fourth, so that the eight make two lines of four, blanks between the others.
+void appendRating(fixtures::Avm1Assembler& code, int rating, const std::function<void(fixtures::Avm1Assembler&)>& pushName,
+                  const std::function<void(fixtures::Avm1Assembler&)>& pushStars);
 } // namespace movie_parts
 
 #endif

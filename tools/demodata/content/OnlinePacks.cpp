@@ -188,51 +188,6 @@ std::vector<Box> join(std::initializer_list<std::vector<Box>> parts)
 	return all;
 }
 
-//! The chat screen, the invitation pop-up and the friend comparison.
-std::vector<FrameArt> socialArt()
-{
-	std::vector<FrameArt> art = {
-		// Chat: the lines' panel, the scroll track, the text colour and input buttons (the four on the left are
-		// chatButtonArt's), the tab separator, the caret, the not-a-friend mark.
-		{181, join({framed(62, 70, 318, 200, kPale), {{0, 52, 480, 2, kHighlight}}})},
-		{166, join({framed(9, 275, 46, 34, kPanel), {{20, 284, 24, 16, kText0}}})},
-		{167, framed(9, 275, 46, 34, kHighlight)},
-		{178, framed(64, 277, 336, 30, kWhite)},
-		{168, {{0, 2, 2, 30, kWhite}}},
-		{177, {{0, 0, 2, 20, kField}}},
-		{241, framed(0, 0, 14, 14, kYellow)},
-		// The colour picker's panel and the highlight under the chosen swatch.
-		{284, framed(100, 59, 283, 199, kPanel)},
-		{259, {{0, 0, 46, 46, kWhite}}},
-		// Speech bubbles, the user's own in light green: top, bottom and middle pieces.
-		{285, {{75, 0, 300, 9, kLightGreen}}},
-		{286, {{75, 0, 300, 9, kWhite}}},
-		{287, {{75, 0, 300, 25, kLightGreen}}},
-		{288, {{75, 0, 300, 25, kWhite}}},
-		{289, {{75, 0, 300, 9, kLightGreen}}},
-		{290, {{75, 0, 300, 9, kWhite}}},
-		// Invitation pop-up: its panel and the avatar's frame; refuse and accept, normal and pressed.
-		{102, framed(90, 70, 300, 210, kPanel)},
-		{103, framed(114, 89, 53, 53, kField)},
-		{104, framed(107, 223, 63, 45, kGrey)},
-		{105, framed(107, 223, 63, 45, kLightGreen)},
-		{106, framed(314, 223, 63, 45, kGreen)},
-		{107, framed(314, 223, 63, 45, kLightGreen)},
-		// Comparison: the panels of both views, row stripes, held and missing marks, the scroll tracks.
-		{281, framed(25, 162, 430, 126, kField)},
-		{280, framed(25, 136, 430, 148, kField)},
-		{191, {{0, 0, 400, 30, kPanel}}},
-		{192, {{0, 0, 400, 48, kPanel}}},
-		{193, {{0, 0, 18, 18, kYellow}}},
-		{194, framed(0, 0, 18, 18, kGrey)},
-		{282, {{435, 164, 6, 120, kGrey}}},
-		{283, {{435, 138, 6, 144, kGrey}}},
-	};
-	for (int i = 0; i < 8; ++i)
-		art.push_back({260 + i, framed(0, 0, 34, 34, Solid(kText0 + i))});
-	return art;
-}
-
 //! Marks drawn on the keyboard's and the edit screen's buttons, built of small boxes.
 //! A left arrow with its tip at (x, y), 28 pixels long.
 std::vector<Box> leftArrow(int x, int y, Solid colour = kWhite)
@@ -310,6 +265,52 @@ std::vector<Box> cross(int x, int y)
 std::vector<Box> personWithPlus(int x, int y)
 {
 	return {{x + 3, y, 8, 8, kWhite}, {x, y + 10, 14, 10, kWhite}, {x + 18, y + 9, 10, 3, kWhite}, {x + 21, y + 6, 3, 9, kWhite}};
+}
+
+//! The chat screen, the invitation pop-up and the friend comparison.
+std::vector<FrameArt> socialArt()
+{
+	std::vector<FrameArt> art = {
+		// Chat: the lines' panel, the scroll track, the text colour and input buttons (the four on the left are
+		// chatButtonArt's), the tab separator, the caret, the not-a-friend mark.
+		{181, join({framed(62, 70, 318, 200, kPale), {{0, 52, 480, 2, kHighlight}}})},
+		{166, join({framed(9, 275, 46, 34, kPanel), {{20, 284, 24, 16, kText0}}})},
+		{167, framed(9, 275, 46, 34, kHighlight)},
+		{178, framed(64, 277, 336, 30, kWhite)},
+		{168, {{0, 2, 2, 30, kWhite}}},
+		{177, {{0, 0, 2, 20, kField}}},
+		{241, framed(0, 0, 14, 14, kYellow)},
+		// The colour picker's panel and the highlight under the chosen swatch.
+		{284, framed(100, 59, 283, 199, kPanel)},
+		{259, {{0, 0, 46, 46, kWhite}}},
+		// Speech bubbles, the user's own in light green: top, bottom and middle pieces.
+		{285, {{75, 0, 300, 9, kLightGreen}}},
+		{286, {{75, 0, 300, 9, kWhite}}},
+		{287, {{75, 0, 300, 25, kLightGreen}}},
+		{288, {{75, 0, 300, 25, kWhite}}},
+		{289, {{75, 0, 300, 9, kLightGreen}}},
+		{290, {{75, 0, 300, 9, kWhite}}},
+		// Invitation pop-up: its panel and the avatar's frame; refuse (a cross) and accept (a tick), normal and
+		// pressed, which have no title.
+		{102, framed(90, 70, 300, 210, kPanel)},
+		{103, framed(114, 89, 53, 53, kField)},
+		{104, join({framed(107, 223, 63, 45, kGrey), cross(138, 245)})},
+		{105, join({framed(107, 223, 63, 45, kLightGreen), cross(138, 245)})},
+		{106, join({framed(314, 223, 63, 45, kGreen), tick(329, 241)})},
+		{107, join({framed(314, 223, 63, 45, kLightGreen), tick(329, 241)})},
+		// Comparison: the panels of both views, row stripes, held and missing marks, the scroll tracks.
+		{281, framed(25, 162, 430, 126, kField)},
+		{280, framed(25, 136, 430, 148, kField)},
+		{191, {{0, 0, 400, 30, kPanel}}},
+		{192, {{0, 0, 400, 48, kPanel}}},
+		{193, {{0, 0, 18, 18, kYellow}}},
+		{194, framed(0, 0, 18, 18, kGrey)},
+		{282, {{435, 164, 6, 120, kGrey}}},
+		{283, {{435, 138, 6, 144, kGrey}}},
+	};
+	for (int i = 0; i < 8; ++i)
+		art.push_back({260 + i, framed(0, 0, 34, 34, Solid(kText0 + i))});
+	return art;
 }
 
 //! The chat's four buttons on the left, normal and pressed, each with its mark: invite a friend, a new room,
@@ -400,10 +401,12 @@ std::vector<FrameArt> screenArt()
 		{11, framed(406, 251, 64, 48, kLightGreen)},
 		{84, framed(406, 251, 64, 48, kGreen)},
 		{85, framed(406, 251, 64, 48, kLightGreen)},
-		// Login: the two fields, the title strip, its underline; the three buttons.
-		{14, join({framed(58, 92, 366, 53, kField), framed(58, 149, 366, 53, kField)})},
+		// Login: the title strip's underline, drawn under the log-in, registration and forgotten-password pages
+		// alike; the title strip; the log-in page's own two fields (the other pages have fields of their own
+		// in other places, so none of them may show under them); the three buttons.
+		{14, {{0, 48, 480, 2, kHighlight}}},
 		{31, join({framed(150, 6, 180, 36, kPanel), blockLetters(170, 10)})},
-		{108, {{0, 48, 480, 2, kHighlight}}},
+		{108, join({framed(58, 92, 366, 53, kField), framed(58, 149, 366, 53, kField)})},
 		{25, framed(174, 250, 163, 63, kGreen)},
 		{26, framed(174, 250, 163, 63, kLightGreen)},
 		{27, framed(406, 249, 62, 65, kPanel)},
@@ -424,13 +427,13 @@ std::vector<FrameArt> screenArt()
 		{98, framed(0, 0, 20, 30, kHighlight)},
 		// The waiting box and its twelve dots around the middle of the screen.
 		{195, framed(195, 115, 90, 90, kPanel)},
-		// Message box: plain and tall; yes and no.
+		// Message box: plain and tall; yes (a tick) and no (a cross), which have no title.
 		{20, framed(99, 85, 280, 150, kPanel)},
 		{132, framed(99, 75, 280, 165, kPanel)},
-		{133, framed(276, 182, 63, 45, kGreen)},
-		{134, framed(276, 182, 63, 45, kLightGreen)},
-		{135, framed(141, 182, 63, 45, kGrey)},
-		{136, framed(141, 182, 63, 45, kLightGreen)},
+		{133, join({framed(276, 182, 63, 45, kGreen), tick(291, 200)})},
+		{134, join({framed(276, 182, 63, 45, kLightGreen), tick(291, 200)})},
+		{135, join({framed(141, 182, 63, 45, kGrey), cross(172, 204)})},
+		{136, join({framed(141, 182, 63, 45, kLightGreen), cross(172, 204)})},
 		// Main menu: the six round buttons' places and the counters' panel; pressed looks; stars, trophy,
 		// avatars; the new-message notice and the reputation detail.
 		{114, join({framed(252, 10, 69, 71, kPanel), framed(326, 10, 69, 71, kPanel), framed(400, 10, 69, 71, kPanel),
@@ -468,8 +471,8 @@ std::vector<FrameArt> screenArt()
 		{87, framed(408, 250, 60, 60, kHighlight)},
 		{88, framed(408, 180, 60, 60, kPanel)},
 		{89, framed(408, 180, 60, 60, kHighlight)},
-		{128, framed(408, 35, 60, 60, kPanel)},
-		{129, framed(408, 35, 60, 60, kHighlight)},
+		{128, join({framed(408, 35, 60, 60, kPanel), personWithPlus(424, 55)})}, // add a friend: no title
+		{129, join({framed(408, 35, 60, 60, kHighlight), personWithPlus(424, 55)})},
 		{130, framed(100, 64, 280, 28, kField)},
 		{131, {{100, 108, 290, 2, kHighlight}}},
 		{182, {{0, 0, 6, 154, kGrey}}},

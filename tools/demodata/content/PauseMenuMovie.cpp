@@ -22,6 +22,7 @@
 #include "fixtures/StringTableWriter.h"
 #include "fixtures/SwfWriter.h"
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -99,6 +100,7 @@ enum : uint16_t
 	ITEM_TEXT, // the equipment's part in front: its name, its ratings
 	RATINGS_TEXT,
 	STATS_TOTAL_TEXT, // the statistics' sum under their rows
+	RATINGS_FONT,     // the main menu's, in which a part's ratings are written alike
 	FIRST_BUTTON = 100,
 	FIRST_SCREEN = 300,
 	FIRST_SONG_TEXT = 400 // one text field a playlist row, bound to its song's name
@@ -110,8 +112,11 @@ struct Colour
 };
 
 //! The statistics' labels, one a row, in the order of the rows (the statistics' order).
-const char* const STAT_KEYS[8] = {"STAT_JUMP", "STAT_HANG", "STAT_SPEED", "STAT_TRICK",
+const char* const STAT_KEYS[movie_parts::RATING_COUNT] = {"STAT_JUMP", "STAT_HANG", "STAT_SPEED", "STAT_TRICK",
                                   "STAT_TURN", "STAT_RAIL", "STAT_LIP", "STAT_MANUAL"};
+//! The same names in a part's ratings line, where they are not broken at the end of a line.
+const char* const RATING_KEYS[movie_parts::RATING_COUNT] = {"RATE_JUMP", "RATE_HANG", "RATE_SPEED", "RATE_TRICK",
+                                                           "RATE_TURN", "RATE_RAIL", "RATE_LIP",   "RATE_MANUAL"};
 //! The statistics' label clips, one a row.
 const char* const STAT_LABELS[8] = {"lbl_stat_0", "lbl_stat_1", "lbl_stat_2", "lbl_stat_3",
                                     "lbl_stat_4", "lbl_stat_5", "lbl_stat_6", "lbl_stat_7"};
@@ -716,14 +721,17 @@ A loadPartFunction(int kind)
 	body.push({A::str("_root.itemLibrary")}).op(GET_VARIABLE).op(ADD2).op(ADD2).action(GET_URL2, {0});
 	body.push({A::str("_root.t_item"), A::str("_root.retval")}).op(GET_VARIABLE).op(SET_VARIABLE);
 	body.push({A::str("_root.t_ratings"), A::str("")}).op(SET_VARIABLE);
-	for (int r = 0; r < 8; ++r)
+	for (int r = 0; r < movie_parts::RATING_COUNT; ++r)
 	{
-		body.getUrl("FSCommand:GetString", std::string("PAUSE::") + STAT_KEYS[r]);
-		// t_ratings = t_ratings + retval + " " + shop[itemLibrary][r] + "  "
+		body.getUrl("FSCommand:GetString", std::string("PAUSE::") + RATING_KEYS[r]);
 		body.push({A::str("_root.t_ratings"), A::str("_root.t_ratings")}).op(GET_VARIABLE);
-		body.push({A::str("_root.retval")}).op(GET_VARIABLE).op(ADD2).push({A::str(" ")}).op(ADD2);
-		body.push({A::str(shop)}).op(GET_VARIABLE).push({A::str("_root.itemLibrary")}).op(GET_VARIABLE).op(GET_MEMBER);
-		body.push({A::f64(r)}).op(GET_MEMBER).op(ADD2).push({A::str(r + 1 < 8 ? "   " : "")}).op(ADD2).op(SET_VARIABLE);
+		movie_parts::appendRating(
+		    body, r, [](A& name) { name.push({A::str("_root.retval")}).op(GET_VARIABLE); },
+		    [&](A& stars) {
+			    stars.push({A::str(shop)}).op(GET_VARIABLE).push({A::str("_root.itemLibrary")}).op(GET_VARIABLE);
+			    stars.op(GET_MEMBER).push({A::f64(r)}).op(GET_MEMBER);
+		    });
+		body.op(SET_VARIABLE);
 	}
 	body.push({A::str("scr_equipment.mc_lock"), A::f64(VISIBLE_PROPERTY), A::str("isLocked")}).op(GET_VARIABLE);
 	body.op(SET_PROPERTY);
@@ -885,18 +893,12 @@ void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& la
 		{"OK", {"OK", "OK", "OK", "OK", "OK", "OK"}},
 		{"MUSIC", {"Music", "Musique", "Musik", "M\xC3\xBAsica", "Musica", "\xE9\x9F\xB3\xE6\xA5\xBD"}},
 		{"ADD_ALL", {"Add all songs", "Ajouter tout", "Alle hinzuf\xC3\xBCgen", "A\xC3\xB1" "adir todas", "Aggiungi tutte", "\xE3\x81\x99\xE3\x81\xB9\xE3\x81\xA6\xE8\xBF\xBD\xE5\x8A\xA0"}},
-		{"STAT_JUMP", {"Jump height", "Hauteur de saut", "Sprungh\xC3\xB6he", "Altura de salto", "Altezza salto", "\xE3\x82\xB8\xE3\x83\xA3\xE3\x83\xB3\xE3\x83\x97\xE3\x81\xAE\xE9\xAB\x98\xE3\x81\x95"}},
-		{"STAT_HANG", {"Hang time", "Temps en l'air", "Flugzeit", "Tiempo en el aire", "Tempo in aria", "\xE6\xBB\x9E\xE7\xA9\xBA\xE6\x99\x82\xE9\x96\x93"}},
-		{"STAT_SPEED", {"Speed", "Vitesse", "Tempo", "Velocidad", "Velocit\xC3\xA0", "\xE3\x82\xB9\xE3\x83\x94\xE3\x83\xBC\xE3\x83\x89"}},
-		{"STAT_TRICK", {"Trick speed", "Vitesse des figures", "Trick-Tempo", "Velocidad de trucos", "Velocit\xC3\xA0 trick", "\xE3\x83\x88\xE3\x83\xAA\xE3\x83\x83\xE3\x82\xAF\xE9\x80\x9F\xE5\xBA\xA6"}},
-		{"STAT_TURN", {"Turning", "Virage", "Drehen", "Giro", "Curva", "\xE3\x82\xBF\xE3\x83\xBC\xE3\x83\xB3"}},
-		{"STAT_RAIL", {"Rail balance", "\xC3\x89quilibre rail", "Rail-Balance", "Equilibrio en barra", "Equilibrio rail", "\xE3\x83\xAC\xE3\x83\xBC\xE3\x83\xAB\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9"}},
-		{"STAT_LIP", {"Lip balance", "\xC3\x89quilibre lip", "Lip-Balance", "Equilibrio lip", "Equilibrio lip", "\xE3\x83\xAA\xE3\x83\x83\xE3\x83\x97\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9"}},
-		{"STAT_MANUAL", {"Manual balance", "\xC3\x89quilibre manual", "Manual-Balance", "Equilibrio manual", "Equilibrio manual", "\xE3\x83\x9E\xE3\x83\x8B\xE3\x83\xA5\xE3\x82\xA2\xE3\x83\xAB\xE3\x83\x90\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9"}},
 		{"LOGIN_ERROR_1", {"The video service refused the log-in", "Le service vid\xC3\xA9o refuse la connexion", "Der Videodienst lehnt die Anmeldung ab", "El servicio de v\xC3\xAD" "deo rechaz\xC3\xB3 el acceso", "Il servizio video ha rifiutato l'accesso", "\xE5\x8B\x95\xE7\x94\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x93\xE3\x82\xB9\xE3\x81\x8C\xE3\x83\xAD\xE3\x82\xB0\xE3\x82\xA4\xE3\x83\xB3\xE3\x82\x92\xE6\x8B\x92\xE5\x90\xA6\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F"}},
 		{"LOGIN_ERROR_2", {"The video service cannot be reached", "Le service vid\xC3\xA9o est injoignable", "Der Videodienst ist nicht erreichbar", "No se puede conectar con el servicio de v\xC3\xAD" "deo", "Il servizio video non \xC3\xA8 raggiungibile", "\xE5\x8B\x95\xE7\x94\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x93\xE3\x82\xB9\xE3\x81\xAB\xE6\x8E\xA5\xE7\xB6\x9A\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93"}},
 	};
-	movie_parts::addLabels(texts, "PAUSE", LABELS, language);
+	const std::vector<movie_parts::Label> rows = movie_parts::withRatingNames(LABELS, std::size(LABELS), STAT_KEYS, false);
+	const std::vector<movie_parts::Label> labels = movie_parts::withRatingNames(rows.data(), rows.size(), RATING_KEYS, true);
+	movie_parts::addLabels(texts, "PAUSE", labels.data(), labels.size(), language);
 }
 
 void addPauseMenuMovie(DemoFolder& folder)
@@ -917,6 +919,7 @@ void addPauseMenuMovie(DemoFolder& folder)
 	movie.tag(22, rectangle(BEST_SHAPE, 6, 16, {60, 220, 240}));
 	// "Capture it" is the font whose Latin glyphs the game preloads at 14 pixels, from "./Capture it.ttf".
 	movie.tag(48, movie_parts::deviceFont(FONT, "Capture it"));
+	movie.tag(48, movie_parts::deviceFont(RATINGS_FONT, movie_parts::RATINGS_FONT_NAME));
 	movie.longTag(37, textField(LABEL_TEXT, 190, 24, "label", false));
 	movie.longTag(37, textField(EMAIL_TEXT, 390, 24, "_root.email_text", true));
 	movie.longTag(37, textField(PASSWORD_TEXT, 390, 24, "_root.password_text", true));
@@ -927,11 +930,7 @@ void addPauseMenuMovie(DemoFolder& folder)
 	itemStyle.size = 16;
 	itemStyle.align = 2;
 	movie.longTag(37, movie_parts::textField(ITEM_TEXT, FONT, 440, 22, "_root.t_item", itemStyle));
-	movie_parts::TextStyle ratingsStyle;
-	ratingsStyle.size = 11;
-	ratingsStyle.align = 2;
-	ratingsStyle.wrapped = true;
-	movie.longTag(37, movie_parts::textField(RATINGS_TEXT, FONT, 470, 30, "_root.t_ratings", ratingsStyle));
+	movie.longTag(37, movie_parts::ratingsField(RATINGS_TEXT, RATINGS_FONT, "_root.t_ratings"));
 	movie.longTag(37, textField(LOGIN_ERROR_TEXT, 400, 24, "_root.login_error_text", false));
 	movie.longTag(37, textField(STATS_TOTAL_TEXT, 310, 22, "_root.t_stats_total", false));
 	for (int row = 0; row < SONG_ROWS; ++row)
