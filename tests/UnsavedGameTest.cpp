@@ -271,3 +271,38 @@ TEST(UnsavedGame, TwoSavesCutInHalfAreNamedInTheMainMenuBeforeAnyRun)
 		EXPECT_EQ(1u, occurrences(log, "WARNING: " + save + " could not be read whole: kept as " + save + ".damaged\n"))
 		    << log;
 }
+
+// The online client's trophy record (1024 bytes: its header, the account, a byte per trophy), cut short or without
+// its header, is told in the main menu before any run as the game's own saves are: kept aside with its bytes, and
+// written back whole with the account and the trophies it held, or, without its header, as an unbound record.
+TEST(UnsavedGame, ADamagedTrophyRecordIsNamedInTheMainMenu)
+{
+	std::string record = std::string("_Trophy_Header_") + std::string("\x2a\0\0\0", 4) + std::string(1005, '\0');
+	record[19 + 3] = 1; // trophy 3 earned, for account 42
+	std::string unbound = std::string("_Trophy_Header_") + std::string("\xff\xff\xff\xff", 4) + std::string(1005, '\0');
+	struct Case
+	{
+		const char* what;
+		std::string stored, rewritten;
+	};
+	const Case cases[] = {{"cut short", record.substr(0, 600), record}, {"without its header", std::string(1024, 'g'), unbound}};
+	for (const Case& c : cases)
+	{
+		DemoDataGame game;
+		ASSERT_TRUE(game.makeFolder());
+		std::ofstream(game.path("trophy.sav"), std::ios::binary) << c.stored;
+		const std::string script = "wait 200\nshot " + game.path("menu.png") + "\nquit\n";
+		ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+		                       game.inputScript("menu.txt", script)));
+		EXPECT_EQ(0, game.wait(240)) << c.what << game.log();
+		const std::string log = game.log();
+		ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("menu.png"))) << c.what << log;
+
+		EXPECT_GT(menuAlertPanel(game.path("menu.png")), 2000) << c.what << ": the alert is shown";
+		EXPECT_GT(menuAlertInk(game.path("menu.png")), 200) << c.what << ": with its text";
+		EXPECT_EQ(bytesOf(game.path("trophy.sav.damaged")), c.stored) << c.what;
+		EXPECT_EQ(bytesOf(game.path("trophy.sav")), c.rewritten) << c.what;
+		EXPECT_EQ(1u, occurrences(log, "WARNING: trophy.sav could not be read whole: kept as trophy.sav.damaged\n"))
+		    << c.what << log;
+	}
+}

@@ -153,6 +153,7 @@ void Application::Init(zaz::DazizidoDevice* device)
 	m_pydataArrays = new PyDataArrays();
 	createReplayServices();
 	LoadProfileValues();
+	keepDamagedTrophyRecordAside();
 	// Intended: the stored orientation style is loaded too, so the next save of the options ("startGame")
 	// does not overwrite the player's choice with the default.
 	LoadOrientationStyle();
