@@ -10,6 +10,7 @@
 #include "io/DamagedSave.h"
 #include "io/RecordFileReader.h"
 #include "io/SaveFailure.h"
+#include "io/SaveTemporaries.h"
 #include "platform/durable_file.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@
 
 namespace
 {
-const char* const PartialSuffix = ".part";
+const char* const PartialSuffix = SaveTemporaries::RECORDING;
 
 std::string appPath(const std::string& name)
 {
