@@ -62,7 +62,7 @@ void removeLeftover(const std::string& name, const std::string& path)
 }
 } // namespace
 
-bool SaveTemporaries::IsTemporary(const std::string& name)
+bool SaveTemporaries::isTemporary(const std::string& name)
 {
 	for (const char* suffix : SUFFIXES)
 		if (endsWith(name, suffix) && isSaveOrKeptCopy(name.substr(0, name.size() - std::string(suffix).size())))
@@ -77,7 +77,7 @@ void SaveTemporaries::RemoveLeftovers()
 	for (const auto& entry : std::filesystem::directory_iterator(folder, error))
 	{
 		const std::string name = entry.path().filename().string();
-		if (IsTemporary(name))
+		if (isTemporary(name))
 			removeLeftover(name, entry.path().string());
 	}
 }

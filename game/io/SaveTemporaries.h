@@ -15,16 +15,17 @@ public:
 	//! The kept copy of a damaged save being made.
 	static const char COPYING[];
 
-	//! Whether `name` (a bare file name) is a save's temporary: a save's name ("*.sav") or one of its kept
-	//! copies ("*.sav.damaged", "*.sav.damaged.N") followed by one of the suffixes above.
-	static bool IsTemporary(const std::string& name);
-
 	//! Removes every save's temporary in the application folder. Run at the start, before any save is read or
 	//! written, it takes away what a run that ended while saving left: such a file holds no whole save, and
 	//! nothing else would ever remove it. Only plain files go; anything else at such a name is left as it is.
 	static void RemoveLeftovers();
 	//! The same for the temporaries of the one save `name` (a bare name in the application folder).
 	static void RemoveLeftoversOf(const std::string& name);
+
+private:
+	//! Whether `name` (a bare file name) is a save's temporary: a save's name ("*.sav") or one of its kept
+	//! copies ("*.sav.damaged", "*.sav.damaged.N") followed by one of the suffixes above.
+	static bool isTemporary(const std::string& name);
 };
 
 #endif
