@@ -1,6 +1,7 @@
 // The pause menu's statistics screen in the real game: each of its eight rows of stars has its statistic's name
 // written at its left, and the menu's script writes their sum under them and marks the best row. The stars are
-// the skater's own and those its board adds or takes away, and they follow the board it is given.
+// the skater's own and those its board adds or takes away, and they follow the board it is given, in a free ride
+// and in a career alike: the board chosen there is the one the next run rides.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -150,4 +151,49 @@ TEST(PauseStatistics, RowsShowTheSkatersAndTheBoardsStarsAndFallWithALowerRatedD
 	EXPECT_GT(markerAtRow(before, 0), 5) << "the jump's row marked";
 	EXPECT_EQ(markerAtRow(after, 0), 0);
 	EXPECT_GT(markerAtRow(after, 3), 5) << "the trick's row marked";
+}
+
+// A career past its tutorial: the deck chosen in the pause menu is saved as the run is left through Quit, and the
+// free ride that follows, started from the characters' screen, rides it and its statistics count it.
+TEST(PauseStatistics, ADeckChosenInACareersPauseMenuIsTheOneTheNextRunRides)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string career = "wait 200\n"
+	                           "tap 240 168         # career\n"
+	                           "wait 10\n"
+	                           "tap 400 288         # start\n";
+	ASSERT_TRUE(played(game, "tutorial.txt", career + LEAVE_THE_TUTORIAL + "wait 30\nquit\n", {})) << game.log();
+	const std::string before = bytesOf(game.path("tatooguy.sav"));
+	ASSERT_EQ(before.size(), 492u);
+	ASSERT_EQ(int32At(before, 488), 1) << "the tutorial done";
+	ASSERT_EQ(before[420], 0) << "Harbour, the first deck, is Tattoo Guy's choice";
+
+	const std::string shot = game.path("stats.png");
+	const std::string swipe = "down 330 160\nwait 2\nmove 300 160\nwait 2\nmove 270 160\nwait 2\nmove 240 160\nwait 2\nup\n"
+	                          "wait 60\n";
+	const std::string pause = "down 456 24\nwait 3\nup\nwait 30      # the HUD's pause button\n";
+	const std::string script = career + "wait 270            # the load\n" + pause +
+	                           "tap 240 135         # equipment: the decks, Harbour in front\n"
+	                           "wait 30\n" + swipe + swipe +
+	                           "tap 395 271         # back, with Sunrise\n"
+	                           "wait 30\n"
+	                           "tap 240 270         # quit, to the main menu\n"
+	                           "wait 200\n"
+	                           "tap 240 118         # free ride\n"
+	                           "wait 10\n"
+	                           "tap 400 288         # start\n"
+	                           "wait 270\n" + pause +
+	                           "tap 240 181         # statistics\n"
+	                           "wait 30\n"
+	                           "shot " + shot + "\nquit\n";
+	ASSERT_TRUE(played(game, "career-deck.txt", script, {shot})) << game.log();
+
+	const std::string record = bytesOf(game.path("tatooguy.sav"));
+	ASSERT_EQ(record.size(), 492u);
+	EXPECT_EQ(record[420], 2) << "Sunrise, third of Tattoo Guy's decks, saved as his choice";
+	EXPECT_EQ(record.substr(24, 384), before.substr(24, 384)) << "no part locked or unlocked";
+	// Sunrise's rows, as the free ride's statistics above show them.
+	EXPECT_EQ(cellRows(shot), std::vector<std::string>({"11111120", "11111120", "11113300", "11111111", "11111110",
+	                                                    "11111113", "11111110", "11111113"}));
 }

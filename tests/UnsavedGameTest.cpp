@@ -133,8 +133,9 @@ TEST(UnsavedGame, ARunStartThatCannotBeSavedIsToldInTheHud)
 	EXPECT_EQ(before, bytesOf(game.path("gameprofile.sav")));
 }
 
-// Garbage in the profile and in the first character's record: each is kept aside as it is first saved (the
-// profile as the game starts, the record as a run starts), with its bytes, and the player is told on screen.
+// Garbage in the profile and in the first character's record: each is kept aside, with its bytes, as the game
+// first reads it (the profile as the game starts, the record as the main menu loads), and the player is told on
+// screen, in the menu and in the run's HUD.
 TEST(UnsavedGame, ADamagedSaveKeptAsideIsToldInTheMainMenuAndTheHud)
 {
 	DemoDataGame game;
@@ -198,7 +199,7 @@ TEST(UnsavedGame, AReplayThatCannotBeSavedIsToldInThePauseMenu)
 }
 
 // The profile and the first character's record both cut in half, as a kill or a full disk could leave them: each is
-// kept aside as the run starts saves it, and one notice, wholly inside the alert's panel, names both, in the HUD,
+// kept aside as the game reads it, and one notice, wholly inside the alert's panel, names both, in the HUD,
 // however long the player stayed in the menus before the run; it goes once the run has shown it for its time.
 TEST(UnsavedGame, TwoSavesCutInHalfAreBothNamedInsideTheHudsAlert)
 {
@@ -212,7 +213,7 @@ TEST(UnsavedGame, TwoSavesCutInHalfAreBothNamedInsideTheHudsAlert)
 	const std::string script = "wait 500            # well over the notice's time in the menus\n"
 	                           "tap 240 118         # free ride\n"
 	                           "wait 10\n"
-	                           "tap 400 288         # start: both saves are kept aside and written again\n"
+	                           "tap 400 288         # start\n"
 	                           "wait 130            # the load\n"
 	                           "shot " + game.path("run.png") + "\n"
 	                           "wait 200\n"
@@ -225,13 +226,83 @@ TEST(UnsavedGame, TwoSavesCutInHalfAreBothNamedInsideTheHudsAlert)
 	EXPECT_TRUE(std::filesystem::exists(game.path("gameprofile.sav.damaged")));
 	EXPECT_TRUE(std::filesystem::exists(game.path("tatooguy.sav.damaged")));
 
-	// The HUD's alert panel spans (40, 128) to (440, 224); its orange words fill its five lines (one save's
-	// notice takes three), and none run out of it.
+	// The HUD's alert panel spans (40, 128) to (440, 224); its orange words fill its five lines of 16 pixels, and
+	// none run out of it.
 	const std::string run = game.path("run.png");
-	const int LINE = 18, TOP = 129;
+	const int LINE = 16, TOP = 129;
 	for (int line = 0; line < 5; ++line)
 		EXPECT_GT(pointsNear(run, 44, TOP + line * LINE, 436, TOP + (line + 1) * LINE - 1, 255, 120, 60, 40), 10)
 		    << "line " << line + 1 << " of the notice";
 	EXPECT_EQ(pointsNear(run, 0, 226, 480, 260, 255, 120, 60, 40), 0) << "no words below the panel";
 	EXPECT_EQ(pointsNear(game.path("later.png"), 44, 130, 436, 222, 255, 120, 60, 40), 0) << "gone after its time";
+}
+
+// The same two saves cut in half are told as garbage is, at once: the main menu names both in its alert, five lines
+// wholly inside its panel, before any run; each is kept aside with its bytes and written back whole.
+TEST(UnsavedGame, TwoSavesCutInHalfAreNamedInTheMainMenuBeforeAnyRun)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(playOnce(game, std::string(TO_A_FREE_RIDE) + "quit\n")) << game.log();
+	std::filesystem::resize_file(game.path("gameprofile.sav"), 250);
+	std::filesystem::resize_file(game.path("tatooguy.sav"), 246);
+	const std::string profile = bytesOf(game.path("gameprofile.sav")), record = bytesOf(game.path("tatooguy.sav"));
+	const std::string script = "wait 200\n"
+	                           "shot " + game.path("menu.png") + "\n"
+	                           "quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("menu.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	const std::string log = game.log();
+	ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("menu.png"))) << log;
+
+	const std::string menu = game.path("menu.png");
+	EXPECT_GT(menuAlertPanel(menu), 2000) << "the alert is shown";
+	// The panel spans (40, 4) to (440, 100); the notice's white words fill its five lines of 16 pixels, and none
+	// run out of it onto the free ride button below.
+	for (int line = 0; line < 5; ++line)
+		EXPECT_GT(count(whiteAt(menu, grid(44, 5 + 16 * line, 436, 20 + 16 * line))), 10) << "line " << line + 1;
+	EXPECT_EQ(count(whiteAt(menu, grid(162, 101, 190, 112))) + count(whiteAt(menu, grid(290, 101, 318, 112))), 0)
+	    << "no words over the button";
+	EXPECT_EQ(bytesOf(game.path("gameprofile.sav.damaged")), profile);
+	EXPECT_EQ(bytesOf(game.path("tatooguy.sav.damaged")), record);
+	EXPECT_EQ(500u, bytesOf(game.path("gameprofile.sav")).size());
+	EXPECT_EQ(492u, bytesOf(game.path("tatooguy.sav")).size());
+	for (const std::string save : {"gameprofile.sav", "tatooguy.sav"})
+		EXPECT_EQ(1u, occurrences(log, "WARNING: " + save + " could not be read whole: kept as " + save + ".damaged\n"))
+		    << log;
+}
+
+// The online client's trophy record (1024 bytes: its header, the account, a byte per trophy), cut short or without
+// its header, is told in the main menu before any run as the game's own saves are: kept aside with its bytes, and
+// written back whole with the account and the trophies it held, or, without its header, as an unbound record.
+TEST(UnsavedGame, ADamagedTrophyRecordIsNamedInTheMainMenu)
+{
+	std::string record = std::string("_Trophy_Header_") + std::string("\x2a\0\0\0", 4) + std::string(1005, '\0');
+	record[19 + 3] = 1; // trophy 3 earned, for account 42
+	std::string unbound = std::string("_Trophy_Header_") + std::string("\xff\xff\xff\xff", 4) + std::string(1005, '\0');
+	struct Case
+	{
+		const char* what;
+		std::string stored, rewritten;
+	};
+	const Case cases[] = {{"cut short", record.substr(0, 600), record}, {"without its header", std::string(1024, 'g'), unbound}};
+	for (const Case& c : cases)
+	{
+		DemoDataGame game;
+		ASSERT_TRUE(game.makeFolder());
+		std::ofstream(game.path("trophy.sav"), std::ios::binary) << c.stored;
+		const std::string script = "wait 200\nshot " + game.path("menu.png") + "\nquit\n";
+		ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+		                       game.inputScript("menu.txt", script)));
+		EXPECT_EQ(0, game.wait(240)) << c.what << game.log();
+		const std::string log = game.log();
+		ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("menu.png"))) << c.what << log;
+
+		EXPECT_GT(menuAlertPanel(game.path("menu.png")), 2000) << c.what << ": the alert is shown";
+		EXPECT_GT(menuAlertInk(game.path("menu.png")), 200) << c.what << ": with its text";
+		EXPECT_EQ(bytesOf(game.path("trophy.sav.damaged")), c.stored) << c.what;
+		EXPECT_EQ(bytesOf(game.path("trophy.sav")), c.rewritten) << c.what;
+		EXPECT_EQ(1u, occurrences(log, "WARNING: trophy.sav could not be read whole: kept as trophy.sav.damaged\n"))
+		    << c.what << log;
+	}
 }

@@ -10,6 +10,7 @@
 #include "io/DamagedSave.h"
 #include "io/RecordFileReader.h"
 #include "io/SaveFailure.h"
+#include "io/SaveTemporaries.h"
 #include "platform/durable_file.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@
 
 namespace
 {
-const char* const PartialSuffix = ".part";
+const char* const PartialSuffix = SaveTemporaries::RECORDING;
 
 std::string appPath(const std::string& name)
 {
@@ -254,7 +255,10 @@ bool MusicPlayer::Load()
 	for (size_t start = 0; !tooLarge && start < text.size();)
 	{
 		size_t end = text.find('\n', start);
-		if (end == std::string::npos)
+		// Intended: a playlist cut short passed for a whole one, its last song read from half a line. Every line
+		// saved ends in a line feed: one without is cut, and is not taken.
+		const bool cut = end == std::string::npos;
+		if (cut)
 			end = text.size();
 		std::string line = text.substr(start, end - start);
 		start = end + 1;
@@ -263,7 +267,7 @@ bool MusicPlayer::Load()
 		Song song;
 		if (line.empty())
 			continue;
-		if (parseSong(line, song))
+		if (!cut && parseSong(line, song))
 			m_masterPlaylist.push_back(song);
 		else
 			whole = false;

@@ -21,6 +21,7 @@
 #include "input/AccelerometerSDL.h"
 #include "input/TouchScreenSDL.h"
 #include "io/FileSystemSDL.h"
+#include "io/SaveTemporaries.h"
 #include "menus/InGameMenu.h"
 #include "replay/ReplayManager.h"
 #include "replay/ZelReplayObserver.h"
@@ -129,6 +130,9 @@ void Application::InitSDL(zaz::DazizidoDevice* device)
 void Application::Init(zaz::DazizidoDevice* device)
 {
 	m_zazDevice = device;
+	// Intended: the temporaries a run killed while saving left (a record's, the trophies', a kept copy's) stayed
+	// beside the saves for good; they go before any save is read or written.
+	SaveTemporaries::RemoveLeftovers();
 	device->getTimer()->setSpeed(1.0f);
 	device->getFileSystem()->changeWorkingDirectoryTo(m_fileSystem->getResourcesPath());
 	device->setEventReceiver(this);
@@ -149,6 +153,7 @@ void Application::Init(zaz::DazizidoDevice* device)
 	m_pydataArrays = new PyDataArrays();
 	createReplayServices();
 	LoadProfileValues();
+	keepDamagedTrophyRecordAside();
 	// Intended: the stored orientation style is loaded too, so the next save of the options ("startGame")
 	// does not overwrite the player's choice with the default.
 	LoadOrientationStyle();

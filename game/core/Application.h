@@ -306,6 +306,9 @@ private:
 	//! exists but cannot be read whole keeps the progress this program knows of (see keepKnownProgress).
 	template <class Change> void saveProfile(Change change);
 	void keepKnownProgress(GameProfile& profile) const;
+	//! The online client's trophy record, when damaged (cut short, or without its header), is kept aside, the
+	//! player told, and written back whole with what it held.
+	void keepDamagedTrophyRecordAside();
 	bool allTrophiesUnlocked(int first, int last) const;
 
 	std::map<void*, std::string> m_monitoredPointers;

@@ -3,6 +3,12 @@
 
 #include "core/AppPath.h"
 #include "core/Logs.h"
+#include "io/DamagedSave.h"
+#include "io/SaveFailure.h"
+
+#include "KestraSaveFiles.h"
+
+#include <cerrno>
 
 #include <cmath>
 #include <cstdio>
@@ -91,6 +97,18 @@ void Application::LoadProfileValues()
 	               (GameProfile::HoldsStoredProfile(result) ? "only the progress it holds whole is used"
 	                                                        : "its progress is not used"))
 	                  .c_str());
+}
+
+// Intended: a trophy record cut short or without its header was read as holding fewer trophies, or none, and
+// cleared as the next was earned, without a word; it is kept aside and told as the game's own saves are.
+void Application::keepDamagedTrophyRecordAside()
+{
+	const char* const name = KestraSaveFiles::kTrophyFileName;
+	if (!KestraSaveFiles::IsTrophyFileDamaged() || !SetAsideDamagedSave(name))
+		return;
+	errno = 0;
+	if (!KestraSaveFiles::RewriteTrophyFile())
+		SaveFailure::Report(name, errno);
 }
 
 // A profile that exists but could not be read whole gave at most part of the player's progress:

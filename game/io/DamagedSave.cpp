@@ -4,6 +4,7 @@
 #include "core/AppPath.h"
 #include "core/Logs.h"
 #include "io/SaveFailure.h"
+#include "io/SaveTemporaries.h"
 #include "platform/durable_file.h"
 
 #include <cstdio>
@@ -14,8 +15,6 @@ namespace
 {
 //! How many kept copies of one save may pile up; past them the oldest goes.
 const int MAX_KEPT_COPIES = 100;
-//! The suffix of a copy being written, before it is renamed to its kept name.
-const char COPYING_SUFFIX[] = ".copying";
 
 bool exists(const std::string& path)
 {
@@ -52,7 +51,7 @@ bool copyBytes(const std::string& from, const std::string& to)
 //! Copies `path` to `kept` through a temporary file, so that `kept` only ever names a whole copy.
 bool keepCopy(const std::string& path, const std::string& kept)
 {
-	const std::string copying = kept + COPYING_SUFFIX;
+	const std::string copying = kept + SaveTemporaries::COPYING;
 	if (copyBytes(path, copying) && std::rename(copying.c_str(), kept.c_str()) == 0)
 		return true;
 	std::remove(copying.c_str());

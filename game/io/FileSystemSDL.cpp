@@ -2,6 +2,7 @@
 #include "io/FileSystemSDL.h"
 
 #include "core/AppPath.h"
+#include "io/SaveTemporaries.h"
 #include "platform/durable_file.h"
 
 #include <cerrno>
@@ -99,7 +100,7 @@ public:
 	unsigned long long tell() const override { return static_cast<unsigned long long>(static_cast<long long>(std::ftell(filePtr))); }
 
 private:
-	std::string tempPath() const { return m_path + ".tmp"; }
+	std::string tempPath() const { return m_path + SaveTemporaries::REPLACING; }
 
 	std::FILE* filePtr = nullptr;
 	bool isReadable;

@@ -7,6 +7,7 @@
 #include "io/DamagedSave.h"
 #include "io/FileStream.h"
 #include "io/SaveFailure.h"
+#include "io/SaveTemporaries.h"
 #include "io/LittleEndian.h"
 #include "replay/IReplayable.h"
 
@@ -15,7 +16,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,7 +23,7 @@ namespace
 {
 //! Longest file name Init takes (its path buffer held 260 bytes).
 const size_t MAX_FILE_NAME = 259;
-const char* const WORKING_SUFFIX = ".part";
+const char* const WORKING_SUFFIX = SaveTemporaries::RECORDING;
 
 std::string mappedPath(const std::string& name)
 {
@@ -128,16 +128,6 @@ void ReplayManager::closeFile()
 	m_fileComplete = false;
 }
 
-// A run that ended during a recording (killed, power lost) left its working file: it holds no finished
-// replay and nothing else would ever remove it. Only a plain file goes; anything else there is left as it is.
-void ReplayManager::removeLeftoverWorkingFile() const
-{
-	const std::string working = mappedPath(m_fileName + WORKING_SUFFIX);
-	std::error_code error;
-	if (std::filesystem::is_regular_file(std::filesystem::symlink_status(working, error)))
-		std::remove(working.c_str());
-}
-
 bool ReplayManager::Init(const char* fileName)
 {
 	closeFile();
@@ -150,7 +140,8 @@ bool ReplayManager::Init(const char* fileName)
 	m_fileName = named ? fileName : REPLAY_FILE_NAME;
 	if (!m_pDataBuffer)
 		m_pDataBuffer = new BufferStream(Stream::MODE_READ | Stream::MODE_WRITE, 0, nullptr);
-	removeLeftoverWorkingFile();
+	// A run that ended during a recording (killed, power lost) left its working file.
+	SaveTemporaries::RemoveLeftoversOf(m_fileName);
 
 	// Intended: creating the replay file empty here lost the last whole replay before anything replaced it; a
 	// recording goes to a working file, made when it starts, that takes the replay's place once whole.

@@ -153,8 +153,6 @@ private:
 	void playbackStep(double dt);
 	//! Closes the replay file; a working file that no recording finished is removed.
 	void closeFile();
-	//! Removes a "<file>.part" that an earlier run left when it ended while recording.
-	void removeLeftoverWorkingFile() const;
 	//! Opens a fresh "<file>.part" for a recording unless the stream already is one.
 	bool openWorkingFile();
 	//! Renames the finished working file over the replay file; a failure is told to the player (SaveFailure).

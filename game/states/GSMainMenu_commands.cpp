@@ -230,10 +230,15 @@ void GSMainMenu::startGame(const char* argument)
 	world.m_goofiness = record && record->m_isGoofy;
 	if (record)
 	{
+		// Intended: a run started from the characters' screen took the parts' carousels, never turned to this
+		// character's parts, as its choice, losing the parts chosen in a pause menu or an earlier session. They show
+		// its parts from its select animation on (playCharAnim), which holds until the characters' screen is back.
+		const bool carouselsShowItsParts = m_isPlayingSelectAnim;
 		for (int k = 0; k < 3; ++k)
 			if (const IMainMenuCarousel* spin = m_carousels[k + 1])
 			{
-				record->m_gear.m_currentId[k] = int(spin->GetCurrentElement() % spin->GetElementCount());
+				if (carouselsShowItsParts)
+					record->m_gear.m_currentId[k] = int(spin->GetCurrentElement() % spin->GetElementCount());
 				record->m_gear.m_nbElements[k] = int(spin->GetElementCount());
 			}
 		saveRecord(c, *record);

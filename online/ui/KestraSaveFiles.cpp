@@ -117,15 +117,46 @@ bool KestraSaveFiles::hasTrophyHeader(const uint8_t* buffer)
 	return std::memcmp(buffer, kTrophyHeader, kTrophyHeaderSize) == 0;
 }
 
-bool KestraSaveFiles::readWholeTrophyFile(uint8_t (&buffer)[kTrophyFileSize])
+const char KestraSaveFiles::kTrophyFileName[] = "trophy.sav";
+
+long KestraSaveFiles::readTrophyFile(uint8_t (&buffer)[kTrophyFileSize])
 {
 	std::memset(buffer, 0, sizeof buffer);
 	const int handle = kestra::OV_API_FILE_OPEN(kTrophyFile, "rb");
 	if (!handle)
-		return false;
+		return -1;
+	const long length = kestra::OV_API_FILE_GET_LENGTH(handle);
 	kestra::OV_API_FILE_READ(buffer, 1, sizeof buffer, handle);
 	kestra::OV_API_FILE_CLOSE(handle);
-	return true;
+	return length;
+}
+
+bool KestraSaveFiles::readWholeTrophyFile(uint8_t (&buffer)[kTrophyFileSize])
+{
+	return readTrophyFile(buffer) >= 0;
+}
+
+void KestraSaveFiles::newTrophyRecord(uint8_t (&buffer)[kTrophyFileSize], int32_t account)
+{
+	std::memset(buffer, 0, sizeof buffer);
+	std::memcpy(buffer, kTrophyHeader, kTrophyHeaderSize);
+	writeInt32(buffer + kTrophyAccountOffset, account);
+}
+
+bool KestraSaveFiles::IsTrophyFileDamaged()
+{
+	uint8_t buffer[kTrophyFileSize];
+	const long length = readTrophyFile(buffer);
+	return length >= 0 && (length < kTrophyFileSize || !hasTrophyHeader(buffer));
+}
+
+bool KestraSaveFiles::RewriteTrophyFile()
+{
+	uint8_t buffer[kTrophyFileSize];
+	readTrophyFile(buffer);
+	if (!hasTrophyHeader(buffer))
+		newTrophyRecord(buffer, kUnboundAccount);
+	return replaceFile(kTrophyFile, buffer, kTrophyFileSize);
 }
 
 bool KestraSaveFiles::NotifyTrophy(int index)
@@ -138,9 +169,7 @@ bool KestraSaveFiles::NotifyTrophy(int index)
 	if (!hasTrophyHeader(buffer))
 	{
 		kestra::OV_DEBUG_OUT("[NotifyTrophy] Header check failed! Clear ALL RECORD!\n");
-		std::memset(buffer, 0, sizeof buffer);
-		std::memcpy(buffer, kTrophyHeader, kTrophyHeaderSize);
-		writeInt32(buffer + kTrophyAccountOffset, kUnboundAccount);
+		newTrophyRecord(buffer, kUnboundAccount);
 	}
 	buffer[kTrophyFirstOffset + index] = 1;
 	if (!replaceFile(kTrophyFile, buffer, kTrophyFileSize))

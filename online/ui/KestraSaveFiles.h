@@ -29,8 +29,22 @@ public:
 	//! new[] copy of the 1005 trophy bytes of a record bound to account; null otherwise.
 	static uint8_t* LoadTrophyData(int account);
 
+	//! The trophy record's bare name in the application folder.
+	static const char kTrophyFileName[];
+	//! Whether the trophy record exists and is not whole: shorter than its 1024 bytes, or without its header.
+	static bool IsTrophyFileDamaged();
+	//! Writes the trophy record back whole: one with its header keeps its account and the earned bytes it held
+	//! (those it lacked are zero); one without becomes an unbound record without trophies, as the next earned
+	//! trophy would make it. False when it cannot be written.
+	static bool RewriteTrophyFile();
+
 private:
+	//! Reads up to the record's size into `buffer` (zeros past what the file holds); the file's length, or -1
+	//! when it cannot be opened.
+	static long readTrophyFile(uint8_t (&buffer)[kTrophyFileSize]);
 	static bool readWholeTrophyFile(uint8_t (&buffer)[kTrophyFileSize]);
+	//! A record without trophies bound to `account`.
+	static void newTrophyRecord(uint8_t (&buffer)[kTrophyFileSize], int32_t account);
 	static bool hasTrophyHeader(const uint8_t* buffer);
 	static int32_t readInt32(const uint8_t* p);
 	static void writeInt32(uint8_t* p, int32_t value);

@@ -248,22 +248,33 @@ TEST_F(Playlist, LinesOfTheOlderLayoutKeepTheirWholeName)
 	EXPECT_EQ("42.Track name\n7.My.song\n123.\n", app.read("masterplaylist.sav"));
 }
 
+// A line that is no song, or a file cut short in its last line (every line saved ends in a line feed).
 TEST_F(Playlist, APlaylistThatCannotBeReadWholeIsKeptAside)
 {
-	const std::string damaged = "1.first\n99999999999999999999999.too big\n2.second\n";
-	app.write("masterplaylist.sav", damaged);
-	testing::internal::CaptureStderr();
+	struct Case
 	{
-		MusicPlayer player(nullptr);
-		EXPECT_EQ(2, player.GetNbOfTrack()) << "the songs that could be read are kept";
-		EXPECT_STREQ("second", player.GetTrackName(1));
+		const char* what;
+		std::string damaged, savedBack;
+	};
+	const Case cases[] = {{"a line that is no song", "1.first\n99999999999999999999999.too big\n2.second\n", "1.first\n2.second\n"},
+	                      {"cut short", "1.first\n2.second\n3.thi", "1.first\n2.second\n"}};
+	for (const Case& c : cases)
+	{
+		app.write("masterplaylist.sav", c.damaged);
+		testing::internal::CaptureStderr();
+		{
+			MusicPlayer player(nullptr);
+			EXPECT_EQ(2, player.GetNbOfTrack()) << c.what << ": the songs that could be read are kept";
+			EXPECT_STREQ("second", player.GetTrackName(1)) << c.what;
+		}
+		EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("masterplaylist.sav.damaged")) << c.what;
+		EXPECT_EQ(c.damaged, app.read("masterplaylist.sav.damaged")) << c.what;
+		EXPECT_EQ(c.savedBack, app.read("masterplaylist.sav")) << c.what << ": the songs read are saved back";
+		MusicPlayer nextStart(nullptr);
+		EXPECT_EQ(2, nextStart.GetNbOfTrack()) << c.what;
+		EXPECT_FALSE(app.exists("masterplaylist.sav.damaged.2")) << c.what << ": the saved list is whole: nothing more is kept";
+		std::filesystem::remove(app.path("masterplaylist.sav.damaged"));
 	}
-	EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("masterplaylist.sav.damaged"));
-	EXPECT_EQ(damaged, app.read("masterplaylist.sav.damaged"));
-	EXPECT_EQ("1.first\n2.second\n", app.read("masterplaylist.sav")) << "the songs read are saved back";
-	MusicPlayer nextStart(nullptr);
-	EXPECT_EQ(2, nextStart.GetNbOfTrack());
-	EXPECT_FALSE(app.exists("masterplaylist.sav.damaged.2")) << "the saved list is whole: nothing more is kept";
 }
 
 TEST_F(Playlist, AFailedSaveLeavesTheSavedPlaylist)

@@ -185,4 +185,45 @@ TEST_F(StartupShutdownTest, QuitReleasesTheMoviePlayerThenTheDeviceThenThePlatfo
 	EXPECT_LT(at("PDL_SetOrientation(0)"), at("PDL_Quit")) << shown;
 	EXPECT_EQ(calls.back(), "PDL_Quit") << shown;
 }
+// A run killed while it saved leaves the save's new bytes beside it under a temporary name: a record's, the
+// profile's and the online files' "<save>.tmp", a recording's or the playlist's "<save>.part", a damaged save's
+// kept copy's ".copying". The next start removes them all, before it reads a save; what is not a save's
+// temporary, or not a plain file, stays.
+TEST_F(StartupShutdownTest, TheStartRemovesTheTemporariesThatSavesOfAKilledRunLeft)
+{
+	const char* const leftovers[] = {"gameprofile.sav.tmp", "tatooguy.sav.tmp", "trophy.sav.tmp",
+	                                 "profileovrin.sav.tmp", "serverConfig.sav.tmp", "masterplaylist.sav.part",
+	                                 "replay.sav.part", "gameprofile.sav.damaged.copying",
+	                                 "rockgirl.sav.damaged.2.copying"};
+	const char* const kept[] = {"rockgirl.sav.damaged", "notes.tmp", "gameprofile.sav.backup.tmp", "sav.tmp",
+	                            "replay.sav.damaged.x.copying"};
+	for (const char* name : leftovers)
+		folder.write(name, std::string("half of a save"));
+	for (const char* name : kept)
+		folder.write(name, std::string("not a leftover"));
+	std::filesystem::create_directory(folder.path("misty.sav.tmp"));
+	std::filesystem::create_symlink("/dev/full", folder.path("punk.sav.tmp"));
+
+	zaz::DazizidoDevice* device = zaz::createDevice(zaz::video::EDT_NULL, zaz::core::dimension2d<zaz::s32>(320, 480),
+	                                                16, false, false, false, nullptr);
+	ASSERT_NE(nullptr, device);
+	Application& app = Application::GetInstance();
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr(); // the fixture folder has no equipment tables
+	app.InitSDL(device);
+	testing::internal::GetCapturedStderr();
+	const std::string said = testing::internal::GetCapturedStdout();
+	app.Quit();
+
+	for (const char* name : leftovers)
+	{
+		EXPECT_FALSE(folder.exists(name)) << name;
+		EXPECT_NE(std::string::npos, said.find(std::string(name) + ": left by a save that did not finish, removed\n"))
+		    << said;
+	}
+	for (const char* name : kept)
+		EXPECT_EQ("not a leftover", folder.read(name)) << name;
+	EXPECT_TRUE(std::filesystem::is_directory(folder.path("misty.sav.tmp")));
+	EXPECT_TRUE(std::filesystem::is_symlink(folder.path("punk.sav.tmp")));
+}
 } // namespace

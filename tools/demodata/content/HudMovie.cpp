@@ -550,8 +550,9 @@ private:
 
 	void alertPanel(A& code)
 	{
-		// Five lines: the countdowns are short, a failed save's notice is a sentence that names every save.
-		place(clip({{backing(400, 96), nullptr, 0, 0}, {field("alert_txt", 392, 94, 16, 2, true, 255, 120, 60), "txt_alert", 4, 1}}),
+		// Five lines: the countdowns are short, a failed save's notice is a sentence that names every save (two, and
+		// their kept copies, fill them at this size, as in the menus' alerts).
+		place(clip({{backing(400, 96), nullptr, 0, 0}, {field("alert_txt", 392, 94, 14, 2, true, 255, 120, 60), "txt_alert", 4, 1}}),
 		      "mc_alert", 40, 128);
 		for (const auto& f : {std::make_pair("display_alert", true), std::make_pair("hide_alert", false)})
 		{

@@ -622,9 +622,9 @@ A fillCharacterNames()
 uint16_t addAlert(MovieBuilder& b)
 {
 	ScreenClip alert;
-	// Five lines: a failed save's notice names every save.
+	// Five lines: a failed save's notice names every save (two, and their kept copies, fill them at this size).
 	alert.add(b.shape(400, 96, ALERT), nullptr, 0, 0);
-	alert.add(b.text("alert_txt", 392, 94, 16, 2, true), "txt_alert", 4, 1);
+	alert.add(b.text("alert_txt", 392, 94, 14, 2, true), "txt_alert", 4, 1);
 	alert.timeline.showFrame();
 	return b.sprite(alert.timeline);
 }

@@ -1,0 +1,31 @@
+// SaveTemporaries: the names a save is written under beside its own before it takes its place, and the removal
+// of those a run left when it ended while writing (killed, power lost).
+#ifndef GAME_IO_SAVE_TEMPORARIES_H
+#define GAME_IO_SAVE_TEMPORARIES_H
+
+#include <string>
+
+class SaveTemporaries
+{
+public:
+	//! A save's new bytes being written before they replace it: the records and the online files.
+	static const char REPLACING[];
+	//! A replay being recorded, and the playlist being replaced.
+	static const char RECORDING[];
+	//! The kept copy of a damaged save being made.
+	static const char COPYING[];
+
+	//! Removes every save's temporary in the application folder. Run at the start, before any save is read or
+	//! written, it takes away what a run that ended while saving left: such a file holds no whole save, and
+	//! nothing else would ever remove it. Only plain files go; anything else at such a name is left as it is.
+	static void RemoveLeftovers();
+	//! The same for the temporaries of the one save `name` (a bare name in the application folder).
+	static void RemoveLeftoversOf(const std::string& name);
+
+private:
+	//! Whether `name` (a bare file name) is a save's temporary: a save's name ("*.sav") or one of its kept
+	//! copies ("*.sav.damaged", "*.sav.damaged.N") followed by one of the suffixes above.
+	static bool isTemporary(const std::string& name);
+};
+
+#endif
