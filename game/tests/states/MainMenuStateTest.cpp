@@ -681,13 +681,16 @@ TEST_F(MainMenuState, ALockedDeckTurnedToShowsItsLockAndStartingInFrontOfItTakes
 	m.update(nullptr);
 	m.update(nullptr);
 	ASSERT_EQ(m.CurrentCharacter(), 1);
+	// As the menu's Decks button does: the character is chosen, then its decks are shown.
+	m.OnFSCommand("playCharAnim", "");
 	m.OnFSCommand("load3D", "decks");
 	const Gear& gear = m.m_skaterConfigs[1]->m_gear;
 	int chosen = gear.m_currentId[0];
 	int locked = -1;
 	for (int turn = 0; turn < int(carousel(1).GetElementCount()) && locked < 0; ++turn)
 	{
-		m.OnFSCommand("rotate", "ccw");
+		// Turned by a swipe: the menu's rotate command is refused once the character is chosen.
+		carousel(1).RotateCCW();
 		m.update(nullptr);
 		m.update(nullptr);
 		const int front = int(carousel(1).GetCurrentElement());
