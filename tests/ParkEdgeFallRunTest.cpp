@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -242,4 +244,56 @@ TEST(ParkEdgeFallRun, ATricksNameStaysUpThroughAFallThatNeverLandsUntilTheSkater
 	const std::string back = game.path("back.png");
 	EXPECT_EQ(countNear(back, 150, 200, 330, 260, SKY[0], SKY[1], SKY[2], 30), 0) << "floor under it";
 	EXPECT_EQ(trickName(back), 0) << "no name once put back";
+}
+
+namespace
+{
+struct Spot
+{
+	double x, y, z;
+};
+std::vector<Spot> printedSpots(const std::string& log)
+{
+	std::vector<Spot> spots;
+	std::istringstream lines(log);
+	std::string line;
+	while (std::getline(lines, line))
+	{
+		Spot s;
+		if (std::sscanf(line.c_str(), "(%lf, %lf, %lf), yaw", &s.x, &s.y, &s.z) == 3)
+			spots.push_back(s);
+	}
+	return spots;
+}
+} // namespace
+
+// The stick held up all the way, never lifted: the skater pushes off north from the street's spot, off the street's
+// north edge, falls and is put back on the park; the same finger still holding the stick pushes it on from there.
+TEST(ParkEdgeFallRun, AStickHeldThroughTheFallPushesTheSkaterOnOnceItIsPutBack)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	std::string script = std::string(TO_A_FREE_RIDE) + teleportTo(135, 222) + "down 90 230\nwait 1\nmove 90 190\n";
+	for (int i = 0; i < 45; ++i)
+		script += "wait 10\nkey v\n";
+	script += "up\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("held.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	const std::vector<Spot> at = printedSpots(game.log());
+	ASSERT_EQ(at.size(), 45u) << game.log();
+
+	// It fell far below the park, then stands on it again: where it was put back.
+	size_t fell = 0;
+	while (fell < at.size() && at[fell].z > -1000)
+		++fell;
+	ASSERT_LT(fell, at.size()) << "it never fell off the park\n" << game.log();
+	size_t back = fell;
+	while (back < at.size() && std::fabs(at[back].z) > 1)
+		++back;
+	ASSERT_LT(back + 10, at.size()) << "it was not put back on the park in time\n" << game.log();
+	// A hundred frames on, the held stick has pushed it well away from there.
+	const Spot& later = at[back + 10];
+	EXPECT_GT(std::hypot(later.x - at[back].x, later.y - at[back].y), 300)
+		<< "from (" << at[back].x << ", " << at[back].y << ") to (" << later.x << ", " << later.y << ")";
 }

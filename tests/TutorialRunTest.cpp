@@ -540,3 +540,47 @@ TEST(TutorialRun, LeavingOverTheStreetsEdgeStandsTheSkaterOnTheParkWithTheWholeH
 	EXPECT_TRUE(icon.r > 220 && icon.g > 220 && icon.b > 220) << "the map icon " << icon;
 	EXPECT_GT(countNear(left, 406, 48, 474, 70, 60, 90, 170, 40), 100) << "the music button";
 }
+
+// A first run: the lesson "Jump" started, the skater pushed off up the street towards the run-out across it, and
+// the ollie done as it nears the run-out, a little before, or right at it: the ollie does not carry the skater
+// over the run-out into the bowl, nor anywhere out of the street; it ends on the street's floor.
+TEST(TutorialRun, TheFirstLessonsOllieKeepsTheSkaterInTheStreetAndOnTheGround)
+{
+	const int olliesAfter[] = {40, 60, 80};
+	const size_t count = sizeof olliesAfter / sizeof olliesAfter[0];
+	DemoDataGame games[count];
+	for (size_t i = 0; i < count; ++i)
+	{
+		ASSERT_TRUE(games[i].makeFolder());
+		std::string script = "wait 250\ntap 240 160\nwait 60\ntap 240 160\nwait 60\ntap 240 160\nwait 60\ntap 240 160\n"
+		                     "wait " + std::to_string(olliesAfter[i]) + "\nkey l\n";
+		for (int print = 0; print < 30; ++print)
+			script += "wait 10\nkey v\n";
+		script += "quit\n";
+		ASSERT_TRUE(games[i].start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
+		                           games[i].inputScript("ollie.txt", script)));
+	}
+	// The run-out's south face, and the street's edges.
+	const float RUN_OUT_Y = 1700, STREET_EDGE = 2000;
+	for (size_t i = 0; i < count; ++i)
+	{
+		EXPECT_EQ(0, games[i].wait(180)) << games[i].log();
+		std::vector<std::vector<float>> at;
+		std::istringstream lines(games[i].log());
+		std::string line;
+		while (std::getline(lines, line))
+		{
+			float x, y, z;
+			if (std::sscanf(line.c_str(), "(%f, %f, %f)", &x, &y, &z) == 3)
+				at.push_back({x, y, z});
+		}
+		ASSERT_EQ(at.size(), 30u) << games[i].log();
+		for (const std::vector<float>& p : at)
+		{
+			EXPECT_LT(p[1], RUN_OUT_Y) << "ollie after " << olliesAfter[i] << ": (" << p[0] << ", " << p[1] << ", " << p[2] << ")";
+			EXPECT_LT(std::fabs(p[0]), STREET_EDGE) << "ollie after " << olliesAfter[i];
+			EXPECT_GT(p[2], -1.0f) << "ollie after " << olliesAfter[i] << ": not below the street's floor";
+		}
+		EXPECT_NEAR(at.back()[2], 0.0f, 1.0f) << "ollie after " << olliesAfter[i] << ": on the ground at the end";
+	}
+}

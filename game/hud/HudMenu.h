@@ -218,6 +218,8 @@ public:
 	bool m_resetDPad = false, m_resetButtons = false;
 	short m_DPadFirstPoint[2] = {0, 0};
 	int m_currentDPadCursorID = -1;
+	//! The touch that held the stick when blocked input released it, while that finger stays down; -1 none.
+	int m_stickLostToBlockedInput = -1;
 	int m_challengePageNum = 0;
 	int m_challengePagePositions[DIALOG_PAGES] = {};
 	bool m_maxPage = false;
@@ -302,8 +304,10 @@ private:
 	// Stick.
 	bool newTouchIn(int slot) const;
 	bool anyNewTouch() const;
-	bool isInputBlocked(const RudezeRA::Event& evt, const char* name) const;
+	bool isInputBlocked(const char* name) const;
 	void releaseEverything(RudezeRA::Event& evt);
+	//! The finger that lost the stick to blocked input holds it again, where the stick is, once input is open.
+	void retakeStickLostToBlockedInput();
 	void handleButton(RudezeRA::Event& evt, swf::character* button, bool* held, int type, bool focus);
 	//! A or B on its lit frame while a finger holds it for the HUD, else on its idle one; other clips alone.
 	void showButtonAsHeld(swf::character* ch);

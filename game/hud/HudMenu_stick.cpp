@@ -76,6 +76,7 @@ void HudMenu::Update()
 	if (m_DPadTouch != nullptr)
 	{
 		UpdateMovingDPad();
+		retakeStickLostToBlockedInput();
 		followStickFinger();
 	}
 	applyResets();
@@ -306,11 +307,11 @@ void HudMenu::ResetDPad()
 
 // --- Events of the movie's controls -------------------------------------------------------------------
 
-bool HudMenu::isInputBlocked(const RudezeRA::Event& evt, const char* name) const
+bool HudMenu::isInputBlocked(const char* name) const
 {
 	const IHudGame::SkaterState* s = skater();
 	if (s != nullptr && !m_resetButtons &&
-	    ((s->m_tutorialPress && !named(evt, "btn_skip")) || s->m_blockedKeyPress))
+	    ((s->m_tutorialPress && std::strstr(name, "btn_skip") == nullptr) || s->m_blockedKeyPress))
 		return true;
 	if (IHudGame::s_game != nullptr && !IHudGame::s_game->World().m_isFadeOutDone)
 		return true;
@@ -323,7 +324,10 @@ void HudMenu::releaseEverything(RudezeRA::Event& evt)
 {
 	m_touchingA = m_touchingB = m_touchingC = false;
 	if (m_touchingDPad)
+	{
+		m_stickLostToBlockedInput = m_currentDPadCursorID;
 		ResetDPad();
+	}
 	m_angle = m_intensity = 0.0f;
 	evt.Consume();
 	gotoFrame(m_buttonA, 0);
@@ -358,7 +362,7 @@ void HudMenu::OnEvent(RudezeRA::Event& evt)
 		if (s->m_tutorialPress && named(evt, "btn_skip"))
 			s->m_tutorialPress = false;
 	}
-	if (isInputBlocked(evt, name) && (isPress(evt.type) || evt.type == RudezeRA::EVENT_CURSOR_DRAGGED))
+	if (isInputBlocked(name) && (isPress(evt.type) || evt.type == RudezeRA::EVENT_CURSOR_DRAGGED))
 	{
 		releaseEverything(evt);
 		return;
@@ -378,6 +382,22 @@ void HudMenu::OnEvent(RudezeRA::Event& evt)
 		handleChallengeButton(evt);
 	else if (evt.ch == m_DPadTouch)
 		handleStick(evt);
+}
+
+void HudMenu::retakeStickLostToBlockedInput()
+{
+	const int id = m_stickLostToBlockedInput;
+	if (id < 0 || m_resetDPad || isInputBlocked("btn_dpad"))
+		return;
+	m_stickLostToBlockedInput = -1;
+	const TouchScreenBase::Point* first = firstTouchPoint(id);
+	// Only the same physical touch takes it back: not one that another finger holds now, nor a later touch.
+	if (m_touchingDPad || touchPoint(id) == nullptr || first == nullptr || first->x != m_DPadFirstPoint[0] ||
+	    first->y != m_DPadFirstPoint[1])
+		return;
+	// Intended: a finger that held the stick through blocked input (a respawn's fade) was no new touch, so the stick stayed dead under it until lifted; it holds the stick again at its rest place.
+	m_currentDPadCursorID = id;
+	m_touchingDPad = true;
 }
 
 void HudMenu::showButtonAsHeld(swf::character* ch)

@@ -315,16 +315,38 @@ void megaRamp(Places& pipe)
 	pipe.information.push_back(spline("megaramp-spline", "GRIND\nchallengeid=40", {{3400, 500, 300}, {3580, 500, 300}}));
 }
 
+//! How far a deck runs on behind a quarter pipe's lip, and beside it: a skater leaving the vert with the stick
+//! held up flies on over the lip (the faster, the further: some 1,500 at speed class 3, partly sideways) and comes
+//! down on it, not off the park. A low wall rims the deck, so that a skater riding on stops at its edge.
+const float DECK_BEHIND_LIP = 1800, DECK_WALL = 40, DECK_WALL_HIGH = 60;
+
+//! The deck `top` (a level box whose top is the lip's height), and the wall along its three open sides: all but
+//! the side facing -x (`openTowardsX`) or -y.
+void addDeck(Places& area, const std::string& name, const Box& top, bool openTowardsX, Color colour)
+{
+	area.solid.push_back({name, "P=17", top, colour});
+	const float z0 = top.max.z, z1 = top.max.z + DECK_WALL_HIGH;
+	const Box far = openTowardsX ? Box{{top.max.x, top.min.y, z0}, {top.max.x + DECK_WALL, top.max.y, z1}}
+	                             : Box{{top.min.x, top.max.y, z0}, {top.max.x, top.max.y + DECK_WALL, z1}};
+	const Box sideA = openTowardsX ? Box{{top.min.x, top.min.y - DECK_WALL, z0}, {top.max.x, top.min.y, z1}}
+	                               : Box{{top.min.x - DECK_WALL, top.min.y, z0}, {top.min.x, top.max.y, z1}};
+	const Box sideB = openTowardsX ? Box{{top.min.x, top.max.y, z0}, {top.max.x, top.max.y + DECK_WALL, z1}}
+	                               : Box{{top.max.x, top.min.y, z0}, {top.max.x + DECK_WALL, top.max.y, z1}};
+	area.solid.push_back({name + "wall", "P=20", far, palette::CONCRETE});
+	area.solid.push_back({name + "wallside1", "P=20", sideA, palette::CONCRETE});
+	area.solid.push_back({name + "wallside2", "P=20", sideB, palette::CONCRETE});
+}
+
 //! The pipe's east end: a quarter pipe rising east across the whole area, its lip level with a deck that runs
-//! to the area's edge, a metal coping on the lip carrying a lip spline, so that a skater riding east goes up
-//! it, flies from its vert or stalls on its coping, and comes back down into the pipe. Its foot stands 70 east
-//! of the mega ramp's side, room enough to ride north between them.
+//! on east behind it, a metal coping on the lip carrying a lip spline, so that a skater riding east goes up
+//! it, flies from its vert or stalls on its coping, and comes back down into the pipe, or over the lip onto the
+//! deck. Its foot stands 70 east of the mega ramp's side, room enough to ride north between them.
 const QuarterPipe EAST_PIPE{"eastpipe", -1000, 1000, 3650, 250, 0, RAMP, true};
 void eastQuarterPipe(Places& pipe)
 {
 	addQuarterPipe(pipe, EAST_PIPE);
 	const float x = EAST_PIPE.lip(), z = EAST_PIPE.lipZ();
-	pipe.solid.push_back({"eastdeck", "P=17", EAST_PIPE.between(x, 4000, 0, z), RAMP});
+	addDeck(pipe, "eastdeck", EAST_PIPE.between(x, x + DECK_BEHIND_LIP, 0, z), true, RAMP);
 	pipe.drawn.push_back({"eastcoping", "", {{x - 6, EAST_PIPE.from, z - 6}, {x + 6, EAST_PIPE.to, z + 3}}, METAL});
 	pipe.information.push_back(spline("eastcoping-spline", "LIP", {{x, EAST_PIPE.from, z}, {x, EAST_PIPE.to, z}}));
 }
@@ -419,12 +441,15 @@ std::vector<uint8_t> pipeGameplayMap()
 
 //! The lip king's quarter pipe (challenge 28), against the bowl's north wall: its lip level with the wall's top,
 //! where a metal coping carries the lip spline. A skater riding straight up it with B held stalls on the coping
-//! as it arrives there from the vert.
+//! as it arrives there from the vert; one leaving the vert with the stick held up comes down on the deck behind
+//! the wall, level with its top.
 const QuarterPipe BOWL_PIPE{"bowlpipe", -400, 400, 3720, 180, BOWL_FLOOR, POOL};
 void lipCoping(Places& bowl)
 {
 	addQuarterPipe(bowl, BOWL_PIPE);
 	const float y = BOWL_PIPE.lip(), z = BOWL_PIPE.lipZ();
+	const float wallNorth = 4000;
+	addDeck(bowl, "bowldeck", {{-DECK_BEHIND_LIP, wallNorth, z - 20}, {DECK_BEHIND_LIP, y + DECK_BEHIND_LIP, z}}, false, STONE);
 	bowl.drawn.push_back({"bowlcoping", "", {{BOWL_PIPE.from, y - 6, z - 6}, {BOWL_PIPE.to, y + 6, z + 3}}, METAL});
 	bowl.information.push_back(spline("bowlcoping-spline", "LIP\nchallengeid=28", {{BOWL_PIPE.from, y, z}, {BOWL_PIPE.to, y, z}}));
 }

@@ -100,10 +100,16 @@ std::vector<Piece> laneGeometry()
 
 //! The tutorial's run-out: a low concrete wall across the start's lane short of the bowl. A skater left rolling
 //! after a lesson (the first one pushes it off) rides into it and stops in the street, instead of rolling on into
-//! the bowl where the tutorial asks whether to leave; free riders pass it on either side.
+//! the bowl where the tutorial asks whether to leave; free riders pass it on either side. A wooden screen on top
+//! stands higher than the highest ollie (about 120): an ollie done as the skater reaches the run-out does not
+//! carry it over, and, wood being no wall, it drops back down before it and lands.
 Piece tutorialRunOut()
 {
 	return {"runout", "P=20", {{-700, 1700, 0}, {700, 1740, 80}}, palette::CONCRETE, {}};
+}
+Piece tutorialRunOutScreen()
+{
+	return {"runoutscreen", "P=25", {{-700, 1700, 80}, {700, 1740, 200}}, palette::WOOD, {}};
 }
 
 //! The flush rail's top, drawn on the floor (the floor carries the skater there).
@@ -305,6 +311,7 @@ void addSkatePark(DemoFolder& folder)
 	fixtures::level::Area& street = park.areas.front();
 	std::vector<Piece> geometry = laneGeometry();
 	geometry.push_back(tutorialRunOut());
+	geometry.push_back(tutorialRunOutScreen());
 	for (const Piece& piece : geometry)
 	{
 		street.scenes[street.descriptor.physicalMap].push_back(piece);
