@@ -224,11 +224,10 @@ TEST(FreeRideLaneRun, PickupBarrierAndRailInTheLaneThenTheReplayAndUnlockCheats)
 	EXPECT_GT(sameView(file("replay-later"), file("start")), 0.9);
 	EXPECT_GT(sameView(file("after-replay"), file("before-replay")), 0.8) << "back where the playback began";
 
-	// "Unlock All": the trophies it unlocks pop up, their heading in yellow either side of the trick's score; the
-	// character's record holds every challenge completed, the intro and the outro shown; the profile every trophy
-	// and both generic characters unlocked. A free ride completes none of that.
-	EXPECT_GT(yellow(file("trophy"), 140, 104, 215, 132) + yellow(file("trophy"), 265, 104, 340, 132), 50)
-		<< "a trophy's pop-up";
+	// "Unlock All": the trophies it unlocks pop up at the bottom, their heading in yellow; the character's record
+	// holds every challenge completed, the intro and the outro shown; the profile every trophy and both generic
+	// characters unlocked. A free ride completes none of that.
+	EXPECT_GT(yellow(file("trophy"), 140, 240, 334, 262), 50) << "a trophy's pop-up";
 	const std::string record = bytesOf(game.path("tatooguy.sav")), profile = bytesOf(game.path("gameprofile.sav"));
 	ASSERT_EQ(record.size(), 492u);
 	ASSERT_EQ(profile.size(), 500u);

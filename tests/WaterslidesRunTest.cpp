@@ -85,6 +85,6 @@ TEST(WaterslidesRun, ThreeDifferentSlideGrindsInTheWaterParkEarnTheTrophy)
 
 	// The slides' three kinds make the trophy; grinds outside the rail rider's area do not count toward it.
 	EXPECT_EQ(trophiesIn(game.path(PROFILE)), (std::vector<int>{WATERSLIDES}));
-	EXPECT_GT(yellow(popUp, 100, 110, 380, 136), 10) << "the trophy pop-up's heading";
-	EXPECT_GT(white(popUp, 100, 140, 380, 164), 10) << "the trophy's name";
+	EXPECT_GT(yellow(popUp, 140, 240, 334, 262), 10) << "the trophy pop-up's heading";
+	EXPECT_GT(white(popUp, 140, 266, 334, 288), 10) << "the trophy's name";
 }
