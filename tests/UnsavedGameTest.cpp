@@ -199,8 +199,9 @@ TEST(UnsavedGame, AReplayThatCannotBeSavedIsToldInThePauseMenu)
 }
 
 // The profile and the first character's record both cut in half, as a kill or a full disk could leave them: each is
-// kept aside as the game reads it, and one notice, wholly inside the alert's panel, names both, in the HUD,
-// however long the player stayed in the menus before the run; it goes once the run has shown it for its time.
+// kept aside as the game reads it, and one notice, wholly inside the alert's panel, names both with the progress
+// they kept, in the HUD, however long the player stayed in the menus before the run; it goes once the run has
+// shown it for its time.
 TEST(UnsavedGame, TwoSavesCutInHalfAreBothNamedInsideTheHudsAlert)
 {
 	DemoDataGame game;
@@ -226,50 +227,72 @@ TEST(UnsavedGame, TwoSavesCutInHalfAreBothNamedInsideTheHudsAlert)
 	EXPECT_TRUE(std::filesystem::exists(game.path("gameprofile.sav.damaged")));
 	EXPECT_TRUE(std::filesystem::exists(game.path("tatooguy.sav.damaged")));
 
-	// The HUD's alert panel spans (40, 128) to (440, 224); its orange words fill its five lines of 16 pixels, and
-	// none run out of it.
+	// The HUD's alert panel spans (40, 128) to (440, 224); the notice's orange words fill four of its lines of 16
+	// pixels, and none run out of it.
 	const std::string run = game.path("run.png");
 	const int LINE = 16, TOP = 129;
-	for (int line = 0; line < 5; ++line)
+	for (int line = 0; line < 4; ++line)
 		EXPECT_GT(pointsNear(run, 44, TOP + line * LINE, 436, TOP + (line + 1) * LINE - 1, 255, 120, 60, 40), 10)
 		    << "line " << line + 1 << " of the notice";
 	EXPECT_EQ(pointsNear(run, 0, 226, 480, 260, 255, 120, 60, 40), 0) << "no words below the panel";
 	EXPECT_EQ(pointsNear(game.path("later.png"), 44, 130, 436, 222, 255, 120, 60, 40), 0) << "gone after its time";
 }
 
-// The same two saves cut in half are told as garbage is, at once: the main menu names both in its alert, five lines
-// wholly inside its panel, before any run; each is kept aside with its bytes and written back whole.
-TEST(UnsavedGame, TwoSavesCutInHalfAreNamedInTheMainMenuBeforeAnyRun)
+// The same two saves cut short are told as garbage is, at once: the main menu names both in its alert, with the
+// progress each kept, wholly inside its panel, before any run; each is kept aside with its bytes and written back
+// whole. Cut in half, and cut where the longest notice of two saves names what each lost.
+TEST(UnsavedGame, TwoSavesCutShortAreNamedWithTheirKeptProgressInTheMainMenuBeforeAnyRun)
 {
-	DemoDataGame game;
-	ASSERT_TRUE(playOnce(game, std::string(TO_A_FREE_RIDE) + "quit\n")) << game.log();
-	std::filesystem::resize_file(game.path("gameprofile.sav"), 250);
-	std::filesystem::resize_file(game.path("tatooguy.sav"), 246);
-	const std::string profile = bytesOf(game.path("gameprofile.sav")), record = bytesOf(game.path("tatooguy.sav"));
-	const std::string script = "wait 200\n"
-	                           "shot " + game.path("menu.png") + "\n"
-	                           "quit\n";
-	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
-	                       game.inputScript("menu.txt", script)));
-	EXPECT_EQ(0, game.wait(240)) << game.log();
-	const std::string log = game.log();
-	ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("menu.png"))) << log;
+	struct Cut
+	{
+		size_t profile, record;
+		int lines; // of the notice in the panel
+		const char *profileProgress, *recordProgress;
+	};
+	const Cut cuts[] = {{250, 246, 4, "only settings kept", "only decks kept"},
+	                    {436, 440, 6, "only unlocked gear and characters lost", "only challenges, score and tutorial lost"}};
+	for (const Cut& cut : cuts)
+	{
+		DemoDataGame game;
+		ASSERT_TRUE(playOnce(game, std::string(TO_A_FREE_RIDE) + "quit\n")) << game.log();
+		std::filesystem::resize_file(game.path("gameprofile.sav"), cut.profile);
+		std::filesystem::resize_file(game.path("tatooguy.sav"), cut.record);
+		const std::string profile = bytesOf(game.path("gameprofile.sav")), record = bytesOf(game.path("tatooguy.sav"));
+		const std::string script = "wait 200\n"
+		                           "shot " + game.path("menu.png") + "\n"
+		                           "quit\n";
+		ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+		                       game.inputScript("menu.txt", script)));
+		EXPECT_EQ(0, game.wait(240)) << game.log();
+		const std::string log = game.log();
+		ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("menu.png"))) << log;
 
-	const std::string menu = game.path("menu.png");
-	EXPECT_GT(menuAlertPanel(menu), 2000) << "the alert is shown";
-	// The panel spans (40, 4) to (440, 100); the notice's white words fill its five lines of 16 pixels, and none
-	// run out of it onto the free ride button below.
-	for (int line = 0; line < 5; ++line)
-		EXPECT_GT(count(whiteAt(menu, grid(44, 5 + 16 * line, 436, 20 + 16 * line))), 10) << "line " << line + 1;
-	EXPECT_EQ(count(whiteAt(menu, grid(162, 101, 190, 112))) + count(whiteAt(menu, grid(290, 101, 318, 112))), 0)
-	    << "no words over the button";
-	EXPECT_EQ(bytesOf(game.path("gameprofile.sav.damaged")), profile);
-	EXPECT_EQ(bytesOf(game.path("tatooguy.sav.damaged")), record);
-	EXPECT_EQ(500u, bytesOf(game.path("gameprofile.sav")).size());
-	EXPECT_EQ(492u, bytesOf(game.path("tatooguy.sav")).size());
-	for (const std::string save : {"gameprofile.sav", "tatooguy.sav"})
-		EXPECT_EQ(1u, occurrences(log, "WARNING: " + save + " could not be read whole: kept as " + save + ".damaged\n"))
+		const std::string menu = game.path("menu.png");
+		EXPECT_GT(menuAlertPanel(menu), 2000) << cut.record << ": the alert is shown";
+		// The panel spans (40, 4) to (440, 100), six lines of 16 pixels; the notice's white words fill the first of
+		// them, and none run out of it onto the free ride button below.
+		for (int line = 0; line < 6; ++line)
+		{
+			const int ink = count(whiteAt(menu, grid(44, 5 + 16 * line, 436, 20 + 16 * line)));
+			if (line < cut.lines)
+				EXPECT_GT(ink, 10) << cut.record << ": line " << line + 1;
+			else
+				EXPECT_EQ(ink, 0) << cut.record << ": line " << line + 1 << " is past the notice";
+		}
+		EXPECT_EQ(count(whiteAt(menu, grid(162, 101, 190, 112))) + count(whiteAt(menu, grid(290, 101, 318, 112))), 0)
+		    << cut.record << ": no words over the button";
+		EXPECT_EQ(bytesOf(game.path("gameprofile.sav.damaged")), profile);
+		EXPECT_EQ(bytesOf(game.path("tatooguy.sav.damaged")), record);
+		EXPECT_EQ(500u, bytesOf(game.path("gameprofile.sav")).size());
+		EXPECT_EQ(492u, bytesOf(game.path("tatooguy.sav")).size());
+		for (const std::string save : {"gameprofile.sav", "tatooguy.sav"})
+			EXPECT_EQ(1u, occurrences(log, "WARNING: " + save + " could not be read whole: kept as " + save + ".damaged\n"))
+			    << log;
+		EXPECT_EQ(1u, occurrences(log, std::string("WARNING: gameprofile.sav's progress: ") + cut.profileProgress + "\n"))
 		    << log;
+		EXPECT_EQ(1u, occurrences(log, std::string("WARNING: tatooguy.sav's progress: ") + cut.recordProgress + "\n"))
+		    << log;
+	}
 }
 
 // The online client's trophy record (1024 bytes: its header, the account, a byte per trophy), cut short or without
@@ -284,8 +307,10 @@ TEST(UnsavedGame, ADamagedTrophyRecordIsNamedInTheMainMenu)
 	{
 		const char* what;
 		std::string stored, rewritten;
+		const char* progress;
 	};
-	const Case cases[] = {{"cut short", record.substr(0, 600), record}, {"without its header", std::string(1024, 'g'), unbound}};
+	const Case cases[] = {{"cut short", record.substr(0, 600), record, "only trophies up to the cut kept"},
+	                      {"without its header", std::string(1024, 'g'), unbound, "all lost"}};
 	for (const Case& c : cases)
 	{
 		DemoDataGame game;
@@ -304,5 +329,6 @@ TEST(UnsavedGame, ADamagedTrophyRecordIsNamedInTheMainMenu)
 		EXPECT_EQ(bytesOf(game.path("trophy.sav")), c.rewritten) << c.what;
 		EXPECT_EQ(1u, occurrences(log, "WARNING: trophy.sav could not be read whole: kept as trophy.sav.damaged\n"))
 		    << c.what << log;
+		EXPECT_EQ(1u, occurrences(log, std::string("WARNING: trophy.sav's progress: ") + c.progress + "\n")) << c.what << log;
 	}
 }

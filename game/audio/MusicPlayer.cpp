@@ -281,6 +281,6 @@ bool MusicPlayer::Load()
 // damaged bytes stay in their kept copy. A copy that cannot be made leaves the file untouched.
 void MusicPlayer::keepDamagedPlaylist() const
 {
-	if (SetAsideDamagedSave(MASTER_PLAYLIST_FILE_NAME))
+	if (SetAsideDamagedSave(MASTER_PLAYLIST_FILE_NAME, "only whole songs kept"))
 		Save();
 }

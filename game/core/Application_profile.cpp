@@ -104,7 +104,11 @@ void Application::LoadProfileValues()
 void Application::keepDamagedTrophyRecordAside()
 {
 	const char* const name = KestraSaveFiles::kTrophyFileName;
-	if (!KestraSaveFiles::IsTrophyFileDamaged() || !SetAsideDamagedSave(name))
+	if (!KestraSaveFiles::IsTrophyFileDamaged())
+		return;
+	// Damaged with its header, the record was cut short: what it holds up to there is written back.
+	const char* const progress = KestraSaveFiles::TrophyFileHasHeader() ? "only trophies up to the cut kept" : "all lost";
+	if (!SetAsideDamagedSave(name, progress))
 		return;
 	errno = 0;
 	if (!KestraSaveFiles::RewriteTrophyFile())

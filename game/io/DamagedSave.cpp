@@ -78,7 +78,7 @@ void dropOldestCopy(const char* name, const std::string& path)
 }
 } // namespace
 
-bool SetAsideDamagedSave(const char* name)
+bool SetAsideDamagedSave(const char* name, const std::string& progress)
 {
 	const std::unique_ptr<char[]> mapped(GetCurrentPath(name));
 	const std::string path = mapped.get();
@@ -92,7 +92,8 @@ bool SetAsideDamagedSave(const char* name)
 	{
 		const std::string keptAs = name + keptSuffix(copy);
 		Logs::warning((std::string(name) + " could not be read whole: kept as " + keptAs).c_str());
-		SaveFailure::ReportSetAside(name, keptAs);
+		Logs::warning((std::string(name) + "'s progress: " + progress).c_str());
+		SaveFailure::ReportSetAside(name, keptAs, progress);
 		return true;
 	}
 	Logs::error((std::string(name) + " could not be read whole nor kept aside").c_str());

@@ -22,23 +22,18 @@ void SaveFailure::Report(const char* name, int error)
 	showNotice();
 }
 
-namespace
-{
-//! "a", "a and b", "a, b and c".
-template <class Item, class Text>
-std::string listed(const std::vector<Item>& items, Text text)
+std::string SaveFailure::Listed(const std::vector<std::string>& items)
 {
 	std::string list;
 	for (size_t i = 0; i < items.size(); ++i)
-		list += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + text(items[i]);
+		list += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
 	return list;
 }
-} // namespace
 
-void SaveFailure::ReportSetAside(const std::string& name, const std::string& keptAs)
+void SaveFailure::ReportSetAside(const std::string& name, const std::string& keptAs, const std::string& progress)
 {
 	// Intended: a damaged save kept aside is told on screen, not only on standard error.
-	s_setAside.push_back({name, keptAs});
+	s_setAside.push_back({name, keptAs, progress});
 	showNotice();
 }
 
@@ -50,11 +45,14 @@ void SaveFailure::showNotice()
 
 std::string SaveFailure::setAsideNotice()
 {
+	std::vector<std::string> saves, copies;
+	for (const SetAside& save : s_setAside)
+	{
+		saves.push_back(save.name + " (" + save.progress + ")");
+		copies.push_back(save.keptAs);
+	}
 	const bool one = s_setAside.size() == 1;
-	return listed(s_setAside, [](const SetAside& s) { return s.name; }) + (one ? " was" : " were") +
-	       " damaged: the game goes on with what it could read of " + (one ? "it" : "them") + ", and keeps the " +
-	       (one ? "damaged file as " : "damaged files as ") + listed(s_setAside, [](const SetAside& s) { return s.keptAs; }) +
-	       ".";
+	return Listed(saves) + (one ? " was damaged and is kept as " : " were damaged and are kept as ") + Listed(copies) + ".";
 }
 
 const std::string& SaveFailure::Notice()

@@ -16,10 +16,13 @@ public:
 	//! reason `error` (an errno value; 0 when none is known): an error line with its path and reason, and
 	//! the notice the player is shown (a later failure to write replaces the one shown).
 	static void Report(const char* name, int error);
-	//! Tells the player that the save `name` could not be read whole and its bytes were kept as `keptAs` (the
-	//! game goes on with what it could read of it); the log line is the caller's. One notice names every save
-	//! set aside since the last notice went.
-	static void ReportSetAside(const std::string& name, const std::string& keptAs);
+	//! Tells the player that the save `name` could not be read whole and its bytes were kept as `keptAs`, and
+	//! what of its progress the game goes on with, in a few words of the reader that knows its fields
+	//! (`progress`: "only settings kept"); the log line is the caller's. One notice names every save set
+	//! aside since the last notice went.
+	static void ReportSetAside(const std::string& name, const std::string& keptAs, const std::string& progress);
+	//! "a", "a and b", "a, b and c".
+	static std::string Listed(const std::vector<std::string>& items);
 
 	//! The notice to show the player; empty when none is.
 	static const std::string& Notice();
@@ -32,7 +35,7 @@ public:
 private:
 	struct SetAside
 	{
-		std::string name, keptAs;
+		std::string name, keptAs, progress;
 	};
 	//! The notice naming every save in `s_setAside`.
 	static std::string setAsideNotice();

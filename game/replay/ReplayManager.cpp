@@ -655,6 +655,6 @@ bool ReplayManager::saveWorkingFile()
 void ReplayManager::moveDamagedFileAside() const
 {
 	// A damaged replay holds nothing to play: once its bytes are kept, the name is freed for the next.
-	if (SetAsideDamagedSave(m_fileName.c_str()))
+	if (SetAsideDamagedSave(m_fileName.c_str(), "all lost"))
 		std::remove(mappedPath(m_fileName).c_str());
 }

@@ -20,6 +20,12 @@ const StorageRecordFile::LoadRules LOAD_RULES = {
 	StorageRecordFile::TAKE_FIELDS, // minor version mismatch
 };
 
+//! The progress the player knows in the profile, by where its fields end on disk (see the layout below; the
+//! characters end with the last one's kit id, its padding is never read).
+const StorageRecordFile::ProgressPart PROGRESS[] = {
+	{48, "settings"}, {416, "best results"}, {436, "trophies"}, {484, "unlocked gear"}, {497, "characters"},
+};
+
 //! The on-disk layout, offsets in comments.
 template <class Profile, class Visitor>
 void visitFields(Profile& p, Visitor& v)
@@ -118,5 +124,5 @@ bool GameProfile::HoldsStoredProfile(StorageLoadResult result)
 
 bool GameProfile::Save(const char* fileName) const
 {
-	return StorageRecordFile::Save(*this, fileName);
+	return StorageRecordFile::Save(*this, fileName, LOAD_RULES, PROGRESS);
 }

@@ -23,6 +23,14 @@ const StorageRecordFile::LoadRules LOAD_RULES = {
 	StorageRecordFile::TAKE_FIELDS,  // minor version mismatch
 };
 
+//! The progress the player knows in a character's record, by where its fields end on disk (see the layout
+//! below): the parts it owns of each kind (ending with the last one's kit id, its padding is never read), the
+//! ones it rides, and what it won. Whether the intro and outro were shown is not the player's progress.
+const StorageRecordFile::ProgressPart PROGRESS[] = {
+	{149, "decks"},  {277, "trucks"},     {405, "wheels"}, {432, "chosen parts"},
+	{433, "stance"}, {479, "challenges"}, {488, "score"},  {492, "tutorial"},
+};
+
 //! Chosen item of every kind before the inventory names a default.
 const zaz::s32 UNSET_CURRENT_ID = 2;
 
@@ -114,7 +122,7 @@ StorageLoadResult SkaterConfiguration::Load(const char* fileName)
 
 bool SkaterConfiguration::Save(const char* fileName) const
 {
-	return StorageRecordFile::Save(*this, fileName);
+	return StorageRecordFile::Save(*this, fileName, LOAD_RULES, PROGRESS);
 }
 
 bool SkaterConfiguration::UnlockDefaultEquipment(int skaterId, const SkateInventoryConfiguration& catalogue)

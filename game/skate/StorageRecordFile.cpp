@@ -42,6 +42,20 @@ bool StorageRecordFile::write(const char* fileName, const Image& image)
 	return fileSystem.closeSavefile(file) && written;
 }
 
+std::string StorageRecordFile::keptProgress(const ProgressPart* parts, size_t count, size_t taken)
+{
+	std::vector<std::string> kept, lost;
+	for (size_t i = 0; i < count; ++i)
+		(parts[i].end <= taken ? kept : lost).push_back(parts[i].name);
+	if (lost.empty())
+		return "all kept";
+	if (kept.empty())
+		return "all lost";
+	// The shorter list, so that two saves' notices fit the menus' alert.
+	return kept.size() <= lost.size() ? "only " + SaveFailure::Listed(kept) + " kept"
+	                                  : "only " + SaveFailure::Listed(lost) + " lost";
+}
+
 bool StorageRecordFile::reportUnsaved(const char* fileName)
 {
 	// Intended: a save that could not be written was dropped silently, the player believing the progress kept.

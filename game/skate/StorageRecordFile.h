@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <vector>
 
 //! A record kind used here provides its on-disk image (ToImage of exactly its size, and FromImage
@@ -26,20 +27,31 @@ public:
 	};
 	using LoadRules = Take[STORAGE_DATA_CHECK_RESULTS];
 
+	//! A run of a record's fields the player knows by one name ("score"), ending `end` bytes into the record;
+	//! a record kind lists its runs in their order on disk.
+	struct ProgressPart
+	{
+		size_t end;
+		const char* name;
+	};
+
 	//! Reads `fileName` (a bare name in the application folder) over `record` by `rules`. A file cut
 	//! short (shorter than its stored size) gives TRUNCATED and still yields the fields it holds
 	//! whole; from a file not read whole only valid values are taken; a missing file, a file shorter than a header and stored values the record refuses
-	//! leave the record as it was. Whatever happens, the record's header is current after.
+	//! leave the record as it was. Whatever happens, the record's header is current after. `taken`, when given,
+	//! is set to how many of the file's first bytes the record took its fields from (0 when none).
 	template <class Record>
-	static StorageLoadResult Load(Record& record, const char* fileName, const LoadRules& rules);
+	static StorageLoadResult Load(Record& record, const char* fileName, const LoadRules& rules, size_t* taken = nullptr);
 
 	//! Writes `record` to a temporary file that replaces `fileName` only once it is complete, so a
 	//! failed save keeps the old file. A stored file that is not a whole current record is first
 	//! kept aside (SetAsideDamagedSave), so progress it holds is never written over; when it cannot
-	//! be, nothing is written. True when the new file is in place; a failure is reported with its
-	//! reason to the log and to the player (SaveFailure).
-	template <class Record>
-	static bool Save(const Record& record, const char* fileName);
+	//! be, nothing is written. The player is told which of the record's `parts` a load by `rules`
+	//! takes whole from the file kept aside, the progress the game goes on with. True when the new
+	//! file is in place; a failure is reported with its reason to the log and to the player (SaveFailure).
+	template <class Record, size_t PARTS>
+	static bool Save(const Record& record, const char* fileName, const LoadRules& rules,
+	                 const ProgressPart (&parts)[PARTS]);
 
 private:
 	//! Reads the file's first bytes over `image` (up to its size) and its length. LOADED when the
@@ -47,13 +59,17 @@ private:
 	static StorageLoadResult readStored(const char* fileName, Image& image, size_t& length);
 	static StorageLoadResult resultOf(StorageDataCheckError check);
 	static bool write(const char* fileName, const Image& image);
+	//! The parts lying wholly within a record's first `taken` bytes, told against the others: "only settings
+	//! kept", "only score and tutorial lost", "all kept", "all lost".
+	static std::string keptProgress(const ProgressPart* parts, size_t count, size_t taken);
 	//! Reports the failed save of `fileName` with the reason errno holds; false.
 	static bool reportUnsaved(const char* fileName);
 };
 
 template <class Record>
-StorageLoadResult StorageRecordFile::Load(Record& record, const char* fileName, const LoadRules& rules)
+StorageLoadResult StorageRecordFile::Load(Record& record, const char* fileName, const LoadRules& rules, size_t* taken)
 {
+	size_t takenBytes = 0;
 	Image stored = Record().ToImage();
 	size_t length = 0;
 	StorageLoadResult result = readStored(fileName, stored, length);
@@ -70,30 +86,44 @@ StorageLoadResult StorageRecordFile::Load(Record& record, const char* fileName, 
 		if (rules[check] == TAKE_FIELDS)
 		{
 			Record candidate(record);
-			candidate.FromImage(stored, std::min<size_t>(length, storedHeader.m_size));
+			const size_t readable = std::min<size_t>({length, storedHeader.m_size, stored.size()});
+			candidate.FromImage(stored, readable);
 			// Intended: out-of-range values of a save not read whole overwrote the record's valid ones.
 			if (result != StorageLoadResult::LOADED)
 				candidate.RestoreInvalidFields(record);
 			if (candidate.IsLoadable())
+			{
 				record = candidate;
+				takenBytes = readable;
+			}
 			else
 				result = StorageLoadResult::INVALID_RECORD;
 		}
 	}
 	record.ResetHeader();
+	if (taken)
+		*taken = takenBytes;
 	return result;
 }
 
-template <class Record>
-bool StorageRecordFile::Save(const Record& record, const char* fileName)
+template <class Record, size_t PARTS>
+bool StorageRecordFile::Save(const Record& record, const char* fileName, const LoadRules& rules,
+                             const ProgressPart (&parts)[PARTS])
 {
 	static const LoadRules WHOLE_ONLY = {TAKE_FIELDS, TAKE_NOTHING, TAKE_NOTHING, TAKE_NOTHING};
 	Record stored;
 	const StorageLoadResult found = Load(stored, fileName, WHOLE_ONLY);
+	if (found != StorageLoadResult::LOADED && found != StorageLoadResult::NO_FILE)
+	{
+		Record readable;
+		size_t taken = 0;
+		Load(readable, fileName, rules, &taken);
+		errno = 0;
+		// Intended: a stored file that could not be read whole was written over, losing the progress it held.
+		if (!SetAsideDamagedSave(fileName, keptProgress(parts, PARTS, taken)))
+			return reportUnsaved(fileName);
+	}
 	errno = 0;
-	// Intended: a stored file that could not be read whole was written over, losing the progress it held.
-	if (found != StorageLoadResult::LOADED && found != StorageLoadResult::NO_FILE && !SetAsideDamagedSave(fileName))
-		return reportUnsaved(fileName);
 	return write(fileName, record.ToImage()) || reportUnsaved(fileName);
 }
 

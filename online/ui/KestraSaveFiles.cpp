@@ -150,6 +150,12 @@ bool KestraSaveFiles::IsTrophyFileDamaged()
 	return length >= 0 && (length < kTrophyFileSize || !hasTrophyHeader(buffer));
 }
 
+bool KestraSaveFiles::TrophyFileHasHeader()
+{
+	uint8_t buffer[kTrophyFileSize];
+	return readTrophyFile(buffer) >= 0 && hasTrophyHeader(buffer);
+}
+
 bool KestraSaveFiles::RewriteTrophyFile()
 {
 	uint8_t buffer[kTrophyFileSize];

@@ -33,6 +33,8 @@ public:
 	static const char kTrophyFileName[];
 	//! Whether the trophy record exists and is not whole: shorter than its 1024 bytes, or without its header.
 	static bool IsTrophyFileDamaged();
+	//! Whether the trophy record exists and starts with its header (so names its account and trophies).
+	static bool TrophyFileHasHeader();
 	//! Writes the trophy record back whole: one with its header keeps its account and the earned bytes it held
 	//! (those it lacked are zero); one without becomes an unbound record without trophies, as the next earned
 	//! trophy would make it. False when it cannot be written.

@@ -1,4 +1,5 @@
 // Damaged and hostile save files: refused without a crash, leaving the record and the file on disk as they were.
+#include "io/SaveFailure.h"
 #include "skate/GameProfile.h"
 #include "skate/SkaterConfiguration.h"
 #include "skate/SkaterResource.h"
@@ -196,6 +197,54 @@ TEST(SaveRecordDamage, SaveKeepsTheBytesOfAFileItCouldNotReadWhole)
 		GameProfile saved;
 		EXPECT_EQ(saved.Load("gameprofile.sav"), R::LOADED) << c.what;
 		EXPECT_EQ(saved.m_gameLanguage, 4) << c.what;
+	}
+}
+
+// The player is told, with the damaged save kept aside, which of its progress the game goes on with: the parts
+// whose fields a load takes whole from it, named against the others, whichever list is the shorter.
+TEST(SaveRecordDamage, TheNoticeOfASaveKeptAsideNamesTheProgressItKept)
+{
+	const auto cut = [](std::vector<uint8_t> bytes, size_t size) {
+		bytes.resize(size);
+		return bytes;
+	};
+	Writer::GameProfile minor;
+	minor.header.version = "0.0.2";
+	Writer::SkaterConfiguration major;
+	major.header.version = "0.1.0";
+	struct Case
+	{
+		const char* what;
+		const char* file;
+		std::vector<uint8_t> bytes;
+		const char* progress;
+	};
+	const Case cases[] = {
+		{"a record cut in half", "tatooguy.sav", cut(configurationOf(0), 246), "only decks kept"},
+		{"a record cut in the last wheel's kit id", "tatooguy.sav", cut(configurationOf(0), 404), "only decks and trucks kept"},
+		{"a record cut after its stance", "tatooguy.sav", cut(configurationOf(0), 440), "only challenges, score and tutorial lost"},
+		{"a record cut in its score", "tatooguy.sav", cut(configurationOf(0), 486), "only score and tutorial lost"},
+		{"a record's header alone", "tatooguy.sav", cut(configurationOf(0), 20), "all lost"},
+		{"a record of character 99", "tatooguy.sav", configurationOf(99), "all lost"},
+		{"a record of another major version", "tatooguy.sav", Writer::skaterConfiguration(major), "all lost"},
+		{"a record of a size beyond any file", "tatooguy.sav", configurationOf(0, 0xFFFFFFFFu), "all kept"},
+		{"a profile cut in half", "gameprofile.sav", cut(Writer::gameProfile({}), 250), "only settings kept"},
+		{"a profile cut after its trophies", "gameprofile.sav", cut(Writer::gameProfile({}), 436),
+		 "only unlocked gear and characters lost"},
+		{"a profile cut in its last character", "gameprofile.sav", cut(Writer::gameProfile({}), 496), "only characters lost"},
+		{"a profile of another minor version", "gameprofile.sav", Writer::gameProfile(minor), "all kept"},
+	};
+	SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS, true); // an earlier test's
+	for (const Case& c : cases)
+	{
+		TempAppFolder app;
+		app.write(c.file, c.bytes);
+		const bool saved = std::string(c.file) == "gameprofile.sav" ? GameProfile().Save(c.file) : SkaterConfiguration().Save(c.file);
+		ASSERT_TRUE(saved) << c.what;
+		EXPECT_EQ(std::string(c.file) + " (" + c.progress + ") was damaged and is kept as " + c.file + ".damaged.",
+		          SaveFailure::Notice())
+		    << c.what;
+		SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS, true);
 	}
 }
 
