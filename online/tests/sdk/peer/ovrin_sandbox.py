@@ -17,6 +17,7 @@ ACCOUNTS = [
     ("alice", "skate1", 1001, "FR", "alice@example.invalid"),
     ("bob", "skate2", 1002, "US", "bob@example.invalid"),
     ("carol", "skate3", 1003, "DE", "carol@example.invalid"),
+    ("dave", "skate4", 1004, "GB", "dave@example.invalid"),  # nobody's friend
 ]
 FRIENDS = [("alice", "bob"), ("alice", "carol")]
 TERMS_DATE = "2026-01-01"
