@@ -7,7 +7,8 @@
 // Other times she declines his invitation, and bob hears of it: refused on the pop-up over the online menu, or
 // accepted in a chat screen that already holds all the rooms it can, which declines it for her with a notice. A
 // chat client invites to an open room with an invitation sent straight to her, not through the room: that one
-// pops up too, over the online menu or her chat screen, and also when dave, who is not her friend, sends it.
+// pops up too, over the online menu or her chat screen, and also when eve, a chat user who is not her friend
+// (the web service does not know her), sends it.
 #include "ChatPeer.h"
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
@@ -88,6 +89,9 @@ void keepScreenshot(const DemoDataGame& game, const std::string& prefix, const c
 	const int port = chatPort(sandbox.output());
 	if (port <= 0)
 		return ::testing::AssertionFailure() << sandbox.output();
+	// eve is a chat user whom the web service does not know: nobody's friend.
+	if (inviter.rfind("eve ", 0) == 0 && !sandbox.addChatAccount("eve", "skate5"))
+		return ::testing::AssertionFailure() << "no chat account for eve";
 	if (!bob.start(port, inviter + " '" + line + "'", heard, invite + " bobs-park alice " + hosting))
 		return ::testing::AssertionFailure() << "bob did not start";
 	return ::testing::AssertionSuccess();
@@ -239,7 +243,7 @@ void oneRoomChatScreens(const DemoDataGame& game)
 }
 
 const char* const BOB = "bob skate2 bob";
-const char* const STRANGER = "dave skate4 dave";
+const char* const STRANGER = "eve skate5 eve";
 const DeclineCase DECLINES[] = {
 	{"RefusedOnTheOnlineMenu", BOB, "host", onTheOnlineMenu, refused, nullptr, nullptr},
 	{"AcceptedInAFullChatScreen", BOB, "host", inEightRooms, acceptedWithNoRoomLeft, NOTICE, fullChatScreens},

@@ -17,7 +17,6 @@ ACCOUNTS = [
     ("alice", "skate1", 1001, "FR", "alice@example.invalid"),
     ("bob", "skate2", 1002, "US", "bob@example.invalid"),
     ("carol", "skate3", 1003, "DE", "carol@example.invalid"),
-    ("dave", "skate4", 1004, "GB", "dave@example.invalid"),  # nobody's friend
 ]
 FRIENDS = [("alice", "bob"), ("alice", "carol")]
 # The language a user's friends write to him in (their invitations); English unless named here.
