@@ -64,6 +64,19 @@ public:
 		}
 	}
 
+	//! Gives the chat server an account that the web service does not know, as someone who is nobody's friend
+	//! has; written as prosody's internal storage keeps accounts, which it reads at each log-in.
+	bool addChatAccount(const std::string& name, const std::string& password) const
+	{
+		const std::filesystem::path accounts =
+		    std::filesystem::path(m_requestsFolder).parent_path() / "prosody" / "data" / "localhost" / "accounts";
+		std::error_code error;
+		std::filesystem::create_directories(accounts, error);
+		std::ofstream out(accounts / (name + ".dat"), std::ios::binary);
+		out << "return {\n\t[\"password\"] = \"" << password << "\";\n};\n";
+		return !error && bool(out);
+	}
+
 	//! What the web stand-in holds after the last request it answered, one record a line: "user", name, password,
 	//! e-mail, e-mail flag, country, avatar; "inbox", owner, message id, sender, read flag; "sent", owner, message
 	//! id, recipient (fields separated by tabs).

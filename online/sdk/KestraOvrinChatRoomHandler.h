@@ -22,7 +22,8 @@ public:
 	//! The room presence code of a library presence; 0 for those that are not passed on.
 	static int RoomPresenceCode(gloox::Presence::PresenceType presence);
 
-	//! Messages no session took: an invitation (a muc#user "invite") goes to the room observer.
+	//! Messages no session took: an invitation, forwarded by the room (a muc#user "invite") or sent straight
+	//! by the inviter (a "jabber:x:conference" element), goes to the room observer.
 	void handleMessage(const gloox::Message& message, gloox::MessageSession* session) override;
 
 	// gloox::MUCRoomHandler

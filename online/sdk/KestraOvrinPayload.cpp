@@ -118,4 +118,14 @@ bool OvrinPayload::CutAvatarId(const char* id, std::string& out)
 		out = out.substr(0, out.find('-'));
 	return true;
 }
+std::string OvrinPayload::Bounded(std::string_view text, size_t most)
+{
+	if (text.size() <= most)
+		return std::string(text);
+	size_t end = most;
+	// Continuation bytes (10xxxxxx) belong to the character before them: the cut goes before that character.
+	while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+		--end;
+	return std::string(text.substr(0, end));
+}
 } // namespace kestra

@@ -44,6 +44,13 @@ public:
 	static unsigned long long FieldVisits() { return s_fieldVisits; }
 	static void ResetFieldVisits() { s_fieldVisits = 0; }
 
+	//! The most a component keeps of a text the screens show whole on a page (a message's body, the attention
+	//! text): a page holds 1000 wrapped lines of some forty characters, and a message written on the handheld
+	//! is under a kilobyte.
+	static constexpr size_t kMaxPageTextBytes = 64 * 1024;
+	//! The text cut to at most `most` bytes, before a character that would not fit whole.
+	static std::string Bounded(std::string_view text, size_t most);
+
 	//! Number of occurrences of c.
 	static int Count(std::string_view text, char c);
 

@@ -519,8 +519,9 @@ void OvrinUser::readUserState(std::string_view payload, int k)
 void OvrinUser::readAttention(std::string_view payload, int)
 {
 	m_attention.reset();
+	// Intended: the attention text is kept only as far as a page shows it, where a hostile service's 16 MB text was kept whole and wrapped again on every frame.
 	if (!payload.empty())
-		m_attention = std::string(payload);
+		m_attention = OvrinPayload::Bounded(payload, OvrinPayload::kMaxPageTextBytes);
 }
 
 void OvrinUser::readStoredData(std::string_view payload, int k)

@@ -178,6 +178,12 @@ CKestraFont::Step CKestraFont::StepOf(int code)
 	return {Step::Glyph, code - kSpace};
 }
 
+CKestraFont::Step CKestraFont::Read(const char* text, int& i)
+{
+	++m_charactersRead;
+	return StepOf(GetChar(text, i));
+}
+
 int CKestraFont::Advance(const Step& step) const
 {
 	if (!m_sprite)
@@ -214,7 +220,7 @@ void CKestraFont::Measure(const char* text, int start, int end)
 	m_height = moduleHeight;
 	for (int i = start; i < end; ++i)
 	{
-		const Step step = StepOf(GetChar(text, i));
+		const Step step = Read(text, i);
 		if (step.kind == Step::LineBreak)
 		{
 			widest = std::max(widest, line);
@@ -301,7 +307,7 @@ void CKestraFont::DrawRange(CKestraGraphics* g, const char* text, int start, int
 	int pen = lineStart;
 	for (int i = start; i < end; ++i)
 	{
-		const Step step = StepOf(GetChar(text, i));
+		const Step step = Read(text, i);
 		if (step.kind == Step::Space)
 			pen += m_sprite->GetFrameModuleWidth(0, 0) + m_charSpacing;
 		else if (step.kind == Step::LineBreak)
@@ -509,20 +515,20 @@ void CKestraFont::DrawNumber(CKestraGraphics* g, int n, int x, int y, int anchor
 
 // Pages.
 
-void CKestraFont::Wrap(const char* text, int maxWidth)
+void CKestraFont::Wrap(const char* text, int maxWidth, std::vector<int>& breaks)
 {
-	m_breaks.clear();
+	breaks.clear();
 	const int length = static_cast<int>(std::strlen(text));
 	int lineWidth = 0, lastSpace = -1, widthAtSpace = 0;
 	bool lineHasCharacters = false;
 	const auto endLine = [&](int at) {
-		m_breaks.push_back(at);
+		breaks.push_back(at);
 		lastSpace = -1;
 	};
 	for (int i = 0; i < length; ++i)
 	{
 		const int start = i;
-		const Step step = StepOf(GetChar(text, i));
+		const Step step = Read(text, i);
 		if (step.kind == Step::LineBreak)
 		{
 			endLine(start);
@@ -555,20 +561,38 @@ void CKestraFont::Wrap(const char* text, int maxWidth)
 			widthAtSpace = lineWidth;
 		}
 	}
-	m_breaks.push_back(length);
+	breaks.push_back(length);
 }
 
 int CKestraFont::InitPage(const char* text, int maxWidth)
 {
-	Wrap(text ? text : "", maxWidth);
+	Wrap(text ? text : "", maxWidth, m_breaks);
 	return GetLineCount();
+}
+
+int CKestraFont::InitPage(const char* text, int maxWidth, Page& page)
+{
+	Wrap(text ? text : "", maxWidth, page.breaks);
+	return static_cast<int>(page.breaks.size());
 }
 
 void CKestraFont::DrawPage(CKestraGraphics* g, const char* text, int x, int y, int anchor, int maxLines)
 {
+	DrawLines(g, text, m_breaks, x, y, anchor, maxLines);
+}
+
+void CKestraFont::DrawPage(CKestraGraphics* g, const char* text, const Page& page, int x, int y, int anchor,
+                           int maxLines)
+{
+	DrawLines(g, text, page.breaks, x, y, anchor, maxLines);
+}
+
+void CKestraFont::DrawLines(CKestraGraphics* g, const char* text, const std::vector<int>& breaks, int x, int y,
+                            int anchor, int maxLines)
+{
 	if (!g || !text || !m_sprite)
 		return;
-	const int count = GetLineCount();
+	const int count = static_cast<int>(breaks.size());
 	const int drawn = maxLines <= 0 || maxLines >= count ? count : maxLines - 1;
 	const int h = GetLineHeight();
 	if (anchor & CKestraGraphics::kVCenter)
@@ -578,16 +602,20 @@ void CKestraFont::DrawPage(CKestraGraphics* g, const char* text, int x, int y, i
 	const int length = static_cast<int>(std::strlen(text));
 	const CKestraGraphics::ClipRect& clip = g->GetClip();
 	DrawTinted(g, [&] {
-		for (int i = 0; i < drawn; ++i)
+		// Only the lines that reach into the clip are walked: a long page costs what it shows.
+		const int aboveClip = h > 0 ? (clip.top - h - y) / h : 0;
+		for (int i = std::max(0, aboveClip); i < drawn; ++i)
 		{
 			const int lineY = y + i * h;
+			if (h > 0 && lineY - h > clip.bottom)
+				break;
 			if (lineY + h < clip.top || lineY - h > clip.bottom)
 				continue;
 			// A line ends before a space, a line feed or the text's end, and after any other character.
-			const int end = m_breaks[static_cast<size_t>(i)];
+			const int end = breaks[static_cast<size_t>(i)];
 			const char at = end < length ? text[end] : '\0';
 			const bool exclusive = at == ' ' || at == '\n' || at == '\0';
-			const int start = std::min(LineStart(i), length);
+			const int start = std::min(i == 0 ? 0 : breaks[static_cast<size_t>(i - 1)] + 1, length);
 			DrawRange(g, text, start, std::min(exclusive ? end : end + 1, length), x, lineY, anchor, false);
 		}
 		if (drawn < count)
@@ -606,7 +634,7 @@ void CKestraFont::InitLinkPosition(const char* text, int x, int y, int maxWidth,
 	if (!text || !out || !m_sprite)
 		return;
 	// Intended: a link is placed where its bytes are drawn after the wrap, not where the wrapping walk first meets them, which put a link that wraps to the next line at the end of the line before it.
-	Wrap(text, maxWidth);
+	Wrap(text, maxWidth, m_breaks);
 	const int lineHeight = m_lineSpacing + m_sprite->GetFrameModuleHeight(0, 0);
 	const auto locate = [&](int byte, int* position) {
 		// The line that holds the byte, and the width of that line before it.

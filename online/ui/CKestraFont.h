@@ -110,6 +110,17 @@ public:
 	//! maxLines - 1 lines and then "...".
 	void DrawPage(CKestraGraphics* g, const char* text, int x, int y, int anchor, int maxLines);
 	int GetLineCount() const { return static_cast<int>(m_breaks.size()); }
+	//! A text's wrapped lines kept by its caller, so that a text shown on every frame is wrapped once.
+	struct Page
+	{
+		std::vector<int> breaks;
+		int LineCount() const { return static_cast<int>(breaks.size()); }
+	};
+	//! InitPage and DrawPage on the caller's page instead of the font's last wrap.
+	int InitPage(const char* text, int maxWidth, Page& page);
+	void DrawPage(CKestraGraphics* g, const char* text, const Page& page, int x, int y, int anchor, int maxLines);
+	//! Characters the font has read to measure, wrap or draw since it was made: what its texts cost.
+	unsigned long long GetCharactersRead() const { return m_charactersRead; }
 
 	// Forms for the other script systems and page layouts that these fonts never show: they draw nothing
 	// and leave the font's state (colour, substring range, wrapped lines) as it was.
@@ -143,6 +154,8 @@ private:
 		int glyph;
 	};
 	static Step StepOf(int code);
+	//! The step of the character at byte i, counted; leaves i at its last byte.
+	Step Read(const char* text, int& i);
 	int Advance(const Step& step) const;
 	void Measure(const char* text, int start, int end);
 	void DrawRange(CKestraGraphics* g, const char* text, int start, int end, int x, int y, int anchor, bool lowHyphen);
@@ -152,8 +165,10 @@ private:
 	int WidthOf(const std::vector<std::string>& characters);
 	std::string ShortenAtEnd(const std::string& text, int maxWidth);
 	std::string ShortenAtStart(const std::string& text, int maxWidth);
-	//! Fills the break table with the ends of the text's wrapped lines.
-	void Wrap(const char* text, int maxWidth);
+	//! Fills a break table with the ends of the text's wrapped lines.
+	void Wrap(const char* text, int maxWidth, std::vector<int>& breaks);
+	void DrawLines(CKestraGraphics* g, const char* text, const std::vector<int>& breaks, int x, int y, int anchor,
+	               int maxLines);
 	//! The byte at which a wrapped line starts.
 	int LineStart(int line) const;
 	void MeasureNumber(int64_t magnitude, bool negative);
@@ -168,6 +183,7 @@ private:
 	int m_charSpacing = 1;
 	//! The end of each wrapped line.
 	std::vector<int> m_breaks;
+	unsigned long long m_charactersRead = 0;
 	int m_subStart = -1, m_subEnd = -1;
 	int m_width = 0, m_height = 0;
 	unsigned m_fontColor = 0xFFFFFFFF;

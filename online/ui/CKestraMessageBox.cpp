@@ -47,7 +47,10 @@ void CKestraMessageBox::SetTitle(const char* title)
 void CKestraMessageBox::SetText(const char* text)
 {
 	if (text)
+	{
 		m_text = copyText(text);
+		m_pagedFont = nullptr;
+	}
 	SetButtonType(0);
 }
 
@@ -78,8 +81,14 @@ void CKestraMessageBox::Repaint(KestraStateHandler* handler)
 		titleFont->DrawString(g, m_title.get(), m_rect.x + 40, m_rect.y + 14, 20);
 	if (m_text && textFont)
 	{
-		textFont->InitPage(m_text.get(), m_rect.w - 32);
-		textFont->DrawPage(g, m_text.get(), kScreenCentreX, m_rect.y + geometry.textTop, 3, 0);
+		// Intended: the text is wrapped when it changes, where a long text from the service was wrapped again on every frame.
+		if (m_pagedFont != textFont || m_pagedWidth != m_rect.w - 32)
+		{
+			m_pagedFont = textFont;
+			m_pagedWidth = m_rect.w - 32;
+			textFont->InitPage(m_text.get(), m_pagedWidth, m_page);
+		}
+		textFont->DrawPage(g, m_text.get(), m_page, kScreenCentreX, m_rect.y + geometry.textTop, 3, 0);
 	}
 }
 

@@ -2,6 +2,7 @@
 #ifndef CKESTRA_MESSAGE_BOX_H
 #define CKESTRA_MESSAGE_BOX_H
 
+#include "CKestraFont.h"
 #include "KestraTouchRect.h"
 
 #include <memory>
@@ -44,6 +45,10 @@ private:
 	std::unique_ptr<char[]> m_title;
 	uint8_t m_buttonType = 0;
 	kestra::_TouchRect m_rect;
+	//! The text's lines, wrapped by m_pagedFont to m_pagedWidth (no font: to be wrapped).
+	kestra::CKestraFont::Page m_page;
+	const kestra::CKestraFont* m_pagedFont = nullptr;
+	int m_pagedWidth = 0;
 };
 
 #endif

@@ -44,6 +44,7 @@ const int kAttentionFont = 8;
 const int kAttentionGap = 3;
 const int kTextX = 105;
 const int kTextTop = 115;
+const int kTextHeight = 159;
 const int kTextWidth = 265;
 const int kCaretHalfPeriod = 15;
 const int kMoveThreshold = 2;
@@ -262,9 +263,11 @@ void KestraStateMessage::ChangeMsgBoxOffset(int offset, int lines, int visible, 
 	const int s = font ? font->GetLineSpacing() : 0;
 	const int max = (lines - visible) * h - s;
 	m_scrollOffset = lines <= visible || offset < 0 || max <= 0 ? 0 : std::min(offset, max);
-	if (m_view == kRead && m_linkStart >= 0 && font && m_gl_message->getMsgBody())
-		font->InitLinkPosition(m_gl_message->getMsgBody(), kTextX, kTextTop - m_scrollOffset, kTextWidth, m_linkStart,
-		                       m_linkEnd, m_linkBox);
+	if (m_view == kRead && m_linkStart >= 0)
+	{
+		refreshReadPages();
+		placeLinkBox(kTextTop - m_scrollOffset);
+	}
 	m_thumbOffset = lines > visible && max > 0 ? m_scrollOffset * range / max : 0;
 }
 
@@ -934,7 +937,7 @@ void KestraStateMessage::paintWrite()
 	sprite->PaintFrame(g, 131, 0, 0, 0);
 	const std::string shown = std::string(m_body) + ((m_frameCount / kCaretHalfPeriod) % 2 == 0 ? "|" : "");
 	m_textLines = font->InitPage(shown.c_str(), kTextWidth);
-	g->SetClip(kTextX, kTextTop, 280, 159);
+	g->SetClip(kTextX, kTextTop, 280, kTextHeight);
 	const bool scrolls = m_textLines > kVisibleLines;
 	font->DrawPage(g, shown.c_str(), kTextX, kTextTop - (scrolls ? m_scrollOffset : 0), 20, 0);
 	g->ResetClip();
@@ -944,6 +947,43 @@ void KestraStateMessage::paintWrite()
 	KestraState::Paint();
 }
 
+// Intended: the message read is wrapped when it changes, where its body and attention text were wrapped two and four times on every frame, which a long text from the service made take seconds.
+bool KestraStateMessage::refreshReadPages()
+{
+	kestra::CKestraFont* font = m_handler->GetFont(kTextFont);
+	if (!font || !m_gl_message)
+		return false;
+	const char* body = m_gl_message->getMsgBody();
+	// A message a user wrote carries the service's attention text three lines below its body.
+	const int position = m_gl_message->getCurrentMsgPosition();
+	const char* attention = m_gl_message->getMsgType(position) == kUserMessage && m_gl_user ? m_gl_user->getAttention()
+	                                                                                         : nullptr;
+	kestra::CKestraFont* attentionFont = attention ? m_handler->GetFont(kAttentionFont) : nullptr;
+	if (!attentionFont)
+		attention = nullptr;
+	if (m_pagedBody == (body ? body : "") && m_pagedAttention == (attention ? attention : "") && m_pagesWrapped)
+		return true;
+	m_pagesWrapped = true;
+	m_pagedBody = body ? body : "";
+	m_pagedAttention = attention ? attention : "";
+	font->InitPage(m_pagedBody.c_str(), kTextWidth, m_bodyPage);
+	m_attentionPage.breaks.clear();
+	if (attentionFont)
+		attentionFont->InitPage(m_pagedAttention.c_str(), kTextWidth, m_attentionPage);
+	m_textLines = m_bodyPage.LineCount() + (attentionFont ? kAttentionGap + m_attentionPage.LineCount() : 0);
+	if (m_linkStart >= 0)
+		font->InitLinkPosition(m_pagedBody.c_str(), kTextX, 0, kTextWidth, m_linkStart, m_linkEnd, m_linkBoxAtTop);
+	return true;
+}
+
+void KestraStateMessage::placeLinkBox(int top)
+{
+	m_linkBox[0] = m_linkBoxAtTop[0];
+	m_linkBox[1] = m_linkBoxAtTop[1] + top;
+	m_linkBox[2] = m_linkBoxAtTop[2];
+	m_linkBox[3] = m_linkBoxAtTop[3] + top;
+}
+
 void KestraStateMessage::paintRead()
 {
 	kestra::CKestraGraphics* g = m_handler->GetGraphics();
@@ -951,9 +991,6 @@ void KestraStateMessage::paintRead()
 	kestra::CKestraFont* font = m_handler->GetFont(kTextFont);
 	if (!g || !sprite || !font)
 		return;
-	const char* body = m_gl_message->getMsgBody();
-	if (!body)
-		body = "";
 	const int position = m_gl_message->getCurrentMsgPosition();
 	sprite->PaintFrame(g, 0, 0, 0, 0);
 	sprite->PaintFrame(g, 127, 0, 0, 0);
@@ -964,17 +1001,13 @@ void KestraStateMessage::paintRead()
 	const char* sender = m_gl_message->getMsgSender(position);
 	font->DrawString(g, sender ? sender : "", 105, 70, 6);
 	sprite->PaintFrame(g, 131, 0, 0, 0);
-	const int bodyLines = font->InitPage(body, kTextWidth);
-	// A message a user wrote carries the service's attention text three lines below its body.
-	const char* attention = m_gl_message->getMsgType(position) == kUserMessage ? m_gl_user->getAttention() : nullptr;
-	kestra::CKestraFont* attentionFont = attention ? m_handler->GetFont(kAttentionFont) : nullptr;
-	m_textLines = bodyLines + (attentionFont ? kAttentionGap + attentionFont->InitPage(attention, kTextWidth) : 0);
+	refreshReadPages();
 	const int h = font->GetLineHeight();
-	g->SetClip(kTextX, kTextTop, 280, 159);
+	g->SetClip(kTextX, kTextTop, 280, kTextHeight);
 	const int top = kTextTop - (m_textLines > kVisibleLines ? m_scrollOffset : 0);
 	if (m_linkStart >= 0)
 	{
-		font->InitLinkPosition(body, kTextX, top, kTextWidth, m_linkStart, m_linkEnd, m_linkBox);
+		placeLinkBox(top);
 		g->m_color = 0xFF000000;
 		const int underline = h - font->GetLineSpacing();
 		const int x0 = m_linkBox[0], y0 = m_linkBox[1], x1 = m_linkBox[2], y1 = m_linkBox[3];
@@ -983,19 +1016,17 @@ void KestraStateMessage::paintRead()
 		else if (h > 0)
 		{
 			g->DrawLine(x0, y0 + underline, 370, y0 + underline);
-			for (int y = y0 + h; y < y1; y += h)
+			// The middle lines from the first that reaches the text's window to the last in it.
+			const int firstShown = std::max(1, (kTextTop - h - y0) / h);
+			for (int y = y0 + firstShown * h; y < y1 && y <= kTextTop + kTextHeight; y += h)
 				g->DrawLine(kTextX, y + underline, 370, y + underline);
 			g->DrawLine(kTextX, y1 + underline, x1, y1 + underline);
 		}
 	}
-	// The page is measured again: the link's placing and the attention text's measure used the fonts' pages.
-	font->InitPage(body, kTextWidth);
-	font->DrawPage(g, body, kTextX, top, 20, 0);
-	if (attentionFont)
-	{
-		attentionFont->InitPage(attention, kTextWidth);
-		attentionFont->DrawPage(g, attention, kTextX, top + (bodyLines + kAttentionGap) * h, 20, 0);
-	}
+	font->DrawPage(g, m_pagedBody.c_str(), m_bodyPage, kTextX, top, 20, 0);
+	if (kestra::CKestraFont* attentionFont = m_pagedAttention.empty() ? nullptr : m_handler->GetFont(kAttentionFont))
+		attentionFont->DrawPage(g, m_pagedAttention.c_str(), m_attentionPage, kTextX,
+		                        top + (m_bodyPage.LineCount() + kAttentionGap) * h, 20, 0);
 	g->ResetClip();
 	if (m_textLines > kVisibleLines)
 		paintScrollBar();

@@ -3,6 +3,7 @@
 #ifndef KESTRA_STATE_MESSAGE_H
 #define KESTRA_STATE_MESSAGE_H
 
+#include "CKestraFont.h"
 #include "KestraState.h"
 
 #include <memory>
@@ -101,6 +102,10 @@ private:
 	int lineSpacing() const;
 	void pushEdit(int title, char* buffer, unsigned limit);
 	void paintList(bool sentList);
+	//! Wraps the message read and its attention text again when either changed; false without a font.
+	bool refreshReadPages();
+	//! The link's box for the body's top at y.
+	void placeLinkBox(int top);
 	void paintRead();
 	void paintWrite();
 	void paintScrollBar();
@@ -135,6 +140,14 @@ private:
 	int m_linkStart = -1;
 	int m_linkEnd = -1;
 	int m_linkBox[4] = {};
+	//! The link's box for the body's top at 0.
+	int m_linkBoxAtTop[4] = {};
+	//! The texts of the message read as last wrapped, and their lines.
+	std::string m_pagedBody;
+	std::string m_pagedAttention;
+	kestra::CKestraFont::Page m_bodyPage;
+	kestra::CKestraFont::Page m_attentionPage;
+	bool m_pagesWrapped = false;
 	bool m_linkPressed = false;
 };
 

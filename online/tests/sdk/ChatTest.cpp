@@ -8,10 +8,14 @@
 #include "KestraOvrinChatRoom.h"
 #include "KestraOvrinChatRoomList.h"
 #include "KestraOvrinChatSessionHandler.h"
+#include "KestraOvrinDirectInvitation.h"
 #include "OvrinTestSupport.h"
 #include "ProsodyServer.h"
 #include "TcpRecordingProxy.h"
 
+#include <gloox/client.h>
+#include <gloox/message.h>
+#include <gloox/tag.h>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -247,6 +251,43 @@ TEST_F(Chat, InvitationWithoutDisplayNameAndItsDecline)
 	EXPECT_EQ(sent.find("<reason", decline), std::string::npos) << sent.substr(decline);
 	PumpFor(both, 50);
 	EXPECT_FALSE(alice->observer.Has(std::string("decline ") + kRoom));
+}
+
+TEST_F(Chat, AnInvitationSentStraightToTheUserReachesTheRoomObserverOnce)
+{
+	auto alice = MakeClient();
+	auto bob = MakeClient();
+	LogIn(*alice, "alice", "pw-a");
+	LogIn(*bob, "bob", "pw-b");
+	std::vector<ChatClient*> both{alice.get(), bob.get()};
+	std::unique_ptr<kestra::OvrinChatRoom> room(alice->chat->CreateChatRoom("room-one", "Alice"));
+	ASSERT_TRUE(PumpUntil(both, [&] { return alice->observer.Has(presence("Alice", 1)); }));
+	const auto invitations = [&] {
+		return std::count_if(bob->observer.events.begin(), bob->observer.events.end(),
+		                     [](const std::string& e) { return e.rfind("invitation ", 0) == 0; });
+	};
+
+	// As chat clients invite to an open room: to the user, the room an attribute; the sender is the inviter.
+	gloox::Tag x("x");
+	x.setXmlns("jabber:x:conference");
+	x.addAttribute("jid", kRoom);
+	x.addAttribute("reason", "come");
+	x.addAttribute("password", "secret");
+	gloox::Message direct(gloox::Message::Normal, gloox::JID("bob@localhost"));
+	direct.addExtension(new kestra::OvrinDirectInvitation(&x));
+	alice->chat->GetClient()->send(direct);
+	ASSERT_TRUE(PumpUntil(both, [&] { return invitations() == 1; })) << bob->observer.All();
+	EXPECT_TRUE(bob->observer.Has(std::string("invitation ") + kRoom + "|alice@localhost/OvrinChat|come|secret|"))
+	    << bob->observer.All();
+	EXPECT_NE(alice->proxy->Sent().find("jabber:x:conference"), std::string::npos) << alice->proxy->Sent();
+
+	// One the room forwards carries the room service's copy of that element too, and still counts once.
+	room->Invite("bob", "again", "");
+	ASSERT_TRUE(PumpUntil(both, [&] { return invitations() == 2; })) << bob->observer.All();
+	EXPECT_NE(bob->proxy->Received().find("jabber:x:conference"), std::string::npos);
+	PumpFor(both, 50);
+	EXPECT_EQ(invitations(), 2) << bob->observer.All();
+	EXPECT_TRUE(bob->observer.Has(std::string("invitation ") + kRoom + "|" + kRoom + "/Alice|again||"));
 }
 
 TEST_F(Chat, OneToOneMessagesOpenOneSessionPerPeer)

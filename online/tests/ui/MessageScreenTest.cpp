@@ -1,6 +1,9 @@
 // The messages screen against the scripted stand-in service: what a sent message carries, the checks before
 // sending, dates, links and the coasting list.
+#include "CKestraFont.h"
 #include "CKestraMessageBox.h"
+#include "KestraBase64.h"
+#include "KestraOvrinUser.h"
 #include "KestraOvrinMessage.h"
 #include "KestraStateMessage.h"
 #include "OvrinTestPeer.h"
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -321,6 +325,68 @@ TEST_F(MessageScreen, ReadingAndReplyingToASenderWithALongName)
 	screen.OnMenuItemClicked(KestraStateMessage::kReplyItem);
 	EXPECT_EQ(screen.GetView(), KestraStateMessage::kWrite);
 	EXPECT_EQ(std::string(screen.GetRecipient()), sender.substr(0, 15)) << "cut to the field, never spilled";
+}
+
+TEST_F(MessageScreen, AMessageOfMegabytesIsKeptAsFarAsAPageShowsAndWrappedOnce)
+{
+	// The service's attention text of 2 MB, and a user's message of a megabyte (sent in Base64).
+	const size_t megabyte = 1024 * 1024;
+	std::string attention, text;
+	while (attention.size() < 2 * megabyte)
+		attention += "Be kind to other skaters at the park. ";
+	while (text.size() < megabyte)
+		text += "See you at the bowl at six ";
+	char* encoded = nullptr;
+	int encodedLength = 0;
+	base64_encode(text.c_str(), int(text.size()), encoded, encodedLength);
+	const std::string body(encoded, size_t(encodedLength));
+	delete[] encoded;
+	Start({{"normal", "f|99|r|s|" + attention},
+	       {"normal", "f|75|r|s|x|1|y|5^2^dA==^bob^7^2010-05-06 13:04:09^0"},
+	       {"normal", "f|76|r|s|" + body},
+	       {"normal", "f|61|r|s|x|0|y"}});
+	KestraStateMessage screen(&host, nullptr);
+	KestraState::m_gl_user->sendGetAttention();
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+	                                    [&] { return KestraState::m_gl_user->getAttention() != nullptr; }, 30));
+	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 1; }));
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 60));
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 200, 60)); // the selected row: read it
+	ASSERT_TRUE(Await(screen, 4));
+	ASSERT_EQ(screen.GetView(), KestraStateMessage::kRead);
+
+	// What is kept of both texts is what a page shows, cut between characters, not the megabytes.
+	const size_t keptAttention = std::strlen(KestraState::m_gl_user->getAttention());
+	const size_t keptBody = std::strlen(KestraState::m_gl_message->getMsgBody());
+	EXPECT_LE(keptAttention, kestra::OvrinPayload::kMaxPageTextBytes);
+	EXPECT_LE(keptBody, kestra::OvrinPayload::kMaxPageTextBytes);
+	EXPECT_EQ(attention.compare(0, keptAttention, KestraState::m_gl_user->getAttention()), 0);
+	EXPECT_EQ(text.compare(0, keptBody, KestraState::m_gl_message->getMsgBody()), 0) << "decoded";
+
+	// Painted frame after frame, the page is wrapped once: every later frame reads only the characters of the
+	// lines it shows.
+	const auto charactersRead = [&] {
+		return host.GetFont(6)->GetCharactersRead() + host.GetFont(8)->GetCharactersRead();
+	};
+	const unsigned long long before = charactersRead();
+	screen.Paint();
+	const unsigned long long firstFrame = charactersRead() - before;
+	EXPECT_LE(firstFrame, 2 * (keptAttention + keptBody));
+	const int frames = 30;
+	for (int frame = 1; frame < frames; ++frame)
+	{
+		host.graphics.regions.clear();
+		host.graphics.colors.clear();
+		host.graphics.scales.clear();
+		screen.Paint();
+	}
+	const unsigned long long laterFrames = charactersRead() - before - firstFrame;
+	EXPECT_LE(laterFrames, (frames - 1) * 2000ull) << "a page shows a few hundred characters";
+	EXPECT_GT(laterFrames, 0ull) << "the page is drawn";
+	EXPECT_NE(kestra_tests::Shown(host.graphics).find("Seeyouatthebowlatsix"), std::string::npos)
+	    << kestra_tests::Shown(host.graphics);
 }
 
 } // namespace

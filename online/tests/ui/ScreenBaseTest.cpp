@@ -234,6 +234,32 @@ TEST(MessageBoxTest, RepaintDimsThenDrawsFrameTitleAndWrappedText)
 	EXPECT_EQ(host.graphics.regions.size(), 2u) << "no title, no text: the dimmer and the frame only";
 }
 
+TEST(MessageBoxTest, ALongTextIsWrappedOnceAndEachFrameReadsOnlyTheLinesShown)
+{
+	// A message of 1 MB shown in the box, as a friend request's body comes from the service.
+	std::string text;
+	while (text.size() < 1024 * 1024)
+		text += "Would you be my friend? ";
+	kestra_tests::PaintingHost host;
+	CKestraMessageBox box(" ", text.c_str());
+	const unsigned long long before = host.GetFont(3)->GetCharactersRead();
+	box.Repaint(&host);
+	const unsigned long long firstFrame = host.GetFont(3)->GetCharactersRead() - before;
+	const int frames = 20;
+	for (int frame = 1; frame < frames; ++frame)
+		box.Repaint(&host);
+	const unsigned long long laterFrames = host.GetFont(3)->GetCharactersRead() - before - firstFrame;
+	EXPECT_LE(firstFrame, 2 * text.size());
+	EXPECT_LE(laterFrames, (frames - 1) * 5000ull) << "the lines on the screen, measured and drawn, not the megabyte";
+	EXPECT_GT(laterFrames, 0ull);
+	// A new text is wrapped anew: the box shows it, not the old one's lines.
+	box.SetText("Hello");
+	host.graphics.regions.clear();
+	box.Repaint(&host);
+	EXPECT_NE(kestra_tests::Shown(host.graphics).find("Hello"), std::string::npos);
+	EXPECT_EQ(kestra_tests::Shown(host.graphics).find("Would"), std::string::npos);
+}
+
 TEST(MessageBoxTest, ConfirmMenuNoLeftYesRight)
 {
 	std::unique_ptr<KestraMenu> menu(CKestraMessageBox::GenerateConfirmMenu(nullptr));

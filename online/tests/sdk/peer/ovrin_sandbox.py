@@ -19,6 +19,8 @@ ACCOUNTS = [
     ("carol", "skate3", 1003, "DE", "carol@example.invalid"),
 ]
 FRIENDS = [("alice", "bob"), ("alice", "carol")]
+# The language a user's friends write to him in (their invitations); English unless named here.
+LANGUAGES = {"carol": "DE"}
 TERMS_DATE = "2026-01-01"
 TERMS_TEXT = " ".join([
     "Terms of use of the demo service.",
@@ -167,6 +169,8 @@ class Service:
             self.friends[a].add(b)
             self.friends[b].add(a)
         self.next_message = 1
+        # Who is logged in to the service: shown online in their friends' lists.
+        self.online = set()
         # Videos announced by the video service's log-in, by id: title, owner and the uploaded replay's bytes.
         self.videos = {}
         self.inbox = {name: [] for name in self.users}
@@ -332,7 +336,12 @@ class Service:
         user = self.users.get(v.get("u", ""))
         if not user or user["password"] != v.get("p"):
             return WRONG_LOGIN
+        self.online.add(v.get("u"))
         return "u|%d|t|%d|gct|%s|un|%d" % (user["number"], 1, TERMS_DATE, user["number"])
+
+    def f17(self, v, me):  # logout
+        self.online.discard(me)
+        return ""
 
     def f16(self, v, me):  # keep-alive
         return "t|1"
@@ -351,9 +360,10 @@ class Service:
         entries = []
         for name in sorted(self.friends[me]):
             user = self.users[name]
-            state = "2" if name == "bob" else "1"  # bob is online in the game, the others are not
+            # bob is online in the game (the tests' chat peer plays him), the others once they log in
+            state = "2" if name == "bob" or name in self.online else "1"
             entries.append("^".join([str(user["number"]), name, user["country"], "4,1,9", "30", state, GAME[1],
-                                     "3", "EN", "d%d" % user["number"], "2026-01-01 10:00:00"]))
+                                     "3", LANGUAGES.get(name, "EN"), "d%d" % user["number"], "2026-01-01 10:00:00"]))
         return "|".join(["0", str(len(entries)), "0"] + entries)
 
     def f62(self, v, me):  # confirm friend
