@@ -295,12 +295,13 @@ public:
 		                         "mc_skip", "mc_tut_again", "mc_reward", "mc_trophy", "mc_music"})
 			show(reset, clip, false);
 		show(reset, "mc_score", true);
-		balanceGauge(reset, false);
+		balancing(reset, false);
+		tutorialWindowUp(reset, false);
 		code.defineFunction("reset_hud", {}, reset);
 		for (const auto& f : {std::make_pair("f_show_balance", true), std::make_pair("f_hide_balance", false)})
 		{
 			A a;
-			balanceGauge(a, f.second);
+			balancing(a, f.second);
 			code.defineFunction(f.first, {}, a);
 		}
 	}
@@ -328,11 +329,34 @@ public:
 	}
 
 private:
-	//! The balance gauge shows only while the skater balances.
-	static void balanceGauge(A& a, bool visible)
+	//! The balance gauge shows while the skater balances ("balancing"), but not under a tutorial window in its
+	//! full form ("tutorialWindowUp"): the game holds still there and lets go of every key as it moves to the
+	//! window, so a manual the lesson's end caught (or one begun in that very step) goes on only if the player
+	//! takes it up again once the window is put away.
+	static void balanceGaugeShown(A& a)
 	{
+		static int copies = 0; // each copy of this code has labels of its own
+		const std::string n = std::to_string(copies++);
 		for (const char* clip : {"mc_bar", "mc_left_side", "mc_right_side"})
-			show(a, clip, visible);
+		{
+			const std::string free = std::string("gauge_free_") + clip + n, set = std::string("gauge_set_") + clip + n;
+			a.push({A::str(std::string("mc_hud.") + clip), A::f64(VISIBLE_PROPERTY)});
+			pushVariable(a, "_root.tutorialWindowUp");
+			a.op(NOT).branchIfTrue(free);
+			a.push({A::boolean(false)}).jump(set).label(free);
+			pushVariable(a, "_root.balancing");
+			a.label(set).op(SET_PROPERTY);
+		}
+	}
+	static void balancing(A& a, bool on)
+	{
+		setRoot(a, "balancing", [&](A& v) { v.push({A::boolean(on)}); });
+		balanceGaugeShown(a);
+	}
+	static void tutorialWindowUp(A& a, bool up)
+	{
+		setRoot(a, "tutorialWindowUp", [&](A& v) { v.push({A::boolean(up)}); });
+		balanceGaugeShown(a);
 	}
 
 	struct Part
@@ -604,12 +628,15 @@ private:
 		display.op(ADD2).op(CALL_FUNCTION).op(POP);
 		show(display, "mc_tutorial", true);
 		show(display, "mc_tutorial.mc_tut_text", true);
+		tutorialWindowUp(display, true);
 		code.defineFunction("display_new_tutorial", {"id"}, display);
 		A reduce; // the title stays while the window's challenge runs
 		show(reduce, "mc_tutorial.mc_tut_text", false);
+		tutorialWindowUp(reduce, false);
 		code.defineFunction("reduce_new_tutorial", {}, reduce);
 		A hide;
 		show(hide, "mc_tutorial", false);
+		tutorialWindowUp(hide, false);
 		code.defineFunction("hide_new_tutorial", {}, hide);
 	}
 
