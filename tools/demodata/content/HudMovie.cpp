@@ -329,6 +329,19 @@ public:
 	}
 
 private:
+	//! A pop-up's heading and line written into its fields as it shows: a field takes its variable's value only
+	//! as the movie next advances, and until then the pop-up would be an empty black box.
+	static void writeAtOnce(A& a, const std::string& popUp, const std::string& heading, const std::string& line)
+	{
+		for (const auto& f : {std::make_pair("txt_heading", heading), std::make_pair("txt_line", line)})
+		{
+			pushVariable(a, "_root.mc_hud." + popUp + "." + f.first);
+			a.push({A::str("text")});
+			pushVariable(a, "_root." + f.second);
+			a.op(SET_MEMBER);
+		}
+	}
+
 	//! The balance gauge shows while the skater balances ("balancing"), but not under a tutorial window in its
 	//! full form ("tutorialWindowUp"): the game holds still there and lets go of every key as it moves to the
 	//! window, so a manual the lesson's end caught (or one begun in that very step) goes on only if the player
@@ -734,22 +747,24 @@ private:
 	{
 		const int width = POP_UP_RIGHT - POP_UP_LEFT, text = width - 8;
 		place(clip({{popUpBacking(width, POP_UP_HEIGHT), nullptr, 0, 0},
-		            {field("rewardTitle", text, 22, 16, 2, false, 255, 220, 60), nullptr, 4, 4},
-		            {field("rewardInfo", text, 20, 14, 2), nullptr, 4, 30}}),
+		            {field("rewardTitle", text, 22, 16, 2, false, 255, 220, 60), "txt_heading", 4, 4},
+		            {field("rewardInfo", text, 20, 14, 2), "txt_line", 4, 30}}),
 		      "mc_reward", POP_UP_LEFT, POP_UP_TOP);
-		for (const auto& f : {std::make_pair("show_unlocked", true), std::make_pair("hide_unlocked", false)})
-		{
-			A a;
-			show(a, "mc_reward", f.second);
-			code.defineFunction(f.first, {}, a);
-		}
+		A showReward;
+		writeAtOnce(showReward, "mc_reward", "rewardTitle", "rewardInfo");
+		show(showReward, "mc_reward", true);
+		code.defineFunction("show_unlocked", {}, showReward);
+		A hideReward;
+		show(hideReward, "mc_reward", false);
+		code.defineFunction("hide_unlocked", {}, hideReward);
 		place(clip({{popUpBacking(width, POP_UP_HEIGHT), nullptr, 0, 0},
-		            {field("trophy_title", text, 22, 16, 2, false, 255, 220, 60), nullptr, 4, 4},
-		            {field("trophy_name", text, 20, 14, 2), nullptr, 4, 30}}),
+		            {field("trophy_title", text, 22, 16, 2, false, 255, 220, 60), "txt_heading", 4, 4},
+		            {field("trophy_name", text, 20, 14, 2), "txt_line", 4, 30}}),
 		      "mc_trophy", POP_UP_LEFT, POP_UP_TOP);
 		A showTrophy;
 		setRootFromParameter(showTrophy, "trophy_title", "heading");
 		setRootFromParameter(showTrophy, "trophy_name", "name");
+		writeAtOnce(showTrophy, "mc_trophy", "trophy_title", "trophy_name");
 		show(showTrophy, "mc_trophy", true);
 		code.defineFunction("show_trophy", {"heading", "name", "number"}, showTrophy);
 		A hideTrophy;
