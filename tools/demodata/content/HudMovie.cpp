@@ -352,13 +352,13 @@ private:
 		const std::string n = std::to_string(copies++);
 		for (const char* clip : {"mc_bar", "mc_left_side", "mc_right_side"})
 		{
-			const std::string free = std::string("gauge_free_") + clip + n, set = std::string("gauge_set_") + clip + n;
+			const std::string noWindow = std::string("gauge_free_") + clip + n, decided = std::string("gauge_set_") + clip + n;
 			a.push({A::str(std::string("mc_hud.") + clip), A::f64(VISIBLE_PROPERTY)});
 			pushVariable(a, "_root.tutorialWindowUp");
-			a.op(NOT).branchIfTrue(free);
-			a.push({A::boolean(false)}).jump(set).label(free);
+			a.op(NOT).branchIfTrue(noWindow);
+			a.push({A::boolean(false)}).jump(decided).label(noWindow);
 			pushVariable(a, "_root.balancing");
-			a.label(set).op(SET_PROPERTY);
+			a.label(decided).op(SET_PROPERTY);
 		}
 	}
 	static void balancing(A& a, bool on)
