@@ -108,6 +108,33 @@ TEST(CheatRun, TheDevelopmentKeysPopUpTheTrophiesInTurnAndCompleteAllButOneChall
 		EXPECT_NE(record[FIRST_CHALLENGE_FLAG + id], 0) << "challenge " << id;
 }
 
+// The pop-up's box and its words come up in the same frame: the frames shot one by one as F6 pops a trophy up
+// never show the box black and empty.
+TEST(CheatRun, ATrophysPopUpComesUpWithItsWords)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const int FRAMES = 6;
+	std::string script = std::string(TO_A_FREE_RIDE) + "key f6\n";
+	for (int n = 0; n < FRAMES; ++n)
+		script += "wait 1\nshot " + game.path("up" + std::to_string(n) + ".png") + "\n";
+	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("trophy.txt", script + "quit\n")));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("up" + std::to_string(FRAMES - 1) + ".png")))
+		<< game.log();
+
+	int framesUp = 0;
+	for (int n = 0; n < FRAMES; ++n)
+	{
+		const std::string png = game.path("up" + std::to_string(n) + ".png");
+		if (countNear(png, 136, 236, 338, 290, 0, 0, 0, 10) < 2000)
+			continue; // no box yet
+		++framesUp;
+		EXPECT_GT(count(trophyHeading(png)), 20) << "frame " << n << ": the box is up, its heading with it";
+	}
+	EXPECT_GT(framesUp, 0) << "the pop-up came up";
+}
+
 // "Unlock All" unlocks the trophies too, which pop up one after another while its alert is still up: the alert
 // and each pop-up show apart, neither's words written over the other's box.
 TEST(CheatRun, UnlockAllsAlertAndTheTrophiesItUnlocksShowApart)

@@ -78,11 +78,9 @@ const std::string STAY = "down 320 196\nwait 3\nup\n";
 //! run-out and out of the street, where the question comes up.
 const std::string RIDE_OUT = "wait 300\n" + STICK_UP + "wait 100\nup\nwait 10\n";
 
-//! From the first challenge's start: every lesson's tricks with the keys its hints give, the skater braked to
-//! a stop after each. The grind lane lies left of the start: the skater rides into the run-out across the street
-//! and on out of the street, stays in the tutorial when asked and is put at the lane's head, ollies and
-//! holds B onto the rail set in the floor. Then the map lesson, the closing dialogue and its touch.
-std::string theWholeTutorial(const std::string& folder)
+//! From the first challenge's start to the manual lesson's: the jump and air lessons' tricks with the keys their
+//! hints give, the skater braked to a stop after each, and the manuals' two windows.
+std::string toTheManualLesson(const std::string& folder)
 {
 	return toTheFirstWindow(folder) +
 	       // Jump: an ollie on A ("up" is held for the player until the skater rolls).
@@ -100,7 +98,16 @@ std::string theWholeTutorial(const std::string& folder)
 	       "tap 240 160\n"
 	       "wait 30\n"
 	       "tap 240 160         # starts the manual lesson\n"
-	       "wait 20\n" +
+	       "wait 20\n";
+}
+
+//! Every lesson's tricks with the keys its hints give, the skater braked to a stop after each. The grind lane
+//! lies left of the start: the skater rides into the run-out across the street and on out of the street, stays
+//! in the tutorial when asked and is put at the lane's head, ollies and holds B onto the rail set in the floor.
+//! Then the map lesson, the closing dialogue and its touch.
+std::string theWholeTutorial(const std::string& folder)
+{
+	return toTheManualLesson(folder) +
 	       // A nose manual: rolling, B held with the stick up, then let go.
 	       STICK_UP + "wait 6\n" + B_HOLD + "wait 3\nup\nwait 15\nup 1\nwait 2\n" + STICK_DOWN + "wait 40\nup\n"
 	       "wait 120            # the grinds window, then its second one\n"
@@ -456,6 +463,32 @@ TEST(TutorialRun, TheQuestionButtonShowsTheLessonsInstructionsAgainAndATouchGoes
 	const std::string back = game.path("back.png");
 	EXPECT_EQ(white(back, 30, 124, 290, 150), 0) << "the text has gone again";
 	EXPECT_GT(white(back, 312, 94, 472, 112), 10) << "the trick list is back";
+}
+
+//! The balance gauge's marks over the skater, in their own orange.
+int gauge(const std::string& png) { return countNear(png, 170, 56, 310, 72, 255, 200, 0, 30); }
+
+TEST(TutorialRun, AManualStartedAsTheManualLessonEndsTakesItsGaugeAwayWhenTheGrindsWindowComes)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	// With the keyboard: W pushes, K (B) held makes the lesson's nose manual. K pressed again two and a half
+	// seconds later starts a second manual as the tutorial moves on to the grinds window and holds the game
+	// still; K stays down under the window.
+	const std::string script = toTheManualLesson(game.folder()) +
+	                           "keydown w\nwait 6\nkeydown k\nwait 10\nshot " + game.path("manual.png") +
+	                           "\nwait 30\nkeyup k\nwait 78\nkeydown k\nwait 30\nshot " + game.path("grinds.png") +
+	                           "\ntap 240 160\nwait 30\ntap 240 160\nwait 40\nshot " + game.path("lesson.png") + "\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
+	                       game.inputScript("manual.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("lesson.png"))) << game.log();
+
+	ASSERT_GT(gauge(game.path("manual.png")), 10) << "the lesson's manual shows its gauge";
+	const std::string grinds = game.path("grinds.png");
+	ASSERT_GT(yellow(grinds, 30, 92, 290, 116), 10) << "the grinds window's title";
+	EXPECT_EQ(gauge(grinds), 0) << "no gauge over the window";
+	EXPECT_EQ(gauge(game.path("lesson.png")), 0) << "nor once the grind lesson runs: the manual is over";
 }
 
 TEST(TutorialRun, SkipEndsTheTutorialOfACharacterWhenAnotherHasDoneItAndTheRecordNotesIt)

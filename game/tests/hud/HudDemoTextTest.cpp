@@ -477,5 +477,18 @@ TEST_P(HudDemoPopUp, NoTextOfThePanelsThatStayUpIsDrawnOverIt)
 	EXPECT_EQ(written, 0u) << "pixels of the pop-up written over by the panels";
 }
 
+// The game shows a pop-up from an event of the run's update, after the HUD's own advance: the frame drawn then,
+// before the movie advances again, already carries the pop-up's heading and line, not an empty black box.
+TEST_P(HudDemoPopUp, ItsWordsAreInTheFirstFrameItIsUp)
+{
+	draw(world);
+	draw(world);
+	GetParam().show(*hud);
+	clearTo(world);
+	hud->Render();
+	frame();
+	EXPECT_GT(lit({140, 240, 334, 288}), 30) << "the heading and the line inside the box";
+}
+
 INSTANTIATE_TEST_SUITE_P(RewardAndTrophy, HudDemoPopUp, ::testing::ValuesIn(POP_UPS),
                          [](const ::testing::TestParamInfo<PopUp>& info) { return std::string(info.param.name); });

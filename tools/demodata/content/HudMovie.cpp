@@ -295,12 +295,13 @@ public:
 		                         "mc_skip", "mc_tut_again", "mc_reward", "mc_trophy", "mc_music"})
 			show(reset, clip, false);
 		show(reset, "mc_score", true);
-		balanceGauge(reset, false);
+		balancing(reset, false);
+		tutorialWindowUp(reset, false);
 		code.defineFunction("reset_hud", {}, reset);
 		for (const auto& f : {std::make_pair("f_show_balance", true), std::make_pair("f_hide_balance", false)})
 		{
 			A a;
-			balanceGauge(a, f.second);
+			balancing(a, f.second);
 			code.defineFunction(f.first, {}, a);
 		}
 	}
@@ -328,11 +329,47 @@ public:
 	}
 
 private:
-	//! The balance gauge shows only while the skater balances.
-	static void balanceGauge(A& a, bool visible)
+	//! A pop-up's heading and line written into its fields as it shows: a field takes its variable's value only
+	//! as the movie next advances, and until then the pop-up would be an empty black box.
+	static void writeAtOnce(A& a, const std::string& popUp, const std::string& heading, const std::string& line)
 	{
+		for (const auto& f : {std::make_pair("txt_heading", heading), std::make_pair("txt_line", line)})
+		{
+			pushVariable(a, "_root.mc_hud." + popUp + "." + f.first);
+			a.push({A::str("text")});
+			pushVariable(a, "_root." + f.second);
+			a.op(SET_MEMBER);
+		}
+	}
+
+	//! The balance gauge shows while the skater balances ("balancing"), but not under a tutorial window in its
+	//! full form ("tutorialWindowUp"): the game holds still there and lets go of every key as it moves to the
+	//! window, so a manual the lesson's end caught (or one begun in that very step) goes on only if the player
+	//! takes it up again once the window is put away.
+	static void balanceGaugeShown(A& a)
+	{
+		static int copies = 0; // each copy of this code has labels of its own
+		const std::string n = std::to_string(copies++);
 		for (const char* clip : {"mc_bar", "mc_left_side", "mc_right_side"})
-			show(a, clip, visible);
+		{
+			const std::string noWindow = std::string("gauge_free_") + clip + n, decided = std::string("gauge_set_") + clip + n;
+			a.push({A::str(std::string("mc_hud.") + clip), A::f64(VISIBLE_PROPERTY)});
+			pushVariable(a, "_root.tutorialWindowUp");
+			a.op(NOT).branchIfTrue(noWindow);
+			a.push({A::boolean(false)}).jump(decided).label(noWindow);
+			pushVariable(a, "_root.balancing");
+			a.label(decided).op(SET_PROPERTY);
+		}
+	}
+	static void balancing(A& a, bool on)
+	{
+		setRoot(a, "balancing", [&](A& v) { v.push({A::boolean(on)}); });
+		balanceGaugeShown(a);
+	}
+	static void tutorialWindowUp(A& a, bool up)
+	{
+		setRoot(a, "tutorialWindowUp", [&](A& v) { v.push({A::boolean(up)}); });
+		balanceGaugeShown(a);
 	}
 
 	struct Part
@@ -605,12 +642,15 @@ private:
 		display.op(ADD2).op(CALL_FUNCTION).op(POP);
 		show(display, "mc_tutorial", true);
 		show(display, "mc_tutorial.mc_tut_text", true);
+		tutorialWindowUp(display, true);
 		code.defineFunction("display_new_tutorial", {"id"}, display);
 		A reduce; // the title stays while the window's challenge runs
 		show(reduce, "mc_tutorial.mc_tut_text", false);
+		tutorialWindowUp(reduce, false);
 		code.defineFunction("reduce_new_tutorial", {}, reduce);
 		A hide;
 		show(hide, "mc_tutorial", false);
+		tutorialWindowUp(hide, false);
 		code.defineFunction("hide_new_tutorial", {}, hide);
 	}
 
@@ -708,22 +748,24 @@ private:
 	{
 		const int width = POP_UP_RIGHT - POP_UP_LEFT, text = width - 8;
 		place(clip({{popUpBacking(width, POP_UP_HEIGHT), nullptr, 0, 0},
-		            {field("rewardTitle", text, 22, 16, 2, false, 255, 220, 60), nullptr, 4, 4},
-		            {field("rewardInfo", text, 20, 14, 2), nullptr, 4, 30}}),
+		            {field("rewardTitle", text, 22, 16, 2, false, 255, 220, 60), "txt_heading", 4, 4},
+		            {field("rewardInfo", text, 20, 14, 2), "txt_line", 4, 30}}),
 		      "mc_reward", POP_UP_LEFT, POP_UP_TOP);
-		for (const auto& f : {std::make_pair("show_unlocked", true), std::make_pair("hide_unlocked", false)})
-		{
-			A a;
-			show(a, "mc_reward", f.second);
-			code.defineFunction(f.first, {}, a);
-		}
+		A showReward;
+		writeAtOnce(showReward, "mc_reward", "rewardTitle", "rewardInfo");
+		show(showReward, "mc_reward", true);
+		code.defineFunction("show_unlocked", {}, showReward);
+		A hideReward;
+		show(hideReward, "mc_reward", false);
+		code.defineFunction("hide_unlocked", {}, hideReward);
 		place(clip({{popUpBacking(width, POP_UP_HEIGHT), nullptr, 0, 0},
-		            {field("trophy_title", text, 22, 16, 2, false, 255, 220, 60), nullptr, 4, 4},
-		            {field("trophy_name", text, 20, 14, 2), nullptr, 4, 30}}),
+		            {field("trophy_title", text, 22, 16, 2, false, 255, 220, 60), "txt_heading", 4, 4},
+		            {field("trophy_name", text, 20, 14, 2), "txt_line", 4, 30}}),
 		      "mc_trophy", POP_UP_LEFT, POP_UP_TOP);
 		A showTrophy;
 		setRootFromParameter(showTrophy, "trophy_title", "heading");
 		setRootFromParameter(showTrophy, "trophy_name", "name");
+		writeAtOnce(showTrophy, "mc_trophy", "trophy_title", "trophy_name");
 		show(showTrophy, "mc_trophy", true);
 		code.defineFunction("show_trophy", {"heading", "name", "number"}, showTrophy);
 		A hideTrophy;
