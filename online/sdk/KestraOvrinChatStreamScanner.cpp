@@ -13,6 +13,9 @@ const std::string kCdataOpening = "[CDATA[";
 const std::string kCommentOpening = "--";
 //! The XML declaration's name: the parser takes a declaration anywhere as the start of a new document.
 const char kDeclarationName[] = "xml";
+//! The stream element's own name: an element of that name, whatever its prefix, makes the parser hand on the
+//! stanza open so far and start the stream afresh when that stanza's namespace is the stream's.
+const std::string kStreamName = "stream";
 
 bool isSpace(char c)
 {
@@ -33,7 +36,7 @@ OvrinChatStreamScanner::EStep OvrinChatStreamScanner::Scan(char c)
 		++m_stanzaBytes;
 	m_stanzaEnded = false;
 	scanByte(c);
-	if (m_depth > kMaxDepth || m_stanzaBytes > kMaxStanzaBytes)
+	if (m_streamRestarted || m_depth > kMaxDepth || m_stanzaBytes > kMaxStanzaBytes)
 		return STEP_OVER_LIMIT;
 	return m_stanzaEnded ? STEP_STANZA_END : STEP_WITHIN_LIMITS;
 }
@@ -70,8 +73,8 @@ void OvrinChatStreamScanner::scanByte(char c)
 			m_state = ATTRIBUTES;
 		else if (c == '/' || c == '>')
 			scanAttributes(c);
-		else if (m_tagName.size() < sizeof kStreamTag)
-			m_tagName += c;
+		else
+			addToTagName(c);
 		break;
 	case ATTRIBUTES:
 		scanAttributes(c);
@@ -133,9 +136,21 @@ void OvrinChatStreamScanner::startTag(char c)
 	m_empty = false;
 	m_question = false;
 	m_tagName.clear();
+	m_localName.clear();
 	if (!m_instruction)
-		m_tagName += c;
+		addToTagName(c);
 	m_state = TAG_NAME;
+}
+
+void OvrinChatStreamScanner::addToTagName(char c)
+{
+	if (m_tagName.size() < sizeof kStreamTag)
+		m_tagName += c;
+	// What follows the name's last ':', as far as it may still be the stream element's own name.
+	if (c == ':')
+		m_localName.clear();
+	else if (m_localName.size() <= kStreamName.size())
+		m_localName += c;
 }
 
 void OvrinChatStreamScanner::scanAttributes(char c)
@@ -179,6 +194,15 @@ void OvrinChatStreamScanner::scanMarkup(char c)
 void OvrinChatStreamScanner::endStartTag()
 {
 	m_state = TEXT;
+	// Whether the parser restarts the stream at an element named like the stream's turns on namespaces the
+	// scan does not follow; only the stream header between stanzas is certain, and any other such element
+	// ends the stream, before the parser could hand on stanzas the scan took for one.
+	// Intended: a stanza the parser ended at an element named "stream" was scanned as still open, so that every stanza after it was handed on in one piece, past the count a receive may hand on.
+	if (!m_instruction && m_localName == kStreamName && !(m_tagName == kStreamTag && m_depth <= 1))
+	{
+		m_streamRestarted = true;
+		return;
+	}
 	// "<x/>" and "<?x/>" are elements without content; "<?x?>" is an instruction, no element. A start tag
 	// the parser would refuse is taken as opening one, which can only count more.
 	if (m_empty)

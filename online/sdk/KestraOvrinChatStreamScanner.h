@@ -13,7 +13,8 @@ namespace kestra
 //! sections as text (between stanzas too, where the parser keeps their text, and any text after them, for
 //! the next stanza), comments and declarations as no element, processing instructions as tags that open
 //! nothing, an XML declaration as a new document that drops every element open, and an element outside any
-//! stream as a stanza. Where the parser would stop with an error the stream ends there, and the scan may read
+//! stream as a stanza. An element named like the stream's anywhere but as the header between stanzas, where
+//! the parser's reading turns on namespaces, is taken as over the limits. Where the parser would stop with an error the stream ends there, and the scan may read
 //! on as it likes.
 class OvrinChatStreamScanner
 {
@@ -58,6 +59,7 @@ private:
 
 	void scanByte(char c);
 	void startTag(char c);
+	void addToTagName(char c);
 	void scanAttributes(char c);
 	void scanMarkup(char c);
 	//! The '>' of a start tag or a processing instruction.
@@ -75,7 +77,9 @@ private:
 	char m_quote = 0;           // the quote that opened the value
 	int m_run = 0;              // ']' or '-' just before, towards the end of a CDATA section or a comment
 	bool m_carrying = false;    // text between stanzas is kept for the next one (after a CDATA section there)
-	std::string m_tagName;
+	std::string m_tagName;   // the name's first characters, as far as the names compared need
+	std::string m_localName; // the name after its last ':', as far as the stream's name needs
+	bool m_streamRestarted = false; // an element named like the stream's came where the scan cannot follow
 	std::string m_markup; // what followed "<!", while it may still open a CDATA section or a comment
 	int m_depth = 0;
 	size_t m_stanzaBytes = 0;

@@ -83,6 +83,22 @@ TEST(ChatGuard, HostileStreamsAreCutOffAtTheLimit)
 	}
 }
 
+// An element named like the stream's, whatever its prefix, makes the parser hand on the stanza open so far and
+// take what follows as stanzas when that stanza is in the stream's namespace; the guard cannot follow namespaces,
+// so anywhere but as the header between stanzas such an element ends the stream before the library sees it.
+TEST(ChatGuard, ElementsNamedLikeTheStreamElsewhereThanItsHeaderEndTheStream)
+{
+	const std::string stanzas = repeated("<e/>", 200);
+	for (const std::string& opening : {std::string("<stream:x><m:stream>"), std::string("<message><stream:stream>"),
+	                                   std::string("<m:stream>"), std::string("<message><a:b:stream/>")})
+	{
+		Guarded g;
+		g.Deliver(kHeader + opening + stanzas, kRead);
+		EXPECT_TRUE(g.guard.Tripped()) << opening;
+		EXPECT_EQ(g.library.handed, 0u) << opening << ": nothing of the read that holds it";
+	}
+}
+
 // What servers really send passes whole: the stream header again after authentication, a declaration between
 // stanzas, values quoting '>' and (inside '"') an apostrophe, spaces around '=' and before "/>", CDATA
 // sections holding markup, and a message as deep as the guard takes after all of them.
