@@ -234,12 +234,14 @@ void Scriptable::RecordState(const char** names, int* files, int& count, const A
 
 AutomatState* Scriptable::TestTransitions(AutomatState* state, int depth)
 {
+	if (depth == 0)
+	{
+		m_junctionsLeft = MAX_JUNCTIONS_PER_WALK;
+		m_junctionWalkTold = false;
+	}
 	if (depth > MAX_JUNCTION_DEPTH)
 	{
-		char line[160];
-		std::snprintf(line, sizeof(line), "Scriptable: junction walk deeper than %d at state '%s'; taken as failed",
-		              MAX_JUNCTION_DEPTH, state->GetName());
-		Logs::error(line);
+		tellFailedJunctionWalk("deeper than", MAX_JUNCTION_DEPTH, state);
 		return nullptr;
 	}
 	if (state->m_isDecisionState)
@@ -272,7 +274,27 @@ AutomatState* Scriptable::FollowTransition(AutomatState* target, int depth)
 {
 	if (!target->IsPassThrough())
 		return target;
+	// Intended: a walk tried every path through junctions of several transitions, so that a graph of a few dozen such junctions took exponential time and hung the game; past a bound on the junctions passed the rest of the walk fails.
+	if (m_junctionsLeft == 0)
+		return nullptr;
+	if (--m_junctionsLeft == 0)
+	{
+		tellFailedJunctionWalk("through more than", MAX_JUNCTIONS_PER_WALK, target);
+		return nullptr;
+	}
 	return TestTransitions(target, depth + 1);
+}
+
+void Scriptable::tellFailedJunctionWalk(const char* how, int limit, const AutomatState* state)
+{
+	// Once a walk: a walk that fails down many paths would say so on each.
+	if (m_junctionWalkTold)
+		return;
+	m_junctionWalkTold = true;
+	char line[160];
+	std::snprintf(line, sizeof(line), "Scriptable: junction walk %s %d at state '%s'; taken as failed", how, limit,
+	              state->GetName());
+	Logs::error(line);
 }
 
 void Scriptable::ResetEnterLeave()

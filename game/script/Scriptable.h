@@ -35,6 +35,8 @@ public:
 	static constexpr int STRING_SIZE = 128;
 	//! Junction and decision states followed in one transition walk; deeper means a cycle.
 	static constexpr int MAX_JUNCTION_DEPTH = 64;
+	//! Junction and decision states one transition walk passes through, down every path it tries.
+	static constexpr int MAX_JUNCTIONS_PER_WALK = 16 * MAX_JUNCTION_DEPTH;
 	//! Automaton steps in one update: every step either ends, starts or exits a graph, so more
 	//! than this means graphs that keep replacing each other.
 	static constexpr int MAX_STEPS_PER_UPDATE = 4 * MAX_STATE_NAMES;
@@ -161,6 +163,9 @@ public:
 	char m_strings[NUM_STRINGS][STRING_SIZE] = {};
 	int m_stateTime = 0;
 	int m_newStartup = -1;
+	//! The transition walk under way: how many more junctions it may pass through, and whether its failure was told.
+	int m_junctionsLeft = 0;
+	bool m_junctionWalkTold = false;
 	//! Local function index per global index; NO_FUNCTION where this object has none.
 	int m_globalFunctionIdx[MAX_GLOBAL_FUNCTIONS];
 
@@ -182,6 +187,7 @@ private:
 	bool EnterNextState(Automat* automat);
 	AutomatState* TestTransitions(AutomatState* state, int depth);
 	AutomatState* FollowTransition(AutomatState* target, int depth);
+	void tellFailedJunctionWalk(const char* how, int limit, const AutomatState* state);
 	void ResetEnterLeave();
 	bool ListContains(bool entered, const char* file, const char* state) const;
 	void RecordState(const char** names, int* files, int& count, const AutomatState* state);

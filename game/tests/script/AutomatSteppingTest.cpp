@@ -2,6 +2,8 @@
 #include "ScriptTestSupport.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -300,6 +302,41 @@ TEST_F(AutomatStepping, JunctionsFallBackAndCyclesEnd)
 	runner.LoadAutomat(id("Junctions.graphml"), false);
 	runner.Update(16);
 	EXPECT_EQ(currentState(runner), "Target");
+}
+
+// Twenty junctions, each with two ways to the next, make a million paths to a dead end: the walk gives up after a
+// bounded number of junctions, says so once, and the next transition of the state is still taken.
+TEST_F(AutomatStepping, AWalkThroughJunctionsOfManyPathsIsBounded)
+{
+	GraphWriter g("Paths");
+	const int entry = g.state("entry");
+	std::vector<int> junctions;
+	for (int j = 0; j < 20; ++j)
+		junctions.push_back(g.state(("j" + std::to_string(j)).c_str(), GraphWriter::JUNCTION));
+	const int target = g.state("Target");
+	const int unreached = g.state("Unreached");
+	g.instruction(entry, setRegister(5, 0));
+	g.transition(entry, junctions[0], GraphWriter::always());
+	g.transition(entry, target, GraphWriter::always());
+	// Each way counts itself in register 5 and holds.
+	const Code counted = Code().number(5).call("Inc", 1).number(1);
+	for (int j = 0; j + 1 < 20; ++j)
+		for (int way = 0; way < 2; ++way)
+			g.transition(junctions[j], junctions[j + 1], counted);
+	g.transition(junctions[19], unreached, never());
+	addGraph("Paths.graphml", g);
+	map();
+	Scriptable runner;
+	runner.LoadAutomat(id("Paths.graphml"), false);
+	testing::internal::CaptureStderr();
+	runner.Update(16);
+	const std::string log = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(currentState(runner), "Target");
+	EXPECT_GT(runner.m_registers[5].number, 0.0f);
+	EXPECT_LE(runner.m_registers[5].number, 2.0f * Scriptable::MAX_JUNCTIONS_PER_WALK) << "ways tried";
+	const size_t told = log.find("junction walk through more than");
+	ASSERT_NE(told, std::string::npos) << log;
+	EXPECT_EQ(log.find("junction walk", told + 1), std::string::npos) << "told once: " << log;
 }
 
 TEST_F(AutomatStepping, EnteredStatesAreSeenFromTheNextUpdate)
