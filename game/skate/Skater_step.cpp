@@ -30,12 +30,17 @@ const btScalar PENETRATION_RECOVERY = 0.2f;
 const btScalar TOUCHING_DISTANCE = 0.001f;
 const btScalar TOUCHING_PUSH = 0.1f;
 
-//! The closest convex hit that is not the skater's own ghost.
+//! A surface whose normal is this close to square with a sweep (or turned away from it) is one the box moves along
+//! or away from, not into.
+const btScalar ALONG_SURFACE = 1e-3f;
+
+//! The closest convex hit that is not the skater's own ghost and that the sweep moves into.
 class ClosestSweepNotMe : public btCollisionWorld::ClosestConvexResultCallback
 {
 public:
-	explicit ClosestSweepNotMe(btCollisionObject* me)
-		: btCollisionWorld::ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), m_me(me)
+	ClosestSweepNotMe(btCollisionObject* me, const btVector3& sweep)
+		: btCollisionWorld::ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), m_me(me),
+		  m_sweep(sweep.fuzzyZero() ? sweep : sweep.normalized())
 	{
 	}
 
@@ -43,11 +48,19 @@ public:
 	{
 		if (result.m_hitCollisionObject == m_me)
 			return 1.0f;
+		// Intended: a surface the box already touches is reported at once whatever the sweep's way, so a skater
+		// standing against a wall could neither slide along it nor leave it; only a surface the box moves into stops it.
+		const btVector3 normal = normalInWorldSpace
+		                             ? result.m_hitNormalLocal
+		                             : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+		if (normal.dot(m_sweep) > -ALONG_SURFACE)
+			return 1.0f;
 		return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
 	}
 
 private:
 	btCollisionObject* m_me;
+	btVector3 m_sweep;
 };
 
 bool isQuarterPipe(int kind)
@@ -265,7 +278,7 @@ void Skater::sweepTowardsTarget(btCollisionWorld* world, const btVector3& dir)
 	{
 		from.setOrigin(m_currentPosition);
 		to.setOrigin(m_targetPosition);
-		ClosestSweepNotMe callback(m_ghostObject);
+		ClosestSweepNotMe callback(m_ghostObject, m_targetPosition - m_currentPosition);
 		callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
 		callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
 		const btScalar margin = m_convexShape->getMargin();

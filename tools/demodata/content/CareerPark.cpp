@@ -275,6 +275,11 @@ void transferRamps(Places& pipe)
 	addQuarterPipe(pipe, TRANSFER_PIPE);
 	pipe.solid.push_back({"transferdeck", "P=17",
 	                      TRANSFER_PIPE.between(TRANSFER_PIPE.lip(), 1000, 0, TRANSFER_PIPE.lipZ()), RAMP});
+	// Its two ends are walled at its vert, in line with the walls along the sun deck's platform.
+	for (const float x : {TRANSFER_WEST, TRANSFER_EAST - RIM_WIDTH})
+		pipe.solid.push_back(rimWall("transferend" + std::to_string(int(x)),
+		                             {{x, TRANSFER_PIPE.lip() - RIM_BEFORE_LIP, 0},
+		                              {x + RIM_WIDTH, 1000, TRANSFER_LIP_Z + RIM_ABOVE_LIP}}));
 	pipe.information.push_back({"transfer1", "zone=transfer1\ntransfer=1",
 	                            {{TRANSFER_WEST, TRANSFER_FOOT, 0}, {TRANSFER_SPLIT, 1000, 2000}}, ZONE});
 	pipe.information.push_back({"transfer2", "zone=transfer2\ntransfer=2",
@@ -315,26 +320,26 @@ void megaRamp(Places& pipe)
 	pipe.information.push_back(spline("megaramp-spline", "GRIND\nchallengeid=40", {{3400, 500, 300}, {3580, 500, 300}}));
 }
 
-//! How far a deck runs on behind a quarter pipe's lip, and beside it: a skater leaving the vert with the stick
-//! held up flies on over the lip (the faster, the further: some 1,500 at speed class 3, partly sideways) and comes
-//! down on it, not off the park. A low wall rims the deck, so that a skater riding on stops at its edge.
-const float DECK_BEHIND_LIP = 1800, DECK_WALL = 40, DECK_WALL_HIGH = 60;
+//! How far a deck runs on behind a quarter pipe's lip: a skater leaving the vert with the stick held up flies on over
+//! the lip (the faster, the further: some 700 at speed class 3) and comes down on it, short of its far side, where
+//! a low rim stops a skater riding on.
+const float DECK_BEHIND_LIP = 1800, FAR_RIM_HIGH = 60;
 
-//! The deck `top` (a level box whose top is the lip's height), and the wall along its three open sides: all but
-//! the side facing -x (`openTowardsX`) or -y.
+//! The deck `top` (a level box whose top is the lip's height) and the rim along its three open sides (all but the
+//! side facing -x, `openTowardsX`, or -y): low on its far side, high on the two that run on from the pipe's ends.
 void addDeck(Places& area, const std::string& name, const Box& top, bool openTowardsX, Color colour)
 {
 	area.solid.push_back({name, "P=17", top, colour});
-	const float z0 = top.max.z, z1 = top.max.z + DECK_WALL_HIGH;
-	const Box far = openTowardsX ? Box{{top.max.x, top.min.y, z0}, {top.max.x + DECK_WALL, top.max.y, z1}}
-	                             : Box{{top.min.x, top.max.y, z0}, {top.max.x, top.max.y + DECK_WALL, z1}};
-	const Box sideA = openTowardsX ? Box{{top.min.x, top.min.y - DECK_WALL, z0}, {top.max.x, top.min.y, z1}}
-	                               : Box{{top.min.x - DECK_WALL, top.min.y, z0}, {top.min.x, top.max.y, z1}};
-	const Box sideB = openTowardsX ? Box{{top.min.x, top.max.y, z0}, {top.max.x, top.max.y + DECK_WALL, z1}}
-	                               : Box{{top.max.x, top.min.y, z0}, {top.max.x + DECK_WALL, top.max.y, z1}};
-	area.solid.push_back({name + "wall", "P=20", far, palette::CONCRETE});
-	area.solid.push_back({name + "wallside1", "P=20", sideA, palette::CONCRETE});
-	area.solid.push_back({name + "wallside2", "P=20", sideB, palette::CONCRETE});
+	const float z0 = top.min.z, low = top.max.z + FAR_RIM_HIGH, high = top.max.z + RIM_ABOVE_LIP, w = RIM_WIDTH;
+	const Box far = openTowardsX ? Box{{top.max.x, top.min.y, z0}, {top.max.x + w, top.max.y, low}}
+	                             : Box{{top.min.x, top.max.y, z0}, {top.max.x, top.max.y + w, low}};
+	const Box sideA = openTowardsX ? Box{{top.min.x, top.min.y - w, z0}, {top.max.x + w, top.min.y, high}}
+	                               : Box{{top.min.x - w, top.min.y, z0}, {top.min.x, top.max.y + w, high}};
+	const Box sideB = openTowardsX ? Box{{top.min.x, top.max.y, z0}, {top.max.x + w, top.max.y + w, high}}
+	                               : Box{{top.max.x, top.min.y, z0}, {top.max.x + w, top.max.y + w, high}};
+	area.solid.push_back(rimWall(name + "wall", far));
+	area.solid.push_back(rimWall(name + "wallside1", sideA));
+	area.solid.push_back(rimWall(name + "wallside2", sideB));
 }
 
 //! The pipe's east end: a quarter pipe rising east across the whole area, its lip level with a deck that runs
@@ -347,6 +352,10 @@ void eastQuarterPipe(Places& pipe)
 	addQuarterPipe(pipe, EAST_PIPE);
 	const float x = EAST_PIPE.lip(), z = EAST_PIPE.lipZ();
 	addDeck(pipe, "eastdeck", EAST_PIPE.between(x, x + DECK_BEHIND_LIP, 0, z), true, RAMP);
+	// The walls of the deck's sides run on along the pipe's two ends at its vert.
+	for (const float y : {EAST_PIPE.from - RIM_WIDTH, EAST_PIPE.to})
+		pipe.solid.push_back(rimWall("eastpipeend" + std::to_string(int(y)),
+		                             {{x - RIM_BEFORE_LIP, y, EAST_PIPE.floor}, {x, y + RIM_WIDTH, z + RIM_ABOVE_LIP}}));
 	pipe.drawn.push_back({"eastcoping", "", {{x - 6, EAST_PIPE.from, z - 6}, {x + 6, EAST_PIPE.to, z + 3}}, METAL});
 	pipe.information.push_back(spline("eastcoping-spline", "LIP", {{x, EAST_PIPE.from, z}, {x, EAST_PIPE.to, z}}));
 }
@@ -442,14 +451,19 @@ std::vector<uint8_t> pipeGameplayMap()
 //! The lip king's quarter pipe (challenge 28), against the bowl's north wall: its lip level with the wall's top,
 //! where a metal coping carries the lip spline. A skater riding straight up it with B held stalls on the coping
 //! as it arrives there from the vert; one leaving the vert with the stick held up comes down on the deck behind
-//! the wall, level with its top.
+//! the wall, level with its top, as wide as the bowl. The walls of the deck's sides run on south along the bowl's
+//! sides as far as the pipe's vert: a flight from its vert along the bowl's north wall comes back down into the bowl.
 const QuarterPipe BOWL_PIPE{"bowlpipe", -400, 400, 3720, 180, BOWL_FLOOR, POOL};
+const float BOWL_HALF_WIDTH = 1000, BOWL_NORTH = 4000;
 void lipCoping(Places& bowl)
 {
 	addQuarterPipe(bowl, BOWL_PIPE);
 	const float y = BOWL_PIPE.lip(), z = BOWL_PIPE.lipZ();
-	const float wallNorth = 4000;
-	addDeck(bowl, "bowldeck", {{-DECK_BEHIND_LIP, wallNorth, z - 20}, {DECK_BEHIND_LIP, y + DECK_BEHIND_LIP, z}}, false, STONE);
+	addDeck(bowl, "bowldeck", {{-BOWL_HALF_WIDTH, BOWL_NORTH, z - 20}, {BOWL_HALF_WIDTH, y + DECK_BEHIND_LIP, z}}, false,
+	        STONE);
+	for (const float x : {-BOWL_HALF_WIDTH - RIM_WIDTH, BOWL_HALF_WIDTH})
+		bowl.solid.push_back(rimWall("bowlside" + std::to_string(int(x)),
+		                             {{x, y - RIM_BEFORE_LIP, BOWL_FLOOR - 20}, {x + RIM_WIDTH, BOWL_NORTH, z + RIM_ABOVE_LIP}}));
 	bowl.drawn.push_back({"bowlcoping", "", {{BOWL_PIPE.from, y - 6, z - 6}, {BOWL_PIPE.to, y + 6, z + 3}}, METAL});
 	bowl.information.push_back(spline("bowlcoping-spline", "LIP\nchallengeid=28", {{BOWL_PIPE.from, y, z}, {BOWL_PIPE.to, y, z}}));
 }
@@ -534,6 +548,11 @@ std::vector<fixtures::ObjectMapWriter::Pose> challengeStartPoints(int32_t prsTyp
 		points.push_back(pose);
 	}
 	return points;
+}
+
+fixtures::level::Piece rimWall(const std::string& name, const fixtures::bdae::Box& box)
+{
+	return {name, "P=20", box, palette::CONCRETE};
 }
 
 fixtures::level::Piece skySun()
