@@ -48,8 +48,7 @@ public:
 	{
 		if (result.m_hitCollisionObject == m_me)
 			return 1.0f;
-		// Intended: a surface the box already touches is reported at once whatever the sweep's way, so a skater
-		// standing against a wall could neither slide along it nor leave it; only a surface the box moves into stops it.
+		// A surface the box rests against is reported at once whatever the sweep's way.
 		const btVector3 normal = normalInWorldSpace
 		                             ? result.m_hitNormalLocal
 		                             : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
@@ -301,6 +300,10 @@ void Skater::sweepTowardsTarget(btCollisionWorld* world, const btVector3& dir)
 		m_touchingNormal = callback.m_hitNormalWorld;
 		if ((m_currentPosition - callback.m_hitPointWorld).length() > m_addedMargin)
 			m_currentPosition.setInterpolate3(m_currentPosition, m_targetPosition, callback.m_closestHitFraction);
+		// Intended: the box was left resting on what it met, and a surface it rested on stopped it whichever way it then
+		// moved (the sweep now passes those it does not move into), so a skater against a wall could neither slide along
+		// it, nor round its end, nor leave it; the box stands off by the added margin.
+		m_currentPosition += callback.m_hitNormalWorld * m_addedMargin;
 		updateTargetPositionBasedOnCollision(callback.m_hitNormalWorld, 0.0f, 1.0f);
 		const btVector3 remaining = m_targetPosition - m_currentPosition;
 		if (remaining.length() <= SIMD_EPSILON || remaining.normalized().dot(dir) <= 0.0f)

@@ -264,6 +264,26 @@ TEST_F(SkaterPhysics, AgainstAWallTheSkaterSlidesAlongItAndLeavesItTurnedAway)
 	}
 }
 
+// Sliding along a wall up to its end, the skater rides on past the end, round its corner.
+TEST_F(SkaterPhysics, SlidingAlongAWallTheSkaterRidesOnPastItsEnd)
+{
+	level.AddFloor();
+	// The wall's near face at y = 200, its east end at x = 150.
+	const float end = 150.0f;
+	level.AddMeshBox(btVector3(end - 600.0f, 300, 100), btVector3(600, 100, 100), {colObjectProperty::WOOD});
+	auto skater = level.Spawn(btVector3(0, 0, 0), 10.0f);
+	level.Ride(*skater, 600.0f);
+	float farthestAlong = 0.0f;
+	for (int step = 0; step < 60; ++step)
+	{
+		level.Step(*skater, 1.0f / 30.0f);
+		farthestAlong = std::max(farthestAlong, skater->GetWorldTransform().getOrigin().x());
+	}
+	const btVector3 at = skater->GetWorldTransform().getOrigin();
+	EXPECT_GT(farthestAlong, end + 18.0f) << "past the wall's end";
+	EXPECT_GT(at.y(), 300.0f) << "and on beyond the wall's face, at (" << at.x() << ", " << at.y() << ")";
+}
+
 TEST_F(SkaterPhysics, DroppingInPassesThroughWalls)
 {
 	level.AddBox(btVector3(0, 300, 200), btVector3(500, 100, 200));
