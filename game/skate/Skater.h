@@ -749,8 +749,6 @@ private:
 		bool isWall = false, rail = false, rideable = false, box = false;
 	};
 	WallContact findWallContact();
-	//! In the air and held by the ground snap on a wall's top.
-	bool downOnAWallsTop() const;
 	void railLandingOrBail(btCollisionWorld* world, bool rail);
 	void firstWallContact(btCollisionWorld* world, const WallContact& wall, const btVector3& c, float a, bool turnRight,
 		bool startsWallRide, const btVector3& moving, bool vertToRamp);

@@ -292,14 +292,6 @@ Skater::WallContact Skater::findWallContact()
 		wall.rail = wall.rail || kind == colObjectProperty::RAIL;
 		wall.isWall = wall.box = true;
 	}
-	else if (wall.touch.isZero() && downOnAWallsTop())
-	{
-		// Intended: the ground snap holds a skater come down on a wall's top off the wall's box, so that landing was
-		// never a contact: the skater flew on along the top, off its far side; it is the contact of the wall's top.
-		wall.touch = m_rayNormal[RayInfo::Down];
-		wall.isWall = wall.box = true;
-		m_collidedObject = const_cast<btCollisionObject*>(m_objectColliding[RayInfo::Down]);
-	}
 	else
 	{
 		m_collidedObject = nullptr;
@@ -307,11 +299,6 @@ Skater::WallContact Skater::findWallContact()
 	return wall;
 }
 
-bool Skater::downOnAWallsTop() const
-{
-	return !OnGround() && m_jumpTime <= 0.0f && !m_isOnSpline && m_rayLambda[RayInfo::Down] < m_groundCollisionLimit
-	    && GroundKinds::Of(RayRecord(RayInfo::Down)) == colObjectProperty::WALL;
-}
 
 void Skater::railLandingOrBail(btCollisionWorld* world, bool rail)
 {

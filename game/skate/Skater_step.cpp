@@ -4,6 +4,7 @@
 
 #include "camera/ChaseCamera.h"
 #include "replay/ReplayManager.h"
+#include "skate/GroundKinds.h"
 #include "skate/SkaterServices.h"
 #include "world/colObjectProperty.h"
 
@@ -328,7 +329,10 @@ void Skater::UpdateGroundCollision(btCollisionWorld*)
 		else
 			m_groundCollisionLimit = GROUND_LIMIT_RECORD;
 	}
-	if (m_rayLambda[RayInfo::Down] < m_groundCollisionLimit && m_jumpTime <= 0.0f && !m_isOnSpline)
+	// Intended: the snap stood the skater on whatever its Down ray met, a wall's face or top too, which is no ground: it
+	// hung on the face, or flew on along the top, held off the wall's box, and off the far side.
+	const bool onAWall = GroundKinds::Of(ground) == colObjectProperty::WALL;
+	if (m_rayLambda[RayInfo::Down] < m_groundCollisionLimit && m_jumpTime <= 0.0f && !m_isOnSpline && !onAWall)
 	{
 		btTransform pose = m_ghostObject->getWorldTransform();
 		const btVector3 hit = m_raySource[RayInfo::Down].lerp(m_rayTarget[RayInfo::Down], m_rayLambda[RayInfo::Down]);

@@ -221,7 +221,8 @@ void fountain(Places& street)
 //! A quarter pipe of the pool kind rising north (or east) across `from` to `to` (its west and east edges, or
 //! its south and north ones), from its foot on a floor at height `floor` up to its lip `radius` above that
 //! floor and `radius` further on: its curve six ramps each 15 degrees steeper than the one before (the top
-//! two steep enough to be vert), each on a stand, in `colour`.
+//! two steep enough to be vert), each on a stand, in `colour`. Its two ends are walled as high as its curve: the
+//! side of a ramp is steep enough to stand the skater on, and nobody should ride one.
 struct QuarterPipe
 {
 	const char* name;
@@ -231,14 +232,16 @@ struct QuarterPipe
 	float lip() const { return foot + radius; }
 	float lipZ() const { return floor + radius; }
 	//! The box between two distances along the rise, from z0 to z1.
-	Box between(float along0, float along1, float z0, float z1) const
+	Box between(float along0, float along1, float z0, float z1) const { return across(from, to, along0, along1, z0, z1); }
+	//! The box between two places across the pipe and two distances along its rise, from z0 to z1.
+	Box across(float c0, float c1, float along0, float along1, float z0, float z1) const
 	{
-		return risesEast ? Box{{along0, from, z0}, {along1, to, z1}} : Box{{from, along0, z0}, {to, along1, z1}};
+		return risesEast ? Box{{along0, c0, z0}, {along1, c1, z1}} : Box{{c0, along0, z0}, {c1, along1, z1}};
 	}
 };
 void addQuarterPipe(Places& area, const QuarterPipe& pipe)
 {
-	const int SEGMENTS = 6;
+	const int SEGMENTS = 6, FIRST_WALLED_SEGMENT = 2;
 	auto at = [&pipe](int k, float& along, float& z) {
 		const float a = 1.5707963f * static_cast<float>(k) / SEGMENTS;
 		along = pipe.foot + pipe.radius * std::sin(a);
@@ -261,6 +264,11 @@ void addQuarterPipe(Places& area, const QuarterPipe& pipe)
 			stand.openBelow = true;
 			area.solid.push_back(stand);
 		}
+		// Below the walled ends the curve rises too little for its sides to stand a skater on: it rolls over them.
+		if (k >= FIRST_WALLED_SEGMENT)
+			for (const float c : {pipe.from, pipe.to - RIM_WIDTH})
+				area.solid.push_back(rimWall(pipe.name + std::string("end") + std::to_string(int(c)) + "-" + n,
+				                             pipe.across(c, c + RIM_WIDTH, along0, along1, pipe.floor, z1)));
 	}
 }
 
@@ -468,6 +476,31 @@ void lipCoping(Places& bowl)
 	bowl.information.push_back(spline("bowlcoping-spline", "LIP\nchallengeid=28", {{BOWL_PIPE.from, y, z}, {BOWL_PIPE.to, y, z}}));
 }
 
+//! The level's bowl has sides of the pool kind, sheer from its floor to the street: a skater who met one stood on it
+//! and was held there, as on the vert of a pipe. They are walls, each under a thin rim of the pool kind that the
+//! skater rides over into the bowl and along the top.
+const float BOWL_RIM = 2;
+void wallTheBowlsSides(fixtures::level::Area& bowl)
+{
+	for (const std::string& map : {bowl.descriptor.physicalMap, bowl.descriptor.foregroundMap})
+	{
+		std::vector<Piece>& pieces = bowl.scenes[map];
+		std::vector<Piece> walled;
+		for (Piece& piece : pieces)
+		{
+			if (piece.name != "bowlwest" && piece.name != "bowleast" && piece.name != "bowlnorth" && piece.name != "bowlsouth")
+				continue;
+			Piece rim = piece;
+			rim.name += "rim";
+			rim.box.min.z = piece.box.max.z - BOWL_RIM;
+			piece.userText = "P=20";
+			piece.box.max.z = rim.box.min.z;
+			walled.push_back(rim);
+		}
+		pieces.insert(pieces.end(), walled.begin(), walled.end());
+	}
+}
+
 fixtures::level::Area* areaNamed(fixtures::level::Level& park, const char* name)
 {
 	for (fixtures::level::Area& area : park.areas)
@@ -528,6 +561,7 @@ void addCareerPlaces(fixtures::level::Level& park, DemoFolder& folder)
 	// The bowl is an area of its own too, its givers placed while the skater is in it.
 	bowlPlaces.information.push_back({"bowlarea", "area=bowl", {{-1000, 2000, BOWL_FLOOR - 40}, {1000, 4000, 800}}, ZONE});
 	bowl->descriptor.informationMap = "./park_bowl_info.bdae";
+	wallTheBowlsSides(*bowl);
 	place(*bowl, bowlPlaces);
 
 	Piece can{"can", "", {{-8, -8, 0}, {8, 8, 30}}, CAN};
