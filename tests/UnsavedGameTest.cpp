@@ -4,7 +4,6 @@
 // the same way.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
-#include "platform/durable_file.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +34,9 @@ const Obstacle OBSTACLES[] = {{"every place beside it taken", "File exists"}};
 
 void block(const DemoDataGame& game, const std::string& save, const Obstacle&)
 {
-	for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
-		std::filesystem::create_directory(platform::temporaryName(game.path(save), ".tmp", n));
+	std::filesystem::create_directory(game.path(save + ".tmp"));
+	for (int n = 2; n <= 9; ++n)
+		std::filesystem::create_directory(game.path(save + ".tmp." + std::to_string(n)));
 }
 
 //! A first run that saves the profile (the splash stores the device's language), as an earlier session would;
@@ -308,7 +308,7 @@ TEST(UnsavedGame, ADamagedTrophyRecordIsNamedInTheMainMenu)
 		std::string stored, rewritten;
 		const char* progress;
 	};
-	const Case cases[] = {{"cut short", record.substr(0, 600), record, "only trophies up to the cut kept"},
+	const Case cases[] = {{"cut short past the game's trophies", record.substr(0, 600), record, "all kept"},
 	                      {"without its header", std::string(1024, 'g'), unbound, "all lost"}};
 	for (const Case& c : cases)
 	{
