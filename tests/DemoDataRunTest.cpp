@@ -60,7 +60,7 @@ TEST(DemoDataRun, AGarbageProfileOfFullLengthIsReportedForWhatItIsNotForBeingCut
 	EXPECT_EQ(0, game.wait(60)) << game.log();
 	const std::string log = game.log();
 	EXPECT_NE(std::string::npos,
-	          log.find("The profile " + game.path("gameprofile.sav") + " is damaged (of another version: 500 of 500 bytes)"))
+	          log.find("The profile " + game.path("gameprofile.sav") + " is damaged (holding no profile's header: 500 of 500 bytes)"))
 	    << log;
 	EXPECT_EQ(std::string::npos, log.find("cut short")) << log;
 }

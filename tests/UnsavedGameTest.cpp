@@ -22,25 +22,21 @@ size_t occurrences(const std::string& text, const std::string& part)
 	return n;
 }
 
-//! How a save's place cannot be written. The game writes a save beside its name first ("<name>.tmp"): a
-//! folder there cannot be opened for writing even by the super-user, as a read-only folder's files cannot;
-//! a link there to /dev/full takes the bytes and fails for want of space, once.
+//! How a save's place cannot be written. The game writes a save beside its name first ("<name>.tmp", then
+//! "<name>.tmp.2" to "<name>.tmp.9" when a name is taken by what is not the game's own): folders at every one of
+//! those names cannot be written through, even by the super-user, as a read-only folder's files cannot.
 struct Obstacle
 {
 	const char* what;
-	bool fullDisk;
 	const char* reason; // as the system words it
 };
-const Obstacle OBSTACLES[] = {{"cannot be written", false, "Is a directory"},
-                              {"full disk", true, "No space left on device"}};
+const Obstacle OBSTACLES[] = {{"every place beside it taken", "File exists"}};
 
-void block(const DemoDataGame& game, const std::string& save, const Obstacle& obstacle)
+void block(const DemoDataGame& game, const std::string& save, const Obstacle&)
 {
-	const std::string temporary = game.path(save + ".tmp");
-	if (obstacle.fullDisk)
-		std::filesystem::create_symlink("/dev/full", temporary);
-	else
-		std::filesystem::create_directory(temporary);
+	std::filesystem::create_directory(game.path(save + ".tmp"));
+	for (int n = 2; n <= 9; ++n)
+		std::filesystem::create_directory(game.path(save + ".tmp." + std::to_string(n)));
 }
 
 //! A first run that saves the profile (the splash stores the device's language), as an earlier session would;
@@ -172,8 +168,9 @@ TEST(UnsavedGame, AReplayThatCannotBeSavedIsToldInThePauseMenu)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	// The recording is written beside the replay's name first; there, every write meets a full disk.
-	std::filesystem::create_symlink("/dev/full", game.path("replay.sav.part"));
+	// The finished recording is renamed over the replay's name: a folder there, with a file in it, cannot be
+	// replaced.
+	std::filesystem::create_directories(game.path("replay.sav/kept"));
 	const std::string script = std::string(TO_A_FREE_RIDE) +
 	                           "wait 30\n"
 	                           "tap 456 24          # pause\n"
@@ -193,9 +190,11 @@ TEST(UnsavedGame, AReplayThatCannotBeSavedIsToldInThePauseMenu)
 	// The alert's text is not counted here: the replay player's own white labels share its place.
 	EXPECT_GT(menuAlertPanel(game.path("told.png")), 2000) << "the alert is shown";
 	EXPECT_EQ(1u, occurrences(log, "ERROR: " + game.path("replay.sav") +
-	                                   " could not be saved: No space left on device; what it held before is kept\n"))
+	                                   " could not be saved: Is a directory; what it held before is kept\n"))
 	    << log;
-	EXPECT_FALSE(std::filesystem::exists(game.path("replay.sav")));
+	EXPECT_TRUE(std::filesystem::is_directory(game.path("replay.sav")));
+	EXPECT_EQ(std::filesystem::file_type::not_found, std::filesystem::symlink_status(game.path("replay.sav.part")).type())
+	    << "no recording is left beside it";
 }
 
 // The profile and the first character's record both cut in half, as a kill or a full disk could leave them: each is
@@ -309,7 +308,7 @@ TEST(UnsavedGame, ADamagedTrophyRecordIsNamedInTheMainMenu)
 		std::string stored, rewritten;
 		const char* progress;
 	};
-	const Case cases[] = {{"cut short", record.substr(0, 600), record, "only trophies up to the cut kept"},
+	const Case cases[] = {{"cut short past the game's trophies", record.substr(0, 600), record, "all kept"},
 	                      {"without its header", std::string(1024, 'g'), unbound, "all lost"}};
 	for (const Case& c : cases)
 	{
@@ -331,4 +330,34 @@ TEST(UnsavedGame, ADamagedTrophyRecordIsNamedInTheMainMenu)
 		    << c.what << log;
 		EXPECT_EQ(1u, occurrences(log, std::string("WARNING: trophy.sav's progress: ") + c.progress + "\n")) << c.what << log;
 	}
+}
+
+// Garbage in the profile's place (500 bytes no game writes) is no profile: the main menu's notice names it as all
+// lost, the log says its progress is not used, and the profile written anew holds none of the garbage's bytes as
+// progress (no trophy, no best result).
+TEST(UnsavedGame, AGarbageProfileIsToldAsLostInTheMainMenu)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	std::string garbage(500, '\0');
+	for (size_t i = 0; i < garbage.size(); ++i)
+		garbage[i] = char(0x80 + (i * 37) % 97);
+	std::ofstream(game.path("gameprofile.sav"), std::ios::binary) << garbage;
+	const std::string script = "wait 200\nshot " + game.path("menu.png") + "\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("menu.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	const std::string log = game.log();
+	ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("menu.png"))) << log;
+
+	EXPECT_GT(menuAlertPanel(game.path("menu.png")), 2000) << "the alert is shown";
+	EXPECT_GT(menuAlertInk(game.path("menu.png")), 200) << "with its text";
+	EXPECT_EQ(1u, occurrences(log, "WARNING: gameprofile.sav's progress: all lost\n")) << log;
+	EXPECT_EQ(1u, occurrences(log, "is damaged (holding no profile's header: 500 of 500 bytes): its progress is not used\n"))
+	    << log;
+	EXPECT_EQ(bytesOf(game.path("gameprofile.sav.damaged")), garbage);
+	const std::string saved = bytesOf(game.path("gameprofile.sav"));
+	ASSERT_EQ(500u, saved.size());
+	EXPECT_EQ(std::string(20 + 48, '\0'), saved.substr(416, 20 + 48)) << "no trophy nor gear of the garbage's";
+	EXPECT_EQ(std::string(184, '\0'), saved.substr(48, 184)) << "no best result of the garbage's";
 }

@@ -18,6 +18,8 @@
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
 #include "KestraStateHandler.h"
+#include "OvrinEdition.h"
+#include "OvrinFileTable.h"
 #include "StringManager.h"
 
 #include <gloox/client.h>
@@ -433,16 +435,14 @@ bool KestraState::SaveFileToLocal(const char* name, const char* data, int length
 		kestra::OV_DEBUG_OUT("[KestraState]SaveFile(), Error creating file %s \n", name ? name : "");
 		return false;
 	}
+	// Written as a save is (OvrinFileTable::Replace), never through a link nor half.
 	const std::string path = std::string("/") + name;
-	const int handle = kestra::OV_API_FILE_OPEN(path.c_str(), "wb");
-	if (!handle)
+	if (!OvrinEdition::Kestra().files.Replace(path.c_str(), data, size_t(length)))
 	{
 		kestra::OV_DEBUG_OUT("[KestraState]SaveFile(), Error creating file %s \n", name);
 		return false;
 	}
-	const size_t written = kestra::OV_API_FILE_WRITE(data, 1, size_t(length), handle);
-	kestra::OV_API_FILE_CLOSE(handle);
-	return written == size_t(length);
+	return true;
 }
 
 kestra::CGLImage* KestraState::LoadPicFromLocal(const char* id)

@@ -2,6 +2,7 @@
 // the user's playlist file.
 #include "audio/IMusicPanel.h"
 #include "audio/MusicPlayer.h"
+#include "platform/durable_file.h"
 #include "audio/SoundFolder.h"
 #include "fixtures/BigEndianRecordWriter.h"
 #include "support/Python.h"
@@ -282,12 +283,14 @@ TEST_F(Playlist, AFailedSaveLeavesTheSavedPlaylist)
 	app.write("masterplaylist.sav", std::string("5.kept\n"));
 	MusicPlayer player(nullptr);
 	player.AddTrack(6, "new");
-	std::filesystem::create_directory(app.path("masterplaylist.sav.part"));
+	for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
+		std::filesystem::create_directory(platform::temporaryName(app.path("masterplaylist.sav"), ".part", n));
 	testing::internal::CaptureStderr();
 	EXPECT_FALSE(player.Save());
 	testing::internal::GetCapturedStderr();
 	EXPECT_EQ("5.kept\n", app.read("masterplaylist.sav"));
-	std::filesystem::remove(app.path("masterplaylist.sav.part"));
+	for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
+		std::filesystem::remove(platform::temporaryName(app.path("masterplaylist.sav"), ".part", n));
 	EXPECT_TRUE(player.Save());
 	EXPECT_EQ("5.kept\n6.new\n", app.read("masterplaylist.sav"));
 }

@@ -1,5 +1,6 @@
 // The game file system: opening, sizing, closing and saves that never lose the old file.
 #include "io/FileSystemSDL.h"
+#include "platform/durable_file.h"
 
 #include "support/TempAppFolder.h"
 
@@ -76,7 +77,9 @@ TEST(FileSystemSDL, SaveThatCannotBeWrittenKeepsTheOldFile)
 {
 	TempAppFolder app;
 	app.write("replay.sav", "old replay");
-	std::filesystem::create_directory(app.path("replay.sav.tmp"));
+	// Every name the save could be written under beside it is taken by a folder, which is never written through.
+	for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
+		std::filesystem::create_directory(platform::temporaryName(app.path("replay.sav"), ".tmp", n));
 	FileSystemSDL fs;
 	EXPECT_EQ(fs.openSavefile("replay.sav"), nullptr);
 	EXPECT_EQ(app.read("replay.sav"), "old replay");
