@@ -14,8 +14,10 @@
 #include "display/character.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
+#include "fixtures/BdaeWriter.h"
 #include "fixtures/EquipmentFileWriter.h"
 #include "fixtures/ResourceMapWriter.h"
+#include "fixtures/SyntheticLevelWriter.h"
 #include "menus/LoadingMenu.h"
 #include "menus/SwfMenu.h"
 #include "platform/screen_turn.h"
@@ -799,6 +801,90 @@ TEST_F(MainMenuState, AChangedBoardWearsTheTexturesTheLibraryFilesNameNow)
 		EXPECT_EQ(worn.substr(worn.size() - std::min(worn.size(), onDisk[kind].size())), onDisk[kind]) << kind;
 		EXPECT_EQ(worn.find("stale_"), std::string::npos) << worn;
 	}
+}
+
+// The menu's board wears its equipment in place of the placeholder textures its model names; a board changed twice
+// wears the second choice only, the first found by its name and put back to the placeholder before.
+TEST_F(MainMenuState, ABoardChangedTwiceWearsTheSecondDeckOnly)
+{
+	// A board model of one deck (large, to be seen on the wheel) whose material names the deck's placeholder.
+	namespace bdae = fixtures::bdae;
+	bdae::Scene board;
+	bdae::Image image;
+	image.id = image.name = "image-deck";
+	image.path = "skateboard_viz_deck.tga";
+	board.images.push_back(image);
+	bdae::Effect effect;
+	effect.id = "effect-deck";
+	effect.samplers = {0};
+	effect.surfaces = {0};
+	effect.diffuse.isTexture = true;
+	effect.diffuse.textures = {bdae::TextureRef()};
+	board.effects.push_back(effect);
+	bdae::Material material;
+	material.id = "material-deck";
+	material.effectUrl = "#effect-deck";
+	board.materials.push_back(material);
+	const bdae::Box deckBox{{-30, -60, 8}, {30, 60, 14}};
+	board.geometries.push_back(fixtures::level::boxGeometry("deck-mesh", deckBox, {0, 0, 11}, true));
+	bdae::Node deck, root;
+	deck.id = deck.name = "skateboard";
+	deck.position = {0, 0, 11};
+	bdae::Instance instance = bdae::Instance::of(bdae::IT_GEOMETRY, "#deck-mesh");
+	instance.materials = {{"", "#material-deck", 0, 0, 0}};
+	deck.instances = {instance};
+	root.id = root.name = "root";
+	root.children = {deck};
+	board.visualScenes = {{"board", "board", {root}}};
+	board.sceneInstances = {bdae::Instance::of(bdae::IT_VISUAL_SCENE, "#board")};
+	app.write("GENERIC_SKATEBOARD.bdae", bdae::writeBdae(board));
+	carouselScenes = std::make_unique<carousel_test::CarouselScenes>(Driver, FileSystem, app.path(""));
+	GSMainMenu::s_createCarousel = WheelCarousel::Create;
+	GSMainMenu& m = loadedMenu();
+	ASSERT_TRUE(m.m_swfMenu->m_menuFX->InvokeASCallback("_root", "show_char", nullptr, 0));
+	m.OnFSCommand("load3D", "char_select");
+	m.update(nullptr);
+	m.update(nullptr);
+	ASSERT_EQ(m.CurrentCharacter(), 0);
+	// Tattoo Guy stands in front, his board across the middle of the wheel; its deck's top, seen from the camera,
+	// covers this strip of the landscape screen (his neighbours' boards begin right and left of it).
+	const auto deckPixels = [&](int r, int g, int b) {
+		clearTo(zaz::video::SColor(255, 0, 0, 0));
+		m.draw(nullptr);
+		frame();
+		std::vector<uint8_t> landscape(size_t(platform::landscapeWidth * platform::landscapeHeight * 4));
+		platform::turnFrameToLandscape(Frame, landscape.data());
+		int count = 0;
+		for (int y = 149; y <= 157; ++y)
+			for (int x = 215; x <= 265; ++x)
+			{
+				const uint8_t* p = &landscape[size_t((y * platform::landscapeWidth + x) * 4)];
+				count += near(zaz::test::Pixel{p[0], p[1], p[2]}, r, g, b, 12) ? 1 : 0;
+			}
+		return count;
+	};
+	// The demo decks' colours: Harbour, his own, blue; Sunrise orange; Comet purple.
+	const int harbour[3] = {40, 110, 200}, sunrise[3] = {240, 150, 40}, comet[3] = {150, 60, 190};
+	const auto shown = [&](const int (&colour)[3]) { return deckPixels(colour[0], colour[1], colour[2]); };
+	EXPECT_GT(shown(harbour), 100);
+	EXPECT_EQ(shown(sunrise), 0);
+
+	SkaterConfiguration& record = *m.m_skaterConfigs[0];
+	const auto choiceOf = [&](const std::string& texture) {
+		for (unsigned k = 0; k < catalogue->GetSkaterInventory(0)->GetItems(0).m_num; ++k)
+			if (catalogue->GetLibrary(0).Get(catalogue->GetMapId(0, 0, int(k)))->name == texture)
+				return int(k);
+		return -1;
+	};
+	record.m_gear.m_currentId[0] = choiceOf("deck_sunrise.tga");
+	m.ChangeSkateboard(0);
+	EXPECT_GT(shown(sunrise), 100);
+	EXPECT_EQ(shown(harbour), 0);
+	record.m_gear.m_currentId[0] = choiceOf("deck_comet.tga");
+	m.ChangeSkateboard(0);
+	EXPECT_GT(shown(comet), 100);
+	EXPECT_EQ(shown(sunrise), 0);
+	EXPECT_EQ(shown(harbour), 0);
 }
 
 TEST_F(MainMenuState, LeavingRemovesEveryEquipmentTextureAndLockedCharactersWearBlack)
