@@ -170,6 +170,9 @@ TEST(LoginHelpers, XmlContentStaysInsideItsBuffer)
 	EXPECT_STREQ(out, "Skate");
 	KestraStateLogin::getXMLContent(out, sizeof out, "<title a=\"1\">A much longer title</title>", "title");
 	EXPECT_STREQ(out, "A much ");
+	// Cut between characters: of four e acutes (8 bytes), the 7 bytes hold three.
+	KestraStateLogin::getXMLContent(out, sizeof out, "<title>\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9</title>", "title");
+	EXPECT_STREQ(out, "\xC3\xA9\xC3\xA9\xC3\xA9");
 	KestraStateLogin::getXMLContent(out, sizeof out, "<title>no end", "title");
 	EXPECT_STREQ(out, "");
 	KestraStateLogin::getXMLContent(out, sizeof out, "<link>x</link>", "");
