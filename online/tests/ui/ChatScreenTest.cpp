@@ -447,7 +447,6 @@ TEST_F(ChatScreenTest, APeersLongLinesAreKeptShortAndEachFrameReadsOnlyTheLinesS
 	// and drawn: the list shows some fifteen lines of fifty characters.
 	const unsigned long long read = font->GetCharactersRead() - before;
 	EXPECT_LE(read, sent * 4096ull + frames * 4000ull) << frames << " frames";
-	std::printf("read %llu in %d frames\n", read, frames);
 	EXPECT_EQ(room->GetScroll(), room->GetMaxScroll()) << "the newest line at the bottom";
 	shoot("chat-long-lines");
 	EXPECT_GT(pixelsNear(85, 72, 290, 196, Rgb{0x00, 0x6a, 0x0e}), 200) << "bob's lines in colour 3";
@@ -589,7 +588,7 @@ TEST_F(ChatScreenTest, LongInvitationReasonsAreKeptAsFarAsAPageShowsAndWrappedOn
 	ASSERT_TRUE(frameUntil([&] {
 		auto* popup = dynamic_cast<KestraStateChatInvitation*>(top());
 		return popup && popup->Count() == sent;
-	})) << (dynamic_cast<KestraStateChatInvitation*>(top()) ? dynamic_cast<KestraStateChatInvitation*>(top())->Count() : -1) << chat->Log() << bob->observer.All();
+	}));
 	auto* popup = static_cast<KestraStateChatInvitation*>(top());
 	EXPECT_EQ(std::string(popup->Shown()->reason.c_str()), reason.substr(0, 65535));
 

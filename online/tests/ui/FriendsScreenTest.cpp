@@ -178,6 +178,30 @@ TEST_F(FriendsScreen, TheGameAFriendPlaysWrapsNarrowerOnTheFriendsPage)
 	EXPECT_LE(detail.second, 80);
 }
 
+// A friend list of a megabyte, its first friend playing a game whose name is a megabyte: that entry holds no more
+// than a friend does and is not kept; the other friend shows, and each frame reads only the rows' texts.
+TEST_F(FriendsScreen, AListOfAMegabyteShowsItsRowsAndEachFrameReadsOnlyThem)
+{
+	std::string game;
+	while (game.size() < 1024 * 1024)
+		game += "Skate City ";
+	Start({}, 2, game);
+	KestraStateFriends screen(&host, nullptr);
+	screen.Paint();
+	const unsigned long long before = host.CharactersRead();
+	const int frames = 20;
+	for (int i = 0; i < frames; ++i)
+	{
+		host.graphics.regions.clear();
+		screen.Paint();
+	}
+	// Two rows of a name, a score and a state, and the screen's labels.
+	EXPECT_LE(host.CharactersRead() - before, frames * 2000ull);
+	const std::string shown = kestra_tests::Shown(host.graphics);
+	EXPECT_NE(shown.find("f1"), std::string::npos) << shown;
+	EXPECT_EQ(shown.find("Skate"), std::string::npos) << shown;
+}
+
 TEST_F(FriendsScreen, PickingWritesTheNameAndCloses)
 {
 	Start({}, 5);

@@ -475,3 +475,36 @@ TEST_F(MessageScreen, ABodyIsCutBetweenCharactersAfterItIsDecoded)
 }
 
 } // namespace
+
+namespace
+{
+
+// A header list of a megabyte: the entry whose title is a megabyte holds no more than a header does and is not
+// kept; the other shows, and each frame of the list reads only its rows' texts.
+TEST_F(MessageScreen, AListOfAMegabyteShowsItsRowsAndEachFrameReadsOnlyThem)
+{
+	std::string title;
+	while (title.size() < 1024 * 1024)
+		title += "Meet at the bowl ";
+	Start({{"normal", "f|75|r|s|x|2|y|5^2^" + title + "^carol^7^2010-05-06 13:04:09^0|6^2^UGFyayBhdCBzaXg=^bob^8^"
+	                  "2010-05-06 13:04:09^0"}});
+	KestraStateMessage screen(&host, nullptr);
+	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 2; }));
+	screen.Paint();
+	const unsigned long long before = host.CharactersRead();
+	const int frames = 20;
+	for (int i = 0; i < frames; ++i)
+	{
+		host.graphics.regions.clear();
+		screen.Paint();
+	}
+	// Two rows of a sender, a title and a date, and the screen's labels.
+	EXPECT_LE(host.CharactersRead() - before, frames * 2000ull);
+	const std::string shown = kestra_tests::Shown(host.graphics);
+	EXPECT_NE(shown.find("Parkatsix"), std::string::npos) << shown;
+	EXPECT_EQ(shown.find("Meet"), std::string::npos) << shown;
+}
+
+} // namespace
