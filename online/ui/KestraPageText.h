@@ -30,7 +30,6 @@ public:
 	//! is kept changed, which makes the next measure or draw wrap it again.
 	bool Set(const char* text);
 	bool Set(std::string_view text);
-	const std::string& Text() const { return m_text; }
 	const char* c_str() const { return m_text.c_str(); }
 	bool Empty() const { return m_text.empty(); }
 

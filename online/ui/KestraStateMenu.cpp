@@ -460,8 +460,8 @@ void KestraStateMenu::PaintMain()
 	{
 		// Intended: the service's title is wrapped when it changes, where it was wrapped again on every frame.
 		m_advertisingTitle.Set(host->GetAdvertising().title);
-		m_advertisingTitle.Draw(g, m_handler->GetFont(4), m_advertisingBox.w, m_advertisingBox.x + m_advertisingBox.w / 2,
-		                        m_advertisingBox.y + m_advertisingBox.h / 2, 3, 0);
+		const kestra::_TouchRect& box = m_advertisingBox;
+		m_advertisingTitle.Draw(g, m_handler->GetFont(4), box.w, box.x + box.w / 2, box.y + box.h / 2, 3, 0);
 	}
 	if (kestra::CKestraFont* font = m_handler->GetFont(0))
 	{

@@ -426,9 +426,7 @@ void KestraStateMessage::readMessage()
 	const int type = m_gl_message->getMsgType(m_gl_message->getCurrentMsgPosition());
 	keepBody(type == kUserMessage);
 	if (readsDirectly(type))
-	{
 		m_gl_userFriend->sendGetUserFriends(0, 0);
-	}
 	else
 	{
 		showBox(-1, m_gl_message->getMsgBody(), kInbox);

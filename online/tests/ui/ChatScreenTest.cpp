@@ -440,7 +440,8 @@ TEST_F(ChatScreenTest, APeersLongLinesAreKeptShortAndEachFrameReadsOnlyTheLinesS
 	{
 		if (line.talker == "bob")
 		{
-			ASSERT_EQ(lineText(line), said.substr(0, 4095)) << "kept up to the last whole character in 4 KiB";
+			EXPECT_EQ(lineText(line).size(), 4095u) << "kept up to the last whole character in 4 KiB";
+			EXPECT_TRUE(lineText(line) == said.substr(0, 4095));
 		}
 	}
 	// Each line wrapped once (fewer characters than bytes), then a screenful of lines a frame at most, measured
