@@ -15,6 +15,7 @@
 #include "KestraOvrinChat.h"
 #include "KestraOvrinLogin.h"
 #include "KestraOvrinMessage.h"
+#include "KestraOvrinPayload.h"
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
 #include "KestraStateHandler.h"
@@ -225,8 +226,9 @@ void KestraState::OnChatRoomInvitation(const char* room, const char* from, const
                                        const char* invitorName)
 {
 	const std::string roomDomain = m_gl_chat ? m_gl_chat->GetRoomDomain() : std::string();
-	const std::string name =
-	    KestraStateChatInvitation::ShownName(invitorName, from, roomDomain).substr(0, kShownNameLimit);
+	// Intended: the name is cut between characters, where a cut inside one showed a broken last character.
+	const std::string name = kestra::OvrinPayload::Bounded(
+	    KestraStateChatInvitation::ShownName(invitorName, from, roomDomain), kShownNameLimit);
 	kestra::OV_DEBUG_OUT("[KestraState] Receive Chat Room Invitation!\n");
 	kestra::OV_DEBUG_OUT("[KestraState] Room    : %s\n", room ? room : "");
 	kestra::OV_DEBUG_OUT("[KestraState] Invitor : %s\n", name.c_str());

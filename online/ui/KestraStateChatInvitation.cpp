@@ -12,6 +12,7 @@
 #include "KestraOvrinChat.h"
 #include "KestraOvrinChatRoom.h"
 #include "KestraOvrinLogin.h"
+#include "KestraOvrinPayload.h"
 #include "KestraOvrinUser.h"
 #include "KestraStateChat.h"
 #include "KestraStateHandler.h"
@@ -102,8 +103,10 @@ int KestraStateChatInvitation::PushInvitation(const char* room, const char* name
 {
 	if (m_top + 1 >= kMaxInvitations)
 		return 0;
-	m_invitations[++m_top].reset(
-	    new Invitation{room ? room : "", name ? name : "", reason ? reason : "", inviter ? inviter : ""});
+	Invitation* invitation = new Invitation{room ? room : "", name ? name : "", KestraPageText(), inviter ? inviter : ""};
+	// Intended: the reason is kept as far as a page shows it and wrapped once, where a peer's reason of hundreds of kilobytes was kept whole and wrapped again on every frame.
+	invitation->reason.Set(reason);
+	m_invitations[++m_top].reset(invitation);
 	// Intended: a newer invitation on top showed the previous inviter's picture; the picture shown belongs to the invitation shown.
 	m_avatar.reset();
 	m_avatarFetching = false;
@@ -229,8 +232,9 @@ void KestraStateChatInvitation::startGame()
 	const Invitation* shown = Shown();
 	char partner[kPartnerNameBytes] = {};
 	// The partner is the account that sent the invitation, not the name it chose to show.
+	// Intended: the account is cut between characters, where a cut inside one handed the game a broken name.
 	if (shown)
-		std::snprintf(partner, sizeof partner, "%s", inviterAccount(*shown).c_str());
+		kestra::OvrinPayload::CopyBounded(partner, sizeof partner, inviterAccount(*shown).c_str());
 	if (CKestra* host = CKestra::Instance())
 		host->AutoStartGame(2, partner);
 	m_handler->TerminateGame();
@@ -356,10 +360,6 @@ void KestraStateChatInvitation::Paint()
 		font->DrawString(g, kestra::GetString(40, -1), 170, 139, 36);
 	if (kestra::CKestraFont* font = m_handler->GetFont(12))
 		font->DrawString(g, shown->name.c_str(), 204, 139, 36, 165);
-	if (kestra::CKestraFont* font = m_handler->GetFont(6))
-	{
-		font->InitPage(shown->reason.c_str(), 254);
-		font->DrawPage(g, shown->reason.c_str(), 240, 177, 3, 0);
-	}
+	m_invitations[m_top]->reason.Draw(g, m_handler->GetFont(6), 254, 240, 177, 3, 0);
 	m_buttons->Repaint(m_handler);
 }

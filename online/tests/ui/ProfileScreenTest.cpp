@@ -135,6 +135,36 @@ TEST_F(ProfileScreen, TheEmailFlagNeedsAnEmailAndShowsItsState)
 	EXPECT_FALSE(screen.GetEmailFlag()) << "no flag without an e-mail";
 }
 
+// A user's information with an e-mail of a megabyte: the e-mail holds no more than its field and is not kept; the
+// page shows the name, and each frame reads only its fields and labels.
+TEST_F(ProfileScreen, AnInformationOfAMegabyteShowsItsFieldsAndEachFrameReadsOnlyThem)
+{
+	std::string email = "alice";
+	while (email.size() < 1024 * 1024)
+		email += ".skates";
+	email += "@example.invalid";
+	peer = std::make_unique<OvrinTestPeer>(
+	    std::vector<OvrinTestPeer::Answer>{{"normal", "f|81|r|s|un|1001|n|alice|e|" + email + "|ef|1|c|FR|a|d1001"}});
+	ASSERT_TRUE(peer->Running());
+	files.Configure(peer->Url());
+	owner = std::make_unique<KestraStateProfile>(&host);
+	KestraState::m_gl_user->sendGetUserInfo(nullptr);
+	ASSERT_TRUE(Pump(*owner, [] { return KestraState::m_gl_user->getUserName() != nullptr; }));
+	KestraStateProfile screen(&host);
+	screen.Paint();
+	const unsigned long long before = host.CharactersRead();
+	const int frames = 20;
+	for (int i = 0; i < frames; ++i)
+	{
+		host.graphics.regions.clear();
+		screen.Paint();
+	}
+	EXPECT_LE(host.CharactersRead() - before, frames * 2000ull);
+	const std::string shown = kestra_tests::Shown(host.graphics);
+	EXPECT_NE(shown.find("alice"), std::string::npos) << shown;
+	EXPECT_EQ(shown.find("skates"), std::string::npos) << shown;
+}
+
 TEST_F(ProfileScreen, NothingChangedSendsOnlyTheUserInfoAndCloses)
 {
 	Start({{"normal", kUser}});

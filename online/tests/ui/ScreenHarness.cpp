@@ -34,6 +34,14 @@ kestra::CKestraFont* PaintingHost::GetFont(int i)
 	return i >= 0 && i < kFonts ? m_fonts[size_t(i)].get() : nullptr;
 }
 
+unsigned long long PaintingHost::CharactersRead()
+{
+	unsigned long long read = 0;
+	for (const auto& font : m_fonts)
+		read += font->GetCharactersRead();
+	return read;
+}
+
 bool RecordingHost::PushKestraState(KestraState* screen)
 {
 	stack.push_back(screen);

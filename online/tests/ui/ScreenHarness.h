@@ -56,6 +56,8 @@ public:
 	kestra::CKestraGraphics* GetGraphics() override { return &graphics; }
 	kestra::CKestraASprite* GetASprite(int i) override { return i == 0 ? sprite.get() : nullptr; }
 	static int FontOf(const Region& glyph) { return glyph.w - 2; }
+	//! Characters all its fonts have read to measure, wrap or draw.
+	unsigned long long CharactersRead();
 
 	RecordingGraphics graphics;
 	FrameSprite sprite{320};
