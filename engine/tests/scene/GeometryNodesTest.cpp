@@ -476,9 +476,7 @@ TEST_F(GeometryNodes, SkyBoxFacesLieOnTheirPlanesAndFaceInwards)
 
 TEST_F(GeometryNodes, SkyBoxWithoutTexturesRegistersSixTimesAndDrawsNothing)
 {
-	// The counts belong to the process, not to one scene manager: an empty frame first takes in, and then
-	// clears, any registration an earlier test made outside a frame.
-	EXPECT_TRUE(drawFrame().empty());
+	clearFrameCounts(Driver, FileSystem);
 	scene::ISceneNode* box = Smgr->addSceneNode("skyBox");
 	ASSERT_NE(box, nullptr);
 	EXPECT_EQ(box->getMaterialCount(), 6u);
