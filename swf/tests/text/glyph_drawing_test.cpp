@@ -428,6 +428,7 @@ TEST(GlyphDrawing, MissingGlyphsAreBoxesAndUnderlinesSpanOneAdvance)
 // and never after. Runs in a freshly started copy of this program, whose count starts at 0.
 TEST(MissingGlyphDeathTest, TheFirstTenMissingGlyphsOfTheProcessAreReported)
 {
+	const std::string style = GTEST_FLAG_GET(death_test_style);
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	EXPECT_EXIT(
 		{
@@ -451,6 +452,7 @@ TEST(MissingGlyphDeathTest, TheFirstTenMissingGlyphsOfTheProcessAreReported)
 			std::exit(int(said));
 		},
 		testing::ExitedWithCode(10), "");
+	GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(GlyphDrawing, ARunOfAnUnknownFontIsSkippedWithALineAndLeavesThePenWhereItWas)
