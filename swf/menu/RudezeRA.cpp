@@ -66,8 +66,8 @@ swf::log_budget& layerLog()
 //! The share of the handle whose movie runs now (RudezeRA::LogScope), else the layer's.
 swf::log_budget* s_currentLog = nullptr;
 
-//! Errors reach standard error whatever the parse logging says, each text once per movie; other lines only
-//! with it on.
+//! Put in with parse logging on. Errors reach standard error whatever the parse logging says later, each text
+//! once per movie, and standard output with it; other lines only standard output, and only while it is on.
 void log_callback(bool is_error, const char* text)
 {
 	if (text == nullptr)
