@@ -14,7 +14,7 @@ void log_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void log_msg(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 //! True the first time the process asks with `key`, false ever after: a fault met at every frame (a missing
-//! font, a missing glyph) is reported once.
+//! font) is reported once.
 bool first_report(const char* key);
 
 //! The initial hook: it drops every text.

@@ -140,6 +140,43 @@ TEST_F(PlayerTextures, PixelsKeepTheirColoursAndPaddedRowsDoNotShear)
 	argb->unlock();
 }
 
+// A texture given to a bitmap brings its size, against which a bitmap fill places its texels.
+TEST_F(PlayerTextures, AGivenTextureSetsTheSizeTheFillsAreMappedBy)
+{
+	zaz::video::IImage* image = Driver->createImage(zaz::video::ECF_A8R8G8B8, zaz::core::dimension2d<zaz::s32>(2, 2));
+	image->setPixel(0, 0, zaz::video::SColor(255, 255, 0, 0));
+	image->setPixel(1, 0, zaz::video::SColor(255, 0, 255, 0));
+	image->setPixel(0, 1, zaz::video::SColor(255, 0, 0, 255));
+	image->setPixel(1, 1, zaz::video::SColor(255, 255, 255, 255));
+	zaz::video::ITexture* texture = Driver->addTexture("four texels", image);
+	image->drop();
+	ASSERT_NE(texture, nullptr);
+	texture->MinFilter = texture->MagFilter = zaz::video::ETFT_NEAREST;
+	texture->Flags |= zaz::video::ETF_MIN_FILTER_DIRTY | zaz::video::ETF_MAG_FILTER_DIRTY;
+
+	swf::smart_ptr<swf::bitmap_info> given(Handler->create_bitmap_info_empty());
+	ASSERT_EQ(given->get_width(), 0);
+	given->set_texture(texture);
+	EXPECT_EQ(given->get_width(), 2);
+	EXPECT_EQ(given->get_height(), 2);
+
+	// One texel to 20 movie pixels, texel (0, 0) at the movie pixel (100, 100).
+	swf::matrix texels;
+	texels.m_[0][0] = texels.m_[1][1] = 1.0f / 400.0f;
+	texels.m_[0][2] = texels.m_[1][2] = -2000.0f / 400.0f;
+	begin_movie();
+	Handler->fill_style_bitmap(0, given.get_ptr(), texels, swf::render_handler::WRAP_CLAMP);
+	const float c[8] = {2000, 2000, 2800, 2000, 2000, 2800, 2800, 2800};
+	Handler->draw_mesh_strip(c, 4);
+	end_movie();
+	expect_probes({{110, 110, 255, 0, 0, "texel (0, 0)"},
+	               {130, 110, 0, 255, 0, "texel (1, 0)"},
+	               {110, 130, 0, 0, 255, "texel (0, 1)"},
+	               {130, 130, 255, 255, 255, "texel (1, 1)"}});
+	given = nullptr;
+	Driver->removeTexture(texture);
+}
+
 TEST_F(PlayerTextures, AFilterSetBeforeTheTextureExistsIsAppliedWhenItIsMade)
 {
 	swf::image_rgba image(2, 2);

@@ -51,6 +51,8 @@ CParticleSystemSceneNode::CParticleSystemSceneNode(bool createDefaultEmitter, s3
 CParticleSystemSceneNode::~CParticleSystemSceneNode()
 {
 	setEmitter(nullptr);
+	if (EmitterNodeCopy)
+		EmitterNodeCopy->drop();
 	Buffer->drop();
 	removeAllAffectors();
 }
@@ -301,7 +303,7 @@ ISceneNode* CParticleSystemSceneNode::clone()
 	copy->ParticleSize = ParticleSize;
 	copy->LastEmitTime = LastEmitTime;
 	copy->ParticlesAreGlobal = ParticlesAreGlobal;
-	if (IParticleEmitter* emitter = cloneEmitter())
+	if (IParticleEmitter* emitter = cloneEmitter(copy->EmitterNodeCopy))
 	{
 		copy->setEmitter(emitter);
 		emitter->drop();
@@ -310,7 +312,8 @@ ISceneNode* CParticleSystemSceneNode::clone()
 }
 
 //! A new emitter of the kind and settings of the node's own, or null for none or a kind of the application's.
-IParticleEmitter* CParticleSystemSceneNode::cloneEmitter()
+//! An animated-mesh emitter's copy emits from a copy of its node, handed out in nodeCopy with its reference.
+IParticleEmitter* CParticleSystemSceneNode::cloneEmitter(IAnimatedMeshSceneNode*& nodeCopy)
 {
 	if (!Emitter)
 		return nullptr;
@@ -362,17 +365,16 @@ IParticleEmitter* CParticleSystemSceneNode::cloneEmitter()
 		if (auto* animated = dynamic_cast<CParticleAnimatedMeshSceneNodeEmitter*>(Emitter))
 		{
 			IAnimatedMeshSceneNode* node = animated->getAnimatedMeshSceneNode();
-			ISceneNode* nodeCopy = node ? node->clone() : nullptr;
-			IParticleEmitter* copy = createAnimatedMeshSceneNodeEmitter(
-			    dynamic_cast<IAnimatedMeshSceneNode*>(nodeCopy), animated->getUseNormalDirection(), e.getDirection(),
+			ISceneNode* cloned = node ? node->clone() : nullptr;
+			nodeCopy = dynamic_cast<IAnimatedMeshSceneNode*>(cloned);
+			if (cloned && !nodeCopy)
+				cloned->drop();
+			return createAnimatedMeshSceneNodeEmitter(
+			    nodeCopy, animated->getUseNormalDirection(), e.getDirection(),
 			    animated->getNormalDirectionModifier(), animated->getMBNumber(), animated->getEveryMeshVertex(),
 			    e.getMinParticlesPerSecond(), e.getMaxParticlesPerSecond(), e.getMinStartColor(),
 			    e.getMaxStartColor(), animated->getMinLifeTime(), animated->getMaxLifeTime(),
 			    animated->getMaxAngleDegrees());
-			// The new emitter holds its own reference on the node's copy, which so goes with the emitter.
-			if (nodeCopy)
-				nodeCopy->drop();
-			return copy;
 		}
 		return nullptr;
 	default:

@@ -1,5 +1,5 @@
 // The particle emitters: particles of every shape and mesh emitter against an independent python3 model of
-// the emission rules, the emission counts, shapes of no size, mesh emitters' limits and references, the
+// the emission rules, the emission counts, shapes of no size, mesh emitters' limits and what they hold, the
 // animated-mesh emitter's frame, and the point and box emitters' attributes.
 #include "../../io/FileTestSupport.h"
 #include "../../video/ImageTestSupport.h"
@@ -13,6 +13,7 @@
 #include "CParticlePointEmitter.h"
 #include "CParticleRingEmitter.h"
 #include "CParticleSphereEmitter.h"
+#include "CParticleSystemSceneNode.h"
 #include "SAnimatedMesh.h"
 #include "SMesh.h"
 #include "osRandomizer.h"
@@ -345,17 +346,72 @@ TEST(ParticleEmitters, NormalDirectionIsTheNormalOverTheModifierAndAZeroModifier
 	mesh->drop();
 }
 
-TEST(ParticleEmitters, MeshEmittersHoldTheirMeshAndNode)
+//! Animated nodes and particle systems that say when they are destroyed.
+class WatchedAnimatedNode : public scene::CAnimatedMeshSceneNode
+{
+public:
+	WatchedAnimatedNode(scene::IAnimatedMesh* mesh, bool& gone) : CAnimatedMeshSceneNode(mesh, -1), Gone(gone) {}
+	~WatchedAnimatedNode() override { Gone = true; }
+	bool& Gone;
+};
+
+class WatchedParticleSystem : public scene::CParticleSystemSceneNode
+{
+public:
+	explicit WatchedParticleSystem(bool& gone) : CParticleSystemSceneNode(false), Gone(gone) {}
+	~WatchedParticleSystem() override { Gone = true; }
+	bool& Gone;
+};
+
+// The mesh, the node and the node's mesh stay the caller's: each emits while the caller keeps them.
+TEST(ParticleEmitters, MeshEmittersTakeNoReferenceOnWhatTheyEmitFrom)
 {
 	scene::SMesh* mesh = twoBufferMesh();
-	scene::IParticleMeshEmitter* emitter =
-	    new scene::CParticleMeshEmitter(mesh, false, DIRECTION, 1, 0, false, 5, 5, LOW, HIGH, 100, 100, 0);
-	EXPECT_EQ(mesh->getReferenceCount(), 2);
+	scene::SAnimatedMesh* animated = new scene::SAnimatedMesh(mesh);
+	scene::CAnimatedMeshSceneNode* node = new scene::CAnimatedMeshSceneNode(animated, -1);
+	const s32 meshRefs = mesh->getReferenceCount(), animatedRefs = animated->getReferenceCount();
+	scene::IParticleEmitter* emitters[] = {
+	    new scene::CParticleMeshEmitter(mesh, false, DIRECTION, 1, 0, false, 5, 5, LOW, HIGH, 100, 100, 0),
+	    new scene::CParticleAnimatedMeshSceneNodeEmitter(node, false, DIRECTION, 1, 0, false, 5, 5, LOW, HIGH, 100,
+	                                                     100, 0)};
+	EXPECT_EQ(mesh->getReferenceCount(), meshRefs);
+	EXPECT_EQ(animated->getReferenceCount(), animatedRefs);
+	EXPECT_EQ(node->getReferenceCount(), 1);
+	for (scene::IParticleEmitter* emitter : emitters)
+	{
+		SParticle* p = nullptr;
+		ASSERT_EQ(emitter->emitt(2000, 1000, p), 5);
+		EXPECT_LE(p[0].pos.X, 1.0f) << "a vertex of buffer 0";
+		emitter->drop();
+	}
+	node->drop();
+	animated->drop();
 	mesh->drop();
+}
+
+// A particle system emitting from the animated node it is a child of: the node holds the system, the system
+// its emitter, and letting the node go frees all three.
+TEST(ParticleEmitters, ASystemEmittingFromItsOwnParentGoesWithIt)
+{
+	scene::SMesh* mesh = twoBufferMesh();
+	scene::SAnimatedMesh* animated = new scene::SAnimatedMesh(mesh);
+	mesh->drop();
+	bool nodeGone = false, systemGone = false;
+	WatchedAnimatedNode* node = new WatchedAnimatedNode(animated, nodeGone);
+	WatchedParticleSystem* system = new WatchedParticleSystem(systemGone);
+	node->addChild(system);
+	system->drop();
+	scene::IParticleEmitter* emitter =
+	    static_cast<scene::IParticleSystemSceneNode*>(system)->createAnimatedMeshSceneNodeEmitter(node, false);
+	system->setEmitter(emitter);
 	SParticle* p = nullptr;
-	EXPECT_EQ(emitter->emitt(2000, 1000, p), 5) << "the mesh lives on in the emitter";
-	EXPECT_EQ(p[0].pos.Y + p[1].pos.Y + p[2].pos.Y + p[3].pos.Y + p[4].pos.Y >= 0.0f, true);
+	EXPECT_GT(emitter->emitt(2000, 1000, p), 0);
+	node->drop();
+	EXPECT_TRUE(nodeGone);
+	EXPECT_TRUE(systemGone);
+	EXPECT_EQ(emitter->getReferenceCount(), 1) << "the system let its emitter go";
 	emitter->drop();
+	animated->drop();
 }
 
 //! An animated mesh of 31 frames that shows one mesh and records the frame and loop last asked for.
@@ -382,14 +438,13 @@ TEST(ParticleEmitters, AnimatedMeshEmitterStartsParticlesOnTheWholeFrameOfItsNod
 	node->setCurrentFrame(12.7f);
 	scene::CParticleAnimatedMeshSceneNodeEmitter* emitter = new scene::CParticleAnimatedMeshSceneNodeEmitter(
 	    node, false, DIRECTION, 1, 1, true, 5, 5, LOW, HIGH, 100, 100, 0);
-	node->drop();
-	animated->drop();
 	SParticle* p = nullptr;
 	ASSERT_EQ(emitter->emitt(1300, 300, p), 14) << "300 ms at 5 a second: twice each of the 7 vertices";
 	EXPECT_EQ(animated->Asked, (std::vector<s32>{12, 255, 0, 30}));
 	EXPECT_EQ(p[0].pos, core::vector3df(0, 0, 0)) << "every vertex of every buffer from buffer 0";
-	EXPECT_EQ(emitter->getAnimatedMeshSceneNode()->getReferenceCount(), 1) << "the emitter holds the node";
 	emitter->drop();
+	node->drop();
+	animated->drop();
 }
 
 TEST(ParticleEmitters, BoxEmitterAttributesRoundTripCentredAndRepaired)
