@@ -41,6 +41,7 @@ const int PART_COUNT = sizeof PARTS / sizeof PARTS[0];
 
 //! The texture the model's material names for a part. The run and the main menu load the same board model, and
 //! each dresses it by replacing the textures whose names contain its own name for the part: this one holds both.
+//! (The menu's placeholders themselves come with the main menu's pictures.)
 std::string modelTexture(const BoardPart& part)
 {
 	return std::string(part.defaultTexture) + "+" + part.menuPlaceholder;
