@@ -989,39 +989,60 @@ TEST_F(MainMenuState, TheDemoMenuDrawsItsTitleScreen)
 	EXPECT_GT(white, 20) << "the label \"Free ride\" is drawn";
 }
 
+// The character screen of the demo menu, its wheel on the scene files: the characters stand in their slots in their
+// own colours, drawn where the movie's clip stands among its drawings (over the panel behind them, under the arrows
+// in front of them), and nothing is drawn there once no carousel is current.
 TEST_F(MainMenuState, TheDemoCarouselsAreWheelsAndTheCharactersAreDrawnInTheirClip)
 {
+	carouselScenes = std::make_unique<carousel_test::CarouselScenes>(Driver, FileSystem, app.path(""));
 	GSMainMenu::s_createCarousel = WheelCarousel::Create;
 	GSMainMenu& m = loadedMenu();
 	for (IMainMenuCarousel* carousel : m.m_carousels)
 		EXPECT_NE(dynamic_cast<WheelCarousel*>(carousel), nullptr);
 	EXPECT_EQ(m.m_carousels[0]->GetElementCount(), 8u);
+	ASSERT_TRUE(m.m_swfMenu->m_menuFX->InvokeASCallback("_root", "show_char", nullptr, 0));
 	m.OnFSCommand("load3D", "char_select");
 	m.update(nullptr);
 	m.update(nullptr);
-	clearTo(zaz::video::SColor(255, 0, 0, 0));
-	m.draw(nullptr);
-	frame();
 	std::vector<uint8_t> landscape(size_t(platform::landscapeWidth * platform::landscapeHeight * 4));
-	platform::turnFrameToLandscape(Frame, landscape.data());
-	// Inside the carousel's clip (140..340 across, 50..210 down) some pixels are neither the clip's nor the
-	// background's: the figures on the wheel.
-	int figure = 0;
-	for (int y = 50; y < 210; y += 2)
-		for (int x = 140; x < 340; x += 2)
-		{
-			const uint8_t* p = &landscape[size_t((y * platform::landscapeWidth + x) * 4)];
-			const zaz::test::Pixel at{p[0], p[1], p[2]};
-			figure += !near(at, 60, 64, 90) && !near(at, 24, 28, 48) ? 1 : 0;
-		}
-	EXPECT_GT(figure, 50);
+	const auto draw = [&] {
+		clearTo(zaz::video::SColor(255, 0, 0, 0));
+		m.draw(nullptr);
+		frame();
+		platform::turnFrameToLandscape(Frame, landscape.data());
+	};
+	// The pixels of a colour in a rectangle of the landscape screen, its corners included.
+	const auto pixelsOf = [&](int x0, int y0, int x1, int y1, int r, int g, int b) {
+		int count = 0;
+		for (int y = y0; y <= y1; ++y)
+			for (int x = x0; x <= x1; ++x)
+			{
+				const uint8_t* p = &landscape[size_t((y * platform::landscapeWidth + x) * 4)];
+				count += near(zaz::test::Pixel{p[0], p[1], p[2]}, r, g, b) ? 1 : 0;
+			}
+		return count;
+	};
+	draw();
+	// Over the clip's grey panel, Tattoo Guy in front: his red shirt over his dark blue trousers; on his left Jenny,
+	// the last character, orange over blue; on his right Rock Girl's dark red trousers. Each figure is 10 to 14
+	// pixels wide, its shirt 36 rows high, its trousers 36 rows under it.
+	const auto tattooGuysShirt = [&] { return pixelsOf(235, 84, 244, 115, 200, 40, 40); };
+	EXPECT_GT(tattooGuysShirt(), 250);
+	EXPECT_GT(pixelsOf(237, 122, 242, 152, 50, 60, 110), 150) << "his trousers";
+	EXPECT_GT(pixelsOf(167, 84, 176, 115, 240, 120, 40), 250) << "Jenny's shirt, left of him";
+	EXPECT_GT(pixelsOf(170, 122, 175, 152, 40, 70, 140), 150) << "her trousers";
+	EXPECT_GT(pixelsOf(304, 122, 309, 152, 120, 20, 40), 150) << "Rock Girl's trousers, right of him";
+	// Emo, outside the panel on the right, shows his purple shirt above the right arrow; the arrow, drawn after
+	// the clip, hides his legs.
+	EXPECT_GT(pixelsOf(371, 85, 381, 107, 120, 40, 160), 150) << "Emo's shirt";
+	EXPECT_EQ(pixelsOf(365, 115, 395, 145, 20, 20, 20), 0) << "nothing of Emo over the arrow";
+	EXPECT_GT(pixelsOf(365, 115, 395, 145, 70, 110, 200), 300) << "the arrow";
+
+	// No carousel current: the clip draws nothing; the panel shows where Tattoo Guy stood.
 	m.OnFSCommand("load3D", "title");
-	clearTo(zaz::video::SColor(255, 0, 0, 0));
-	m.draw(nullptr);
-	frame();
-	platform::turnFrameToLandscape(Frame, landscape.data());
-	const uint8_t* p = &landscape[size_t((130 * platform::landscapeWidth + 240) * 4)];
-	EXPECT_TRUE(near(zaz::test::Pixel{p[0], p[1], p[2]}, 230, 120, 20)) << "the title screen draws no carousel over its buttons";
+	draw();
+	EXPECT_EQ(tattooGuysShirt(), 0);
+	EXPECT_EQ(pixelsOf(235, 84, 244, 152, 60, 64, 90), 10 * 69) << "the panel";
 }
 
 TEST_F(MainMenuState, InventoryRowsKeepTheTailOfALongerEarlierList)
