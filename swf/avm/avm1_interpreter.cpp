@@ -290,7 +290,12 @@ void avm1_interpreter::run()
 		pc = m_next_pc;
 	}
 	s_innermost = caller;
-	if (--s_run_depth == 0 && s_thrown.m_active)
+	const bool outermost = --s_run_depth == 0;
+	// Outside a frame advance the outermost run stands for the frame: the errors it repeated are told now,
+	// not in the count of some later frame.
+	if (outermost && s_frame_depth == 0)
+		repeated_error::end_frame();
+	if (outermost && s_thrown.m_active)
 	{
 		log_error("error: uncaught throw of '%s'; the running actions stopped\n", s_thrown.m_value.to_string());
 		s_thrown.m_active = false;
