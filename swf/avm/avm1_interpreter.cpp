@@ -879,8 +879,7 @@ void avm1_interpreter::settle_try_blocks()
 				block.m_state = try_block::IN_FINALLY;
 			return;
 		}
-		// Done, or left by a jump.
-		// Intended: a jump out of the blocks does not run the finally block.
+		// Done, or left by a jump; a jump out of the blocks does not run the finally block.
 		const bool finished = m_pc == block.m_finally_end;
 		const bool rethrow = finished && block.m_rethrow;
 		const bool returning = finished && block.m_returning;
