@@ -1,5 +1,5 @@
 // The player's bitmaps as engine textures: pixels converted at once, textures made on first use, native
-// texture files from the custom bitmap tag, filters.
+// texture files from the custom bitmap tag, textures given to a bitmap, filters.
 #include "render_test_support.h"
 
 #include "base/image.h"
@@ -175,6 +175,32 @@ TEST_F(PlayerTextures, AGivenTextureSetsTheSizeTheFillsAreMappedBy)
 	               {130, 130, 255, 255, 255, "texel (1, 1)"}});
 	given = nullptr;
 	Driver->removeTexture(texture);
+}
+
+// A bitmap that made its own texture and is then given another lets go of the given one as a reference it
+// took: the given texture stays in the driver's list for its maker, which can look it up and free it.
+TEST_F(PlayerTextures, AGivenTextureStaysInTheDriverWhenABitmapThatHadMadeItsOwnGoes)
+{
+	const zaz::u32 textures = Driver->getTextureCount();
+	zaz::video::IImage* image = Driver->createImage(zaz::video::ECF_A8R8G8B8, zaz::core::dimension2d<zaz::s32>(4, 2));
+	zaz::video::ITexture* given = Driver->addTexture("given by the host", image);
+	image->drop();
+	ASSERT_NE(given, nullptr);
+
+	swf::image_rgba pixels(2, 2);
+	swf::smart_ptr<swf::bitmap_info> bitmap(Handler->create_bitmap_info_rgba(&pixels));
+	bitmap->layout();
+	ASSERT_EQ(Driver->getTextureCount(), textures + 2) << "the bitmap made its own";
+	bitmap->set_texture(given);
+	EXPECT_EQ(Driver->getTextureCount(), textures + 1) << "its own went with it";
+	EXPECT_EQ(bitmap->get_width(), 4);
+	bitmap = nullptr;
+
+	EXPECT_EQ(Driver->getTextureCount(), textures + 1);
+	EXPECT_EQ(Driver->findTexture("given by the host"), given);
+	EXPECT_EQ(given->getReferenceCount(), 1) << "the driver's list holds it alone";
+	Driver->removeTexture(given);
+	EXPECT_EQ(Driver->getTextureCount(), textures);
 }
 
 TEST_F(PlayerTextures, AFilterSetBeforeTheTextureExistsIsAppliedWhenItIsMade)

@@ -293,6 +293,10 @@ IParticleSpinAffector* CParticleSystemSceneNode::createSpinAffector(u32 spinTime
 
 ISceneNode* CParticleSystemSceneNode::clone()
 {
+	// Intended: a system met again while its own copy is being made is left out of the copy of its emitter's node, as a system under the node it emits from otherwise copied that node, the node its children, and so on until the stack overflowed.
+	if (BeingCloned)
+		return nullptr;
+	BeingCloned = true;
 	core::vector3df euler;
 	Rotation.toEuler(euler);
 	CParticleSystemSceneNode* copy = new CParticleSystemSceneNode(false, ID, Position, euler, Scale);
@@ -308,6 +312,7 @@ ISceneNode* CParticleSystemSceneNode::clone()
 		copy->setEmitter(emitter);
 		emitter->drop();
 	}
+	BeingCloned = false;
 	return copy;
 }
 

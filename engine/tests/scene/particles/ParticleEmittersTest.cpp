@@ -1,10 +1,12 @@
 // The particle emitters: particles of every shape and mesh emitter against an independent python3 model of
 // the emission rules, the emission counts, shapes of no size, mesh emitters' limits and what they hold, the
-// animated-mesh emitter's frame, and the point and box emitters' attributes.
+// animated-mesh emitter's frame, copies of a system under the node it emits from, and the point and box
+// emitters' attributes.
 #include "../../io/FileTestSupport.h"
 #include "../../video/ImageTestSupport.h"
 #include "CAnimatedMeshSceneNode.h"
 #include "CAttributes.h"
+#include "CDummyTransformationSceneNode.h"
 #include "CMeshBuffer.h"
 #include "CParticleAnimatedMeshSceneNodeEmitter.h"
 #include "CParticleBoxEmitter.h"
@@ -412,6 +414,85 @@ TEST(ParticleEmitters, ASystemEmittingFromItsOwnParentGoesWithIt)
 	EXPECT_EQ(emitter->getReferenceCount(), 1) << "the system let its emitter go";
 	emitter->drop();
 	animated->drop();
+}
+
+//! The particle system in the subtree of node whose emitter is an animated-mesh emitter, or null.
+scene::CParticleSystemSceneNode* systemEmittingFromANode(scene::ISceneNode* node)
+{
+	auto* system = dynamic_cast<scene::CParticleSystemSceneNode*>(node);
+	if (system && system->getEmitter() && system->getEmitter()->getType() == scene::EPET_ANIMATED_MESH)
+		return system;
+	for (scene::ISceneNode* child : node->getChildren())
+		if (scene::CParticleSystemSceneNode* found = systemEmittingFromANode(child))
+			return found;
+	return nullptr;
+}
+
+// A system under the node it emits from, however deep, copied with the node or on its own: the copy ends,
+// and the copied system emits the node's vertices after the originals are gone.
+TEST(ParticleEmitters, CopiesOfASystemUnderTheNodeItEmitsFromEndAndEmitFromANodeTheyHold)
+{
+	enum EPlace { DIRECTLY, UNDER_A_GROUP, UNDER_ANOTHER_SYSTEM };
+	const core::vector3df STILL(0, 0, 0); // particles stay on the vertices they start from
+	struct SCase
+	{
+		const char* what;
+		EPlace place;
+		bool copyTheNode;
+	} cases[] = {
+	    {"a child, copied with its node", DIRECTLY, true},
+	    {"a child, copied on its own", DIRECTLY, false},
+	    {"a grandchild, copied with its node", UNDER_A_GROUP, true},
+	    {"a grandchild, copied on its own", UNDER_A_GROUP, false},
+	    {"a child of another system, copied with its node", UNDER_ANOTHER_SYSTEM, true},
+	    {"a child of another system, copied with that system", UNDER_ANOTHER_SYSTEM, false},
+	};
+	for (const SCase& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		scene::SMesh* mesh = twoBufferMesh();
+		scene::SAnimatedMesh* animated = new scene::SAnimatedMesh(mesh);
+		mesh->drop();
+		scene::CAnimatedMeshSceneNode* node = new scene::CAnimatedMeshSceneNode(animated, 3);
+		animated->drop();
+		scene::ISceneNode* holder = node;
+		if (c.place == UNDER_A_GROUP)
+			holder = new scene::CDummyTransformationSceneNode(4);
+		else if (c.place == UNDER_ANOTHER_SYSTEM)
+			holder = new scene::CParticleSystemSceneNode(true, 5);
+		if (holder != node)
+		{
+			node->addChild(holder);
+			holder->drop();
+		}
+		scene::CParticleSystemSceneNode* system = new scene::CParticleSystemSceneNode(false, 6);
+		holder->addChild(system);
+		system->drop();
+		scene::IParticleEmitter* emitter =
+		    system->createAnimatedMeshSceneNodeEmitter(node, false, STILL, 1, 0, true, 5, 5, LOW, HIGH, 1000, 1000, 0);
+		system->setEmitter(emitter);
+		emitter->drop();
+
+		scene::ISceneNode* source = c.copyTheNode ? node : (c.place == UNDER_ANOTHER_SYSTEM ? holder : system);
+		scene::ISceneNode* copy = source->clone();
+		ASSERT_NE(copy, nullptr);
+		node->drop();
+
+		scene::CParticleSystemSceneNode* copied = systemEmittingFromANode(copy);
+		ASSERT_NE(copied, nullptr) << "the copy keeps the emitting system";
+		EXPECT_EQ(copied->getID(), 6);
+		auto* copiedEmitter = static_cast<scene::CParticleAnimatedMeshSceneNodeEmitter*>(copied->getEmitter());
+		ASSERT_NE(copiedEmitter->getAnimatedMeshSceneNode(), nullptr);
+		EXPECT_EQ(copiedEmitter->getAnimatedMeshSceneNode()->getID(), 3);
+		// 600 ms at 5 a second: 3 times each of the 7 vertices, buffer 0's first, then buffer 1's.
+		copied->doParticleSystem(1000);
+		copied->doParticleSystem(1600);
+		ASSERT_EQ(copied->getNumberOfParticles(), 21u);
+		EXPECT_EQ(copied->getParticles()[2].pos, core::vector3df(0, 2, 0));
+		EXPECT_EQ(copied->getParticles()[6].pos, core::vector3df(5, 5, 9));
+		EXPECT_EQ(copied->getParticles()[20].pos, core::vector3df(5, 5, 9));
+		copy->drop();
+	}
 }
 
 //! An animated mesh of 31 frames that shows one mesh and records the frame and loop last asked for.
