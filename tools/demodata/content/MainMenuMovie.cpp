@@ -644,9 +644,8 @@ uint16_t addAlert(MovieBuilder& b)
 	const int okW = 80, okH = 24;
 	alert.add(b.shape(okW, okH, BUTTON), nullptr, (ALERT_W - okW) / 2, ALERT_H - okH - 6);
 	alert.add(b.text("t_alert_ok", okW, okH, LABEL), nullptr, (ALERT_W - okW) / 2, ALERT_H - okH - 6 + (okH - LABEL) / 2 - 2);
-	A close = alertVisibility(false);
 	A code;
-	code.defineFunction("onRelease", {}, close);
+	code.defineFunction("onRelease", {}, alertVisibility(false));
 	code.op(STOP);
 	alert.timeline.tag(12, code.block());
 	alert.timeline.showFrame();

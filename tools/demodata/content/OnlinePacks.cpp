@@ -1,7 +1,8 @@
 // The online screens' three packs: "kestra_font.pak" (the fourteen sprite fonts, rendered from DejaVu),
 // "kestra_res.pak" (the "menu" and "flag" sprites on pictures drawn by code) and "kestra_str.pak" (the
-// 245 texts of every language slot). The art is a placeholder that shows each screen's layout; every text
-// that a built screen shows has real words, the others name their number.
+// 245 texts of every language slot). The art is a placeholder that shows each screen's layout, each button with
+// a mark or its words that say what it does; every text that a built screen shows has real words, the others
+// name their number.
 #include "content/Content.h"
 
 #include "DemoFolder.h"
@@ -192,9 +193,10 @@ const std::vector<WordCell>& wordCells()
 		for (Solid fill : {kPanel, kHighlight})
 			for (const char* word : kChangeWords)
 			{
-				const fixtures::KestraFontWriter::Font font = wordGlyphs(codePoints(word));
+				const std::vector<uint32_t> points = codePoints(word);
+				const fixtures::KestraFontWriter::Font font = wordGlyphs(points);
 				int width = 0;
-				for (size_t i = 0; i < codePoints(word).size(); ++i)
+				for (size_t i = 0; i < points.size(); ++i)
 					width += font.glyphs[i].width;
 				if (x + width > 512)
 				{
