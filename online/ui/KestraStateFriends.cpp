@@ -109,7 +109,6 @@ void KestraStateFriends::buildMenus()
 	m_detailMenu->AddMenuItem(this, kDeleteItem, kestra::GetString(219, -1), kestra::MakeTouchRect(400, 20, 69, 71));
 	KestraMenuItem* remove = m_detailMenu->GetItemById(kDeleteItem);
 	remove->SetFont(3, -1);
-	remove->SetTitlePos(34, 71, 17, 0);
 	remove->SetPic(0, 77, 0, 0);
 	remove->SetSelPic(0, 78, 0, 0);
 	// Inviting to a game is an item that nothing shows.
@@ -698,8 +697,9 @@ void KestraStateFriends::OnRequestSuccess(int function, char* data, int length)
 		m_refreshAfterBox = true;
 		return;
 	case kFunctionSendMessage:
+		// Intended: an invitation left as a message for a friend who is not online is told as the messages screen tells a message sent; nothing showed that it went.
 		if (!m_pickedName && m_selected >= 0)
-			m_page = kDetail;
+			showBox(241, kestra::GetString(178, -1), kDetail);
 		return;
 	case kFunctionDownloadAvatar:
 		return readAvatar(data, length);
