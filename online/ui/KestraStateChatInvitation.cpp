@@ -83,7 +83,7 @@ std::string KestraStateChatInvitation::inviterAccount(const Invitation& invitati
 	return InviterAccount(invitation.inviter.c_str(), m_gl_chat ? m_gl_chat->GetRoomDomain() : std::string());
 }
 
-// Intended: the pop-up shows the inviter's account beside the name it chose, and the photo and the game use that account, so a chosen name cannot pose as another player.
+// Intended: an inviter posed as another player by sending that player's name: the pop-up showed the name with that player's photo, and an accepted play invitation started a game against that player instead of the sender; the sender's account now shows beside a different chosen name, and the photo and the game use it.
 std::string KestraStateChatInvitation::ShownName(const char* invitorName, const char* inviterJid,
                                                  const std::string& roomDomain)
 {

@@ -792,7 +792,7 @@ void KestraStateFriends::paintState(int i, int frameX, int frameY, int textX, in
 	// texts (the game being played, the pending request) in 80 pixels and writes the others on one line.
 	if (detail && state < 3)
 		return font->DrawString(g, text.c_str(), textX, textY, anchor);
-	// Intended: a friend's state is wrapped when it changes, where every row's was wrapped again on every frame.
+	// A friend's state is wrapped when it changes, not again on every frame.
 	if (m_stateTexts.size() <= size_t(i))
 		m_stateTexts.resize(size_t(i) + 1);
 	m_stateTexts[size_t(i)].Set(text.c_str());

@@ -458,7 +458,7 @@ void KestraStateMenu::PaintMain()
 		font->DrawString(g, kestra::GetString(28, -1), 203, 195, 6);
 	if (host)
 	{
-		// Intended: the service's title is wrapped when it changes, where it was wrapped again on every frame.
+		// The service's title is wrapped when it changes, not again on every frame.
 		m_advertisingTitle.Set(host->GetAdvertising().title);
 		const kestra::_TouchRect& box = m_advertisingBox;
 		m_advertisingTitle.Draw(g, m_handler->GetFont(4), box.w, box.x + box.w / 2, box.y + box.h / 2, 3, 0);

@@ -893,7 +893,7 @@ void KestraStateMessage::paintList(bool sentList)
 			const char* title = m_gl_message->getMsgTitle(i);
 			if (fonts[0])
 				fonts[0]->DrawString(g, sender ? sender : "", 65, textY, 6, 90);
-			// Intended: a row's title is wrapped when it changes, where every row's was wrapped again on every frame.
+			// A row's title is wrapped when it changes, not again on every frame.
 			if (m_titleTexts.size() <= size_t(i))
 				m_titleTexts.resize(size_t(i) + 1);
 			m_titleTexts[size_t(i)].Set(title);
