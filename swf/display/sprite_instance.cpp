@@ -236,7 +236,7 @@ void sprite_instance::execute_frame_tags(int frame, bool state_only)
 
 void sprite_instance::mark_init_actions_executed(int frame)
 {
-	// Intended: flags for every frame the definition claims, made with each clip, cost every clip of a sprite that claims 65535 frames in its few bytes 64 KB.
+	// Intended: a flag for every frame the definition claims, made with each clip, cost each clip of a sprite claiming 65535 frames in a few bytes 64 KB; the flags grow as init actions run.
 	if (m_init_actions_executed.size() <= frame)
 		m_init_actions_executed.resize(frame + 1);
 	if (frame < m_init_actions_executed.size())

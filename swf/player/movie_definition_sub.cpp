@@ -74,12 +74,16 @@ movie_definition_sub::placed_transforms* movie_definition_sub::placed_transforms
 {
 	if (depth < 0 || depth > 0xFFFF)
 		return nullptr;
-	if (depth < k_table_depths_free + k_table_depths_per_placement * m_placements_read)
+	if (depth < k_table_depths_free + int64_t(k_table_depths_per_placement) * m_placements_read)
 	{
+		// A table that cannot grow leaves the depth to the deep entries.
 		m_placed_transforms.resize(depth + 1);
-		if (!m_deep_placed_transforms.is_empty())
-			move_deep_entries_into_table();
-		return &m_placed_transforms[depth];
+		if (depth < m_placed_transforms.size())
+		{
+			if (!m_deep_placed_transforms.is_empty())
+				move_deep_entries_into_table();
+			return &m_placed_transforms[depth];
+		}
 	}
 	if (placed_transforms* deep = m_deep_placed_transforms.get_value_pointer(depth))
 		return deep;
