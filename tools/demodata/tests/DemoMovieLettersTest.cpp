@@ -217,7 +217,8 @@ protected:
 		{
 			ZelRudezeRA movie(("./" + file).c_str(), nullptr);
 			played.loaded = movie.IsLoaded();
-			RudezeRA::CharacterIterator& characters = movie.FindCharacters(movie.GetFlashRoot(), nullptr, 0);
+			swf::character* root = played.loaded ? movie.GetFlashRoot() : nullptr;
+			RudezeRA::CharacterIterator& characters = movie.FindCharacters(root, nullptr, 0);
 			for (int i = 0; !letters.empty() && i < characters.size(); ++i)
 				if (characters[i]->is(swf::EDIT_TEXT_CHARACTER))
 				{
@@ -260,6 +261,7 @@ TEST_P(DemoMovieLetters, EveryLetterIsDrawnFromTheFieldsFontAndNoMovieLogsAnErro
 		EXPECT_EQ("", played.lacking) << file.first;
 		EXPECT_EQ(isTextMovie(file.first), played.fields > 0) << file.first << ": " << played.fields << " text fields";
 	}
+	// A new movie is added here: is it one the game writes texts into (TEXT_MOVIES)?
 	EXPECT_EQ(6, movies) << "the main menu, its extras screen, the font cache, the loading screen, the HUD and the pause menu";
 }
 
