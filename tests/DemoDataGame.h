@@ -22,7 +22,10 @@
 #include <thread>
 #include <unistd.h>
 
-// Words of the game's reports of a file it could not find, open or read, and of a value it lacked.
+// Words of the game's reports of a file it could not find, open or read, and of a value it lacked. The Flash
+// player's own reports (a missing glyph, a font it cannot open, a script's fault) never reach the log: the game
+// leaves the player's log off. The demo movies are played with it on, in every language, in
+// tools/demodata/tests/DemoMovieLettersTest.cpp.
 const char* const TROUBLE_WORDS[] = {"error", "warning", "missing", "damaged", "can't", "cannot",
                                      "could not", "failed", "invalid", "refused"};
 
