@@ -187,16 +187,9 @@ TEST_F(FriendsScreen, AListOfAMegabyteShowsItsRowsAndEachFrameReadsOnlyThem)
 		game += "Skate City ";
 	Start({}, 2, game);
 	KestraStateFriends screen(&host, nullptr);
-	screen.Paint();
-	const unsigned long long before = host.CharactersRead();
-	const int frames = 20;
-	for (int i = 0; i < frames; ++i)
-	{
-		host.graphics.regions.clear();
-		screen.Paint();
-	}
 	// Two rows of a name, a score and a state, and the screen's labels.
-	EXPECT_LE(host.CharactersRead() - before, frames * 2000ull);
+	const int frames = 20;
+	EXPECT_LE(host.CharactersReadOverFrames(screen, frames), frames * 2000ull);
 	const std::string shown = kestra_tests::Shown(host.graphics);
 	EXPECT_NE(shown.find("f1"), std::string::npos) << shown;
 	EXPECT_EQ(shown.find("Skate"), std::string::npos) << shown;

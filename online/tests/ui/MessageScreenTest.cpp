@@ -70,6 +70,17 @@ std::map<std::string, std::string> requestFields(const std::string& text)
 	return fields;
 }
 
+//! `text` in the Base64 the service sends a message body in.
+std::string base64(const std::string& text)
+{
+	char* encoded = nullptr;
+	int encodedLength = 0;
+	base64_encode(text.c_str(), int(text.size()), encoded, encodedLength);
+	const std::string body(encoded, size_t(encodedLength));
+	delete[] encoded;
+	return body;
+}
+
 class MessageScreen : public ::testing::Test
 {
 protected:
@@ -83,6 +94,17 @@ protected:
 	{
 		return kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
 		                               [&] { return peer->RequestCount() >= requests && !screen.IsProcess(); });
+	}
+	//! Lists the inbox, which holds one message, and opens it for reading: the service has then had `requests`.
+	void ReadTheOnlyMessage(KestraStateMessage& screen, int requests)
+	{
+		KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
+		ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+		                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 1; }));
+		screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 60));
+		screen.HandleEvent(Touch(kestra::kTouchReleased, 200, 60)); // the selected row: read it
+		ASSERT_TRUE(Await(screen, requests));
+		ASSERT_EQ(screen.GetView(), KestraStateMessage::kRead);
 	}
 
 	kestra_tests::ScreenFolder files;
@@ -323,13 +345,7 @@ TEST_F(MessageScreen, ReadingAndReplyingToASenderWithALongName)
 	       {"normal", "f|76|r|s|aGkgaHR0cDovL2EuYi9j"},
 	       {"normal", "f|61|r|s|x|0|y"}});
 	KestraStateMessage screen(&host, nullptr);
-	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
-	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
-	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 1; }));
-	screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 60));
-	screen.HandleEvent(Touch(kestra::kTouchReleased, 200, 60)); // the selected row: read it
-	ASSERT_TRUE(Await(screen, 3));
-	ASSERT_EQ(screen.GetView(), KestraStateMessage::kRead);
+	ASSERT_NO_FATAL_FAILURE(ReadTheOnlyMessage(screen, 3));
 	EXPECT_STREQ(KestraState::m_gl_message->getMsgBody(), "hi http://a.b/c") << "decoded";
 	EXPECT_EQ(screen.GetLinkStart(), 3);
 	EXPECT_EQ(screen.GetLinkEnd(), 15);
@@ -350,13 +366,7 @@ TEST_F(MessageScreen, ARecipientsNameIsCutBetweenCharacters)
 	EXPECT_EQ(std::string(written.GetRecipient()), e(7)) << "a name given to write to";
 
 	KestraStateMessage screen(&host, nullptr);
-	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
-	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
-	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 1; }));
-	screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 60));
-	screen.HandleEvent(Touch(kestra::kTouchReleased, 200, 60));
-	ASSERT_TRUE(Await(screen, 3));
-	ASSERT_EQ(screen.GetView(), KestraStateMessage::kRead);
+	ASSERT_NO_FATAL_FAILURE(ReadTheOnlyMessage(screen, 3));
 	screen.OnMenuItemClicked(KestraStateMessage::kReplyItem);
 	EXPECT_EQ(std::string(screen.GetRecipient()), e(7)) << "the sender replied to";
 }
@@ -370,11 +380,7 @@ TEST_F(MessageScreen, AMessageOfMegabytesIsKeptAsFarAsAPageShowsAndWrappedOnce)
 		attention += "Be kind to other skaters at the park. ";
 	while (text.size() < megabyte)
 		text += "See you at the bowl at six ";
-	char* encoded = nullptr;
-	int encodedLength = 0;
-	base64_encode(text.c_str(), int(text.size()), encoded, encodedLength);
-	const std::string body(encoded, size_t(encodedLength));
-	delete[] encoded;
+	const std::string body = base64(text);
 	Start({{"normal", "f|99|r|s|" + attention},
 	       {"normal", "f|75|r|s|x|1|y|5^2^dA==^bob^7^2010-05-06 13:04:09^0"},
 	       {"normal", "f|76|r|s|" + body},
@@ -383,13 +389,7 @@ TEST_F(MessageScreen, AMessageOfMegabytesIsKeptAsFarAsAPageShowsAndWrappedOnce)
 	KestraState::m_gl_user->sendGetAttention();
 	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
 	                                    [&] { return KestraState::m_gl_user->getAttention() != nullptr; }, 30));
-	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
-	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
-	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 1; }));
-	screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 60));
-	screen.HandleEvent(Touch(kestra::kTouchReleased, 200, 60)); // the selected row: read it
-	ASSERT_TRUE(Await(screen, 4));
-	ASSERT_EQ(screen.GetView(), KestraStateMessage::kRead);
+	ASSERT_NO_FATAL_FAILURE(ReadTheOnlyMessage(screen, 4));
 
 	// What is kept of both texts is what a page shows, cut between characters, not the megabytes.
 	const size_t keptAttention = std::strlen(KestraState::m_gl_user->getAttention());
@@ -437,22 +437,12 @@ TEST_F(MessageScreen, ABodyIsCutBetweenCharactersAfterItIsDecoded)
 	std::string text = "Hi ";
 	while (text.size() < 1024 * 1024)
 		text += "Olli\xE2\x82\xAC ";
-	char* encoded = nullptr;
-	int encodedLength = 0;
-	base64_encode(text.c_str(), int(text.size()), encoded, encodedLength);
-	const std::string body(encoded, size_t(encodedLength));
-	delete[] encoded;
+	const std::string body = base64(text);
 	Start({{"normal", "f|75|r|s|x|1|y|5^2^dA==^bob^7^2010-05-06 13:04:09^0"},
 	       {"normal", "f|76|r|s|" + body},
 	       {"normal", "f|61|r|s|x|0|y"}});
 	KestraStateMessage screen(&host, nullptr);
-	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
-	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
-	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 1; }));
-	screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 60));
-	screen.HandleEvent(Touch(kestra::kTouchReleased, 200, 60));
-	ASSERT_TRUE(Await(screen, 3));
-	ASSERT_EQ(screen.GetView(), KestraStateMessage::kRead);
+	ASSERT_NO_FATAL_FAILURE(ReadTheOnlyMessage(screen, 3));
 	EXPECT_EQ(std::string(KestraState::m_gl_message->getMsgBody()), text.substr(0, 65535));
 
 	screen.Paint();
@@ -492,16 +482,9 @@ TEST_F(MessageScreen, AListOfAMegabyteShowsItsRowsAndEachFrameReadsOnlyThem)
 	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
 	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
 	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 2; }));
-	screen.Paint();
-	const unsigned long long before = host.CharactersRead();
-	const int frames = 20;
-	for (int i = 0; i < frames; ++i)
-	{
-		host.graphics.regions.clear();
-		screen.Paint();
-	}
 	// Two rows of a sender, a title and a date, and the screen's labels.
-	EXPECT_LE(host.CharactersRead() - before, frames * 2000ull);
+	const int frames = 20;
+	EXPECT_LE(host.CharactersReadOverFrames(screen, frames), frames * 2000ull);
 	const std::string shown = kestra_tests::Shown(host.graphics);
 	EXPECT_NE(shown.find("Parkatsix"), std::string::npos) << shown;
 	EXPECT_EQ(shown.find("Meet"), std::string::npos) << shown;

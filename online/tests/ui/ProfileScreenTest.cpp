@@ -151,15 +151,8 @@ TEST_F(ProfileScreen, AnInformationOfAMegabyteShowsItsFieldsAndEachFrameReadsOnl
 	KestraState::m_gl_user->sendGetUserInfo(nullptr);
 	ASSERT_TRUE(Pump(*owner, [] { return KestraState::m_gl_user->getUserName() != nullptr; }));
 	KestraStateProfile screen(&host);
-	screen.Paint();
-	const unsigned long long before = host.CharactersRead();
 	const int frames = 20;
-	for (int i = 0; i < frames; ++i)
-	{
-		host.graphics.regions.clear();
-		screen.Paint();
-	}
-	EXPECT_LE(host.CharactersRead() - before, frames * 2000ull);
+	EXPECT_LE(host.CharactersReadOverFrames(screen, frames), frames * 2000ull);
 	const std::string shown = kestra_tests::Shown(host.graphics);
 	EXPECT_NE(shown.find("alice"), std::string::npos) << shown;
 	EXPECT_EQ(shown.find("skates"), std::string::npos) << shown;

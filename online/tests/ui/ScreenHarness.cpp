@@ -42,6 +42,18 @@ unsigned long long PaintingHost::CharactersRead()
 	return read;
 }
 
+unsigned long long PaintingHost::CharactersReadOverFrames(KestraState& screen, int frames)
+{
+	screen.Paint();
+	const unsigned long long before = CharactersRead();
+	for (int i = 0; i < frames; ++i)
+	{
+		graphics.regions.clear();
+		screen.Paint();
+	}
+	return CharactersRead() - before;
+}
+
 bool RecordingHost::PushKestraState(KestraState* screen)
 {
 	stack.push_back(screen);

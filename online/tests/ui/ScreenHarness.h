@@ -58,6 +58,9 @@ public:
 	static int FontOf(const Region& glyph) { return glyph.w - 2; }
 	//! Characters all its fonts have read to measure, wrap or draw.
 	unsigned long long CharactersRead();
+	//! Characters read to paint `screen` `frames` times, from the frame after the one painted first (which may
+	//! wrap what the screen shows); the regions of the last frame stay in `graphics`.
+	unsigned long long CharactersReadOverFrames(KestraState& screen, int frames);
 
 	RecordingGraphics graphics;
 	FrameSprite sprite{320};
