@@ -70,6 +70,15 @@ inline std::string bytesOf(const std::string& path)
 	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+//! A profile's size of bytes that no game writes (all above 0x7F), standing in a damaged profile's place.
+inline std::string garbageProfile()
+{
+	std::string garbage(500, '\0');
+	for (size_t i = 0; i < garbage.size(); ++i)
+		garbage[i] = char(0x80 + (i * 37) % 97);
+	return garbage;
+}
+
 //! The little-endian 32-bit number at `at` of a saved record's bytes.
 inline int32_t int32At(const std::string& bytes, size_t at)
 {

@@ -52,9 +52,7 @@ TEST(DemoDataRun, AGarbageProfileOfFullLengthIsReportedForWhatItIsNotForBeingCut
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	std::string garbage(500, '\0');
-	for (size_t i = 0; i < garbage.size(); ++i)
-		garbage[i] = char(0x80 + (i * 37) % 97);
+	const std::string garbage = garbageProfile();
 	std::ofstream(game.path("gameprofile.sav"), std::ios::binary) << garbage;
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("quit.txt", "wait 240\nquit\n")));
