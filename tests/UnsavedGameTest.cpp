@@ -129,9 +129,9 @@ TEST(UnsavedGame, ARunStartThatCannotBeSavedIsToldInTheHud)
 	EXPECT_EQ(before, bytesOf(game.path("gameprofile.sav")));
 }
 
-// Garbage in the profile and in the first character's record: each is kept aside, with its bytes, as the game
-// first reads it (the profile as the game starts, the record as the main menu loads), and the player is told on
-// screen, in the menu and in the run's HUD.
+// Garbage in the profile and in the first character's record: each is kept aside, with its bytes, as it is first
+// saved (the profile as the game starts, the record as a run starts), and the player is told on screen, in the menu
+// and in the run's HUD.
 TEST(UnsavedGame, ADamagedSaveKeptAsideIsToldInTheMainMenuAndTheHud)
 {
 	DemoDataGame game;
@@ -198,7 +198,7 @@ TEST(UnsavedGame, AReplayThatCannotBeSavedIsToldInThePauseMenu)
 }
 
 // The profile and the first character's record both cut in half, as a kill or a full disk could leave them: each is
-// kept aside as the game reads it, and one notice, wholly inside the alert's panel, names both with the progress
+// kept aside as the run's start saves it, and one notice, wholly inside the alert's panel, names both with the progress
 // they kept, in the HUD, however long the player stayed in the menus before the run; it goes once the run has
 // shown it for its time.
 TEST(UnsavedGame, TwoSavesCutInHalfAreBothNamedInsideTheHudsAlert)
@@ -237,10 +237,11 @@ TEST(UnsavedGame, TwoSavesCutInHalfAreBothNamedInsideTheHudsAlert)
 	EXPECT_EQ(pointsNear(game.path("later.png"), 44, 130, 436, 222, 255, 120, 60, 40), 0) << "gone after its time";
 }
 
-// The same two saves cut short are told as garbage is, at once: the main menu names both in its alert, with the
-// progress each kept, wholly inside its panel, before any run; each is kept aside with its bytes and written back
-// whole. Cut in half, and cut where the longest notice of two saves names what each lost.
-TEST(UnsavedGame, TwoSavesCutShortAreNamedWithTheirKeptProgressInTheMainMenuBeforeAnyRun)
+// The same two saves cut short, read as far as they hold, are kept aside with their bytes and written back whole as
+// a run's start saves them, not before: quit at once, the run did not show the notice for its time, and the main
+// menu names both in its alert, with the progress each kept, wholly inside its panel. Cut in half, and cut where
+// the longest notice of two saves names what each lost.
+TEST(UnsavedGame, TwoSavesCutShortAreNamedWithTheirKeptProgressInTheMainMenuAfterARunSavedThem)
 {
 	struct Cut
 	{
@@ -258,6 +259,14 @@ TEST(UnsavedGame, TwoSavesCutShortAreNamedWithTheirKeptProgressInTheMainMenuBefo
 		std::filesystem::resize_file(game.path("tatooguy.sav"), cut.record);
 		const std::string profile = bytesOf(game.path("gameprofile.sav")), record = bytesOf(game.path("tatooguy.sav"));
 		const std::string script = "wait 200\n"
+		                           "tap 240 118         # free ride\n"
+		                           "wait 10\n"
+		                           "tap 400 288         # start: both saves are kept aside and written again\n"
+		                           "wait 130            # the load\n"
+		                           "tap 456 24          # pause\n"
+		                           "wait 20\n"
+		                           "tap 240 271         # quit to the main menu\n"
+		                           "wait 200\n"
 		                           "shot " + game.path("menu.png") + "\n"
 		                           "quit\n";
 		ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +

@@ -266,9 +266,8 @@ void GSMainMenu::loadCharacterRecords(int first, int last)
 		m_skaterConfigs[c] = catalogue ? new SkaterConfiguration(c, *catalogue) : new SkaterConfiguration();
 		if (!catalogue)
 			m_skaterConfigs[c]->m_skaterId = c;
-		const SkaterResource* resource = GetSkaterResource(unsigned(c));
-		const StorageLoadResult loaded =
-		    resource ? m_skaterConfigs[c]->Load(resource->m_saveFile) : StorageLoadResult::NO_FILE;
+		if (const SkaterResource* resource = GetSkaterResource(unsigned(c)))
+			m_skaterConfigs[c]->Load(resource->m_saveFile);
 		// Counts beyond the gear's 16 elements or choices outside them come only from damaged saves.
 		Gear& gear = m_skaterConfigs[c]->m_gear;
 		for (int k = 0; k < Gear::MAX_TYPE; ++k)
@@ -278,10 +277,6 @@ void GSMainMenu::loadCharacterRecords(int first, int last)
 			if (!inRange(gear.m_currentId[k], 0, Gear::MAX_ELEMENTS - 1))
 				gear.m_currentId[k] = 0;
 		}
-		// Intended: a damaged record was saved over, and so kept aside and told, only once a run of its character
-		// started; written back now with what it held whole, it is told in this menu.
-		if (loaded != StorageLoadResult::LOADED && loaded != StorageLoadResult::NO_FILE)
-			m_skaterConfigs[c]->Save(resource->m_saveFile);
 	}
 }
 
