@@ -237,10 +237,10 @@ TEST(UnsavedGame, TwoSavesCutInHalfAreBothNamedInsideTheHudsAlert)
 	EXPECT_EQ(pointsNear(game.path("later.png"), 44, 130, 436, 222, 255, 120, 60, 40), 0) << "gone after its time";
 }
 
-// The same two saves cut short, read as far as they hold, are kept aside with their bytes and written back whole as
-// a run's start saves them, not before: quit at once, the run did not show the notice for its time, and the main
-// menu names both in its alert, with the progress each kept, wholly inside its panel. Cut in half, and cut where
-// the longest notice of two saves names what each lost.
+// The same two saves cut short, read as far as they hold, are left as they are by the game's start and the main
+// menu, and kept aside with their bytes and written back whole as a run's start saves them: quit at once, the run
+// did not show the notice for its time, and the main menu names both in its alert, with the progress each kept,
+// wholly inside its panel. Cut in half, and cut where the longest notice of two saves names what each lost.
 TEST(UnsavedGame, TwoSavesCutShortAreNamedWithTheirKeptProgressInTheMainMenuAfterARunSavedThem)
 {
 	struct Cut
@@ -250,7 +250,7 @@ TEST(UnsavedGame, TwoSavesCutShortAreNamedWithTheirKeptProgressInTheMainMenuAfte
 		const char *profileProgress, *recordProgress;
 	};
 	const Cut cuts[] = {{250, 246, 4, "only settings kept", "only decks kept"},
-	                    {436, 440, 6, "only unlocked gear and characters lost", "only challenges, score and tutorial lost"}};
+	                    {436, 440, 5, "only unlocked gear and characters lost", "only challenges, score and tutorial lost"}};
 	for (const Cut& cut : cuts)
 	{
 		DemoDataGame game;
@@ -259,6 +259,7 @@ TEST(UnsavedGame, TwoSavesCutShortAreNamedWithTheirKeptProgressInTheMainMenuAfte
 		std::filesystem::resize_file(game.path("tatooguy.sav"), cut.record);
 		const std::string profile = bytesOf(game.path("gameprofile.sav")), record = bytesOf(game.path("tatooguy.sav"));
 		const std::string script = "wait 200\n"
+		                           "shot " + game.path("before.png") + "\n"
 		                           "tap 240 118         # free ride\n"
 		                           "wait 10\n"
 		                           "tap 400 288         # start: both saves are kept aside and written again\n"
@@ -275,6 +276,7 @@ TEST(UnsavedGame, TwoSavesCutShortAreNamedWithTheirKeptProgressInTheMainMenuAfte
 		const std::string log = game.log();
 		ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("menu.png"))) << log;
 
+		EXPECT_EQ(menuAlertPanel(game.path("before.png")), 0) << cut.record << ": nothing saved before the run";
 		const std::string menu = game.path("menu.png");
 		EXPECT_GT(menuAlertPanel(menu), 2000) << cut.record << ": the alert is shown";
 		// The panel spans (40, 4) to (440, 100), six lines of 16 pixels; the notice's white words fill the first of

@@ -225,6 +225,9 @@ TEST(Tutorial, StageTwoMarksBothTricksAndCompletesTheStepAtItsUpdates)
 	EXPECT_TRUE(c.IsCompleted());
 	EXPECT_EQ(1, h.tutorialCompletions);
 	EXPECT_EQ((std::vector<std::string>{"sfx_", "_frt_"}), h.stoppedSounds);
+	c.Update(); // until the driver ends it, each update of the finished stage completes it again
+	EXPECT_EQ(2, h.tutorialCompletions);
+	EXPECT_EQ((std::vector<std::string>{"sfx_", "_frt_", "sfx_", "_frt_"}), h.stoppedSounds);
 	EXPECT_TRUE(h.saves.empty());
 }
 
