@@ -241,7 +241,8 @@ void WorldManager::SetChallengePickupsCollected(int challengeId, bool collected)
 
 void WorldManager::UpdateCollectables(int challengeId)
 {
-	// Intended: off every area (a skater falling off the park) no collectable hangs anywhere: nothing to update.
+	// Intended: off every area (a skater falling off the park) each collectable refused area -1 with a log line,
+	// every frame without end; nothing is updated there.
 	if (challengeId < 0 || !m_skater || !HasLiveArea())
 		return;
 	const int live = m_currentAreaId;

@@ -45,8 +45,8 @@ bool flushToDisk(std::FILE* file)
 
 std::FILE* createTemporaryFile(const std::string& path, const char* suffix, bool readable, std::string& temporary)
 {
-	// Intended: a save's temporary was opened through a link standing at its name, writing over the file it led
-	// to, and the link was then renamed into the save's place.
+	// Each name is created anew, never opened through a link standing there: that would write over the file the
+	// link leads to and then rename the link into the save's place.
 	for (int n = 1; n <= TEMPORARY_NAMES; ++n)
 	{
 		const std::string name = temporaryName(path, suffix, n);
