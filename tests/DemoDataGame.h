@@ -22,7 +22,10 @@
 #include <thread>
 #include <unistd.h>
 
-// Words of the game's reports of a file it could not find, open or read, and of a value it lacked.
+// Words of the game's reports of a file it could not find, open or read, and of a value it lacked. The Flash
+// player's own reports (a missing glyph, a font it cannot open, a script's fault) never reach the log: the game
+// leaves the player's log off. The demo movies are played with it on, in every language, in
+// tools/demodata/tests/DemoMovieLettersTest.cpp.
 const char* const TROUBLE_WORDS[] = {"error", "warning", "missing", "damaged", "can't", "cannot",
                                      "could not", "failed", "invalid", "refused"};
 
@@ -65,6 +68,15 @@ inline std::string bytesOf(const std::string& path)
 {
 	std::ifstream in(path, std::ios::binary);
 	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+//! A profile's size of bytes that no game writes (all above 0x7F), standing in a damaged profile's place.
+inline std::string garbageProfile()
+{
+	std::string garbage(500, '\0');
+	for (size_t i = 0; i < garbage.size(); ++i)
+		garbage[i] = char(0x80 + (i * 37) % 97);
+	return garbage;
 }
 
 //! The little-endian 32-bit number at `at` of a saved record's bytes.

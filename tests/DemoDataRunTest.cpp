@@ -1,7 +1,8 @@
 // The real game, headless, on the folder the real demodata program writes: it runs the splash, the intro and
 // the main menu's load, ends by its input script with status 0, and reports no file missing or damaged on the way.
 // A folder without a file the game cannot do without, or with one damaged, is refused at once in one line; a
-// damaged movie it can play logs a fault its scripts meet again and again once.
+// damaged movie it can play is played, and its faults are not logged (the player logs nothing without parse
+// logging).
 #include "DemoDataGame.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,8 @@ TEST(DemoDataRun, GameRunsOnTheDemoDataWithoutAMissingOrDamagedFile)
 }
 
 // The loading screen's movie with its progress clip renamed (one byte changed, the movie whole otherwise): the
-// game asks for the clip at every frame of the main menu's load and of a run's, and the fault is logged once.
-TEST(DemoDataRun, AScriptFaultMetAtEveryFrameIsLoggedOnce)
+// game asks for the clip at every frame of the main menu's load and of a run's, and still reaches the park.
+TEST(DemoDataRun, AScriptFaultMetAtEveryFrameLeavesTheRunPlayingAndTheLogQuiet)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
@@ -44,23 +45,21 @@ TEST(DemoDataRun, AScriptFaultMetAtEveryFrameIsLoggedOnce)
 	EXPECT_EQ(0, game.wait(120)) << game.log();
 	const std::string log = game.log();
 	ASSERT_NE(std::string::npos, log.find("Level loaded")) << log;
-	EXPECT_EQ(troubleLines(log), "can't find target mc_anim_loading\n");
+	EXPECT_EQ(troubleLines(log), "");
 }
 
 TEST(DemoDataRun, AGarbageProfileOfFullLengthIsReportedForWhatItIsNotForBeingCutShort)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	std::string garbage(500, '\0');
-	for (size_t i = 0; i < garbage.size(); ++i)
-		garbage[i] = char(0x80 + (i * 37) % 97);
+	const std::string garbage = garbageProfile();
 	std::ofstream(game.path("gameprofile.sav"), std::ios::binary) << garbage;
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("quit.txt", "wait 240\nquit\n")));
 	EXPECT_EQ(0, game.wait(60)) << game.log();
 	const std::string log = game.log();
 	EXPECT_NE(std::string::npos,
-	          log.find("The profile " + game.path("gameprofile.sav") + " is damaged (of another version: 500 of 500 bytes)"))
+	          log.find("The profile " + game.path("gameprofile.sav") + " is damaged (holding no profile's header: 500 of 500 bytes)"))
 	    << log;
 	EXPECT_EQ(std::string::npos, log.find("cut short")) << log;
 }

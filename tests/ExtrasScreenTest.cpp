@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,19 +20,6 @@ struct Rgb
 };
 
 const Rgb BACKGROUND{16, 48, 40};
-// The one line the game logs for the screen: the player keeps no pixels of a JPEG picture.
-const char* const JPEG_NOTICE = "swf is not linked to jpeglib -- can't load jpeg image data!";
-
-//! The log's trouble lines but the JPEG notice, which must be there once.
-std::string troubleLinesButTheJpegNotice(const std::string& log)
-{
-	std::string lines = troubleLines(log);
-	const size_t at = lines.find(std::string(JPEG_NOTICE) + "\n");
-	EXPECT_NE(at, std::string::npos) << "the JPEG tag's notice";
-	if (at != std::string::npos)
-		lines.erase(at, std::strlen(JPEG_NOTICE) + 1);
-	return lines;
-}
 
 //! The points of the rectangle's grid within 40 of the colour.
 int countNear(const std::string& png, int x0, int y0, int x1, int y1, Rgb c)
@@ -77,7 +63,8 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("extras.txt", script)));
 	EXPECT_EQ(0, game.wait(120)) << game.log();
-	EXPECT_EQ("", troubleLinesButTheJpegNotice(game.log()));
+	// The player logs nothing with parse logging off, not even that it keeps no pixels of a JPEG picture.
+	EXPECT_EQ("", troubleLines(game.log()));
 	const std::string shot = game.path("extras.png");
 
 	// The pictures: lossless, lossless with alpha (its right half white at half over the background),

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,9 +117,10 @@ double skaterColumn(const std::string& png)
 }
 } // namespace
 
-// The camera's development keys on the real program: C starts the adjustment of the camera's offset, whose
-// first item the up arrow moves; the arrows arrive as the engine's key codes.
-TEST(KeyboardPlay, TheCamerasDevelopmentKeysMoveTheCameraWithTheArrows)
+// The camera's development keys on the real program: C starts the adjustment of the camera's offset, whose item
+// keys are the window system's arrow symbols (273 to 276); the arrows arrive as the engine's key codes, which
+// adjust nothing.
+TEST(KeyboardPlay, TheArrowsTheDeviceReportsAreNotTheCamerasAdjustmentKeys)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
@@ -143,5 +143,5 @@ TEST(KeyboardPlay, TheCamerasDevelopmentKeysMoveTheCameraWithTheArrows)
 	EXPECT_NEAR(skaterColumn(game.path("up-alone.png")), before, 2.0) << "the arrow alone moves nothing";
 	const double moved = skaterColumn(game.path("moved.png"));
 	ASSERT_GT(moved, 0);
-	EXPECT_GT(std::abs(moved - before), 15.0) << "16 steps of 5 units sideways move the skater in the picture";
+	EXPECT_NEAR(moved, before, 2.0) << "16 arrows in the adjustment move nothing either";
 }

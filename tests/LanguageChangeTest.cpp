@@ -46,7 +46,7 @@ void expectInvertYWritten(const std::string& english, const std::string& french,
 	EXPECT_NE(inkIn(english, x0, y0, x1, y1), inkIn(french, x0, y0, x1, y1)) << "in each language its own";
 }
 
-// The options screen: the effect and music volumes' fields, the Invert Y button, its language buttons in a row.
+// The options screen: the effect and music volumes' fields, the Invert Y button, its language buttons.
 struct Field
 {
 	const char* name;
@@ -61,9 +61,9 @@ const std::string SOUNDS_PLUS = "tap 290 115\nwait 5\n", SOUNDS_MINUS = "tap 180
 
 std::string languageButton(int index)
 {
-	// EN to JP from x 160, 48 apart, 40 wide; y 50 to 80.
+	// EN to JP in two rows of three from (160, 42), each 100 x 24, 106 and 28 apart.
 	const int order[] = {1, 2, 3, 4, 5, 0};
-	return "tap " + std::to_string(180 + order[index] * 48) + " 65\n";
+	return "tap " + std::to_string(210 + order[index] % 3 * 106) + " " + std::to_string(54 + order[index] / 3 * 28) + "\n";
 }
 } // namespace
 

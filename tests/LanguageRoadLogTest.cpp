@@ -1,14 +1,15 @@
 // The road through the real game in each of its six languages, driven by an input script: the title, free ride,
 // the park, the pause menu and back. The log says each thing once: no line stands in it twice (a font the
-// language asks for and the data folder lacks is reported once, not at every glyph), and no Latin letter lacks
-// its glyph (the menus' "EN", "FR" ... are drawn in every language).
+// language asks for and the data folder lacks is told once, not at every glyph). Back at the title, its Latin
+// "SKATE" is written in letters in every language, not in the empty boxes of glyphs a font cannot give (the
+// player's own reports of them never reach the game's log, which leaves the player's log off; the demo movies'
+// letters are checked with it on in tools/demodata/tests).
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -34,36 +35,37 @@ std::string repeatedLines(const std::string& log)
 	return repeated;
 }
 
-//! The lines that report a missing glyph of a Latin character (below 256).
-std::string missingLatinGlyphs(const std::string& log)
+//! The road, ending with a picture of the title it comes back to.
+std::string road(const std::string& shot)
 {
-	std::string found;
-	const std::regex missing("missing glyph for char (\\d+)");
-	std::istringstream lines(log);
-	std::string line;
-	std::smatch match;
-	while (std::getline(lines, line))
-		if (std::regex_search(line, match, missing) && std::stoi(match[1]) < 256)
-			found += line + "\n";
-	return found;
+	return std::string(TO_A_FREE_RIDE) +
+	       "tap 456 24          # pause\n"
+	       "wait 20\n"
+	       "tap 240 271         # quit to the main menu\n"
+	       "wait 200\n"
+	       "shot " + shot + "\n"
+	       "quit\n";
 }
 
-const std::string ROAD = std::string(TO_A_FREE_RIDE) +
-                         "tap 456 24          # pause\n"
-                         "wait 20\n"
-                         "tap 240 271         # quit to the main menu\n"
-                         "wait 200\n"
-                         "quit\n";
+//! The points of a grid over the title's "SKATE" (every 2 pixels of 180 x 47) that are white: its 40-pixel
+//! capitals' strokes cover about 250 of the 2,160 in the thinnest of the menus' fonts, the outlines of the boxes
+//! drawn for glyphs a font cannot give about 110.
+int titleStrokes(const std::string& png)
+{
+	return white(png, 150, 15, 330, 62);
+}
+const int TITLE_STROKES_AT_LEAST = 170;
 } // namespace
 
-TEST(LanguageRoadLog, EachLanguagesRoadSaysEveryThingOnceAndMissesNoGlyph)
+TEST(LanguageRoadLog, EachLanguagesRoadSaysEveryThingOnceAndWritesTheTitleInLetters)
 {
 	for (const char* language : {"en_US", "fr_FR", "de_DE", "es_ES", "it_IT", "ja_JP"})
 	{
 		DemoDataGame game;
 		ASSERT_TRUE(game.makeFolder());
+		const std::string title = game.path("title.png");
 		ASSERT_TRUE(game.start(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=") + language + ".UTF-8 " +
-		                       game.inputScript("road.txt", ROAD)));
+		                       game.inputScript("road.txt", road(title))));
 		EXPECT_EQ(0, game.wait(180)) << language << "\n" << game.log();
 		const std::string log = game.log();
 		EXPECT_EQ(2u, [&] {
@@ -73,6 +75,6 @@ TEST(LanguageRoadLog, EachLanguagesRoadSaysEveryThingOnceAndMissesNoGlyph)
 			return n;
 		}()) << language << ": the road went to the park and back\n" << log;
 		EXPECT_EQ("", repeatedLines(log)) << language;
-		EXPECT_EQ("", missingLatinGlyphs(log)) << language;
+		EXPECT_GT(titleStrokes(title), TITLE_STROKES_AT_LEAST) << language;
 	}
 }

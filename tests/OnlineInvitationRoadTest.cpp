@@ -1,9 +1,10 @@
 // The online client's side of an invitation through the real game on the demo data, driven by an input script
 // against the local sandbox (scripts/online-sandbox): alice logs in and waits on the online menu; bob, a second
-// chat client in the test (tests/online_chat_peer.py), invites her into his room. The pop-up names bob; alice
-// accepts and the chat screen shows bob's room with his line. Then bob logs in as alice from another place:
-// the server closes the game's session and the connection-lost notice says why; a touch on it leads back to the
-// log-in screen. Before, alice compares her games and trophies with bob's from his page of her friends.
+// chat client in the test (tests/online_chat_peer.py), invites her into his room. The pop-up names bob after its
+// label, apart from it; alice accepts and the chat screen shows bob's room with his line. Then bob logs in as alice
+// from another place: the server closes the game's session and the connection-lost notice says why; a touch on
+// it leads back to the log-in screen. Before, alice compares her games and trophies with bob's from his page of
+// her friends.
 // Other times she declines his invitation, and bob hears of it: refused on the pop-up over the online menu, or
 // accepted in a chat screen that already holds all the rooms it can, which declines it for her with a notice. A
 // chat client invites to an open room with an invitation sent straight to her, not through the room: that one
@@ -139,6 +140,9 @@ TEST(OnlineInvitationRoad, ComparedWithBobThenInvitedByHimThenTheSessionTakenFro
 	EXPECT_LT(countNear(waiting, 100, 140, 240, 210, 50, 70, 120, 12), 100) << "no panel before the invitation";
 	EXPECT_GT(textPoints(invitation, 200, 122, 232, 140), 8) << "bob's name";
 	EXPECT_EQ(textPoints(waiting, 200, 122, 232, 140), 0);
+	// The label before his name (from x 170) ends before the name begins (at x 204): empty columns between them.
+	EXPECT_GT(pixelsNear(invitation, {170, 124, 26, 16}, 250, 250, 250, 60), 10) << "the label";
+	EXPECT_EQ(pixelsNear(invitation, {198, 124, 6, 16}, 250, 250, 250, 60), 0) << "a gap between the label and the name";
 
 	// The chat: bob's room named on its tab, his line in colour 3.
 	const std::string chat = game.path(CHAT);

@@ -1,8 +1,9 @@
 // A skater who rides off the edge of the demo park falls and is put back on the park, whatever the edge and
 // however fast it flew off: the real game on the demo data, driven by an input script. In the career, past the
 // tutorial, turned at the start and pushed off south-east, off the pipe's south edge onto the deadly ground
-// below the park; in a free ride off each of the park's four sides in turn, fast enough to fly past that ground,
-// and off the pipe's south edge after a flight from its vert.
+// below the park; in a free ride off each of the park's open sides in turn (the street's are rimmed), fast
+// enough to fly past that ground, and off the pipe's south edge after a flight from its vert. Put back, it faces
+// away from the edge it fell off: a stick held through the fall pushes it on into the park.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -40,10 +42,10 @@ TEST(ParkEdgeFallRun, ASkaterWhoRidesOffTheParkFallsAndIsPutBackOnIt)
 	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", std::string(LEAVE_THE_TUTORIAL) + "wait 30\nquit\n")));
 	ASSERT_EQ(0, game.wait(180)) << game.log();
 
-	// About 120 degrees east of north: past the second box, across the street into the pipe and off its south
-	// edge, where no floor is.
+	// About 117 degrees east of north: past the second box, across the street into the pipe, north of the street's
+	// rim, and off the pipe's south edge, where no floor is.
 	const std::string folder = game.folder();
-	const std::string ride = turnedAndPushedOff(89) + "wait 60\nshot " + folder + "/falling.png\nwait 200\nshot " +
+	const std::string ride = turnedAndPushedOff(86) + "wait 60\nshot " + folder + "/falling.png\nwait 200\nshot " +
 	                         folder + "/back.png\nwait 60\nshot " + folder + "/still.png\nquit\n";
 	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("fall.txt", ride)));
 	EXPECT_EQ(0, game.wait(240)) << game.log();
@@ -81,13 +83,29 @@ struct Edge
 	std::string ride;
 };
 
-//! The stick held right `frames` frames turns the standing skater, then held up it pushes off to full speed.
-std::string turnedAndPushed(int frames)
+//! The stick held right `frames` frames (left when negative) turns the standing skater.
+std::string turned(int frames)
 {
 	std::string ride = "down 90 230\nwait 1\n";
-	if (frames > 0)
-		ride += "move 130 230\nwait " + std::to_string(frames) + "\nmove 90 230\nwait 1\n";
-	return ride + "move 90 190\nwait 60\nup\n";
+	if (frames != 0)
+		ride += std::string(frames > 0 ? "move 130 230" : "move 50 230") + "\nwait " + std::to_string(std::abs(frames)) +
+		        "\nmove 90 230\nwait 1\n";
+	return ride;
+}
+
+//! Turned, then the stick held up pushes it off to full speed.
+std::string turnedAndPushed(int frames)
+{
+	return turned(frames) + "move 90 190\nwait 60\nup\n";
+}
+
+//! The map's pipe spot, and the water park's.
+const int PIPE_SPOT[2] = {300, 232}, WATER_SPOT[2] = {303, 115};
+//! Turned about at the pipe's spot, the skater faces the pipe's south edge, 200 away; pushed off and let roll, it
+//! nears the edge: an ollie there flies off it.
+std::string nearingThePipesSouthEdge()
+{
+	return teleportTo(PIPE_SPOT[0], PIPE_SPOT[1]) + turned(133) + "move 90 190\nwait 14\nup\nwait 2\n";
 }
 
 //! The yellow of the HUD's score, top left, counted: the same count as at the start means it still reads 0.
@@ -149,21 +167,18 @@ int32_t bestScore(const std::string& save)
 }
 } // namespace
 
-TEST(ParkEdgeFallRun, OffEverySideOfTheParkAtFullSpeedTheSkaterIsBackOnItWithinSecondsAndItsFallScoresNothing)
+TEST(ParkEdgeFallRun, OffEachOpenSideOfTheParkAtFullSpeedTheSkaterIsBackOnItWithinSecondsAndItsFallScoresNothing)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
 	const Edge edges[] = {
-	    // From the start up to the run-out across the street, left along it and off the street's west edge,
-	    // with an ollie at the edge: a trick in the air that never lands.
-	    {"west", "down 90 230\nwait 1\nmove 90 190\nwait 60\nmove 60 200\nwait 20\nmove 90 190\nwait 40\n"
-	             "move 120 200\nwait 15\nup\nwait 4\ntap 420 260\nwait 44\n"},
-	    // From the street's spot straight north, past the bowl's west side.
-	    {"north", teleportTo(135, 222) + turnedAndPushed(0)},
-	    // From the kicker's spot turned about, south past the second box.
-	    {"south", teleportTo(263, 176) + turnedAndPushed(130)},
+	    // Off the pipe's south edge with an ollie at the edge: a trick in the air that never lands.
+	    {"south", nearingThePipesSouthEdge() + "tap 420 260\nwait 44\n"},
+	    // From the water park's spot turned a little west of north, through the garden and off its north-east
+	    // corner, east of the bowl's deck.
+	    {"north", teleportTo(WATER_SPOT[0], WATER_SPOT[1]) + turnedAndPushed(-15)},
 	    // From the water park's spot turned east and a little south, across the sun deck's east end.
-	    {"east", teleportTo(303, 115) + turnedAndPushed(75)},
+	    {"east", teleportTo(WATER_SPOT[0], WATER_SPOT[1]) + turnedAndPushed(75)},
 	};
 	std::string script = std::string(TO_A_FREE_RIDE) + "shot " + game.path("start.png") + "\n";
 	for (const Edge& edge : edges)
@@ -172,12 +187,12 @@ TEST(ParkEdgeFallRun, OffEverySideOfTheParkAtFullSpeedTheSkaterIsBackOnItWithinS
 	// From the pipe's spot north up the transfer's quarter pipe with an ollie on the way: the skater flies
 	// from the vert straight up, turns round at the top, comes down into the pipe, rides back south across it
 	// and off its south edge, and is put back.
-	script += teleportTo(300, 232) + turnedAndPushed(0) + "tap 420 260\nwait 140\nshot " + game.path("pipe-down.png") +
+	script += teleportTo(PIPE_SPOT[0], PIPE_SPOT[1]) + turnedAndPushed(0) + "tap 420 260\nwait 140\nshot " + game.path("pipe-down.png") +
 	          "\nwait 250\nshot " + game.path("pipe-back.png") + "\n";
 	// From the pipe's spot again, the stick held up over the transfer's lip and A there: the skater, already in
 	// the air from the vert, does not ollie again. It flies over the lip and the deck on its own way out and
 	// is down, riding, well within three seconds, as it left the vert at the speed it had.
-	script += teleportTo(300, 232) + "down 90 230\nwait 1\nmove 90 190\nwait 78\ntap 420 260 1\nwait 30\nshot " +
+	script += teleportTo(PIPE_SPOT[0], PIPE_SPOT[1]) + "down 90 230\nwait 1\nmove 90 190\nwait 78\ntap 420 260 1\nwait 30\nshot " +
 	          game.path("lip-flying.png") + "\nwait 10\nup\nwait 40\nshot " + game.path("lip-down.png") + "\n";
 	// Standing where it was put back, an ollie that lands: the run's best score, saved as it is made.
 	script += "tap 420 260\nwait 60\nquit\n";
@@ -203,8 +218,8 @@ TEST(ParkEdgeFallRun, OffEverySideOfTheParkAtFullSpeedTheSkaterIsBackOnItWithinS
 	EXPECT_EQ(countNear(game.path("pipe-back.png"), 150, 200, 330, 260, SKY[0], SKY[1], SKY[2], 30), 0) << "pipe: floor under it";
 	EXPECT_LT(shadowBesideFeet(game.path("lip-flying.png")), 10) << "over the lip, in the air";
 	EXPECT_GT(shadowBesideFeet(game.path("lip-down.png")), 40) << "over the lip, down and riding";
-	// The ollie off the west edge never landed: put back, the skater has scored nothing.
-	EXPECT_EQ(scoreInk(game.path("west-back.png")), scoreInk(game.path("start.png")));
+	// The ollie off the pipe's south edge never landed: put back, the skater has scored nothing.
+	EXPECT_EQ(scoreInk(game.path("south-back.png")), scoreInk(game.path("start.png")));
 	// An ollie is 100 points; its landing saved it at once as the first character's best.
 	EXPECT_EQ(bestScore(game.path("tatooguy.sav")), 100);
 }
@@ -221,12 +236,9 @@ TEST(ParkEdgeFallRun, ATricksNameStaysUpThroughAFallThatNeverLandsUntilTheSkater
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	// The same shuv-it twice: where the skater stands, and in an ollie off the street's west edge.
+	// The same shuv-it twice: where the skater stands, and in an ollie off the pipe's south edge.
 	const std::string script = std::string(TO_A_FREE_RIDE) + SHUV_IT + "wait 15\nshot " + game.path("landing.png") +
-	                           "\nwait 90\n"
-	                           "down 90 230\nwait 1\nmove 90 190\nwait 60\nmove 60 200\nwait 20\nmove 90 190\nwait 40\n"
-	                           "move 120 200\nwait 15\nup\nwait 4\n" +
-	                           SHUV_IT + "wait 15\nshot " + game.path("falling.png") + "\nwait 30\nshot " +
+	                           "\nwait 90\n" + nearingThePipesSouthEdge() + SHUV_IT + "wait 15\nshot " + game.path("falling.png") + "\nwait 30\nshot " +
 	                           game.path("fallen.png") + "\nwait 170\nshot " + game.path("back.png") + "\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("label.txt", script)));
@@ -267,33 +279,67 @@ std::vector<Spot> printedSpots(const std::string& log)
 }
 } // namespace
 
-// The stick held up all the way, never lifted: the skater pushes off north from the street's spot, off the street's
-// north edge, falls and is put back on the park; the same finger still holding the stick pushes it on from there.
-TEST(ParkEdgeFallRun, AStickHeldThroughTheFallPushesTheSkaterOnOnceItIsPutBack)
+namespace
 {
+//! A ride with the stick held all the way, never lifted: how it starts, turned at a map spot.
+struct HeldRide
+{
+	const char* edge;
+	int spot[2];
+	int turn;
+};
+//! The frames of each held ride, and how often the skater's place is printed: long enough for a fall, the put back
+//! and twice the time in which a skater put back facing the edge rode off it again.
+const int HELD_FRAMES = 360, PRINT_EVERY = 10;
+} // namespace
+
+// Off each open side of the park with the stick held up all the way, never lifted: the skater falls and is put
+// back on the park facing away from that edge, and the same finger still holding the stick pushes it on into the
+// park, not off the same edge again (put back facing it, the held stick threw it off once more every few seconds).
+TEST(ParkEdgeFallRun, AStickHeldThroughAFallPushesTheSkaterOnIntoTheParkNotOffTheEdgeAgain)
+{
+	const HeldRide rides[] = {
+	    {"the pipe's south edge", {PIPE_SPOT[0], PIPE_SPOT[1]}, 133},
+	    {"the sun deck's east edge", {WATER_SPOT[0], WATER_SPOT[1]}, 75},
+	    {"the garden's north-east corner", {WATER_SPOT[0], WATER_SPOT[1]}, -15},
+	};
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	std::string script = std::string(TO_A_FREE_RIDE) + teleportTo(135, 222) + "down 90 230\nwait 1\nmove 90 190\n";
-	for (int i = 0; i < 45; ++i)
-		script += "wait 10\nkey v\n";
-	script += "up\nquit\n";
+	std::string script = TO_A_FREE_RIDE;
+	for (const HeldRide& ride : rides)
+	{
+		script += teleportTo(ride.spot[0], ride.spot[1]) + turned(ride.turn) + "move 90 190\n";
+		for (int frame = 0; frame < HELD_FRAMES; frame += PRINT_EVERY)
+			script += "wait " + std::to_string(PRINT_EVERY) + "\nkey v\n";
+		script += "up\nwait 2\n";
+	}
+	script += "quit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("held.txt", script)));
-	EXPECT_EQ(0, game.wait(240)) << game.log();
-	const std::vector<Spot> at = printedSpots(game.log());
-	ASSERT_EQ(at.size(), 45u) << game.log();
+	EXPECT_EQ(0, game.wait(300)) << game.log();
+	const std::vector<Spot> spots = printedSpots(game.log());
+	const size_t perRide = HELD_FRAMES / PRINT_EVERY;
+	ASSERT_EQ(spots.size(), perRide * (sizeof rides / sizeof rides[0])) << game.log();
 
-	// It fell far below the park, then stands on it again: where it was put back.
-	size_t fell = 0;
-	while (fell < at.size() && at[fell].z > -1000)
-		++fell;
-	ASSERT_LT(fell, at.size()) << "it never fell off the park\n" << game.log();
-	size_t back = fell;
-	while (back < at.size() && std::fabs(at[back].z) > 1)
-		++back;
-	ASSERT_LT(back + 10, at.size()) << "it was not put back on the park in time\n" << game.log();
-	// A hundred frames on, the held stick has pushed it well away from there.
-	const Spot& later = at[back + 10];
-	EXPECT_GT(std::hypot(later.x - at[back].x, later.y - at[back].y), 300)
-		<< "from (" << at[back].x << ", " << at[back].y << ") to (" << later.x << ", " << later.y << ")";
+	for (size_t r = 0; r < sizeof rides / sizeof rides[0]; ++r)
+	{
+		const std::vector<Spot> at(spots.begin() + r * perRide, spots.begin() + (r + 1) * perRide);
+		const std::string edge = rides[r].edge;
+		// It fell far below the park, then stands on it again: where it was put back.
+		size_t fell = 0;
+		while (fell < at.size() && at[fell].z > -1000)
+			++fell;
+		ASSERT_LT(fell, at.size()) << edge << ": it never fell off the park\n" << game.log();
+		size_t back = fell;
+		while (back < at.size() && std::fabs(at[back].z) > 1)
+			++back;
+		ASSERT_LT(back + 10, at.size()) << edge << ": it was not put back on the park in time\n" << game.log();
+		// A hundred frames on, the held stick has pushed it well away from there...
+		const Spot& later = at[back + 10];
+		EXPECT_GT(std::hypot(later.x - at[back].x, later.y - at[back].y), 300)
+			<< edge << ": from (" << at[back].x << ", " << at[back].y << ") to (" << later.x << ", " << later.y << ")";
+		// ...and to the end of the ride it never fell off the park again.
+		for (size_t i = back; i < at.size(); ++i)
+			EXPECT_GT(at[i].z, -1000) << edge << ": off the park again at (" << at[i].x << ", " << at[i].y << ")";
+	}
 }

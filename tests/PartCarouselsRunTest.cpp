@@ -1,7 +1,9 @@
 // The equipment carousels in the real game, in the main menu and in the pause menu: each part turned to the
 // front shows its own picture (its texture on the board, seen from above), its own name under the carousel and
-// its ratings under the name. Parts chosen in the pause menu mid-run are ridden when the run resumes: the board
-// wears them and the skater jumps with their ratings.
+// its ratings under the name. Each character on the main menu's carousel stands on a board wearing its own
+// deck, trucks and wheels, and the deck chosen for it there is worn on the menu and ridden. Parts chosen in the
+// pause menu mid-run are ridden when the run resumes: the board wears them and the skater jumps with their
+// ratings.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -22,6 +24,9 @@ const int SUNRISE[3] = {240, 150, 40};
 const int RAIL_KING[3] = {230, 200, 40};
 //! Pivot, the loose trucks, which cost jump height and hang time.
 const int PIVOT[3] = {210, 60, 60};
+//! Tattoo Guy's wheels and Rock Girl's.
+const int HARD_99[3] = {60, 200, 90};
+const int GRIP_78[3] = {230, 90, 170};
 
 //! A finger dragged leftwards across the carousel: it turns one part on.
 const char* const SWIPE = "down 330 160\nwait 2\nmove 300 160\nwait 2\nmove 270 160\nwait 2\nmove 240 160\nwait 2\nup\n"
@@ -139,7 +144,70 @@ int tail(const std::string& png, const int (&rgb)[3])
 	return countNear(png, 225, 214, 256, 234, rgb[0], rgb[1], rgb[2], 16);
 }
 
+//! The board under a character of the main menu's carousel, seen from the front: its deck's edge, and under it
+//! the trucks and the wheels.
+struct MenuBoard
+{
+	ScreenshotArea deck, under;
+};
+//! The board of the character in front (Tattoo Guy, first), and of the one right of it (Rock Girl).
+const MenuBoard FRONT_BOARD{{212, 150, 56, 7}, {212, 157, 56, 6}}, RIGHT_BOARD{{280, 150, 56, 7}, {280, 157, 56, 6}};
+
+int partsIn(const std::string& png, const ScreenshotArea& area, const int (&rgb)[3])
+{
+	return pixelsNear(png, area, rgb[0], rgb[1], rgb[2], 12);
+}
 } // namespace
+
+// Every character's board on the main menu wears its own parts, each kind of part in its own place, and a deck
+// chosen for a character replaces the one its board wore, on the menu and on the board ridden.
+TEST(PartCarouselsRun, TheMenusBoardsWearTheirCharactersPartsAndTheDeckChosenIsWornAndRidden)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string script =
+		"wait 200\n"
+		"tap 240 118         # free ride\n"
+		"wait 30\n"
+		"shot " + game.path("own-parts.png") + "\n"
+		"tap 240 288         # the character's decks: Harbour, turned on past Plank to Sunrise\n"
+		"wait 30\n" + SWIPE + SWIPE +
+		"shot " + game.path("sunrise-chosen.png") + "\n"
+		"tap 80 288          # back to the character\n"
+		"wait 30\n"
+		"shot " + game.path("sunrise-worn.png") + "\n"
+		"tap 400 288         # start\n"
+		"wait 270\n"
+		"shot " + game.path("sunrise-ridden.png") + "\n"
+		"quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("boards.txt", script)));
+	EXPECT_EQ(0, game.wait(120)) << game.log();
+	for (const char* shot : {"own-parts.png", "sunrise-chosen.png", "sunrise-worn.png", "sunrise-ridden.png"})
+		ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path(shot))) << shot << "\n" << game.log();
+
+	// Tattoo Guy's favourites, Harbour, Rail King and Hard 99; Rock Girl's, Sunrise and Grip 78.
+	const std::string own = game.path("own-parts.png");
+	EXPECT_GT(partsIn(own, FRONT_BOARD.deck, HARBOUR), 60) << "Harbour's edge";
+	EXPECT_EQ(partsIn(own, FRONT_BOARD.deck, SUNRISE), 0);
+	EXPECT_GT(partsIn(own, FRONT_BOARD.under, RAIL_KING), 15) << "Rail King's trucks";
+	EXPECT_GT(partsIn(own, FRONT_BOARD.under, HARD_99), 40) << "Hard 99's wheels";
+	EXPECT_GT(partsIn(own, RIGHT_BOARD.deck, SUNRISE), 60) << "Rock Girl's Sunrise";
+	EXPECT_EQ(partsIn(own, RIGHT_BOARD.deck, HARBOUR), 0);
+	EXPECT_GT(partsIn(own, RIGHT_BOARD.under, GRIP_78), 40) << "Rock Girl's Grip 78";
+
+	// Sunrise chosen for him: his board wears it in Harbour's place, his trucks and wheels as they were.
+	const int points = int(grid(210, 148, 262, 158).size());
+	ASSERT_GT(frontPartIn(game.path("sunrise-chosen.png"), SUNRISE), points / 2) << "Sunrise in front of the decks";
+	const std::string worn = game.path("sunrise-worn.png");
+	EXPECT_GT(partsIn(worn, FRONT_BOARD.deck, SUNRISE), 60) << "Sunrise's edge";
+	EXPECT_EQ(partsIn(worn, FRONT_BOARD.deck, HARBOUR), 0);
+	EXPECT_GT(partsIn(worn, FRONT_BOARD.under, RAIL_KING), 15);
+	EXPECT_GT(partsIn(worn, FRONT_BOARD.under, HARD_99), 40);
+	// And ridden: Sunrise's tail behind his feet.
+	EXPECT_GT(tail(game.path("sunrise-ridden.png"), SUNRISE), 10) << "Sunrise's tail";
+	EXPECT_EQ(tail(game.path("sunrise-ridden.png"), HARBOUR), 0);
+}
 
 TEST(PartCarouselsRun, EachPartShowsItsPictureNameAndRatingsAndPartsChosenMidRunAreRidden)
 {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -74,9 +75,10 @@ const std::string B_HOLD = "down 368 278 1\n";
 //! The leave prompt's buttons.
 const std::string LEAVE = "down 200 196\nwait 3\nup\n";
 const std::string STAY = "down 320 196\nwait 3\nup\n";
-//! Left rolling, the skater is stopped by the run-out across the street; the stick then rides it on along the
-//! run-out and out of the street, where the question comes up.
-const std::string RIDE_OUT = "wait 300\n" + STICK_UP + "wait 100\nup\nwait 10\n";
+//! Left rolling, the skater is stopped by the run-out across the street; the stick, leaning a little right once
+//! it rolls, then rides it on along the run-out, round the street's rim at its north-west corner and east along
+//! it out of the street onto the sun deck, where the question comes up.
+const std::string RIDE_OUT = "wait 300\n" + STICK_UP + "wait 15\nmove 130 200\nwait 30\nmove 90 190\nwait 220\nup\nwait 10\n";
 
 //! From the first challenge's start to the manual lesson's: the jump and air lessons' tricks with the keys their
 //! hints give, the skater braked to a stop after each, and the manuals' two windows.
@@ -310,12 +312,16 @@ TEST(TutorialRun, TheWholeTutorialIsPlayedToItsEndAndTheRecordNotesIt)
 	EXPECT_GT(yellow(prompt, 150, 134, 370, 160), 20) << "the question";
 	EXPECT_TRUE(pixel(prompt, 156, 182).near(54, 82, 159, 24)) << "Leave " << pixel(prompt, 156, 182);
 	EXPECT_TRUE(pixel(prompt, 276, 182).near(54, 82, 159, 24)) << "Stay " << pixel(prompt, 276, 182);
-	// Staying puts the skater at the head of the grind lane near the street's west edge: the sky shows
-	// low on the left, where the start and the street's middle show the park.
+	// Staying puts the skater at the head of the grind lane near the street's west side: the wooden screen on the
+	// street's rim there fills the left of the view, in the light of a face along x, where the start shows the
+	// park.
 	const std::string stay = game.path("stay.png");
+	const int RIM_SCREEN[3] = {127, 82, 45};
 	EXPECT_EQ(yellow(stay, 150, 134, 370, 160), 0) << "the question has gone";
-	EXPECT_TRUE(pixel(stay, 20, 150).near(110, 170, 235, 24)) << "sky beyond the street's edge " << pixel(stay, 20, 150);
-	EXPECT_FALSE(pixel(game.path("challenge.png"), 20, 150).near(110, 170, 235, 24)) << "the park at the start";
+	EXPECT_TRUE(pixel(stay, 20, 150).near(RIM_SCREEN[0], RIM_SCREEN[1], RIM_SCREEN[2], 24))
+		<< "the street's rim on its west side " << pixel(stay, 20, 150);
+	EXPECT_FALSE(pixel(game.path("challenge.png"), 20, 150).near(RIM_SCREEN[0], RIM_SCREEN[1], RIM_SCREEN[2], 24))
+		<< "the park at the start";
 
 	// The closing dialogue, seen from the start again, where the skater is put back before it.
 	const std::string closing = game.path("closing.png");
@@ -529,40 +535,49 @@ TEST(TutorialRun, SkipEndsTheTutorialOfACharacterWhenAnotherHasDoneItAndTheRecor
 
 namespace
 {
-//! The skater's position as the development key V prints it, the last print of the log; z below -1e8 when none.
-std::vector<float> lastPrintedPosition(const std::string& log)
+//! The skater's positions as the development key V prints them, in order.
+std::vector<std::vector<float>> printedPositions(const std::string& log)
 {
-	std::vector<float> at = {0, 0, -1e9f};
+	std::vector<std::vector<float>> at;
 	std::istringstream lines(log);
 	std::string line;
 	while (std::getline(lines, line))
 	{
 		float x, y, z;
 		if (std::sscanf(line.c_str(), "(%f, %f, %f)", &x, &y, &z) == 3)
-			at = {x, y, z};
+			at.push_back({x, y, z});
 	}
 	return at;
 }
+
+//! The last of them; z below -1e8 when none.
+std::vector<float> lastPrintedPosition(const std::string& log)
+{
+	const std::vector<std::vector<float>> at = printedPositions(log);
+	return at.empty() ? std::vector<float>{0, 0, -1e9f} : at.back();
+}
 } // namespace
 
-// The question comes up as the skater rides off the street's west edge; leaving there puts it at once on the
-// park, standing, with the whole HUD, instead of leaving it to fall from the edge.
-TEST(TutorialRun, LeavingOverTheStreetsEdgeStandsTheSkaterOnTheParkWithTheWholeHud)
+// The question comes up as the skater rides out of the street onto the sun deck; leaving there lets it ride on,
+// on the deck's floor, with the whole HUD.
+TEST(TutorialRun, LeavingWhereTheStreetEndsLeavesTheSkaterRidingOnTheParkWithTheWholeHud)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	const std::string script = std::string(LEAVE_THE_TUTORIAL) + "wait 45\nkey v\nshot " + game.path("left.png") +
+	const std::string script = std::string(LEAVE_THE_TUTORIAL) + "wait 30\nkey v\nshot " + game.path("left.png") +
 	                           "\nwait 3\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
 	                       game.inputScript("edge.txt", script)));
 	EXPECT_EQ(0, game.wait(180)) << game.log();
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("left.png"))) << game.log();
 
-	// A second and a half on it stands on the street's floor, within the park.
+	// A second on it rides on the sun deck's floor, east of the street.
 	const std::vector<float> at = lastPrintedPosition(game.log());
 	EXPECT_NEAR(at[2], 0.0f, 1.0f) << "on the floor, not falling: " << at[0] << " " << at[1] << " " << at[2];
-	EXPECT_LT(std::fabs(at[0]), 2000.0f) << "within the street";
-	EXPECT_LT(std::fabs(at[1]), 2000.0f) << "within the street";
+	EXPECT_GT(at[0], 2000.0f) << "out of the street";
+	EXPECT_LT(at[0], 4000.0f) << "on the sun deck";
+	EXPECT_GT(at[1], 1000.0f) << "on the sun deck";
+	EXPECT_LT(at[1], 2000.0f) << "on the sun deck";
 	const std::string left = game.path("left.png");
 	EXPECT_EQ(countNear(left, 150, 200, 330, 260, 110, 170, 235, 30), 0) << "floor under it, no sky";
 	// The HUD whole: the stick's pad, A green, B red, the map icon, the music button.
@@ -598,15 +613,7 @@ TEST(TutorialRun, TheFirstLessonsOllieKeepsTheSkaterInTheStreetAndOnTheGround)
 	for (size_t i = 0; i < count; ++i)
 	{
 		EXPECT_EQ(0, games[i].wait(180)) << games[i].log();
-		std::vector<std::vector<float>> at;
-		std::istringstream lines(games[i].log());
-		std::string line;
-		while (std::getline(lines, line))
-		{
-			float x, y, z;
-			if (std::sscanf(line.c_str(), "(%f, %f, %f)", &x, &y, &z) == 3)
-				at.push_back({x, y, z});
-		}
+		const std::vector<std::vector<float>> at = printedPositions(games[i].log());
 		ASSERT_EQ(at.size(), 30u) << games[i].log();
 		for (const std::vector<float>& p : at)
 		{
@@ -615,5 +622,149 @@ TEST(TutorialRun, TheFirstLessonsOllieKeepsTheSkaterInTheStreetAndOnTheGround)
 			EXPECT_GT(p[2], -1.0f) << "ollie after " << olliesAfter[i] << ": not below the street's floor";
 		}
 		EXPECT_NEAR(at.back()[2], 0.0f, 1.0f) << "ollie after " << olliesAfter[i] << ": on the ground at the end";
+	}
+}
+
+namespace
+{
+//! The street's rim: its sides where it meets nothing, at x = -2000 and y = -2000 and beyond the pipe and the bowl.
+const float STREET_RIM = 2000;
+//! Prints in a row at one place that tell a game held still (by a window or the question) or a skater stopped.
+const size_t HELD_PRINTS = 6;
+
+//! A ride of the skater: the stick held left (negative) or right `turn` frames, then up for `frames` frames with A
+//! tapped on the `ollies` frames, and let go after `pushFor` frames (never: 0); its place printed every 5 frames.
+struct StreetRide
+{
+	const char* name;
+	int turn;
+	int frames;
+	std::vector<int> ollies;
+	int pushFor;
+};
+
+std::string ridden(const StreetRide& ride)
+{
+	std::string script = "down 90 230\nwait 1\n";
+	if (ride.turn != 0)
+		script += std::string(ride.turn > 0 ? "move 130 230" : "move 50 230") + "\nwait " +
+		          std::to_string(std::abs(ride.turn)) + "\n";
+	script += "move 90 190\n";
+	for (int frame = 1; frame <= ride.frames; ++frame)
+	{
+		if (std::count(ride.ollies.begin(), ride.ollies.end(), frame))
+			script += "tap 438 278 1\n";
+		if (frame == ride.pushFor)
+			script += "up\n";
+		script += "wait 1\n" + std::string(frame % 5 == 0 ? "key v\n" : "");
+	}
+	return script + "up\nwait 2\n";
+}
+
+//! What every ride must keep to: the skater never goes past the street's rim or below its floor, and wherever it
+//! is held still it stands on the floor, never in the air.
+void expectHeldInTheStreet(const std::vector<std::vector<float>>& at, const std::string& ride)
+{
+	size_t still = 0;
+	for (size_t i = 0; i < at.size(); ++i)
+	{
+		const std::vector<float>& p = at[i];
+		const std::string where = ride + " at (" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " +
+		                          std::to_string(p[2]) + ")";
+		EXPECT_GT(p[0], -STREET_RIM) << where << ": past the street's west side";
+		EXPECT_GT(p[1], -STREET_RIM) << where << ": past the street's south side";
+		EXPECT_GT(p[2], -1.0f) << where << ": below the street's floor";
+		still = i > 0 && p == at[i - 1] ? still + 1 : 0;
+		if (still + 1 >= HELD_PRINTS)
+		{
+			EXPECT_NEAR(p[2], 0.0f, 1.0f) << where << ": held still in the air";
+		}
+	}
+}
+} // namespace
+
+// The street the tutorial is played in ends in a rim wherever it meets nothing. A first lesson's skater, pushed off
+// into the run-out and turned along it, left towards the street's west side or straight on, rides on at the rim or
+// ollies three times as it nears it (an ollie flies it at the rim, its screen higher than any ollie): it never
+// leaves the street over its edge, and the next lesson's window, which holds the game, holds it on the floor. The
+// ollies used to fly it over the west edge, where the window held it in the sky.
+TEST(TutorialRun, NoRideOrOllieCarriesTheFirstLessonsSkaterOffTheStreet)
+{
+	const StreetRide rides[] = {
+	    {"turned left, ollies", -20, 240, {30, 60, 90}, 0},
+	    {"turned left, ridden", -20, 240, {}, 0},
+	    {"straight on, ollies", 0, 240, {30, 60, 90}, 0},
+	};
+	const size_t count = sizeof rides / sizeof rides[0];
+	DemoDataGame games[count];
+	for (size_t i = 0; i < count; ++i)
+	{
+		ASSERT_TRUE(games[i].makeFolder());
+		const std::string script =
+		    "wait 310\ntap 240 160\nwait 60\ntap 240 160\nwait 60\ntap 240 160\nwait 60\n" + ridden(rides[i]) + "quit\n";
+		ASSERT_TRUE(games[i].start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
+		                           games[i].inputScript("rim.txt", script)));
+	}
+	for (size_t i = 0; i < count; ++i)
+	{
+		EXPECT_EQ(0, games[i].wait(240)) << games[i].log();
+		const std::vector<std::vector<float>> at = printedPositions(games[i].log());
+		ASSERT_EQ(at.size(), 48u) << games[i].log();
+		expectHeldInTheStreet(at, rides[i].name);
+		// The ollie did the lesson: the next one's window came up and held the game.
+		if (!rides[i].ollies.empty())
+		{
+			EXPECT_EQ(at[at.size() - HELD_PRINTS], at.back()) << rides[i].name << ": the next lesson's window";
+		}
+	}
+}
+
+// In a free ride the same rim holds a skater on every side and at every corner of the street: ridden into on the
+// north side and on along the rim round the north-west, south-west and south-east corners; ollied at on the west
+// and south sides and south of the pipe; and flown at at the fastest pace the park gives, down from the east
+// quarter pipe's vert and west across the pipe and the street with ollies. Before the rim each of them went over
+// an edge.
+TEST(TutorialRun, TheStreetsRimHoldsAFreeRiderOnEverySideAndAtEveryCorner)
+{
+	const std::string toTheStreetSpot = "down 416 24\nwait 3\nup\nwait 20\ndown 135 222\nwait 3\nup\nwait 60\n";
+	const std::string toTheKickerSpot = "down 416 24\nwait 3\nup\nwait 20\ndown 263 176\nwait 3\nup\nwait 60\n";
+	const std::string toThePipeSpot = "down 416 24\nwait 3\nup\nwait 20\ndown 300 232\nwait 3\nup\nwait 60\n";
+	struct Leg
+	{
+		std::string from;
+		StreetRide ride;
+	};
+	const std::vector<Leg> legs[] = {
+	    {{toTheStreetSpot, {"north side and round three corners", 0, 480, {}, 0}},
+	     {toThePipeSpot, {"flown at from the pipe's vert", 67, 300, {230, 260, 290}, 40}}},
+	    {{toTheStreetSpot, {"west side, ollies", -67, 150, {10, 30, 50, 70}, 80}},
+	     {toTheStreetSpot, {"south side, ollies", 133, 200, {40, 60, 80, 100}, 110}},
+	     {toTheKickerSpot, {"east side south of the pipe, ollies", 125, 220, {50, 70, 90, 110}, 120}}},
+	};
+	const size_t count = sizeof legs / sizeof legs[0];
+	DemoDataGame games[count];
+	for (size_t i = 0; i < count; ++i)
+	{
+		ASSERT_TRUE(games[i].makeFolder());
+		std::string script = TO_A_FREE_RIDE;
+		for (const Leg& leg : legs[i])
+			script += leg.from + ridden(leg.ride);
+		ASSERT_TRUE(games[i].start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+		                           games[i].inputScript("rim.txt", script + "quit\n")));
+	}
+	for (size_t i = 0; i < count; ++i)
+	{
+		EXPECT_EQ(0, games[i].wait(300)) << games[i].log();
+		const std::vector<std::vector<float>> at = printedPositions(games[i].log());
+		size_t first = 0;
+		for (const Leg& leg : legs[i])
+		{
+			const size_t prints = static_cast<size_t>(leg.ride.frames / 5);
+			ASSERT_LE(first + prints, at.size()) << games[i].log();
+			expectHeldInTheStreet(std::vector<std::vector<float>>(at.begin() + first, at.begin() + first + prints),
+			                      leg.ride.name);
+			first += prints;
+		}
+		EXPECT_EQ(first, at.size()) << games[i].log();
 	}
 }

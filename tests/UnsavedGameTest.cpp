@@ -22,25 +22,21 @@ size_t occurrences(const std::string& text, const std::string& part)
 	return n;
 }
 
-//! How a save's place cannot be written. The game writes a save beside its name first ("<name>.tmp"): a
-//! folder there cannot be opened for writing even by the super-user, as a read-only folder's files cannot;
-//! a link there to /dev/full takes the bytes and fails for want of space, once.
+//! How a save's place cannot be written. The game writes a save beside its name first ("<name>.tmp", then
+//! "<name>.tmp.2" to "<name>.tmp.9" when a name is taken by what is not the game's own): folders at every one of
+//! those names cannot be written through, even by the super-user, as a read-only folder's files cannot.
 struct Obstacle
 {
 	const char* what;
-	bool fullDisk;
 	const char* reason; // as the system words it
 };
-const Obstacle OBSTACLES[] = {{"cannot be written", false, "Is a directory"},
-                              {"full disk", true, "No space left on device"}};
+const Obstacle OBSTACLES[] = {{"every place beside it taken", "File exists"}};
 
-void block(const DemoDataGame& game, const std::string& save, const Obstacle& obstacle)
+void block(const DemoDataGame& game, const std::string& save, const Obstacle&)
 {
-	const std::string temporary = game.path(save + ".tmp");
-	if (obstacle.fullDisk)
-		std::filesystem::create_symlink("/dev/full", temporary);
-	else
-		std::filesystem::create_directory(temporary);
+	std::filesystem::create_directory(game.path(save + ".tmp"));
+	for (int n = 2; n <= 9; ++n)
+		std::filesystem::create_directory(game.path(save + ".tmp." + std::to_string(n)));
 }
 
 //! A first run that saves the profile (the splash stores the device's language), as an earlier session would;
@@ -61,15 +57,17 @@ int pointsNear(const std::string& png, int x0, int y0, int x1, int y1, int r, in
 	return n;
 }
 
-// The main menu's alert: a dark red panel over the top of every screen, its text white.
+// The menus' alert: a dark red panel, its text white; the main menu's below every screen's title, the pause
+// menu's over the top of every page.
 const int MENU_ALERT[3] = {150, 20, 20};
-int menuAlertPanel(const std::string& png)
+const int MAIN_MENU_ALERT_TOP = 84, PAUSE_MENU_ALERT_TOP = 4;
+int menuAlertPanel(const std::string& png, int top = MAIN_MENU_ALERT_TOP)
 {
-	return pointsNear(png, 40, 4, 440, 56, MENU_ALERT[0], MENU_ALERT[1], MENU_ALERT[2], 16);
+	return pointsNear(png, 40, top, 440, top + 52, MENU_ALERT[0], MENU_ALERT[1], MENU_ALERT[2], 16);
 }
 int menuAlertInk(const std::string& png)
 {
-	return count(whiteAt(png, grid(44, 6, 436, 54)));
+	return count(whiteAt(png, grid(44, MAIN_MENU_ALERT_TOP + 2, 436, MAIN_MENU_ALERT_TOP + 50)));
 }
 } // namespace
 
@@ -145,6 +143,8 @@ TEST(UnsavedGame, ADamagedSaveKeptAsideIsToldInTheMainMenuAndTheHud)
 	std::ofstream(game.path("tatooguy.sav"), std::ios::binary) << record;
 	const std::string script = "wait 200\n"
 	                           "shot " + game.path("menu.png") + "\n"
+	                           "tap 240 190         # the notice read\n"
+	                           "wait 10\n"
 	                           "tap 240 118         # free ride\n"
 	                           "wait 10\n"
 	                           "tap 400 288         # start: the record is saved\n"
@@ -172,8 +172,9 @@ TEST(UnsavedGame, AReplayThatCannotBeSavedIsToldInThePauseMenu)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	// The recording is written beside the replay's name first; there, every write meets a full disk.
-	std::filesystem::create_symlink("/dev/full", game.path("replay.sav.part"));
+	// The finished recording is renamed over the replay's name: a folder there, with a file in it, cannot be
+	// replaced.
+	std::filesystem::create_directories(game.path("replay.sav/kept"));
 	const std::string script = std::string(TO_A_FREE_RIDE) +
 	                           "wait 30\n"
 	                           "tap 456 24          # pause\n"
@@ -189,13 +190,15 @@ TEST(UnsavedGame, AReplayThatCannotBeSavedIsToldInThePauseMenu)
 	const std::string log = game.log();
 	ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("told.png"))) << log;
 
-	EXPECT_EQ(0, menuAlertPanel(game.path("pause.png"))) << "no alert before the save";
+	EXPECT_EQ(0, menuAlertPanel(game.path("pause.png"), PAUSE_MENU_ALERT_TOP)) << "no alert before the save";
 	// The alert's text is not counted here: the replay player's own white labels share its place.
-	EXPECT_GT(menuAlertPanel(game.path("told.png")), 2000) << "the alert is shown";
+	EXPECT_GT(menuAlertPanel(game.path("told.png"), PAUSE_MENU_ALERT_TOP), 2000) << "the alert is shown";
 	EXPECT_EQ(1u, occurrences(log, "ERROR: " + game.path("replay.sav") +
-	                                   " could not be saved: No space left on device; what it held before is kept\n"))
+	                                   " could not be saved: Is a directory; what it held before is kept\n"))
 	    << log;
-	EXPECT_FALSE(std::filesystem::exists(game.path("replay.sav")));
+	EXPECT_TRUE(std::filesystem::is_directory(game.path("replay.sav")));
+	EXPECT_EQ(std::filesystem::file_type::not_found, std::filesystem::symlink_status(game.path("replay.sav.part")).type())
+	    << "no recording is left beside it";
 }
 
 // The profile and the first character's record both cut in half, as a kill or a full disk could leave them: each is
@@ -212,6 +215,8 @@ TEST(UnsavedGame, TwoSavesCutInHalfAreBothNamedInsideTheHudsAlert)
 	std::filesystem::resize_file(game.path("gameprofile.sav"), 250);
 	std::filesystem::resize_file(game.path("tatooguy.sav"), 246);
 	const std::string script = "wait 500            # well over the notice's time in the menus\n"
+	                           "tap 240 190         # the notice read\n"
+	                           "wait 10\n"
 	                           "tap 240 118         # free ride\n"
 	                           "wait 10\n"
 	                           "tap 400 288         # start\n"
@@ -227,14 +232,19 @@ TEST(UnsavedGame, TwoSavesCutInHalfAreBothNamedInsideTheHudsAlert)
 	EXPECT_TRUE(std::filesystem::exists(game.path("gameprofile.sav.damaged")));
 	EXPECT_TRUE(std::filesystem::exists(game.path("tatooguy.sav.damaged")));
 
-	// The HUD's alert panel spans (40, 128) to (440, 224); the notice's orange words fill four of its lines of 16
-	// pixels, and none run out of it.
+	// The HUD's alert panel spans (8, 128) to (472, 192); the notice's orange words fill three of its four lines of
+	// 16 pixels, and none run out of it.
 	const std::string run = game.path("run.png");
 	const int LINE = 16, TOP = 129;
 	for (int line = 0; line < 4; ++line)
-		EXPECT_GT(pointsNear(run, 44, TOP + line * LINE, 436, TOP + (line + 1) * LINE - 1, 255, 120, 60, 40), 10)
-		    << "line " << line + 1 << " of the notice";
-	EXPECT_EQ(pointsNear(run, 0, 226, 480, 260, 255, 120, 60, 40), 0) << "no words below the panel";
+	{
+		const int ink = pointsNear(run, 12, TOP + line * LINE, 468, TOP + (line + 1) * LINE - 1, 255, 120, 60, 40);
+		if (line < 3)
+			EXPECT_GT(ink, 10) << "line " << line + 1 << " of the notice";
+		else
+			EXPECT_EQ(ink, 0) << "line " << line + 1 << " is past the notice";
+	}
+	EXPECT_EQ(pointsNear(run, 0, 194, 480, 260, 255, 120, 60, 40), 0) << "no words below the panel";
 	EXPECT_EQ(pointsNear(game.path("later.png"), 44, 130, 436, 222, 255, 120, 60, 40), 0) << "gone after its time";
 }
 
@@ -249,8 +259,8 @@ TEST(UnsavedGame, TwoSavesCutShortAreNamedWithTheirKeptProgressInTheMainMenuBefo
 		int lines; // of the notice in the panel
 		const char *profileProgress, *recordProgress;
 	};
-	const Cut cuts[] = {{250, 246, 4, "only settings kept", "only decks kept"},
-	                    {436, 440, 6, "only unlocked gear and characters lost", "only challenges, score and tutorial lost"}};
+	const Cut cuts[] = {{250, 246, 3, "only settings kept", "only decks kept"},
+	                    {436, 440, 4, "only unlocked gear and characters lost", "only challenges, score and tutorial lost"}};
 	for (const Cut& cut : cuts)
 	{
 		DemoDataGame game;
@@ -269,18 +279,19 @@ TEST(UnsavedGame, TwoSavesCutShortAreNamedWithTheirKeptProgressInTheMainMenuBefo
 
 		const std::string menu = game.path("menu.png");
 		EXPECT_GT(menuAlertPanel(menu), 2000) << cut.record << ": the alert is shown";
-		// The panel spans (40, 4) to (440, 100), six lines of 16 pixels; the notice's white words fill the first of
-		// them, and none run out of it onto the free ride button below.
+		// The panel spans (8, 84) to (472, 194), lines of 16 pixels over its OK; the notice's white words fill the
+		// first of them, and none run past them, beside the OK.
+		const int top = MAIN_MENU_ALERT_TOP + 1;
 		for (int line = 0; line < 6; ++line)
 		{
-			const int ink = count(whiteAt(menu, grid(44, 5 + 16 * line, 436, 20 + 16 * line)));
+			const int y0 = top + 16 * line, y1 = top + 15 + 16 * line;
+			const int ink = line < 4 ? count(whiteAt(menu, grid(12, y0, 468, y1)))
+			                         : count(whiteAt(menu, grid(12, y0, 190, y1))) + count(whiteAt(menu, grid(290, y0, 468, y1)));
 			if (line < cut.lines)
 				EXPECT_GT(ink, 10) << cut.record << ": line " << line + 1;
 			else
 				EXPECT_EQ(ink, 0) << cut.record << ": line " << line + 1 << " is past the notice";
 		}
-		EXPECT_EQ(count(whiteAt(menu, grid(162, 101, 190, 112))) + count(whiteAt(menu, grid(290, 101, 318, 112))), 0)
-		    << cut.record << ": no words over the button";
 		EXPECT_EQ(bytesOf(game.path("gameprofile.sav.damaged")), profile);
 		EXPECT_EQ(bytesOf(game.path("tatooguy.sav.damaged")), record);
 		EXPECT_EQ(500u, bytesOf(game.path("gameprofile.sav")).size());
@@ -309,7 +320,7 @@ TEST(UnsavedGame, ADamagedTrophyRecordIsNamedInTheMainMenu)
 		std::string stored, rewritten;
 		const char* progress;
 	};
-	const Case cases[] = {{"cut short", record.substr(0, 600), record, "only trophies up to the cut kept"},
+	const Case cases[] = {{"cut short past the game's trophies", record.substr(0, 600), record, "all kept"},
 	                      {"without its header", std::string(1024, 'g'), unbound, "all lost"}};
 	for (const Case& c : cases)
 	{
@@ -331,4 +342,32 @@ TEST(UnsavedGame, ADamagedTrophyRecordIsNamedInTheMainMenu)
 		    << c.what << log;
 		EXPECT_EQ(1u, occurrences(log, std::string("WARNING: trophy.sav's progress: ") + c.progress + "\n")) << c.what << log;
 	}
+}
+
+// Garbage in the profile's place (500 bytes no game writes) is no profile: the main menu's notice names it as all
+// lost, the log says its progress is not used, and the profile written anew holds none of the garbage's bytes as
+// progress (no trophy, no best result).
+TEST(UnsavedGame, AGarbageProfileIsToldAsLostInTheMainMenu)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string garbage = garbageProfile();
+	std::ofstream(game.path("gameprofile.sav"), std::ios::binary) << garbage;
+	const std::string script = "wait 200\nshot " + game.path("menu.png") + "\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("menu.txt", script)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	const std::string log = game.log();
+	ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("menu.png"))) << log;
+
+	EXPECT_GT(menuAlertPanel(game.path("menu.png")), 2000) << "the alert is shown";
+	EXPECT_GT(menuAlertInk(game.path("menu.png")), 200) << "with its text";
+	EXPECT_EQ(1u, occurrences(log, "WARNING: gameprofile.sav's progress: all lost\n")) << log;
+	EXPECT_EQ(1u, occurrences(log, "is damaged (holding no profile's header: 500 of 500 bytes): its progress is not used\n"))
+	    << log;
+	EXPECT_EQ(bytesOf(game.path("gameprofile.sav.damaged")), garbage);
+	const std::string saved = bytesOf(game.path("gameprofile.sav"));
+	ASSERT_EQ(500u, saved.size());
+	EXPECT_EQ(std::string(20 + 48, '\0'), saved.substr(416, 20 + 48)) << "no trophy nor gear of the garbage's";
+	EXPECT_EQ(std::string(184, '\0'), saved.substr(48, 184)) << "no best result of the garbage's";
 }

@@ -20,7 +20,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <strings.h>
+#include <vector>
 
 namespace
 {
@@ -52,6 +54,20 @@ bool parseSong(const std::string& line, Song& song)
 	song.uniqueID = id;
 	song.name = line.substr(at);
 	return true;
+}
+
+//! A damaged playlist's progress for its notice: `kept` songs read whole, `lost` lines that held none (-1: a
+//! file too large to read, whose songs are unknown).
+std::string keptSongs(int kept, int lost)
+{
+	// Intended: a playlist was told as keeping "only whole songs" whether it kept all of them, some or none.
+	const auto songs = [](int n) { return std::to_string(n) + (n == 1 ? " song" : " songs"); };
+	std::vector<std::string> keptParts, lostParts;
+	if (kept > 0)
+		keptParts.push_back(songs(kept));
+	if (lost != 0)
+		lostParts.push_back(lost > 0 ? songs(lost) : "songs");
+	return SaveFailure::KeptProgress(keptParts, lostParts);
 }
 } // namespace
 
@@ -252,6 +268,7 @@ bool MusicPlayer::Load()
 	bool whole = !std::ferror(file) && !tooLarge;
 	std::fclose(file);
 
+	int lostSongs = 0;
 	for (size_t start = 0; !tooLarge && start < text.size();)
 	{
 		size_t end = text.find('\n', start);
@@ -270,17 +287,20 @@ bool MusicPlayer::Load()
 		if (!cut && parseSong(line, song))
 			m_masterPlaylist.push_back(song);
 		else
+		{
 			whole = false;
+			++lostSongs;
+		}
 	}
 	if (!whole)
-		keepDamagedPlaylist();
+		keepDamagedPlaylist(tooLarge ? -1 : lostSongs);
 	return whole;
 }
 
 // The songs that could be read replace the damaged file, so that the next start finds them; the
 // damaged bytes stay in their kept copy. A copy that cannot be made leaves the file untouched.
-void MusicPlayer::keepDamagedPlaylist() const
+void MusicPlayer::keepDamagedPlaylist(int lostSongs) const
 {
-	if (SetAsideDamagedSave(MASTER_PLAYLIST_FILE_NAME, "only whole songs kept"))
+	if (SetAsideDamagedSave(MASTER_PLAYLIST_FILE_NAME, keptSongs(GetNbOfTrack(), lostSongs)))
 		Save();
 }

@@ -92,8 +92,9 @@ private:
 	//! The current record's resource id; -1 without a library.
 	int currentTrack() const;
 	bool hasLibrary() const { return !m_musicData.empty(); }
-	//! Copies a playlist file that could not be read whole aside and saves the songs read from it.
-	void keepDamagedPlaylist() const;
+	//! Copies a playlist file that could not be read whole aside and saves the songs read from it; `lostSongs`:
+	//! its lines that held no whole song, -1 when it was too large to read.
+	void keepDamagedPlaylist(int lostSongs) const;
 };
 
 #endif

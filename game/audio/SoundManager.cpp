@@ -32,6 +32,8 @@ const int MixerBufferSamples = 1024;
 
 const char* const ClickSound = "mem_sfx_clic.wav";
 const int ClickSimultaneous = 3;
+//! The root folder's resources the sound table looks at; a map must not hold more there.
+const int MaxRootFiles = 900;
 //! Sounds kept in memory for the whole run.
 const char* const PreloadedParts[] = {"sfx_ambiance_city", "sfx_kids"};
 
@@ -133,17 +135,13 @@ void SoundManager::openMixer()
 	Mix_AllocateChannels(EFFECT_CHANNELS);
 }
 
-// Intended: the sound table takes the whole root folder, without a 900-entry cap that would drop sounds of a larger map.
-// Every sound file directly in the root folder gets a row, in resource-map order; the folder's size is whatever
-// the map holds.
+// Every sound file among the root folder's first 900 resources gets a row, in resource-map order.
 void SoundManager::buildSoundTable()
 {
 	const FileManager* files = FileManager::s_mgr;
 	m_numFiles = files ? files->_GetResIdsFromDvdFolder("", nullptr, 0) : 0;
-	std::vector<int> ids(m_numFiles);
-	if (m_numFiles > 0)
-		m_numFiles = files->_GetResIdsFromDvdFolder("", ids.data(), m_numFiles);
-	ids.resize(m_numFiles);
+	std::vector<int> ids(MaxRootFiles);
+	ids.resize(files ? files->_GetResIdsFromDvdFolder("", ids.data(), MaxRootFiles) : 0);
 	m_firstSoundResId = ids.empty() ? -1 : ids.front();
 
 	for (int resId : ids)

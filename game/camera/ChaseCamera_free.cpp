@@ -18,8 +18,9 @@ using zaz::core::vector3df;
 namespace
 {
 const int KEY_C = zaz::KEY_KEY_C, KEY_X = zaz::KEY_KEY_X, KEY_Z = zaz::KEY_KEY_Z;
-// Intended: the device reports the engine's key codes, so the window system's arrow symbols 273-276 never arrived and the adjustment keys were dead.
-const int KEY_UP = zaz::KEY_UP, KEY_DOWN = zaz::KEY_DOWN, KEY_RIGHT = zaz::KEY_RIGHT, KEY_LEFT = zaz::KEY_LEFT;
+//! The adjustment mode's item keys are the window system's arrow symbols, above every code the engine's keyboard
+//! events carry.
+const int KEY_UP = 273, KEY_DOWN = 274, KEY_RIGHT = 275, KEY_LEFT = 276;
 const float HALF_DEGREE = 0.008726646f;
 const float DEG_TO_RAD = 0.017453292f;
 const float RAD_TO_DEG = 57.29578f;

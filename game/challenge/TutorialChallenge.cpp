@@ -97,12 +97,9 @@ void TutorialChallenge::Update()
 	finish();
 }
 
-// Intended: the driver keeps updating a finished stage until the skater rests; the stage is completed
-// once rather than on every one of those frames.
+// Repeated at every later update of the finished stage, until the driver ends it.
 void TutorialChallenge::finish()
 {
-	if (m_result)
-		return;
 	const ChallengeServices& s = services();
 	setObjectiveText(TextId(3, 129));
 	m_result = true;
@@ -116,14 +113,10 @@ bool TutorialChallenge::IsCompleted()
 {
 	if (!m_bCheatWin)
 		return m_result;
-	// Intended: the driver asks again every frame until the skater rests; the cheat completes the step once.
-	if (!m_result)
-	{
-		services().Raise(EvHideObjectives());
-		m_result = true;
-		if (services().completeTutorial)
-			services().completeTutorial();
-	}
+	services().Raise(EvHideObjectives());
+	m_result = true;
+	if (services().completeTutorial)
+		services().completeTutorial();
 	return true;
 }
 

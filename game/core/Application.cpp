@@ -130,8 +130,8 @@ void Application::InitSDL(zaz::DazizidoDevice* device)
 void Application::Init(zaz::DazizidoDevice* device)
 {
 	m_zazDevice = device;
-	// Intended: the temporaries a run killed while saving left (a record's, the trophies', a kept copy's) stayed
-	// beside the saves for good; they go before any save is read or written.
+	// Saves are written into temporaries beside them (FileSystemSDL): those a run killed while saving left (a
+	// record's, the trophies', a kept copy's), which hold no whole save, go before any save is read or written.
 	SaveTemporaries::RemoveLeftovers();
 	device->getTimer()->setSpeed(1.0f);
 	device->getFileSystem()->changeWorkingDirectoryTo(m_fileSystem->getResourcesPath());

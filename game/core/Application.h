@@ -159,6 +159,9 @@ public:
 	//! The start-up's read of the profile: challenge values and trophies, and a warning when the stored
 	//! profile is damaged (cut short, of another size or version, or holding impossible values).
 	void LoadProfileValues();
+	//! The online client's trophy record, when damaged (cut short, or without its header), is kept aside, the
+	//! player told what it kept, and written back whole with it.
+	void keepDamagedTrophyRecordAside();
 	StorageLoadResult LoadChallengeValues();
 	StorageLoadResult LoadTrophyValues();
 	void LoadOrientationStyle();
@@ -306,9 +309,6 @@ private:
 	//! exists but cannot be read whole keeps the progress this program knows of (see keepKnownProgress).
 	template <class Change> void saveProfile(Change change);
 	void keepKnownProgress(GameProfile& profile) const;
-	//! The online client's trophy record, when damaged (cut short, or without its header), is kept aside, the
-	//! player told, and written back whole with what it held.
-	void keepDamagedTrophyRecordAside();
 	bool allTrophiesUnlocked(int first, int last) const;
 
 	std::map<void*, std::string> m_monitoredPointers;

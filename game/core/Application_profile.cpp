@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 bool (*Application::s_notifyOnlineTrophy)(int trophyId) = nullptr;
 
@@ -64,8 +65,19 @@ const char* profileDamage(StorageLoadResult result)
 	case StorageLoadResult::SIZE_MISMATCH: return "not of a profile's size";
 	case StorageLoadResult::MAJOR_VERSION_MISMATCH: return "of another version";
 	case StorageLoadResult::INVALID_RECORD: return "holding values no profile may hold";
+	case StorageLoadResult::NO_HEADER: return "holding no profile's header";
 	default: return nullptr;
 	}
+}
+//! What a trophy record holding its first `held` bytes (0 without its header) keeps when it is written back:
+//! its account when held whole, and the game's trophies when every one of their bytes is.
+std::string trophyRecordProgress(int held)
+{
+	// Intended: a record cut short was told as keeping "trophies up to the cut", whatever the cut kept.
+	std::vector<std::string> kept, lost;
+	(held >= KestraSaveFiles::kTrophyAccountEnd ? kept : lost).push_back("online account");
+	(held >= KestraSaveFiles::kTrophyAccountEnd + Application::MAX_TROPHY ? kept : lost).push_back("trophies");
+	return SaveFailure::KeptProgress(kept, lost);
 }
 } // namespace
 
@@ -106,9 +118,7 @@ void Application::keepDamagedTrophyRecordAside()
 	const char* const name = KestraSaveFiles::kTrophyFileName;
 	if (!KestraSaveFiles::IsTrophyFileDamaged())
 		return;
-	// Damaged with its header, the record was cut short: what it holds up to there is written back.
-	const char* const progress = KestraSaveFiles::TrophyFileHasHeader() ? "only trophies up to the cut kept" : "all lost";
-	if (!SetAsideDamagedSave(name, progress))
+	if (!SetAsideDamagedSave(name, trophyRecordProgress(KestraSaveFiles::TrophyFileHeldBytes())))
 		return;
 	errno = 0;
 	if (!KestraSaveFiles::RewriteTrophyFile())

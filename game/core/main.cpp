@@ -14,9 +14,7 @@
 
 #include "CFileSystem.h"
 #include "CKestra.h"
-#include "CLogger.h"
 #include "CZazDeviceIPhoneOS.h"
-#include "osPrinter.h"
 #include "platform/input_script_player.h"
 #include "platform/pdk.h"
 #include "platform/process_heap.h"
@@ -57,23 +55,6 @@ zaz::DazizidoDevice* createEngineDevice()
 		device = nullptr;
 	}
 	return device;
-}
-
-// The device takes over the logger's last reference.
-// Intended: engine warnings and errors (a damaged archive, a file that cannot be read) reach the terminal
-// instead of being discarded for want of a logger.
-void installEngineLogger()
-{
-	zaz::CLogger* logger = new zaz::CLogger(nullptr);
-	logger->setLogLevel(zaz::ELL_WARNING);
-	zaz::os::Printer::Logger = logger;
-}
-
-void releaseOwnLoggerReference()
-{
-	if (zaz::os::Printer::Logger && !zaz::os::Printer::Logger->drop())
-		return;
-	zaz::os::Printer::Logger = nullptr;
 }
 
 void pushEvent(SDL_Event event)
@@ -259,9 +240,7 @@ int main(int, char** argv)
 		std::fprintf(stderr, "The game cannot start: %s\n", problem.c_str());
 		return 1;
 	}
-	installEngineLogger();
 	zaz::DazizidoDevice* device = createEngineDevice();
-	releaseOwnLoggerReference();
 	if (!device)
 	{
 		std::fprintf(stderr, "The engine device could not be created\n");

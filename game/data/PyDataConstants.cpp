@@ -97,8 +97,8 @@ zaz::s32 PyDataConstants::getConstant(const char* group, const char* key) const
 	return keyIt->second;
 }
 
-// Intended: each missing name is reported the first time only, so a constant looked up every frame does
-// not flood the log with two lines a frame.
+// Intended: a name missing from the tables and looked up every frame wrote two log lines a frame without end; each
+// missing name is reported the first time only.
 void PyDataConstants::reportUnknownOnce(const std::string& lookup, const char* report, const char* name) const
 {
 	if (!m_reportedUnknown.insert(lookup).second)

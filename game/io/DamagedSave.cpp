@@ -8,6 +8,7 @@
 #include "platform/durable_file.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,12 +17,11 @@ namespace
 //! How many kept copies of one save may pile up; past them the oldest goes.
 const int MAX_KEPT_COPIES = 100;
 
+//! Whether anything stands at `path`, a link that leads nowhere included: such a name is not free.
 bool exists(const std::string& path)
 {
-	std::FILE* file = std::fopen(path.c_str(), "rb");
-	if (file)
-		std::fclose(file);
-	return file != nullptr;
+	std::error_code error;
+	return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }
 
 std::string keptSuffix(int copy)
@@ -29,33 +29,28 @@ std::string keptSuffix(int copy)
 	return copy == 1 ? ".damaged" : ".damaged." + std::to_string(copy);
 }
 
-//! Copies every byte of `from` into a new file `to`, flushed to the disk; false when any step fails.
-bool copyBytes(const std::string& from, const std::string& to)
+//! Copies every byte of `path` into a temporary file of its own beside `kept` (never through a link), put on the
+//! disk and renamed to `kept` once whole, so that `kept` only ever names a whole copy; false when any step fails.
+bool keepCopy(const std::string& path, const std::string& kept)
 {
-	std::FILE* in = std::fopen(from.c_str(), "rb");
+	std::FILE* in = std::fopen(path.c_str(), "rb");
 	if (!in)
 		return false;
-	std::FILE* out = std::fopen(to.c_str(), "wb");
+	std::string copying;
+	std::FILE* out = platform::createTemporaryFile(kept, SaveTemporaries::COPYING, false, copying);
 	bool copied = out != nullptr;
 	char block[16384];
 	size_t got = 0;
 	while (copied && (got = std::fread(block, 1, sizeof block, in)) > 0)
 		copied = std::fwrite(block, 1, got, out) == got;
-	copied = copied && !std::ferror(in) && platform::flushToDisk(out);
+	copied = copied && !std::ferror(in) && platform::moveTemporaryIntoPlace(out, copying, kept);
 	std::fclose(in);
-	if (out)
-		copied = std::fclose(out) == 0 && copied;
+	if (!out)
+		return false;
+	if (!copied)
+		platform::removeTemporaryFile(out, copying);
+	std::fclose(out);
 	return copied;
-}
-
-//! Copies `path` to `kept` through a temporary file, so that `kept` only ever names a whole copy.
-bool keepCopy(const std::string& path, const std::string& kept)
-{
-	const std::string copying = kept + SaveTemporaries::COPYING;
-	if (copyBytes(path, copying) && std::rename(copying.c_str(), kept.c_str()) == 0)
-		return true;
-	std::remove(copying.c_str());
-	return false;
 }
 
 //! The first copy number whose name is free; 0 when every one is taken.

@@ -30,8 +30,8 @@ std::string mappedPath(const char* prefix, const char* name)
 }
 } // namespace
 
-//! A handle on one open file. A save handle writes a temporary file and puts it in place of the
-//! save only when it is closed with every write complete.
+//! A handle on one open file. A save handle writes a temporary file of its own (never through a link) and puts
+//! it in place of the save only when it is closed with every write complete.
 // Intended: a save is written beside the old file and renamed over it, so a failed or cut-off write
 // never destroys the save that was there.
 class FileSystemSDL::_FileHandle : public IFileStream
@@ -42,7 +42,8 @@ public:
 		, isWritable(forWriting)
 		, m_path(path)
 	{
-		filePtr = std::fopen(forWriting ? tempPath().c_str() : path.c_str(), forWriting ? "wb" : "rb");
+		filePtr = forWriting ? platform::createTemporaryFile(path, SaveTemporaries::REPLACING, false, m_temporary)
+		                     : std::fopen(path.c_str(), "rb");
 	}
 
 	~_FileHandle() override { close(); }
@@ -53,18 +54,17 @@ public:
 	{
 		if (!filePtr)
 			return false;
-		// A save's bytes reach the disk before its name moves onto them.
-		const bool flushed = !isWritable || platform::flushToDisk(filePtr);
-		const bool closed = std::fclose(filePtr) == 0 && flushed;
+		std::FILE* file = filePtr;
 		filePtr = nullptr;
 		if (!isWritable)
-			return closed;
-		if (closed && !m_writeFailed && std::rename(tempPath().c_str(), m_path.c_str()) == 0)
-			return true;
+			return std::fclose(file) == 0;
+		const bool placed = !m_writeFailed && platform::moveTemporaryIntoPlace(file, m_temporary, m_path);
+		if (!placed)
+			platform::removeTemporaryFile(file, m_temporary);
 		const int failure = errno; // what the caller reports, not the clean-up's outcome
-		std::remove(tempPath().c_str());
+		std::fclose(file);
 		errno = failure;
-		return false;
+		return placed;
 	}
 
 	bool isOpen() const { return filePtr != nullptr; }
@@ -100,12 +100,11 @@ public:
 	unsigned long long tell() const override { return static_cast<unsigned long long>(static_cast<long long>(std::ftell(filePtr))); }
 
 private:
-	std::string tempPath() const { return m_path + SaveTemporaries::REPLACING; }
-
 	std::FILE* filePtr = nullptr;
 	bool isReadable;
 	bool isWritable;
 	std::string m_path;
+	std::string m_temporary; // where a save is written before it takes m_path's place
 	bool m_writeFailed = false;
 };
 

@@ -41,6 +41,14 @@ unsigned RecordFileReader::ReadCount()
 {
 	const int count = ReadInt();
 	// Each record takes at least its size field, so a larger count cannot be honest.
+	const long long framed = (m_limit - m_data.Tell()) / 4;
+	if (m_valid && m_shortValues == ShortValues::READ_AS_ZERO && (count < 0 || count > framed))
+	{
+		// Intended: a file cut short whose count exceeds what its bytes could frame lost its whole records too; the
+		// records past its end stop at as many as its bytes could frame, so a hostile count allocates nothing more.
+		m_damaged = true;
+		return static_cast<unsigned>(framed);
+	}
 	if (!has(4LL * count))
 		return 0;
 	return static_cast<unsigned>(count);

@@ -33,8 +33,9 @@ public:
 	bool IsValid() const { return m_valid; }
 	const std::string& GetFileName() const { return m_fileName; }
 
-	//! The record count; 0, and the reader invalid, when it is negative or more records than the
-	//! rest of the file could frame (each takes at least its 4-byte size).
+	//! The record count; when it is negative or more records than the rest of the file could frame
+	//! (each takes at least its 4-byte size): 0 and the reader invalid, or, reading short values as
+	//! zero, as many records as the file could frame, the file marked damaged.
 	unsigned ReadCount();
 	//! Reads a record's size and limits the following reads to it; false (invalid) when the size is
 	//! negative or runs past the end of the file.

@@ -30,9 +30,20 @@ std::string SaveFailure::Listed(const std::vector<std::string>& items)
 	return list;
 }
 
+std::string SaveFailure::KeptProgress(const std::vector<std::string>& kept, const std::vector<std::string>& lost)
+{
+	if (lost.empty())
+		return "all kept";
+	if (kept.empty())
+		return "all lost";
+	// The shorter list, so that two saves' notices fit the menus' alert.
+	return kept.size() <= lost.size() ? "only " + Listed(kept) + " kept" : "only " + Listed(lost) + " lost";
+}
+
 void SaveFailure::ReportSetAside(const std::string& name, const std::string& keptAs, const std::string& progress)
 {
-	// Intended: a damaged save kept aside is told on screen, not only on standard error.
+	// Intended: a save that could not be read whole was told only on standard error, which the player never sees, and
+	// the game went on with part of its progress, or none, as though it had loaded.
 	s_setAside.push_back({name, keptAs, progress});
 	showNotice();
 }

@@ -23,6 +23,9 @@ public:
 	static void ReportSetAside(const std::string& name, const std::string& keptAs, const std::string& progress);
 	//! "a", "a and b", "a, b and c".
 	static std::string Listed(const std::vector<std::string>& items);
+	//! A damaged save's progress in the few words of its notice, from the parts the game goes on with and those
+	//! it lost: "all kept", "all lost", or the shorter list, "only settings kept", "only score and tutorial lost".
+	static std::string KeptProgress(const std::vector<std::string>& kept, const std::vector<std::string>& lost);
 
 	//! The notice to show the player; empty when none is.
 	static const std::string& Notice();

@@ -4,6 +4,7 @@
 
 #include "core/AppPath.h"
 #include "core/Logs.h"
+#include "platform/durable_file.h"
 
 #include <cctype>
 #include <cstdio>
@@ -64,8 +65,12 @@ void removeLeftover(const std::string& name, const std::string& path)
 
 bool SaveTemporaries::isTemporary(const std::string& name)
 {
+	// A temporary whose first name was taken by something not the game's own takes a numbered one after it.
+	const size_t dot = name.rfind('.');
+	const std::string first =
+	    dot != std::string::npos && allDigits(name.substr(dot + 1)) ? name.substr(0, dot) : name;
 	for (const char* suffix : SUFFIXES)
-		if (endsWith(name, suffix) && isSaveOrKeptCopy(name.substr(0, name.size() - std::string(suffix).size())))
+		if (endsWith(first, suffix) && isSaveOrKeptCopy(first.substr(0, first.size() - std::string(suffix).size())))
 			return true;
 	return false;
 }
@@ -85,5 +90,9 @@ void SaveTemporaries::RemoveLeftovers()
 void SaveTemporaries::RemoveLeftoversOf(const std::string& name)
 {
 	for (const char* suffix : SUFFIXES)
-		removeLeftover(name + suffix, inAppFolder(name + suffix));
+		for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
+		{
+			const std::string temporary = platform::temporaryName(name, suffix, n);
+			removeLeftover(temporary, inAppFolder(temporary));
+		}
 }

@@ -24,7 +24,8 @@ public:
 
 private:
 	//! Whether `name` (a bare file name) is a save's temporary: a save's name ("*.sav") or one of its kept
-	//! copies ("*.sav.damaged", "*.sav.damaged.N") followed by one of the suffixes above.
+	//! copies ("*.sav.damaged", "*.sav.damaged.N") followed by one of the suffixes above, and maybe by the
+	//! number of a later name (".2"; see platform::createTemporaryFile).
 	static bool isTemporary(const std::string& name);
 };
 

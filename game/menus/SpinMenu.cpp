@@ -401,9 +401,8 @@ int SpinMenu::dragTouch(const TouchScreenBase& touches)
 	const TouchScreenBase::Point* first = touches.getFirstTouchPoint(0);
 	if (current == nullptr || first == nullptr)
 		return 0;
-	// Intended: a touch also begins after a fling (a scrolling state), not only from idle, so a new finger never measures from where the last one lifted.
-	// A touch begins when the finger was not already touching or dragging: a new finger right after a
-	// fling must not measure its move from where the last one lifted.
+	// Intended: a touch began only from idle, so a new finger right after a fling measured its move from where the
+	// last one lifted; it begins whenever the finger was not touching or dragging already.
 	if (t.m_touchStatus != TouchState::TOUCH_STATUS_TOUCHED && t.m_touchStatus != TouchState::TOUCH_STATUS_DRAGGED)
 	{
 		t.m_firstTP = *first;

@@ -117,13 +117,11 @@ ReplayManager::~ReplayManager()
 	delete m_pDataBuffer;
 }
 
-// A working file holds no finished recording: it goes with the stream.
+// A working file holds no finished recording: it goes with the stream (FileStream::CreateTemporary).
 void ReplayManager::closeFile()
 {
 	delete m_pDataFile;
 	m_pDataFile = nullptr;
-	if (m_fileIsWorkingCopy)
-		std::remove(mappedPath(m_fileName + WORKING_SUFFIX).c_str());
 	m_fileIsWorkingCopy = false;
 	m_fileComplete = false;
 }
@@ -620,8 +618,7 @@ bool ReplayManager::openWorkingFile()
 		return true;
 	FileStream* file = new FileStream();
 	errno = 0;
-	if (!file->Open((m_fileName + WORKING_SUFFIX).c_str(),
-	                Stream::MODE_READ | Stream::MODE_WRITE | Stream::MODE_CREATE))
+	if (!file->CreateTemporary(m_fileName.c_str(), WORKING_SUFFIX))
 	{
 		const int openError = errno;
 		delete file;
@@ -641,8 +638,7 @@ bool ReplayManager::openWorkingFile()
 // The stream stays open on the renamed file, so playback and the upload read the replay just saved.
 bool ReplayManager::saveWorkingFile()
 {
-	const std::string working = mappedPath(m_fileName + WORKING_SUFFIX);
-	if (std::rename(working.c_str(), mappedPath(m_fileName).c_str()) != 0)
+	if (!m_pDataFile->PutInPlace())
 	{
 		SaveFailure::Report(m_fileName.c_str(), errno);
 		return false;

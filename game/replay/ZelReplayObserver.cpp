@@ -75,7 +75,7 @@ void ZelReplayObserver::Login()
 	Application& app = Application::GetInstance();
 	app.GetYouTubeUser(account, CREDENTIAL_BYTES);
 	app.GetYouTubePassword(password, CREDENTIAL_BYTES);
-	// Intended: the password is never printed; only the account is logged.
+	// Intended: the player's password was printed in clear beside the account, for any log to keep; it is left out.
 	std::fprintf(stderr, "user = %s\n", account);
 	if (!*account || !*password)
 		return;

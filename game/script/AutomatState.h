@@ -26,6 +26,9 @@ struct AutomatState
 	std::unique_ptr<Instruction[]> m_instructions;
 	int m_numTransitions = 0;
 	std::unique_ptr<Transition[]> m_transitions;
+	//! A walk from this state failed and the log said so: the graph is shared and the walk fails again on every
+	//! update, so it is told once.
+	bool m_failedWalkTold = false;
 
 	const char* GetName() const { return m_name.get(); }
 	//! Junction and decision states are passed through, never entered.

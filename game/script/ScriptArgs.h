@@ -6,9 +6,13 @@
 
 class Scriptable;
 
+//! The position of an argument given only by keyword.
+constexpr int NO_POSITION = -1;
+
 //! The positional argument `idx` when it is present and a `STRING`, else the keyword `keyword`
 //! (when given) when it is a `STRING`, else `bydefault`. The untyped accessors would read a
-//! number's bits as a text pointer; a script may pass anything, so texts are checked here.
+//! number's bits as a text pointer; a script may pass anything, so texts are checked here, and an
+//! argument given as something else is said in the log, once for each function.
 const char* ScriptTextArg(const CallFunc& func, int idx, const char* keyword, const char* bydefault);
 //! As ScriptTextArg with the keyword looked up first, then the positional argument.
 const char* ScriptTextKwArg(const CallFunc& func, const char* keyword, int idx, const char* bydefault);

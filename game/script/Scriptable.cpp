@@ -237,7 +237,7 @@ AutomatState* Scriptable::TestTransitions(AutomatState* state, int depth)
 	if (depth == 0)
 	{
 		m_junctionsLeft = MAX_JUNCTIONS_PER_WALK;
-		m_junctionWalkTold = false;
+		m_walkStart = state;
 	}
 	if (depth > MAX_JUNCTION_DEPTH)
 	{
@@ -287,10 +287,10 @@ AutomatState* Scriptable::FollowTransition(AutomatState* target, int depth)
 
 void Scriptable::tellFailedJunctionWalk(const char* how, int limit, const AutomatState* state)
 {
-	// Once a walk: a walk that fails down many paths would say so on each.
-	if (m_junctionWalkTold)
+	// Once a graph and state: a walk fails down many paths, and again on every update while its state stays.
+	if (m_walkStart->m_failedWalkTold)
 		return;
-	m_junctionWalkTold = true;
+	m_walkStart->m_failedWalkTold = true;
 	char line[160];
 	std::snprintf(line, sizeof(line), "Scriptable: junction walk %s %d at state '%s'; taken as failed", how, limit,
 	              state->GetName());

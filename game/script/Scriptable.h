@@ -163,9 +163,9 @@ public:
 	char m_strings[NUM_STRINGS][STRING_SIZE] = {};
 	int m_stateTime = 0;
 	int m_newStartup = -1;
-	//! The transition walk under way: how many more junctions it may pass through, and whether its failure was told.
+	//! The transition walk under way: how many more junctions it may pass through, and the state it started from.
 	int m_junctionsLeft = 0;
-	bool m_junctionWalkTold = false;
+	AutomatState* m_walkStart = nullptr;
 	//! Local function index per global index; NO_FUNCTION where this object has none.
 	int m_globalFunctionIdx[MAX_GLOBAL_FUNCTIONS];
 

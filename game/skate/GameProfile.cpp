@@ -118,7 +118,10 @@ StorageLoadResult GameProfile::Load(const char* fileName)
 
 bool GameProfile::HoldsStoredProfile(StorageLoadResult result)
 {
+	// Intended: a profile of another size or version was written back by the next save but unused by the game, its
+	// best results and trophies shown as lost and a worse result saved over a better one.
 	return result == StorageLoadResult::LOADED || result == StorageLoadResult::TRUNCATED ||
+	       result == StorageLoadResult::SIZE_MISMATCH || result == StorageLoadResult::MAJOR_VERSION_MISMATCH ||
 	       result == StorageLoadResult::MINOR_VERSION_MISMATCH;
 }
 

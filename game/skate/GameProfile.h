@@ -42,12 +42,12 @@ public:
 	//! - LOADED: the whole record was taken;
 	//! - SIZE_MISMATCH, MAJOR_VERSION_MISMATCH, MINOR_VERSION_MISMATCH, TRUNCATED (a file shorter
 	//!   than its stored size): every field lying wholly within the stored size and the file was taken;
-	//! - NO_FILE, or TRUNCATED short of a header: nothing was taken.
+	//! - NO_FILE, NO_HEADER (garbage or zeros), or TRUNCATED short of a header: nothing was taken.
 	//! The header is current afterwards, whatever the file held.
 	StorageLoadResult Load(const char* fileName);
 	//! Whether a Load with this result gave the player's stored profile: read whole, cut short (its
-	//! whole fields taken) or of another minor version (read field by field like the current one).
-	//! Other sizes and major versions are taken in, but not trusted as the player's progress.
+	//! whole fields taken), of another size or version (its fields taken as far as they go): what a save of
+	//! the profile writes back. Not for a missing file nor one with no profile's header.
 	static bool HoldsStoredProfile(StorageLoadResult result);
 	//! Writes all 500 bytes; the old file stays until the new one is complete, and one that is not a
 	//! whole current profile is kept aside first. True when the new file is in place.

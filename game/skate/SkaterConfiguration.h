@@ -29,7 +29,8 @@ public:
 	//! - LOADED: the whole record was taken;
 	//! - SIZE_MISMATCH, MINOR_VERSION_MISMATCH, and TRUNCATED (a file shorter than its stored size)
 	//!   of those versions: every field lying wholly within the stored size and the file was taken;
-	//! - MAJOR_VERSION_MISMATCH, NO_FILE, TRUNCATED short of a header: nothing was taken;
+	//! - MAJOR_VERSION_MISMATCH, NO_FILE, NO_HEADER (garbage or zeros), TRUNCATED short of a header: nothing
+	//!   was taken;
 	//! - INVALID_RECORD: the file names a character outside the table; nothing was taken.
 	//! The header is current afterwards, whatever the file held.
 	StorageLoadResult Load(const char* fileName);

@@ -461,7 +461,8 @@ void Skater::flightOrientation(btTransform& xform)
 		const btVector3 forward = unit(pose.getBasis()[1]);
 		btVector3 axis = forward.cross(along);
 		const float angle = Math::SAFE_ACOS(forward.dot(along));
-		// Intended: a flight straight up and back down turns the nose round at the top, about the take-off's up axis.
+		// Intended: a flight straight up and back down has no axis to turn about, so the skater came down tail first
+		// and the ramp sent it up again for good; the nose turns round at the top about the take-off's up axis.
 		if (axis.fuzzyZero() && angle > SIMD_HALF_PI)
 			axis = up;
 		if (!axis.fuzzyZero())

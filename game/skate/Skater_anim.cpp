@@ -7,6 +7,7 @@
 #include "data/FileManager.h"
 #include "events/EventManager.h"
 #include "script/ISoundManager.h"
+#include "script/ScriptArgs.h"
 #include "skate/SkaterRideHooks.h"
 #include "skate/SkaterServices.h"
 #include "skate/StrPos.h"
@@ -96,8 +97,7 @@ std::string swapSides(const std::string& name)
 
 const char* nameArgument(const CallFunc& call)
 {
-	const char* name = call.GetString("name");
-	return name ? name : call.GetString(0);
+	return ScriptTextKwArg(call, "name", 0, nullptr);
 }
 } // namespace
 
@@ -352,7 +352,7 @@ void Skater::script_PlayAnim(const CallFunc& call)
 	const char* name = nameArgument(call);
 	if (!name)
 		name = "";
-	const char* overlay = call.GetString("blendAnim");
+	const char* overlay = ScriptTextKwArg(call, "blendAnim", NO_POSITION, nullptr);
 	m_isAnimAngleWeight = call.GetNumber("animWeight", 0.0f) == 1.0f;
 	const bool loop = call.GetNumber("loop", 0.0f) != 0.0f;
 	const float blend = call.GetNumber("blend", 500.0f);

@@ -22,26 +22,25 @@ const zaz::u32 NO_TUTORIAL_DELAY = ~0u;
 const int SPEED_TUNING_STEP = 5;
 const float RAD_TO_DEG = 57.295776f;
 
-// Intended: the keypad's digits, the arrows and F9 are matched by the engine's key codes, which the device reports;
-// their window-system key symbols (258 to 290) never arrive, which left those keys dead.
-//! Development keys, as the device reports them.
+//! Development keys by their codes. The replay stepping, speed-tuning and collectable keys are the window system's
+//! key symbols (258 to 290), above every code the engine's keyboard events carry.
 enum DevelopmentKey
 {
 	KEY_REPLAY_PLAY = zaz::KEY_KEY_E,
 	KEY_REPLAY_RECORD = zaz::KEY_KEY_R,
 	KEY_SPEED_TUNING = zaz::KEY_KEY_P,
 	KEY_PRINT_POSITION = zaz::KEY_KEY_V,
-	KEY_REPLAY_REVERSE = zaz::KEY_NUMPAD2,
-	KEY_REPLAY_SLOWER = zaz::KEY_NUMPAD3,
-	KEY_REPLAY_FRAME_BACK = zaz::KEY_NUMPAD4,
-	KEY_REPLAY_FRAME_FORWARD = zaz::KEY_NUMPAD6,
-	KEY_REPLAY_FORWARD = zaz::KEY_NUMPAD8,
-	KEY_REPLAY_FASTER = zaz::KEY_NUMPAD9,
-	KEY_SPEED_UP = zaz::KEY_UP,
-	KEY_SPEED_DOWN = zaz::KEY_DOWN,
-	KEY_SPEED_NEXT = zaz::KEY_RIGHT,
-	KEY_SPEED_PREVIOUS = zaz::KEY_LEFT,
-	KEY_RESET_COLLECTABLES = zaz::KEY_F9,
+	KEY_REPLAY_REVERSE = 258,
+	KEY_REPLAY_SLOWER = 259,
+	KEY_REPLAY_FRAME_BACK = 260,
+	KEY_REPLAY_FRAME_FORWARD = 262,
+	KEY_REPLAY_FORWARD = 264,
+	KEY_REPLAY_FASTER = 265,
+	KEY_SPEED_UP = 273,
+	KEY_SPEED_DOWN = 274,
+	KEY_SPEED_NEXT = 275,
+	KEY_SPEED_PREVIOUS = 276,
+	KEY_RESET_COLLECTABLES = 290,
 	KEY_CHEAT_WIN_CHALLENGE = zaz::KEY_F2, // with shift: every challenge but one completed
 	KEY_CHEAT_SHOW_OUTRO = zaz::KEY_F3,
 	KEY_CHEAT_UNLOCK_ALL = zaz::KEY_F4,

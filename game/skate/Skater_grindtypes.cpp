@@ -4,6 +4,7 @@
 #include "world/MeshPositions.h"
 
 #include "controls/CControlManager.h"
+#include "script/ScriptArgs.h"
 #include "skate/SkaterRideHooks.h"
 #include "IMeshBuffer.h"
 #include "world/BulletVectors.h"
@@ -210,9 +211,7 @@ void Skater::determineGrindType()
 
 void Skater::script_GetPrepareJumpAnim(const CallFunc& call)
 {
-	const char* name = call.GetString("default");
-	if (!name)
-		name = call.GetString(0, "");
+	const char* name = ScriptTextKwArg(call, "default", 0, "");
 	if (const char* prepare = GrindJumpPrepareClip(m_grindType, m_isFS))
 		name = prepare;
 	PushString(name);

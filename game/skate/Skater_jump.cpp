@@ -7,6 +7,7 @@
 #include "events/GameEvents.h"
 #include "script/CallFunc.h"
 #include "script/ISoundManager.h"
+#include "script/ScriptArgs.h"
 #include "script/ScriptNumber.h"
 #include "skate/SkaterServices.h"
 
@@ -152,7 +153,7 @@ void Skater::script_Jump(const CallFunc& call)
 
 void Skater::startJumpClips(const CallFunc& call)
 {
-	const JumpClips clips = ChooseJumpClips(m_grindType, m_isFS, call.GetString(0, DEFAULT_TAKE_OFF),
+	const JumpClips clips = ChooseJumpClips(m_grindType, m_isFS, ScriptTextArg(call, 0, nullptr, DEFAULT_TAKE_OFF),
 		call.GetNumber("miniollie", 0.0f) == 1.0f);
 	SetAnim(clips.takeOff, false, BLEND_MS, fitSpeed(*this, clips.takeOff, m_jumpTime), 1.0f);
 	AnimQ idle;

@@ -9,6 +9,7 @@
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
 #include "script/CallFunc.h"
+#include "script/ScriptArgs.h"
 #include "script/ScriptNumber.h"
 #include "skate/SkaterResource.h"
 #include "skate/SkaterRideHooks.h"
@@ -303,7 +304,7 @@ void Skater::script_ShowDialog(const CallFunc& call)
 
 void Skater::script_ShowDialogStr(const CallFunc& call)
 {
-	const char* text = call.GetString(0, nullptr);
+	const char* text = ScriptTextArg(call, 0, nullptr, nullptr);
 	if (!text)
 		return;
 	const float character = static_cast<float>(SkaterServices::Get().Character());

@@ -147,7 +147,7 @@ bool Skater::SRecoverFromPenetration(btCollisionWorld* world)
 			const btPersistentManifold* manifold = manifolds[j];
 			const bool ghostFirst = manifold->getBody0() == m_ghostObject;
 			const btScalar sign = ghostFirst ? -1.0f : 1.0f;
-			// Intended: with the ghost second in its pair, the manifold's second body is the skater itself, not the wall.
+			// Intended: with the ghost second in its pair, the skater was recorded as touching itself, not the wall.
 			const btCollisionObject* other = ghostFirst ? manifold->getBody1() : manifold->getBody0();
 			for (int p = 0; p < manifold->getNumContacts(); ++p)
 			{

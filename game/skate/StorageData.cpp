@@ -44,6 +44,23 @@ void StorageData::SetHeader(const char* version, zaz::u32 size)
 	m_size = size;
 }
 
+bool StorageData::HoldsVersionText() const
+{
+	size_t length = 0;
+	for (; length < sizeof(m_version) && m_version[length] != '\0'; ++length)
+	{
+		const unsigned char c = static_cast<unsigned char>(m_version[length]);
+		if ((c < 0x20 || c > 0x7E) && c != '\r' && c != '\n')
+			return false;
+	}
+	if (length == 0 || length == sizeof(m_version))
+		return false;
+	for (size_t i = length; i < sizeof(m_version); ++i)
+		if (m_version[i] != '\0')
+			return false;
+	return true;
+}
+
 StorageDataCheckError CheckStorageData(const StorageData& stored, const StorageData& current)
 {
 	VersionText storedText(stored.m_version);

@@ -26,7 +26,8 @@ enum class StorageLoadResult
 	SIZE_MISMATCH,          // current version, other size
 	MAJOR_VERSION_MISMATCH, // first or second part of the version differs, or parts are missing or extra
 	MINOR_VERSION_MISMATCH, // only the third part differs
-	INVALID_RECORD          // a stored value no record may hold (such as an unknown character): unchanged
+	INVALID_RECORD,         // a stored value no record may hold (such as an unknown character): unchanged
+	NO_HEADER               // its first bytes hold no version text (garbage, zeros): no save at all, unchanged
 };
 
 class StorageData
@@ -47,6 +48,10 @@ public:
 		visitor.Chars(header.m_version, VERSION_CAPACITY);
 		visitor.UInt32(header.m_size);
 	}
+
+	//! Whether the version bytes hold a version text as every record is written with: characters (printable,
+	//! or line breaks) ended by a NUL, the rest NUL. Garbage or zeros in their place are no save's header.
+	bool HoldsVersionText() const;
 
 	char m_version[VERSION_CAPACITY]; // NUL-terminated, the rest NUL
 	zaz::u32 m_size;                  // of the whole record, in bytes

@@ -4,6 +4,7 @@
 #include "io/FileSystemSDL.h"
 #include "io/SaveFailure.h"
 
+#include <algorithm>
 #include <cerrno>
 
 StorageLoadResult StorageRecordFile::readStored(const char* fileName, Image& image, size_t& length)
@@ -42,18 +43,20 @@ bool StorageRecordFile::write(const char* fileName, const Image& image)
 	return fileSystem.closeSavefile(file) && written;
 }
 
-std::string StorageRecordFile::keptProgress(const ProgressPart* parts, size_t count, size_t taken)
+std::string StorageRecordFile::keptProgress(const ProgressPart* parts, size_t count, const Taken& taken)
 {
 	std::vector<std::string> kept, lost;
+	size_t start = 0;
 	for (size_t i = 0; i < count; ++i)
-		(parts[i].end <= taken ? kept : lost).push_back(parts[i].name);
-	if (lost.empty())
-		return "all kept";
-	if (kept.empty())
-		return "all lost";
-	// The shorter list, so that two saves' notices fit the menus' alert.
-	return kept.size() <= lost.size() ? "only " + SaveFailure::Listed(kept) + " kept"
-	                                  : "only " + SaveFailure::Listed(lost) + " lost";
+	{
+		const size_t end = parts[i].end;
+		// Intended: a part lying within the bytes read was told as kept, though its values were refused or not taken.
+		const bool whole = end <= taken.bytes && end <= taken.read.size() && end <= taken.kept.size() &&
+		                   std::equal(taken.read.begin() + start, taken.read.begin() + end, taken.kept.begin() + start);
+		(whole ? kept : lost).push_back(parts[i].name);
+		start = end;
+	}
+	return SaveFailure::KeptProgress(kept, lost);
 }
 
 bool StorageRecordFile::reportUnsaved(const char* fileName)

@@ -35,13 +35,22 @@ public:
 		const char* name;
 	};
 
+	//! What a load took from a stored record: its fields' image as read from the file and as kept (a value the
+	//! record refuses gives way to the record's own), both empty when nothing was taken.
+	struct Taken
+	{
+		size_t bytes = 0; // how many of the file's first bytes the fields were read from
+		Image read, kept;
+	};
+
 	//! Reads `fileName` (a bare name in the application folder) over `record` by `rules`. A file cut
 	//! short (shorter than its stored size) gives TRUNCATED and still yields the fields it holds
-	//! whole; from a file not read whole only valid values are taken; a missing file, a file shorter than a header and stored values the record refuses
-	//! leave the record as it was. Whatever happens, the record's header is current after. `taken`, when given,
-	//! is set to how many of the file's first bytes the record took its fields from (0 when none).
+	//! whole; from a file not read whole only valid values are taken; a missing file, a file shorter than a
+	//! header, one whose header holds no version text (NO_HEADER) and stored values the record refuses leave the
+	//! record as it was. Whatever happens, the record's header is current after. `taken`, when given, tells what
+	//! the record took.
 	template <class Record>
-	static StorageLoadResult Load(Record& record, const char* fileName, const LoadRules& rules, size_t* taken = nullptr);
+	static StorageLoadResult Load(Record& record, const char* fileName, const LoadRules& rules, Taken* taken = nullptr);
 
 	//! Writes `record` to a temporary file that replaces `fileName` only once it is complete, so a
 	//! failed save keeps the old file. A stored file that is not a whole current record is first
@@ -59,17 +68,17 @@ private:
 	static StorageLoadResult readStored(const char* fileName, Image& image, size_t& length);
 	static StorageLoadResult resultOf(StorageDataCheckError check);
 	static bool write(const char* fileName, const Image& image);
-	//! The parts lying wholly within a record's first `taken` bytes, told against the others: "only settings
-	//! kept", "only score and tutorial lost", "all kept", "all lost".
-	static std::string keptProgress(const ProgressPart* parts, size_t count, size_t taken);
+	//! The parts a load took whole, every value as stored (lying wholly within the bytes read, none refused),
+	//! told against the others: "only settings kept", "only score and tutorial lost", "all kept", "all lost".
+	static std::string keptProgress(const ProgressPart* parts, size_t count, const Taken& taken);
 	//! Reports the failed save of `fileName` with the reason errno holds; false.
 	static bool reportUnsaved(const char* fileName);
 };
 
 template <class Record>
-StorageLoadResult StorageRecordFile::Load(Record& record, const char* fileName, const LoadRules& rules, size_t* taken)
+StorageLoadResult StorageRecordFile::Load(Record& record, const char* fileName, const LoadRules& rules, Taken* taken)
 {
-	size_t takenBytes = 0;
+	Taken took;
 	Image stored = Record().ToImage();
 	size_t length = 0;
 	StorageLoadResult result = readStored(fileName, stored, length);
@@ -83,18 +92,22 @@ StorageLoadResult StorageRecordFile::Load(Record& record, const char* fileName, 
 		// of no version).
 		const bool ownVersion = check != STORAGE_DATA_CHECK_ERROR_MAJOR_VERSION_MISMATCH;
 		result = ownVersion && length < storedHeader.m_size ? StorageLoadResult::TRUNCATED : resultOf(check);
-		if (rules[check] == TAKE_FIELDS)
+		// Intended: garbage or zeros in a save's place were taken as a record of another version, and kept as progress.
+		if (!ownVersion && !storedHeader.HoldsVersionText())
+			result = StorageLoadResult::NO_HEADER;
+		else if (rules[check] == TAKE_FIELDS)
 		{
 			Record candidate(record);
 			const size_t readable = std::min<size_t>({length, storedHeader.m_size, stored.size()});
 			candidate.FromImage(stored, readable);
+			const Image read = candidate.ToImage();
 			// Intended: out-of-range values of a save not read whole overwrote the record's valid ones.
 			if (result != StorageLoadResult::LOADED)
 				candidate.RestoreInvalidFields(record);
 			if (candidate.IsLoadable())
 			{
 				record = candidate;
-				takenBytes = readable;
+				took = {readable, read, candidate.ToImage()};
 			}
 			else
 				result = StorageLoadResult::INVALID_RECORD;
@@ -102,7 +115,7 @@ StorageLoadResult StorageRecordFile::Load(Record& record, const char* fileName, 
 	}
 	record.ResetHeader();
 	if (taken)
-		*taken = takenBytes;
+		*taken = took;
 	return result;
 }
 
@@ -116,7 +129,7 @@ bool StorageRecordFile::Save(const Record& record, const char* fileName, const L
 	if (found != StorageLoadResult::LOADED && found != StorageLoadResult::NO_FILE)
 	{
 		Record readable;
-		size_t taken = 0;
+		Taken taken;
 		Load(readable, fileName, rules, &taken);
 		errno = 0;
 		// Intended: a stored file that could not be read whole was written over, losing the progress it held.

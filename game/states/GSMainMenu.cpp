@@ -278,8 +278,8 @@ void GSMainMenu::loadCharacterRecords(int first, int last)
 			if (!inRange(gear.m_currentId[k], 0, Gear::MAX_ELEMENTS - 1))
 				gear.m_currentId[k] = 0;
 		}
-		// Intended: a damaged record was saved over, and so kept aside and told, only once a run of its character
-		// started; written back now with what it held whole, it is told in this menu.
+		// Intended: a record that could not be read whole was shown in the menus as the player's progress, its damage
+		// told only once a run saved over it; written back now with what it held whole, it is kept aside and told here.
 		if (loaded != StorageLoadResult::LOADED && loaded != StorageLoadResult::NO_FILE)
 			m_skaterConfigs[c]->Save(resource->m_saveFile);
 	}

@@ -77,8 +77,8 @@ void GSSplash::settleLanguage()
 	if (GameProfile::HoldsStoredProfile(loaded) && profile.m_gameLanguage >= 0 && profile.m_gameLanguage < LANGUAGE_COUNT)
 	{
 		app.m_gameLanguage = profile.m_gameLanguage;
-		// Intended: a profile cut short but holding its language was saved over, and so kept aside and told,
-		// only once a run started; written back now, it is told in the first menu, as one without a language is.
+		// Intended: a profile cut short but holding its language was shown in the menus as the player's progress,
+		// its damage told only once a run saved over it; written back now, it is kept aside and told in the first menu.
 		if (loaded != StorageLoadResult::LOADED)
 			app.SaveLanguage();
 		return;

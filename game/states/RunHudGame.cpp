@@ -132,7 +132,8 @@ template <typename Operation> void RunHudGame::onSkater(Operation operation)
 
 void RunHudGame::SaveSkaterConfiguration()
 {
-	// Intended: the HUD's fields (a new best score) reach the skater before its record is written.
+	// The HUD's fields (a new best score) reach the skater before its record is written, as the HUD writes them
+	// into the skater.
 	onSkater([](::Skater& skater) { skater.SaveSkaterConfiguration(); });
 }
 

@@ -44,7 +44,7 @@ void AnimatedWorldObject::releaseRig()
 
 bool AnimatedWorldObject::Load(const char* model, const char* anim)
 {
-	// Intended: a model that cannot be built leaves no root node to carry the rig.
+	// Intended: a model that could not be built left no root node, and the rig was hung on it through null.
 	if (!LevelObject::Load(model))
 		return false;
 	releaseRig();

@@ -548,7 +548,8 @@ void WorldManager::SetLightingAndCulling()
 
 void WorldManager::FinishLoading()
 {
-	// Intended: ids kept from an earlier level would name special areas that this world may not have.
+	// Intended: an earlier level's special areas were kept for this one: in its area of the same number the factory
+	// fan played and the sky was hidden as inside an interior.
 	m_roadId = m_factoryInsideId = m_nuclearInsideId = m_buildingsId = -1;
 	for (int area = 0; area < m_numArea; ++area)
 		for (const SpecialArea& special : s_specialAreas)

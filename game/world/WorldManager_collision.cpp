@@ -222,7 +222,7 @@ btCollisionShape* WorldManager::CreateTriangleShape(ISceneNode* node, const zaz:
 		}
 		(*indices)[i] = stored[i];
 	}
-	// Intended: a buffer without triangles makes no shape, as the hierarchy cannot be built over none.
+	// Intended: a buffer without triangles crashed building the hierarchy over none; it makes no shape.
 	if (indexCount == 0)
 		return nullptr;
 	auto* triangles = new btTriangleIndexVertexArray(static_cast<int>(indexCount / 3), indices->data(),
@@ -259,7 +259,8 @@ void WorldManager::customNearCallback(btBroadphasePair& pair, btCollisionDispatc
 	const WorldManager* world = s_worldManager;
 	if (!world)
 	{
-		// Intended: a manager made here would have no skater or camera to read; without a level every pair is tested.
+		// Intended: a manager made here had no skater or camera, whose places were read through null; without a
+		// level every pair is tested.
 		btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 		return;
 	}

@@ -14,6 +14,7 @@
 #include "npc/NPCFX.h"
 #include "replay/ReplayManager.h"
 #include "script/CallFunc.h"
+#include "script/ScriptArgs.h"
 #include "script/ScriptNumber.h"
 #include "script/Token.h"
 #include "text/StringMgr.h"
@@ -61,13 +62,6 @@ float NumberArgument(const CallFunc& func, const char* keyword, int position, fl
 zaz::u32 ColorArgument(const CallFunc& func, const char* keyword, int position, zaz::u32 fallback)
 {
 	return ScriptToInteger<zaz::u32>(NumberArgument(func, keyword, position, static_cast<float>(fallback)));
-}
-
-const char* TextArgument(const CallFunc& func, const char* keyword, int position)
-{
-	if (const char* text = func.GetString(keyword, nullptr))
-		return text;
-	return func.GetString(position, "");
 }
 
 void CollectableFX()
@@ -130,7 +124,7 @@ void WorldManager::script_IsFading(const CallFunc&)
 
 void WorldManager::script_SetCameraAnim(const CallFunc& func)
 {
-	SetCameraAnim(TextArgument(func, "anim", 0));
+	SetCameraAnim(ScriptTextKwArg(func, "anim", 0, ""));
 }
 
 void WorldManager::script_SetCameraPlayerPivot(const CallFunc&)
@@ -247,7 +241,8 @@ void WorldManager::SetChallengePickupsCollected(int challengeId, bool collected)
 
 void WorldManager::UpdateCollectables(int challengeId)
 {
-	// Intended: off every area (a skater falling off the park) no collectable hangs anywhere: nothing to update.
+	// Intended: off every area (a skater falling off the park) each collectable refused area -1 with a log line,
+	// every frame without end; nothing is updated there.
 	if (challengeId < 0 || !m_skater || !HasLiveArea())
 		return;
 	const int live = m_currentAreaId;

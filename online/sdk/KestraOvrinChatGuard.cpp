@@ -21,8 +21,6 @@ gloox::ConnectionError OvrinChatGuard::connect()
 	resetScan();
 	m_tripped = false;
 	m_disconnectTold = false;
-	m_closed = false;
-	m_sendFailed = false;
 	m_inner->setServer(m_server, m_port);
 	const gloox::ConnectionError result = m_inner->connect();
 	syncState();
@@ -35,7 +33,7 @@ gloox::ConnectionError OvrinChatGuard::recv(int timeout)
 		return gloox::ConnParseError;
 	// What an earlier read brought and was not handed on yet goes first; the socket waits for it.
 	gloox::ConnectionError result = gloox::ConnNoError;
-	if (m_backlogAt < m_backlog.size() && handingOn())
+	if (m_backlogAt < m_backlog.size())
 		handOnBacklog();
 	else
 		result = m_inner->recv(timeout);
@@ -55,12 +53,7 @@ gloox::ConnectionError OvrinChatGuard::recv(int timeout)
 
 bool OvrinChatGuard::send(const std::string& data)
 {
-	if (m_tripped || m_sendFailed)
-		return false;
-	// A send that fails means the connection is lost: the rest of what was received is not handed on, and the
-	// next receive lets the connection report the loss.
-	m_sendFailed = !m_inner->send(data);
-	return !m_sendFailed;
+	return !m_tripped && m_inner->send(data);
 }
 
 gloox::ConnectionError OvrinChatGuard::receive()
@@ -73,14 +66,12 @@ gloox::ConnectionError OvrinChatGuard::receive()
 
 void OvrinChatGuard::disconnect()
 {
-	m_closed = true;
 	m_inner->disconnect();
 	syncState();
 }
 
 void OvrinChatGuard::cleanup()
 {
-	m_closed = true;
 	if (m_inner)
 		m_inner->cleanup();
 	syncState();
@@ -118,10 +109,9 @@ void OvrinChatGuard::handleDisconnect(const gloox::ConnectionBase*, gloox::Conne
 	m_handler->handleDisconnect(this, m_tripped ? gloox::ConnParseError : reason);
 }
 
-// Intended: stanzas are handed on one at a time and none once the library has disconnected or a send failed, where the rest of a read still reached the library after it had disconnected.
 void OvrinChatGuard::handOnBacklog()
 {
-	for (int stanzas = 0; stanzas < kMaxStanzasPerReceive && m_backlogAt < m_backlog.size() && handingOn(); ++stanzas)
+	for (int stanzas = 0; stanzas < kMaxStanzasPerReceive && m_backlogAt < m_backlog.size(); ++stanzas)
 	{
 		const size_t from = m_backlogAt;
 		size_t end = from;

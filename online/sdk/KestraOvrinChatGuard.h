@@ -58,8 +58,6 @@ private:
 	//! Hands the library the next bytes received, one stanza at a time: at most kMaxStanzasPerReceive
 	//! stanzas, the rest kept for the next receive. Trips instead when they go past a limit.
 	void handOnBacklog();
-	//! Whether received bytes still go to the library: not after a trip, a failed send or its disconnect.
-	bool handingOn() const { return !m_tripped && !m_sendFailed && !m_closed; }
 	void resetScan();
 	void syncState() { m_state = m_inner->state(); }
 
@@ -70,9 +68,6 @@ private:
 	size_t m_backlogAt = 0;
 	bool m_tripped = false;
 	bool m_disconnectTold = false;
-	//! Set when the library disconnects or cleans up the connection.
-	bool m_closed = false;
-	bool m_sendFailed = false;
 };
 } // namespace kestra
 

@@ -201,8 +201,8 @@ void OvrinMessage::OnUpdateSuccess(int id)
 		break;
 	case FUNCTION_READ_MESSAGE:
 	case FUNCTION_READ_SENT:
-		// Intended: a body is kept only as far as a page shows it, where a hostile service's 16 MB body was kept whole and wrapped again on every frame.
-		m_msgBody = OvrinPayload::Bounded(payload, OvrinPayload::kMaxPageTextBytes);
+		// Intended: a body is kept only as far as a page shows it (in Base64 or not), where a hostile service's 16 MB body was kept whole and wrapped again on every frame.
+		m_msgBody = OvrinPayload::Bounded(payload, OvrinPayload::kMaxEncodedPageTextBytes);
 		break;
 	default:
 		break;

@@ -4,6 +4,7 @@
 #include "OvrinApi.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kestra
 {
@@ -118,14 +119,31 @@ bool OvrinPayload::CutAvatarId(const char* id, std::string& out)
 		out = out.substr(0, out.find('-'));
 	return true;
 }
-std::string OvrinPayload::Bounded(std::string_view text, size_t most)
+
+size_t OvrinPayload::BoundedLength(std::string_view text, size_t most)
 {
 	if (text.size() <= most)
-		return std::string(text);
+		return text.size();
 	size_t end = most;
 	// Continuation bytes (10xxxxxx) belong to the character before them: the cut goes before that character.
 	while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
 		--end;
-	return std::string(text.substr(0, end));
+	return end;
+}
+
+std::string OvrinPayload::Bounded(std::string_view text, size_t most)
+{
+	return std::string(text.substr(0, BoundedLength(text, most)));
+}
+
+void OvrinPayload::CopyBounded(char* out, size_t capacity, const char* text)
+{
+	if (!out || capacity == 0)
+		return;
+	const std::string_view source = text ? std::string_view(text, strnlen(text, capacity)) : std::string_view();
+	const size_t length = BoundedLength(source, capacity - 1);
+	if (length > 0)
+		std::memcpy(out, source.data(), length);
+	out[length] = '\0';
 }
 } // namespace kestra

@@ -48,8 +48,15 @@ public:
 	//! text): a page holds 1000 wrapped lines of some forty characters, and a message written on the handheld
 	//! is under a kilobyte.
 	static constexpr size_t kMaxPageTextBytes = 64 * 1024;
+	//! The most kept of a page text that may come in Base64 (a message's body): its decoding holds a byte past
+	//! kMaxPageTextBytes, so that the screen that decodes it can cut it between characters.
+	static constexpr size_t kMaxEncodedPageTextBytes = (kMaxPageTextBytes + 1 + 2) / 3 * 4;
 	//! The text cut to at most `most` bytes, before a character that would not fit whole.
 	static std::string Bounded(std::string_view text, size_t most);
+	//! The length of Bounded(text, most).
+	static size_t BoundedLength(std::string_view text, size_t most);
+	//! The text (null: empty) into a buffer of capacity bytes with its terminator, cut as Bounded cuts.
+	static void CopyBounded(char* out, size_t capacity, const char* text);
 
 	//! Number of occurrences of c.
 	static int Count(std::string_view text, char c);

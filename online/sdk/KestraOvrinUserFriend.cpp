@@ -36,7 +36,7 @@ void OvrinUserFriend::sendGetUserFriends(int offset, int count)
 	SendByGet(OvrinRequest(FUNCTION_FRIEND_LIST, GetGGI(), GetUID()).Add("a", offset).Add("c", count).End().Text());
 }
 
-// Intended: a null name, here and in the confirm and add requests, was formatted into the request text; such a request is refused.
+// Intended: a null name, here and in the confirm and add requests, was read as a text to format into the request (a crash); such a request is refused.
 void OvrinUserFriend::sendDelUserFriend(const char* name)
 {
 	if (!name)

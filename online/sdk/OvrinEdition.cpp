@@ -23,7 +23,7 @@ OvrinEdition& OvrinEdition::Game()
 {
 	static OvrinFileTable files;
 	static OvrinHostCache hosts;
-	static OvrinEdition edition{"game", true, false, 2048, 2047, true, true, files, hosts};
+	static OvrinEdition edition{"game", true, false, 2048, 2047, true, true, false, files, hosts};
 	return edition;
 }
 
@@ -31,6 +31,6 @@ OvrinEdition& OvrinEdition::Kestra()
 {
 	static OvrinFileTable files;
 	static OvrinHostCache hosts;
-	static OvrinEdition edition{"kestra", false, true, 0, 1023, false, false, files, hosts};
+	static OvrinEdition edition{"kestra", false, true, 0, 1023, false, false, true, files, hosts};
 	return edition;
 }

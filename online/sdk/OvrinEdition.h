@@ -24,6 +24,10 @@ struct OvrinEdition
 	bool printsSocketProgress;
 	//! The game's socket tells its owner how much of the answer has arrived after every receive.
 	bool reportsResponseLength;
+	//! The online UI's socket takes every answer to announce its length: a missing Content-Length reads as 0 and
+	//! the end of the stream is an error. The game's lets the end of the stream end an answer of no announced
+	//! length, whose body is then decoded as chunks.
+	bool answersNeedALength;
 
 	OvrinFileTable& files;
 	OvrinHostCache& hosts;

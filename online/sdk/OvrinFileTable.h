@@ -22,9 +22,10 @@ public:
 	size_t Write(const void* buffer, size_t size, size_t count, int handle);
 	//! The file's size, leaving the position at its start; -1 for a bad handle.
 	long Length(int handle);
-	//! Puts the bytes in place of the named file under the application folder, whole: written beside it
-	//! as name + ".tmp", put on the disk, then renamed over it, so that neither a failed write nor a crash
-	//! or power loss leaves half a file. Needs no free slot. False, with the old file kept, on failure.
+	//! Puts the bytes in place of the named file under the application folder, whole: written into a temporary
+	//! file of its own beside it (name + ".tmp", never through a link: platform::replaceFileDurably), put on the
+	//! disk, then renamed over it, so that neither a failed write nor a crash or power loss leaves half a file.
+	//! Needs no free slot. False, with the old file kept, on failure.
 	bool Replace(const char* name, const void* data, size_t size);
 
 private:

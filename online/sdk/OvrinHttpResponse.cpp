@@ -1,6 +1,8 @@
 // HTTP answer framing.
 #include "OvrinHttpResponse.h"
 
+#include "OvrinEdition.h"
+
 #include <cctype>
 
 namespace
@@ -61,19 +63,40 @@ int statusCode(std::string_view header)
 	}
 	return code;
 }
+
+int hexDigit(char c)
+{
+	if (c >= '0' && c <= '9')
+		return c - '0';
+	c = char(std::tolower(static_cast<unsigned char>(c)));
+	return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+//! The size on a chunk's size line, hexadecimal digits up to a space, a ';' or the line's end; -1 when the line
+//! is no size line or the size exceeds most.
+long long chunkSize(std::string_view line, size_t most)
+{
+	long long size = 0;
+	size_t digits = 0;
+	for (; digits < line.size() && hexDigit(line[digits]) >= 0; ++digits)
+	{
+		size = size * 16 + hexDigit(line[digits]);
+		if (size > (long long)most)
+			return -1;
+	}
+	const bool ended = digits == line.size() || line[digits] == ' ' || line[digits] == ';';
+	return digits > 0 && ended ? size : -1;
+}
 } // namespace
 
-OvrinChunkDecoder OvrinHttpResponse::makeChunkDecoder()
+OvrinHttpResponse::OvrinHttpResponse(const OvrinEdition& edition) : m_edition(edition)
 {
-	return OvrinChunkDecoder(kMaxBodyBytes, kMaxChunkLineBytes, kMaxHeaderBytes);
 }
 
 void OvrinHttpResponse::Reset()
 {
 	m_data.clear();
-	m_chunks.Reset();
 	m_headerPending = true;
-	m_chunked = false;
 	m_expected = -1;
 	m_status = 0;
 }
@@ -81,40 +104,26 @@ void OvrinHttpResponse::Reset()
 OvrinHttpResponse::EProgress OvrinHttpResponse::Append(const char* data, size_t length)
 {
 	// Intended: every received byte counts, where the online UI's copy cut a read at its first 0 byte and so never reached the announced length.
-	if (!m_headerPending && m_chunked)
-		return decodeChunks(data, length);
 	m_data.append(data, length);
 	if (m_headerPending)
 	{
 		EProgress header = takeHeader();
 		if (m_headerPending || header == RESPONSE_MALFORMED)
 			return header;
-		if (m_chunked)
-		{
-			// The body bytes that came with the header are the first the decoder sees.
-			std::string first;
-			first.swap(m_data);
-			return decodeChunks(first.data(), first.size());
-		}
 	}
 	return bodyProgress();
 }
 
-OvrinHttpResponse::EProgress OvrinHttpResponse::decodeChunks(const char* data, size_t length)
-{
-	static const EProgress PROGRESS[] = {RESPONSE_INCOMPLETE, RESPONSE_COMPLETE, RESPONSE_MALFORMED};
-	return PROGRESS[m_chunks.Feed(data, length)];
-}
-
 OvrinHttpResponse::EProgress OvrinHttpResponse::EndOfStream()
 {
-	if (m_headerPending)
+	if (m_edition.answersNeedALength)
 		return RESPONSE_MALFORMED;
-	EProgress body = m_chunked ? decodeChunks(nullptr, 0) : bodyProgress();
-	if (body != RESPONSE_INCOMPLETE)
-		return body;
-	// Without a length or chunks the body is whatever came before the close; otherwise it was cut short.
-	return m_expected < 0 && !m_chunked ? RESPONSE_COMPLETE : RESPONSE_MALFORMED;
+	// Intended: a close before the announced length handed the cut body over as the whole answer.
+	if (!m_headerPending && m_expected >= 0)
+		return RESPONSE_MALFORMED;
+	// An unfinished header is no chunk size line either: it decodes to nothing.
+	m_data = DecodeChunked(m_data);
+	return RESPONSE_COMPLETE;
 }
 
 OvrinHttpResponse::EProgress OvrinHttpResponse::takeHeader()
@@ -124,30 +133,29 @@ OvrinHttpResponse::EProgress OvrinHttpResponse::takeHeader()
 	if (end == std::string::npos || end == 0)
 		return m_data.size() > kMaxHeaderBytes ? RESPONSE_MALFORMED : RESPONSE_INCOMPLETE;
 	std::string_view header(m_data.data(), end);
-	m_chunked = IsChunked(header);
 	m_expected = ContentLength(header);
+	if (m_expected < 0 && m_edition.answersNeedALength)
+		m_expected = 0;
 	m_status = statusCode(header);
 	m_data.erase(0, end + kHeaderEnd.size());
 	m_headerPending = false;
 	if (m_expected > (long long)kMaxBodyBytes)
 		return RESPONSE_MALFORMED;
 	// An announced body gets its room at once: grown as it arrives, it would be copied whole at each growth.
-	if (m_expected > 0 && !m_chunked)
+	if (m_expected > 0)
 		m_data.reserve(size_t(m_expected));
 	return RESPONSE_INCOMPLETE;
 }
 
 OvrinHttpResponse::EProgress OvrinHttpResponse::bodyProgress()
 {
-	if (m_data.size() > kMaxBodyBytes)
-		return RESPONSE_MALFORMED;
 	if (m_expected >= 0 && m_data.size() >= size_t(m_expected))
 	{
-		// Bytes past the announced length belong to nothing we asked for.
+		// Intended: bytes past the announced length kept the body from ever matching it, so a whole answer waited for a close that ends it as an error.
 		m_data.resize(size_t(m_expected));
 		return RESPONSE_COMPLETE;
 	}
-	return RESPONSE_INCOMPLETE;
+	return m_data.size() > kMaxBodyBytes ? RESPONSE_MALFORMED : RESPONSE_INCOMPLETE;
 }
 
 long long OvrinHttpResponse::ContentLength(std::string_view header)
@@ -166,18 +174,21 @@ long long OvrinHttpResponse::ContentLength(std::string_view header)
 	return length;
 }
 
-bool OvrinHttpResponse::IsChunked(std::string_view header)
+std::string OvrinHttpResponse::DecodeChunked(std::string_view body)
 {
-	std::string_view value;
-	return headerValue(header, "Transfer-Encoding", value) && sameLetters(value, "chunked");
-}
-
-OvrinHttpResponse::EProgress OvrinHttpResponse::DecodeChunked(std::string_view body, std::string& out)
-{
-	OvrinHttpResponse response;
-	response.m_headerPending = false;
-	response.m_chunked = true;
-	const EProgress progress = response.decodeChunks(body.data(), body.size());
-	out.swap(response.m_chunks.Body());
-	return progress;
+	std::string decoded;
+	for (;;)
+	{
+		const size_t lineEnd = body.find("\r\n");
+		long long size = lineEnd == std::string_view::npos ? -1 : chunkSize(body.substr(0, lineEnd), body.size());
+		if (size < 0)
+			return std::string();
+		if (size == 0)
+			return decoded;
+		body.remove_prefix(lineEnd + 2);
+		if (body.size() < size_t(size) + 2 || body.substr(size_t(size), 2) != "\r\n")
+			return std::string();
+		decoded.append(body.data(), size_t(size));
+		body.remove_prefix(size_t(size) + 2);
+	}
 }

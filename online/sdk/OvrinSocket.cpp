@@ -8,7 +8,7 @@
 #include <algorithm>
 
 OvrinSocket::OvrinSocket(OvrinEdition& edition, const char* host, uint16_t port, OvrinSocketObserver* observer)
-	: m_edition(edition), m_hostName(host ? host : ""), m_port(port), m_observer(observer)
+	: m_edition(edition), m_hostName(host ? host : ""), m_port(port), m_observer(observer), m_response(edition)
 {
 }
 
@@ -140,27 +140,42 @@ bool OvrinSocket::takeReceived(const char* buffer, int received)
 		fail();
 		return false;
 	}
-	OvrinHttpResponse::EProgress progress =
-		received == 0 ? m_response.EndOfStream() : m_response.Append(buffer, size_t(received));
+	if (received == 0)
+	{
+		takeEndOfStream();
+		return false;
+	}
+	const OvrinHttpResponse::EProgress progress = m_response.Append(buffer, size_t(received));
 	if (m_edition.reportsResponseLength)
 		m_observer->SetResponseLen(int(m_response.BodyBytes()));
 	if (progress == OvrinHttpResponse::RESPONSE_MALFORMED)
 		fail();
-	else if (progress == OvrinHttpResponse::RESPONSE_COMPLETE && received == 0)
-		runCloseConnection();
 	else if (progress == OvrinHttpResponse::RESPONSE_COMPLETE)
 		m_state = OVSOCKET_STATE_CLOSE_CONNECTION;
-	// A receive of nothing is the end of the stream.
-	return m_state == OVSOCKET_STATE_WAIT_RESPONSE && received > 0;
+	return m_state == OVSOCKET_STATE_WAIT_RESPONSE;
+}
+
+// The server has closed its end already: the connection is left for the next request's connect to close.
+void OvrinSocket::takeEndOfStream()
+{
+	if (m_response.EndOfStream() != OvrinHttpResponse::RESPONSE_COMPLETE)
+		return fail();
+	handOverResponse();
+	m_state = OVSOCKET_STATE_DONE;
 }
 
 void OvrinSocket::runCloseConnection()
 {
 	CloseSocket();
+	handOverResponse();
+	m_state = OVSOCKET_STATE_DONE;
+}
+
+void OvrinSocket::handOverResponse()
+{
 	m_observer->SetResponseStatus(m_response.Status());
 	m_observer->SetResponseData(m_response.Body().data(), int(m_response.Body().size()));
 	m_response.Reset();
-	m_state = OVSOCKET_STATE_DONE;
 }
 
 void OvrinSocket::fail()

@@ -90,7 +90,9 @@ private:
 	void runWaitResponse();
 	//! Takes the result of one receive; false once the request has ended (or failed) with it.
 	bool takeReceived(const char* buffer, int received);
+	void takeEndOfStream();
 	void runCloseConnection();
+	void handOverResponse();
 	void fail();
 
 	OvrinSocketObserver* m_observer;

@@ -212,7 +212,8 @@ std::vector<std::string> CKestraFont::Characters(const std::string& text)
 
 void CKestraFont::Measure(const char* text, int start, int end)
 {
-	const int length = static_cast<int>(std::strlen(text));
+	// A range that ends early reads the text no further: a line of a long page costs its own length.
+	const int length = static_cast<int>(end < 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(end)));
 	start = std::min(std::max(start, 0), length);
 	end = end < 0 ? length : std::min(end, length);
 	const int moduleHeight = m_sprite ? m_sprite->GetModuleHeight(0) : 0;
@@ -300,7 +301,7 @@ void CKestraFont::DrawRange(CKestraGraphics* g, const char* text, int start, int
 		Measure(text, start, end);
 		CKestraGraphics::ApplyAnchor(x, y, m_width, m_height, anchor);
 	}
-	const int length = static_cast<int>(std::strlen(text));
+	const int length = static_cast<int>(end < 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(end)));
 	start = std::min(std::max(start, 0), length);
 	end = end < 0 ? length : std::min(end, length);
 	const int lineStart = x + (m_charSpacing >> 1);

@@ -48,8 +48,8 @@ void CKestraMessageBox::SetText(const char* text)
 {
 	if (text)
 	{
-		m_text = copyText(text);
-		m_pagedFont = nullptr;
+		m_text.Set(text);
+		m_hasText = true;
 	}
 	SetButtonType(0);
 }
@@ -79,17 +79,9 @@ void CKestraMessageBox::Repaint(KestraStateHandler* handler)
 	sprite->PaintFrame(g, geometry.frame, 0, 0, 0);
 	if (m_title && titleFont)
 		titleFont->DrawString(g, m_title.get(), m_rect.x + 40, m_rect.y + 14, 20);
-	if (m_text && textFont)
-	{
-		// Intended: the text is wrapped when it changes, where a long text from the service was wrapped again on every frame.
-		if (m_pagedFont != textFont || m_pagedWidth != m_rect.w - 32)
-		{
-			m_pagedFont = textFont;
-			m_pagedWidth = m_rect.w - 32;
-			textFont->InitPage(m_text.get(), m_pagedWidth, m_page);
-		}
-		textFont->DrawPage(g, m_text.get(), m_page, kScreenCentreX, m_rect.y + geometry.textTop, 3, 0);
-	}
+	// Intended: the text is kept as far as a page shows it and wrapped when it changes, where a peer's message of any length was kept whole and wrapped again on every frame, so that each frame's work grew without bound with the text the peer chose.
+	if (m_hasText)
+		m_text.Draw(g, textFont, m_rect.w - 32, kScreenCentreX, m_rect.y + geometry.textTop, 3, 0);
 }
 
 KestraMenu* CKestraMessageBox::GenerateConfirmMenu(kestra::OvrinObserver* observer)

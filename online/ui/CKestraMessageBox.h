@@ -2,7 +2,7 @@
 #ifndef CKESTRA_MESSAGE_BOX_H
 #define CKESTRA_MESSAGE_BOX_H
 
-#include "CKestraFont.h"
+#include "KestraPageText.h"
 #include "KestraTouchRect.h"
 
 #include <memory>
@@ -34,21 +34,18 @@ public:
 	int GetButtonType() const { return m_buttonType; }
 	kestra::_TouchRect GetRect() const { return m_rect; }
 	const char* GetTitle() const { return m_title.get(); }
-	const char* GetText() const { return m_text.get(); }
+	const char* GetText() const { return m_hasText ? m_text.c_str() : nullptr; }
 	bool IsOn(kestra::_TouchPoint point) const { return m_rect.Contains(point.x, point.y); }
 	void Repaint(KestraStateHandler* handler);
 	//! A new menu (owned by the caller) with the no and yes buttons of the tall box.
 	static KestraMenu* GenerateConfirmMenu(kestra::OvrinObserver* observer);
 
 private:
-	std::unique_ptr<char[]> m_text;
+	KestraPageText m_text;
+	bool m_hasText = false;
 	std::unique_ptr<char[]> m_title;
 	uint8_t m_buttonType = 0;
 	kestra::_TouchRect m_rect;
-	//! The text's lines, wrapped by m_pagedFont to m_pagedWidth (no font: to be wrapped).
-	kestra::CKestraFont::Page m_page;
-	const kestra::CKestraFont* m_pagedFont = nullptr;
-	int m_pagedWidth = 0;
 };
 
 #endif

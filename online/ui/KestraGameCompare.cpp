@@ -4,6 +4,7 @@
 #include "CGLImage.h"
 #include "KestraBase64.h"
 #include "KestraOvrinApi.h"
+#include "KestraOvrinPayload.h"
 #include "KestraOvrinUser.h"
 #include "KestraState.h"
 #include "KestraStateTrophy.h"
@@ -62,7 +63,8 @@ std::vector<KestraGameInfo> KestraGameCompare::readGameList()
 	for (size_t i = 0; i < games.size(); ++i)
 	{
 		const char* name = user->getUserGameName(int(i));
-		games[i].name = std::string(name ? name : "").substr(0, KestraGameInfo::kNameLimit);
+		// Intended: a game's name is cut between characters, where a cut inside one showed a broken last character.
+		games[i].name = kestra::OvrinPayload::Bounded(name ? name : "", KestraGameInfo::kNameLimit);
 		games[i].productId = kestra::OV_API_ATOI(user->getUserGamePID(int(i)));
 		games[i].trophyValue = user->getUserGameTrophy(int(i));
 	}

@@ -6,6 +6,7 @@
 #include "OvrinFileTable.h"
 #include "OvrinHost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,7 +28,7 @@ const int kProfileMaxSize = 68;
 const char kTrophyHeader[] = "_Trophy_Header_";
 const int kTrophyHeaderSize = 15;
 const int kTrophyAccountOffset = 15;
-const int kTrophyFirstOffset = 19;
+const int kTrophyFirstOffset = KestraSaveFiles::kTrophyAccountEnd;
 
 // Copies the NUL-terminated start of a fixed field into out, cut to cap - 1 characters.
 void copyField(char* out, int cap, const uint8_t* field)
@@ -150,18 +151,22 @@ bool KestraSaveFiles::IsTrophyFileDamaged()
 	return length >= 0 && (length < kTrophyFileSize || !hasTrophyHeader(buffer));
 }
 
-bool KestraSaveFiles::TrophyFileHasHeader()
+int KestraSaveFiles::TrophyFileHeldBytes()
 {
 	uint8_t buffer[kTrophyFileSize];
-	return readTrophyFile(buffer) >= 0 && hasTrophyHeader(buffer);
+	const long length = readTrophyFile(buffer);
+	return length >= 0 && hasTrophyHeader(buffer) ? int(std::min<long>(length, kTrophyFileSize)) : 0;
 }
 
 bool KestraSaveFiles::RewriteTrophyFile()
 {
 	uint8_t buffer[kTrophyFileSize];
-	readTrophyFile(buffer);
+	const long length = readTrophyFile(buffer);
 	if (!hasTrophyHeader(buffer))
 		newTrophyRecord(buffer, kUnboundAccount);
+	// Intended: a record cut inside its account was written back bound to an account made of the bytes there and zeros.
+	else if (length < kTrophyAccountEnd)
+		writeInt32(buffer + kTrophyAccountOffset, kUnboundAccount);
 	return replaceFile(kTrophyFile, buffer, kTrophyFileSize);
 }
 

@@ -33,11 +33,14 @@ public:
 	static const char kTrophyFileName[];
 	//! Whether the trophy record exists and is not whole: shorter than its 1024 bytes, or without its header.
 	static bool IsTrophyFileDamaged();
-	//! Whether the trophy record exists and starts with its header (so names its account and trophies).
-	static bool TrophyFileHasHeader();
+	//! How many of the record's first bytes the trophy file holds (at most 1024); 0 when it is missing or does
+	//! not start with the header.
+	static int TrophyFileHeldBytes();
+	//! Where the account ends in the record, and so where the trophies, one byte each, begin.
+	static constexpr int kTrophyAccountEnd = 19;
 	//! Writes the trophy record back whole: one with its header keeps its account and the earned bytes it held
-	//! (those it lacked are zero); one without becomes an unbound record without trophies, as the next earned
-	//! trophy would make it. False when it cannot be written.
+	//! (those it lacked are zero), unbound when it was cut inside its account; one without becomes an unbound
+	//! record without trophies, as the next earned trophy would make it. False when it cannot be written.
 	static bool RewriteTrophyFile();
 
 private:

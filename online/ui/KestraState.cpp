@@ -15,9 +15,12 @@
 #include "KestraOvrinChat.h"
 #include "KestraOvrinLogin.h"
 #include "KestraOvrinMessage.h"
+#include "KestraOvrinPayload.h"
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
 #include "KestraStateHandler.h"
+#include "OvrinEdition.h"
+#include "OvrinFileTable.h"
 #include "StringManager.h"
 
 #include <gloox/client.h>
@@ -223,8 +226,9 @@ void KestraState::OnChatRoomInvitation(const char* room, const char* from, const
                                        const char* invitorName)
 {
 	const std::string roomDomain = m_gl_chat ? m_gl_chat->GetRoomDomain() : std::string();
-	const std::string name =
-	    KestraStateChatInvitation::ShownName(invitorName, from, roomDomain).substr(0, kShownNameLimit);
+	// Intended: the name is cut between characters, where a cut inside one showed a broken last character.
+	const std::string name = kestra::OvrinPayload::Bounded(
+	    KestraStateChatInvitation::ShownName(invitorName, from, roomDomain), kShownNameLimit);
 	kestra::OV_DEBUG_OUT("[KestraState] Receive Chat Room Invitation!\n");
 	kestra::OV_DEBUG_OUT("[KestraState] Room    : %s\n", room ? room : "");
 	kestra::OV_DEBUG_OUT("[KestraState] Invitor : %s\n", name.c_str());
@@ -433,16 +437,14 @@ bool KestraState::SaveFileToLocal(const char* name, const char* data, int length
 		kestra::OV_DEBUG_OUT("[KestraState]SaveFile(), Error creating file %s \n", name ? name : "");
 		return false;
 	}
+	// Written as a save is (OvrinFileTable::Replace), never through a link nor half.
 	const std::string path = std::string("/") + name;
-	const int handle = kestra::OV_API_FILE_OPEN(path.c_str(), "wb");
-	if (!handle)
+	if (!OvrinEdition::Kestra().files.Replace(path.c_str(), data, size_t(length)))
 	{
 		kestra::OV_DEBUG_OUT("[KestraState]SaveFile(), Error creating file %s \n", name);
 		return false;
 	}
-	const size_t written = kestra::OV_API_FILE_WRITE(data, 1, size_t(length), handle);
-	kestra::OV_API_FILE_CLOSE(handle);
-	return written == size_t(length);
+	return true;
 }
 
 kestra::CGLImage* KestraState::LoadPicFromLocal(const char* id)

@@ -15,6 +15,7 @@
 #include "KestraOvrinChatRoom.h"
 #include "KestraOvrinChatRoomList.h"
 #include "KestraOvrinMessage.h"
+#include "KestraOvrinPayload.h"
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
 #include "KestraStateEdit.h"
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <utility>
 
 const char* const KestraStateChat::kSystemTalker = "Telvane";
 
@@ -86,18 +88,6 @@ std::string encoded(const char* text)
 	return result;
 }
 
-//! The longest start of text of at most limit bytes that does not split a UTF-8 character.
-size_t utf8Prefix(const char* text, size_t limit)
-{
-	size_t length = std::strlen(text);
-	if (length <= limit)
-		return length;
-	length = limit;
-	while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-		--length;
-	return length;
-}
-
 const char* userName()
 {
 	const char* name = KestraState::m_gl_user ? KestraState::m_gl_user->getUserName() : nullptr;
@@ -113,7 +103,7 @@ std::string KestraStateChat::EncodeLine(int colour, const char* text)
 	const char* body = text ? text : "";
 	// Intended: the typed text is cut (at a character boundary) so that the prefixed line fits the wire's
 	// 255 bytes, rather than losing the prefix's end.
-	return prefix + std::string(body, utf8Prefix(body, size_t(kWireBytes) - prefix.size()));
+	return prefix + kestra::OvrinPayload::Bounded(body, size_t(kWireBytes) - prefix.size());
 }
 
 int KestraStateChat::DecodeLine(const char* line, std::string& text)
@@ -259,7 +249,13 @@ const KestraStateChat::ChatRoomInfo* KestraStateChat::GetRoomInfo(const char* ro
 void KestraStateChat::appendLine(ChatRoomInfo& info, const std::string& talker, const std::string& text,
                                  int colour, bool friendTalker)
 {
-	info.lines.push_back({talker, text, colour, friendTalker});
+	MsgRecord line;
+	line.talker = talker;
+	// Intended: a line is kept up to 4 KiB, cut between characters, and wrapped once, where a peer's lines of 200 KB were kept whole and wrapped twice on every frame.
+	line.text.Set(text.c_str());
+	line.colour = colour;
+	line.friendTalker = friendTalker;
+	info.lines.push_back(std::move(line));
 	// Intended: a room keeps its last 100 lines; kept whole, a long session or a flooding talker grew every room without end.
 	while (info.lines.size() > kMaxLines)
 		info.lines.pop_front();
@@ -271,19 +267,19 @@ void KestraStateChat::appendSystemLine(ChatRoomInfo& info, const std::string& te
 	appendLine(info, kSystemTalker, text, 0, true);
 }
 
-int KestraStateChat::lineHeight(const MsgRecord& line) const
+int KestraStateChat::lineHeight(MsgRecord& line) const
 {
 	kestra::CKestraFont* font = m_handler->GetFont(9);
 	if (!font)
 		return kFallbackLineHeight;
-	return font->InitPage(line.text.c_str(), kLineWrap) * font->GetLineHeight();
+	return line.text.Lines(font, kLineWrap) * font->GetLineHeight();
 }
 
 void KestraStateChat::UpdateMobileHeight()
 {
 	int height = 0;
 	if (m_currentInfo)
-		for (const MsgRecord& line : m_currentInfo->lines)
+		for (MsgRecord& line : m_currentInfo->lines)
 			height += lineHeight(line) + 10;
 	m_maxScroll = std::max(0, height - kVisibleLines);
 	m_scroll = std::min(m_scroll, m_maxScroll);
@@ -479,6 +475,9 @@ void KestraStateChat::OnRequestSuccess(int function, char* data, int length)
 		return readPartnerPhoto();
 	case kFunctionDownloadAvatar:
 		return readPartnerAvatar(data, length);
+	case kFunctionSendMessage:
+		// Intended: an invitation left as a message for a friend who is not online is told as the messages screen tells a message sent; nothing showed that it went.
+		return showNotice(241, kestra::GetString(178, -1));
 	default:
 		return KestraState::OnRequestSuccess(function, data, length);
 	}
@@ -719,7 +718,7 @@ std::string KestraStateChat::GetPosTalker(int y) const
 		return y >= 64 && y <= 120 ? partnerOf(m_currentRoom) : std::string();
 	const int target = y + m_scroll;
 	int top = 70;
-	for (const MsgRecord& line : m_currentInfo->lines)
+	for (MsgRecord& line : m_currentInfo->lines)
 	{
 		if (target < top - 9)
 			return std::string();
@@ -761,7 +760,8 @@ bool KestraStateChat::HandleEventChat(const kestra::_event& e)
 			const std::string talker = GetPosTalker(e.y);
 			if (!talker.empty() && !isFriend(talker.c_str()))
 			{
-				m_talkerName = talker.substr(0, kNameBytes - 1);
+				// Intended: the talker's name is cut between characters, where a cut inside one asked to add a broken name.
+				m_talkerName = kestra::OvrinPayload::Bounded(talker, kNameBytes - 1);
 				askConfirm(kConfirmFriend, 38, formatText(kestra::GetString(202, -1), m_talkerName.c_str()));
 			}
 		}
@@ -942,11 +942,11 @@ void KestraStateChat::paintLines()
 		return;
 	g->SetClip(0, kClipTop, 480, kClipHeight);
 	int y = kFirstLineY - m_scroll;
-	for (const MsgRecord& line : m_currentInfo->lines)
+	for (MsgRecord& line : m_currentInfo->lines)
 	{
 		if (y > 270)
 			break;
-		const int h = text->InitPage(line.text.c_str(), kLineWrap) * text->GetLineHeight() + 5;
+		const int h = lineHeight(line) + 5;
 		if (y + h >= 65)
 		{
 			if (line.talker != kSystemTalker)
@@ -962,8 +962,7 @@ void KestraStateChat::paintLines()
 				PaintMessageRect(y, h, mine);
 			}
 			text->SetFontColor(ColourValue(line.colour));
-			text->InitPage(line.text.c_str(), kLineWrap);
-			text->DrawPage(g, line.text.c_str(), 85, y + h / 2, 6, 0);
+			line.text.Draw(g, text, kLineWrap, 85, y + h / 2, 6, 0);
 			text->SetFontColor(0xFFFFFFFF);
 		}
 		y += h + 5;

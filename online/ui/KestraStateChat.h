@@ -4,6 +4,7 @@
 #ifndef KESTRA_STATE_CHAT_H
 #define KESTRA_STATE_CHAT_H
 
+#include "KestraPageText.h"
 #include "KestraState.h"
 
 #include <list>
@@ -50,12 +51,15 @@ public:
 	static constexpr int kNameBytes = 16;
 	//! Lines a room keeps; the oldest go first.
 	static constexpr size_t kMaxLines = 100;
+	//! The most kept of a line, sixteen times the longest this client sends: a room keeps a hundred.
+	static constexpr size_t kMaxLineBytes = 4096;
 	static const char* const kSystemTalker;
 
 	struct MsgRecord
 	{
 		std::string talker;
-		std::string text;
+		//! The line, cut to kMaxLineBytes, with its wrapped lines.
+		KestraPageText text{kMaxLineBytes};
 		int colour = 0;
 		bool friendTalker = true;
 	};
@@ -133,7 +137,8 @@ private:
 	                bool friendTalker);
 	void appendSystemLine(ChatRoomInfo& info, const std::string& text);
 	void selectRoom(kestra::OvrinChatRoom* room, bool toBottom);
-	int lineHeight(const MsgRecord& line) const;
+	//! The height of the line's text as the list wraps it.
+	int lineHeight(MsgRecord& line) const;
 	void UpdateMobileHeight();
 	void scrollToBottom();
 	void setScroll(int scroll);

@@ -12,6 +12,7 @@
 #include "KestraOvrinChat.h"
 #include "KestraOvrinChatRoom.h"
 #include "KestraOvrinLogin.h"
+#include "KestraOvrinPayload.h"
 #include "KestraOvrinUser.h"
 #include "KestraStateChat.h"
 #include "KestraStateHandler.h"
@@ -82,7 +83,7 @@ std::string KestraStateChatInvitation::inviterAccount(const Invitation& invitati
 	return InviterAccount(invitation.inviter.c_str(), m_gl_chat ? m_gl_chat->GetRoomDomain() : std::string());
 }
 
-// Intended: the pop-up shows the inviter's account beside the name it chose, and the photo and the game use that account, so a chosen name cannot pose as another player.
+// Intended: an inviter posed as another player by sending that player's name: the pop-up showed the name with that player's photo, and an accepted play invitation started a game against that player instead of the sender; the sender's account now shows beside a different chosen name, and the photo and the game use it.
 std::string KestraStateChatInvitation::ShownName(const char* invitorName, const char* inviterJid,
                                                  const std::string& roomDomain)
 {
@@ -102,8 +103,10 @@ int KestraStateChatInvitation::PushInvitation(const char* room, const char* name
 {
 	if (m_top + 1 >= kMaxInvitations)
 		return 0;
-	m_invitations[++m_top].reset(
-	    new Invitation{room ? room : "", name ? name : "", reason ? reason : "", inviter ? inviter : ""});
+	Invitation* invitation = new Invitation{room ? room : "", name ? name : "", KestraPageText(), inviter ? inviter : ""};
+	// Intended: the reason is kept as far as a page shows it and wrapped once, where a peer's reason of hundreds of kilobytes was kept whole and wrapped again on every frame.
+	invitation->reason.Set(reason);
+	m_invitations[++m_top].reset(invitation);
 	// Intended: a newer invitation on top showed the previous inviter's picture; the picture shown belongs to the invitation shown.
 	m_avatar.reset();
 	m_avatarFetching = false;
@@ -229,8 +232,9 @@ void KestraStateChatInvitation::startGame()
 	const Invitation* shown = Shown();
 	char partner[kPartnerNameBytes] = {};
 	// The partner is the account that sent the invitation, not the name it chose to show.
+	// Intended: the account is cut between characters, where a cut inside one handed the game a broken name.
 	if (shown)
-		std::snprintf(partner, sizeof partner, "%s", inviterAccount(*shown).c_str());
+		kestra::OvrinPayload::CopyBounded(partner, sizeof partner, inviterAccount(*shown).c_str());
 	if (CKestra* host = CKestra::Instance())
 		host->AutoStartGame(2, partner);
 	m_handler->TerminateGame();
@@ -356,10 +360,6 @@ void KestraStateChatInvitation::Paint()
 		font->DrawString(g, kestra::GetString(40, -1), 170, 139, 36);
 	if (kestra::CKestraFont* font = m_handler->GetFont(12))
 		font->DrawString(g, shown->name.c_str(), 204, 139, 36, 165);
-	if (kestra::CKestraFont* font = m_handler->GetFont(6))
-	{
-		font->InitPage(shown->reason.c_str(), 254);
-		font->DrawPage(g, shown->reason.c_str(), 240, 177, 3, 0);
-	}
+	m_invitations[m_top]->reason.Draw(g, m_handler->GetFont(6), 254, 240, 177, 3, 0);
 	m_buttons->Repaint(m_handler);
 }

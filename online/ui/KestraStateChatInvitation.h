@@ -4,6 +4,7 @@
 #ifndef KESTRA_STATE_CHAT_INVITATION_H
 #define KESTRA_STATE_CHAT_INVITATION_H
 
+#include "KestraPageText.h"
 #include "KestraState.h"
 
 #include <memory>
@@ -29,7 +30,8 @@ public:
 	{
 		std::string room;
 		std::string name;
-		std::string reason;
+		//! Kept as far as a page shows it, with its wrapped lines.
+		KestraPageText reason;
 		std::string inviter;
 	};
 

@@ -15,6 +15,7 @@
 #include "KestraOvrinChatRoom.h"
 #include "KestraOvrinLogin.h"
 #include "KestraOvrinMessage.h"
+#include "KestraOvrinPayload.h"
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
 #include "KestraStateChat.h"
@@ -108,7 +109,6 @@ void KestraStateFriends::buildMenus()
 	m_detailMenu->AddMenuItem(this, kDeleteItem, kestra::GetString(219, -1), kestra::MakeTouchRect(400, 20, 69, 71));
 	KestraMenuItem* remove = m_detailMenu->GetItemById(kDeleteItem);
 	remove->SetFont(3, -1);
-	remove->SetTitlePos(34, 71, 17, 0);
 	remove->SetPic(0, 77, 0, 0);
 	remove->SetSelPic(0, 78, 0, 0);
 	// Inviting to a game is an item that nothing shows.
@@ -402,7 +402,8 @@ void KestraStateFriends::tapRow(int x, int y)
 	m_touched = row;
 	if (m_pickedName)
 	{
-		std::snprintf(m_pickedName, kNameBytes, "%s", m_gl_userFriend->GetName(row));
+		// Intended: a friend's name is cut between characters, where a cut inside one chose a broken name.
+		kestra::OvrinPayload::CopyBounded(m_pickedName, kNameBytes, m_gl_userFriend->GetName(row));
 		m_handler->PopKestraState(true);
 		return;
 	}
@@ -566,7 +567,8 @@ void KestraStateFriends::OnMenuItemClicked(int id)
 		}
 		else
 			m_page = kGameSet;
-		std::snprintf(m_chosenName, sizeof m_chosenName, "%s", selectedName() ? selectedName() : "");
+		// Intended: the chosen friend's name is cut between characters, where a cut inside one invited a broken name.
+		kestra::OvrinPayload::CopyBounded(m_chosenName, sizeof m_chosenName, selectedName());
 		break;
 	}
 	case kGameModeOneItem:
@@ -575,7 +577,7 @@ void KestraStateFriends::OnMenuItemClicked(int id)
 		return refreshBefore(true);
 	case kChatItem:
 		refreshBefore(false);
-		std::snprintf(m_chosenName, sizeof m_chosenName, "%s", selectedName() ? selectedName() : "");
+		kestra::OvrinPayload::CopyBounded(m_chosenName, sizeof m_chosenName, selectedName());
 		return;
 	case kMessageItem:
 	{
@@ -695,8 +697,9 @@ void KestraStateFriends::OnRequestSuccess(int function, char* data, int length)
 		m_refreshAfterBox = true;
 		return;
 	case kFunctionSendMessage:
+		// Intended: an invitation left as a message for a friend who is not online is told as the messages screen tells a message sent; nothing showed that it went.
 		if (!m_pickedName && m_selected >= 0)
-			m_page = kDetail;
+			showBox(241, kestra::GetString(178, -1), kDetail);
 		return;
 	case kFunctionDownloadAvatar:
 		return readAvatar(data, length);
@@ -769,9 +772,10 @@ void KestraStateFriends::paintStars(int x, int y, int step, double reputation, i
 		sprite->PaintFrame(m_handler->GetGraphics(), value > k ? filled : empty, x + step * k, y, 0);
 }
 
-void KestraStateFriends::paintState(int state, const char* game, int frameX, int frameY, int textX, int textY,
-                                    int anchor, bool detail)
+void KestraStateFriends::paintState(int i, int frameX, int frameY, int textX, int textY, int anchor, bool detail)
 {
+	const int state = m_gl_userFriend->GetState(i);
+	const char* game = m_gl_userFriend->GetCurrentGame(i);
 	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
 	kestra::CKestraGraphics* g = m_handler->GetGraphics();
 	kestra::CKestraFont* font = m_handler->GetFont(3);
@@ -788,8 +792,11 @@ void KestraStateFriends::paintState(int state, const char* game, int frameX, int
 	// texts (the game being played, the pending request) in 80 pixels and writes the others on one line.
 	if (detail && state < 3)
 		return font->DrawString(g, text.c_str(), textX, textY, anchor);
-	font->InitPage(text.c_str(), detail ? 80 : 88);
-	font->DrawPage(g, text.c_str(), textX, textY, anchor, 0);
+	// A friend's state is wrapped when it changes, not again on every frame.
+	if (m_stateTexts.size() <= size_t(i))
+		m_stateTexts.resize(size_t(i) + 1);
+	m_stateTexts[size_t(i)].Set(text.c_str());
+	m_stateTexts[size_t(i)].Draw(g, font, detail ? 80 : 88, textX, textY, anchor, 0);
 }
 
 void KestraStateFriends::paintList()
@@ -823,7 +830,7 @@ void KestraStateFriends::paintList()
 		if (kestra::CKestraFont* font = m_handler->GetFont(13))
 			font->DrawNumber(g, m_gl_userFriend->GetTotalTrophyScore(i), 321, y + 40, 40);
 		sprite->PaintFrame(g, 268, 323, y + 18, 0);
-		paintState(m_gl_userFriend->GetState(i), m_gl_userFriend->GetCurrentGame(i), 437, y + 17, 390, y + 30, 3, false);
+		paintState(i, 437, y + 17, 390, y + 30, 3, false);
 	}
 	g->ResetClip();
 	if (m_lists[kFriendList].offset > 0)
@@ -861,7 +868,7 @@ void KestraStateFriends::paintDetail()
 		font->DrawNumber(g, m_gl_userFriend->GetTotalTrophyScore(i), 134, 110, 36);
 		sprite->PaintFrame(g, 79, 139 + font->GetWidth(), 85, 0);
 	}
-	paintState(m_gl_userFriend->GetState(i), m_gl_userFriend->GetCurrentGame(i), 355, 55, 368, 90, 17, true);
+	paintState(i, 355, 55, 368, 90, 17, true);
 	m_detailMenu->Repaint(m_handler);
 	KestraState::Paint();
 }

@@ -5,6 +5,7 @@
 #define KESTRA_STATE_FRIENDS_H
 
 #include "KestraGameCompare.h"
+#include "KestraPageText.h"
 #include "KestraScrollList.h"
 #include "KestraState.h"
 #include "KestraTouchRect.h"
@@ -134,8 +135,8 @@ private:
 	void paintVeil();
 	void paintGameSet();
 	void paintStars(int x, int y, int step, double reputation, int filled, int empty, bool wholePart);
-	void paintState(int state, const char* game, int frameX, int frameY, int textX, int textY, int anchor,
-	                bool detail);
+	//! The state of friend i: its picture and its text.
+	void paintState(int i, int frameX, int frameY, int textX, int textY, int anchor, bool detail);
 
 	bool m_downloading = false;
 	int m_downloadIndex = -1;
@@ -158,6 +159,8 @@ private:
 	int m_selected = -1;
 	char* m_pickedName;
 	std::vector<std::unique_ptr<kestra::CGLImage>> m_avatars;
+	//! Each friend's state text as last wrapped.
+	std::vector<KestraPageText> m_stateTexts;
 	int m_launchMode = 1;
 	bool m_pendingInvite = false;
 	bool m_pendingChat = false;

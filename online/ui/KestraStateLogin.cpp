@@ -13,6 +13,7 @@
 #include "KestraOvrinChat.h"
 #include "KestraOvrinLogin.h"
 #include "KestraOvrinMessage.h"
+#include "KestraOvrinPayload.h"
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
 #include "KestraStateEdit.h"
@@ -134,7 +135,8 @@ std::string termsFileName(const char* name)
 
 void copyText(char* out, int capacity, const char* text)
 {
-	std::snprintf(out, size_t(capacity), "%s", text ? text : "");
+	// Intended: a text is cut between characters, where the service's advertising title cut inside one showed a broken last character.
+	kestra::OvrinPayload::CopyBounded(out, size_t(capacity), text);
 }
 } // namespace
 
@@ -317,7 +319,7 @@ void KestraStateLogin::SetSubState(int s)
 	{
 		showAgreed(false);
 		kestra::CKestraFont* font = m_handler->GetFont(6);
-		const int lines = font && m_termsText ? font->InitPage(m_termsText.get(), kTermsTextWidth) : 0;
+		const int lines = m_termsText.Lines(font, kTermsTextWidth);
 		m_textHeight = font ? lines * font->GetLineHeight() : 0;
 		// A text of no lines has no height to divide by: it shows a full-length thumb.
 		m_thumbSize = m_textHeight > 0 ? kThumbRange * kThumbRange / m_textHeight : kThumbRange;
@@ -615,8 +617,8 @@ void KestraStateLogin::readTerms(const char* data, int length)
 	const std::string text = fields.NextText();
 	fields.NextText();
 	const std::string date = fields.NextText();
-	m_termsText.reset(new char[text.size() + 1]());
-	std::memcpy(m_termsText.get(), text.c_str(), text.size());
+	// Intended: the terms are kept as far as a page shows them and wrapped once, where the service's megabytes were kept whole and wrapped again on every frame.
+	m_termsText.Set(text.c_str());
 	m_termsDate.reset(new char[kEmailBytes]());
 	copyText(m_termsDate.get(), kEmailBytes, date.c_str());
 	SetSubState(kSubProtocol);
@@ -1015,11 +1017,10 @@ void KestraStateLogin::paintTermsPage()
 		sprite->PaintFrame(g, 31, 211, -10, 0);
 		g->EndScale();
 	}
-	if (font && g && m_termsText)
+	if (font && g)
 	{
-		font->InitPage(m_termsText.get(), kTermsTextWidth);
 		g->SetClip(kTermsTextX, kTermsTextY, kTermsTextWidth, kTermsViewHeight);
-		font->DrawPage(g, m_termsText.get(), kTermsTextX, kTermsTextY - m_scrollOffset, 20, 0);
+		m_termsText.Draw(g, font, kTermsTextWidth, kTermsTextX, kTermsTextY - m_scrollOffset, 20, 0);
 		g->ResetClip();
 	}
 	const int thumb = std::max(m_thumbSize, kMinThumb);

@@ -3,6 +3,7 @@
 #ifndef KESTRA_STATE_LOGIN_H
 #define KESTRA_STATE_LOGIN_H
 
+#include "KestraPageText.h"
 #include "KestraState.h"
 
 #include <initializer_list>
@@ -143,7 +144,7 @@ private:
 	TrophyInfo* m_trophyList = nullptr;
 	int m_requestTime = -1;
 	bool m_termsAgreed = false;
-	std::unique_ptr<char[]> m_termsText;
+	KestraPageText m_termsText;
 	std::unique_ptr<char[]> m_termsDate;
 	bool m_termsNeeded = false;
 	int m_textHeight = 0;

@@ -456,12 +456,12 @@ void KestraStateMenu::PaintMain()
 	m_mainMenu->Repaint(m_handler);
 	if (kestra::CKestraFont* font = m_handler->GetFont(1))
 		font->DrawString(g, kestra::GetString(28, -1), 203, 195, 6);
-	if (kestra::CKestraFont* font = m_handler->GetFont(4); font && host)
+	if (host)
 	{
-		const char* title = host->GetAdvertising().title;
-		font->InitPage(title, m_advertisingBox.w);
-		font->DrawPage(g, title, m_advertisingBox.x + m_advertisingBox.w / 2,
-		               m_advertisingBox.y + m_advertisingBox.h / 2, 3, 0);
+		// The service's title is wrapped when it changes, not again on every frame.
+		m_advertisingTitle.Set(host->GetAdvertising().title);
+		const kestra::_TouchRect& box = m_advertisingBox;
+		m_advertisingTitle.Draw(g, m_handler->GetFont(4), box.w, box.x + box.w / 2, box.y + box.h / 2, 3, 0);
 	}
 	if (kestra::CKestraFont* font = m_handler->GetFont(0))
 	{

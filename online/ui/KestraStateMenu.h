@@ -3,6 +3,7 @@
 #ifndef KESTRA_STATE_MENU_H
 #define KESTRA_STATE_MENU_H
 
+#include "KestraPageText.h"
 #include "KestraState.h"
 #include "KestraTouchRect.h"
 
@@ -77,6 +78,8 @@ private:
 	kestra::_TouchRect m_avatarBox;
 	kestra::_TouchRect m_reputationBox;
 	kestra::_TouchRect m_advertisingBox;
+	//! The advertisement's title as last wrapped.
+	KestraPageText m_advertisingTitle;
 	int m_subState = kMain;
 	bool m_backToLogin = false;
 	bool m_loggingOut = false;

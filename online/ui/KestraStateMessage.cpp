@@ -10,6 +10,7 @@
 #include "KestraMenu.h"
 #include "KestraOvrinApi.h"
 #include "KestraOvrinMessage.h"
+#include "KestraOvrinPayload.h"
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
 #include "KestraStateEdit.h"
@@ -96,7 +97,8 @@ KestraStateMessage::KestraStateMessage(KestraStateHandler* handler, const char* 
 		m_messageBox.reset(new CKestraMessageBox(nullptr, nullptr));
 	if (name)
 	{
-		std::snprintf(m_recipient, sizeof m_recipient, "%s", name);
+		// Intended: a recipient's name is cut between characters, where a cut inside one wrote to a broken name.
+		kestra::OvrinPayload::CopyBounded(m_recipient, sizeof m_recipient, name);
 		EnableGo(true);
 		m_view = m_returnView = kWrite;
 	}
@@ -153,9 +155,18 @@ void KestraStateMessage::DecodeTitles(bool everyHeader)
 			m_gl_message->setMsgTitle(i, decoded(m_gl_message->getMsgTitle(i)));
 }
 
-void KestraStateMessage::decodeBody()
+void KestraStateMessage::keepBody(bool encoded)
 {
-	m_gl_message->setMsgBody(decoded(m_gl_message->getMsgBody()));
+	const char* body = m_gl_message->getMsgBody();
+	// Intended: a body is cut as far as a page shows it after it is decoded, between characters, where its Base64 text was cut and then decoded into a body ending inside a character.
+	m_gl_message->setMsgBody(kestra::OvrinPayload::Bounded(encoded ? decoded(body) : std::string(body ? body : ""),
+	                                                       KestraPageText::kMaxBytes));
+}
+
+void KestraStateMessage::findLink()
+{
+	checkHttpLink(m_gl_message->getMsgBody(), m_linkStart, m_linkEnd);
+	m_linkPlaced = false;
 }
 
 void KestraStateMessage::checkHttpLink(const char* text, int& start, int& end)
@@ -303,9 +314,8 @@ void KestraStateMessage::send()
 	if (!m_body[0])
 		return showBox(22, kestra::GetString(188, -1), kWrite);
 	// The subject is the body's first line, cut to its length.
-	const size_t cut = std::min(std::strlen(m_body), size_t(kSubjectChars));
-	std::memcpy(m_subject, m_body, cut);
-	m_subject[cut] = '\0';
+	// Intended: the subject is cut between characters, where a cut inside one sent a subject ending in a broken character.
+	kestra::OvrinPayload::CopyBounded(m_subject, sizeof m_subject, m_body);
 	if (char* newline = std::strchr(m_subject, '\n'))
 		*newline = '\0';
 	wait(kWrite);
@@ -340,7 +350,7 @@ void KestraStateMessage::OnMenuItemClicked(int id)
 	case kNewItem:
 	case kReplyItem:
 		if (id == kReplyItem)
-			std::snprintf(m_recipient, sizeof m_recipient, "%s", sender ? sender : "");
+			kestra::OvrinPayload::CopyBounded(m_recipient, sizeof m_recipient, sender);
 		else
 			m_recipient[0] = '\0';
 		m_subject[0] = m_body[0] = '\0';
@@ -414,19 +424,16 @@ void KestraStateMessage::OnMenuItemClicked(int id)
 void KestraStateMessage::readMessage()
 {
 	const int type = m_gl_message->getMsgType(m_gl_message->getCurrentMsgPosition());
+	keepBody(type == kUserMessage);
 	if (readsDirectly(type))
-	{
-		if (type == kUserMessage)
-			decodeBody();
 		m_gl_userFriend->sendGetUserFriends(0, 0);
-	}
 	else
 	{
 		showBox(-1, m_gl_message->getMsgBody(), kInbox);
 		m_messageBox->SetButtonType(1);
 		m_confirmShown = true;
 	}
-	checkHttpLink(m_gl_message->getMsgBody(), m_linkStart, m_linkEnd);
+	findLink();
 }
 
 void KestraStateMessage::readFriends()
@@ -527,8 +534,8 @@ void KestraStateMessage::OnRequestSuccess(int function, char* data, int length)
 		m_readMenu->GetItemById(kReplyItem)->SetVisible(false);
 		m_readMenu->GetItemById(kAddFriendItem)->SetVisible(false);
 		ChangeOffset(0);
-		decodeBody();
-		checkHttpLink(m_gl_message->getMsgBody(), m_linkStart, m_linkEnd);
+		keepBody(true);
+		findLink();
 		return;
 	case kFunctionDeleteSent:
 		kestra::OV_DEBUG_OUT("[KestraStateMessage] Del Sent Message Successfully!\n");
@@ -886,11 +893,12 @@ void KestraStateMessage::paintList(bool sentList)
 			const char* title = m_gl_message->getMsgTitle(i);
 			if (fonts[0])
 				fonts[0]->DrawString(g, sender ? sender : "", 65, textY, 6, 90);
-			if (fonts[1] && title)
-			{
-				fonts[1]->InitPage(title, 200);
-				fonts[1]->DrawPage(g, title, 165, textY, 6, 2);
-			}
+			// A row's title is wrapped when it changes, not again on every frame.
+			if (m_titleTexts.size() <= size_t(i))
+				m_titleTexts.resize(size_t(i) + 1);
+			m_titleTexts[size_t(i)].Set(title);
+			if (title)
+				m_titleTexts[size_t(i)].Draw(g, fonts[1], 200, 165, textY, 6, 2);
 			if (fonts[2])
 			{
 				const std::string date = GetDateTimeStrByLang(m_gl_message->getMsgCreatedTime(i), -1);
@@ -953,26 +961,19 @@ bool KestraStateMessage::refreshReadPages()
 	kestra::CKestraFont* font = m_handler->GetFont(kTextFont);
 	if (!font || !m_gl_message)
 		return false;
-	const char* body = m_gl_message->getMsgBody();
 	// A message a user wrote carries the service's attention text three lines below its body.
 	const int position = m_gl_message->getCurrentMsgPosition();
 	const char* attention = m_gl_message->getMsgType(position) == kUserMessage && m_gl_user ? m_gl_user->getAttention()
 	                                                                                         : nullptr;
 	kestra::CKestraFont* attentionFont = attention ? m_handler->GetFont(kAttentionFont) : nullptr;
-	if (!attentionFont)
-		attention = nullptr;
-	if (m_pagedBody == (body ? body : "") && m_pagedAttention == (attention ? attention : "") && m_pagesWrapped)
-		return true;
-	m_pagesWrapped = true;
-	m_pagedBody = body ? body : "";
-	m_pagedAttention = attention ? attention : "";
-	font->InitPage(m_pagedBody.c_str(), kTextWidth, m_bodyPage);
-	m_attentionPage.breaks.clear();
-	if (attentionFont)
-		attentionFont->InitPage(m_pagedAttention.c_str(), kTextWidth, m_attentionPage);
-	m_textLines = m_bodyPage.LineCount() + (attentionFont ? kAttentionGap + m_attentionPage.LineCount() : 0);
-	if (m_linkStart >= 0)
-		font->InitLinkPosition(m_pagedBody.c_str(), kTextX, 0, kTextWidth, m_linkStart, m_linkEnd, m_linkBoxAtTop);
+	if (m_bodyText.Set(m_gl_message->getMsgBody()))
+		m_linkPlaced = false;
+	m_attentionText.Set(attentionFont ? attention : nullptr);
+	m_textLines = m_bodyText.Lines(font, kTextWidth) +
+	              (attentionFont ? kAttentionGap + m_attentionText.Lines(attentionFont, kTextWidth) : 0);
+	if (m_linkStart >= 0 && !m_linkPlaced)
+		font->InitLinkPosition(m_bodyText.c_str(), kTextX, 0, kTextWidth, m_linkStart, m_linkEnd, m_linkBoxAtTop);
+	m_linkPlaced = true;
 	return true;
 }
 
@@ -1023,10 +1024,10 @@ void KestraStateMessage::paintRead()
 			g->DrawLine(kTextX, y1 + underline, x1, y1 + underline);
 		}
 	}
-	font->DrawPage(g, m_pagedBody.c_str(), m_bodyPage, kTextX, top, 20, 0);
-	if (kestra::CKestraFont* attentionFont = m_pagedAttention.empty() ? nullptr : m_handler->GetFont(kAttentionFont))
-		attentionFont->DrawPage(g, m_pagedAttention.c_str(), m_attentionPage, kTextX,
-		                        top + (m_bodyPage.LineCount() + kAttentionGap) * h, 20, 0);
+	m_bodyText.Draw(g, font, kTextWidth, kTextX, top, 20, 0);
+	if (!m_attentionText.Empty())
+		m_attentionText.Draw(g, m_handler->GetFont(kAttentionFont), kTextWidth, kTextX,
+		                     top + (m_bodyText.Lines(font, kTextWidth) + kAttentionGap) * h, 20, 0);
 	g->ResetClip();
 	if (m_textLines > kVisibleLines)
 		paintScrollBar();

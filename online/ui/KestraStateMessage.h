@@ -3,11 +3,12 @@
 #ifndef KESTRA_STATE_MESSAGE_H
 #define KESTRA_STATE_MESSAGE_H
 
-#include "CKestraFont.h"
+#include "KestraPageText.h"
 #include "KestraState.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class KestraMenu;
 
@@ -97,7 +98,10 @@ private:
 	void dragMove(int y);
 	void readMessage();
 	void readFriends();
-	void decodeBody();
+	//! Cuts the message read to what a page shows, after decoding it from Base64 when it is encoded.
+	void keepBody(bool encoded);
+	//! Looks for a link in the message read; its box is placed when the page is next refreshed.
+	void findLink();
 	int lineHeight() const;
 	int lineSpacing() const;
 	void pushEdit(int title, char* buffer, unsigned limit);
@@ -142,12 +146,13 @@ private:
 	int m_linkBox[4] = {};
 	//! The link's box for the body's top at 0.
 	int m_linkBoxAtTop[4] = {};
+	//! Whether m_linkBoxAtTop holds the box of the link found in the body as last wrapped.
+	bool m_linkPlaced = false;
 	//! The texts of the message read as last wrapped, and their lines.
-	std::string m_pagedBody;
-	std::string m_pagedAttention;
-	kestra::CKestraFont::Page m_bodyPage;
-	kestra::CKestraFont::Page m_attentionPage;
-	bool m_pagesWrapped = false;
+	KestraPageText m_bodyText;
+	KestraPageText m_attentionText;
+	//! The list's titles as last wrapped, by row.
+	std::vector<KestraPageText> m_titleTexts;
 	bool m_linkPressed = false;
 };
 

@@ -397,12 +397,11 @@ void KestraStateProfile::OnRequestFailure(int function, int code)
 		showMessage(kErrorTitle, GetErrorString(code), m_state == kWaiting || m_state == kBox ? m_returnState : m_state);
 		kestra::OV_DEBUG_OUT("[KestraStateProfile] OnRequestFailure.\n");
 	}
-	if (function == kFunctionDownloadAvatar && m_downloadIndex >= 0 && m_downloadIndex < GetAvatarCount())
+	if (function == kFunctionDownloadAvatar && m_sendingDownload)
 	{
-		// Intended: an avatar the service keeps refusing is given up after 3 tries, instead of being asked for again every frame for ever.
-		// A picture the service keeps refusing is given up after a few tries: its placeholder stays.
-		if (++m_avatarFailures[size_t(m_downloadIndex)] >= kAvatarAttempts)
-			m_avatars[size_t(m_downloadIndex)].reset(new kestra::CGLImage());
+		// Intended: a download refused as it was asked for was asked for again from inside its own refusal, without end, until the stack overflowed.
+		m_avatars[size_t(m_downloadIndex)].reset(new kestra::CGLImage());
+		return;
 	}
 	CheckAvatarList();
 	switch (function)
@@ -467,21 +466,24 @@ void KestraStateProfile::LoadAvatarListFromLocal()
 	const int count = m_gl_user->getNumberAvatarList();
 	m_avatars.clear();
 	m_avatars.resize(size_t(count));
-	m_avatarFailures.assign(size_t(count), 0);
 	for (int i = 0; i < count; ++i)
 		m_avatars[size_t(i)].reset(LoadPicFromLocal(m_gl_user->getUserAvatarId(i)));
 }
 
 bool KestraStateProfile::CheckAvatarList()
 {
-	m_downloadIndex = -1;
 	for (int i = 0; i < GetAvatarCount(); ++i)
 		if (!m_avatars[size_t(i)])
 		{
 			m_downloadIndex = i;
+			m_sendingDownload = true;
 			m_gl_user->sendDownloadAvatar(m_gl_user->getUserAvatarId(i));
-			return false;
+			m_sendingDownload = false;
+			// A request refused on the spot left the entry its placeholder: the next missing one is asked for.
+			if (!m_avatars[size_t(i)])
+				return false;
 		}
+	m_downloadIndex = -1;
 	return true;
 }
 
@@ -788,8 +790,6 @@ bool KestraStateProfile::HandleEvent(kestra::_event event)
 			{
 				m_backToMain = false;
 				EnableGo(true);
-				if (KestraMenuItem* back = baseMenu()->GetItemById(kBackItem))
-					back->SetTitle("");
 				m_state = kMain;
 			}
 			else

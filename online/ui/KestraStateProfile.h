@@ -48,8 +48,6 @@ public:
 	static constexpr int kEmailBytes = 128;
 	static constexpr int kAvatarIdBytes = 32;
 	static constexpr int kCountryCount = 83;
-	//! Failed downloads of one avatar before it is given up for this visit (its placeholder stays).
-	static constexpr int kAvatarAttempts = 3;
 
 	//! The paged grid of the avatar and country pages.
 	struct Grid
@@ -171,8 +169,9 @@ private:
 	int m_returnState = kMain;
 	Grid m_grid;
 	std::vector<std::unique_ptr<kestra::CGLImage>> m_avatars;
-	std::vector<int> m_avatarFailures;
 	int m_downloadIndex = -1;
+	//! Set while an avatar download is being asked for: a failure heard then is the request's refusal.
+	bool m_sendingDownload = false;
 	std::string m_chosenAvatarId;
 };
 

@@ -528,7 +528,7 @@ void KestraStateTrophy::paintCoverTexts(const Game& game, float l, int t)
 void KestraStateTrophy::paintSelection(const Game& game, float l, int t, int L)
 {
 	kestra::CKestraGraphics* g = m_handler->GetGraphics();
-	const TrophyInfo& trophy = game.full[size_t(game.selected)];
+	TrophyInfo& trophy = game.full[size_t(game.selected)];
 	if (kestra::CKestraFont* font = m_handler->GetFont(5))
 	{
 		font->UpdateStringSize(trophy.name.c_str(), false);
@@ -540,11 +540,7 @@ void KestraStateTrophy::paintSelection(const Game& game, float l, int t, int L)
 	if (kestra::CKestraFont* font = m_handler->GetFont(13))
 		font->DrawNumber(g, trophy.points, t - 28, 72, 24);
 	m_handler->GetASprite(0)->PaintFrame(g, kTrophyMarkFrame, t - 25, 64, 0);
-	if (kestra::CKestraFont* font = m_handler->GetFont(3))
-	{
-		font->InitPage(trophy.description.c_str(), 315);
-		font->DrawPage(g, trophy.description.c_str(), int(l + 10), 106, 6, 2);
-	}
+	trophy.description.Draw(g, m_handler->GetFont(3), 315, int(l + 10), 106, 6, 2);
 	g->SetClip(L, kGridTop, 480, kGridHeight);
 	m_handler->GetASprite(0)->PaintFrame(g, kHighlightFrame, int(l + 14 + kCellSize * (game.selected % kColumns)),
 	                                     138 + kCellSize * (game.selected / kColumns) + game.gridOffset, 0);

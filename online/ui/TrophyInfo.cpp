@@ -2,6 +2,7 @@
 #include "TrophyInfo.h"
 
 #include "CGLImage.h"
+#include "KestraOvrinPayload.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -34,8 +35,9 @@ void readEntry(std::string_view entry, TrophyInfo& trophy)
 {
 	size_t at = 0;
 	trophy.id = number(nextPart(entry, at, '^'));
-	trophy.name = std::string(nextPart(entry, at, '^'));
-	trophy.description = std::string(nextPart(entry, at, '^'));
+	// Intended: a name and a description are kept as far as the screen shows them (cut between characters) and the description is wrapped once, where the service's megabytes were kept whole and measured and wrapped again on every frame.
+	trophy.name = kestra::OvrinPayload::Bounded(nextPart(entry, at, '^'), TrophyInfo::kMaxNameBytes);
+	trophy.description.Set(nextPart(entry, at, '^'));
 	trophy.points = number(nextPart(entry, at, '^'));
 	trophy.extra = std::string(nextPart(entry, at, '^'));
 }

@@ -1,6 +1,7 @@
 // Frame shots: every n-th landscape frame written as a binary PPM picture.
 #include "platform/frame_shots.h"
 
+#include "platform/durable_file.h"
 #include "platform/screen_turn.h"
 
 #include <cstdio>
@@ -46,18 +47,16 @@ bool frame_shots::write(const std::string& path, const uint8_t* landscape) const
     for (size_t i = 0, n = static_cast<size_t>(landscapeWidth) * landscapeHeight; i < n; ++i)
         for (int c = 0; c < 3; ++c)
             rgb[i * 3 + c] = landscape[i * bytesPerPixel + c];
-    const std::string partial = path + ".part";
-    FILE* out = std::fopen(partial.c_str(), "wb");
+    std::string partial;
+    FILE* out = createTemporaryFile(path, ".part", false, partial);
     if (!out)
         return false;
     std::fprintf(out, "P6\n%d %d\n255\n", landscapeWidth, landscapeHeight);
     const bool written = std::fwrite(rgb.data(), 1, rgb.size(), out) == rgb.size();
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !closed || std::rename(partial.c_str(), path.c_str()) != 0)
-    {
-        std::remove(partial.c_str());
-        return false;
-    }
-    return true;
+    const bool placed = written && renameTemporaryIntoPlace(out, partial, path);
+    if (!placed)
+        removeTemporaryFile(out, partial);
+    std::fclose(out);
+    return placed;
 }
 } // namespace platform

@@ -156,12 +156,12 @@ bool gles_context::openDisplay()
 //! EGL lists the deepest colour first (Mesa: 10 bits a channel), which the rasterizer writes and the read-back
 //! converts at a cost every frame, for no colour the 24-bit window can show. The first configuration of 8 bits
 //! a channel is taken, as the window shows it; the first one offered only when EGL has none such.
-// Intended: the handheld's RGB565 screen has no alpha channel, and this frame buffer has one where EGL offers
-// it (BGRA): only then is the frame read back as a plain copy in its own order, which the window's surface
-// shares, where a frame buffer without alpha is converted pixel by pixel on every read (0.2 ms of a frame).
-// Blending by the destination's alpha finds one wherever the game draws it: each frame clears alpha to one
-// and the 3D pass leaves it alone; only a draw over what the 2D pass or a shadow blended would see less,
-// and none blends by the destination's alpha.
+//! The handheld's RGB565 screen has no alpha channel, and this frame buffer has one where EGL offers it (BGRA):
+//! only then is the frame read back as a plain copy in its own order, which the window's surface shares, where a
+//! frame buffer without alpha is converted pixel by pixel on every read (0.2 ms of a frame). Blending by the
+//! destination's alpha finds one wherever the game draws it: each frame clears alpha to one and the 3D pass
+//! leaves it alone; only a draw over what the 2D pass or a shadow blended would see less, and none blends by the
+//! destination's alpha.
 bool gles_context::chooseConfig(const int* attributes, void*& config)
 {
     EGLint count = 0;

@@ -1,6 +1,8 @@
 // Screenshots written as PNG through libpng or as uncompressed TGA, through a temporary file renamed into place.
 #include "platform/screenshot_file.h"
 
+#include "platform/durable_file.h"
+
 #include <png.h>
 
 #include <cctype>
@@ -104,18 +106,20 @@ bool writeScreenshot(const std::string& path, const uint8_t* rgbaTopDown, int32_
         *error = "screenshot " + path + ": no picture to write";
         return false;
     }
-    const std::string temporary = path + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    std::string temporary;
+    std::FILE* file = createTemporaryFile(path, ".part", false, temporary);
     if (!file)
     {
-        *error = "screenshot " + path + ": cannot create " + temporary;
+        *error = "screenshot " + path + ": cannot create " + temporaryName(path, ".part", 1);
         return false;
     }
     const bool written = png ? writePng(file, rgbaTopDown, width, height) : writeTga(file, rgbaTopDown, width, height);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
+    const bool placed = written && renameTemporaryIntoPlace(file, temporary, path);
+    if (!placed)
+        removeTemporaryFile(file, temporary);
+    std::fclose(file);
+    if (!placed)
     {
-        std::remove(temporary.c_str());
         *error = "screenshot " + path + ": writing failed";
         return false;
     }

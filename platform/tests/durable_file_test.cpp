@@ -1,5 +1,6 @@
-// Durable file replacement: the new bytes are in place whole, they reached the disk before the rename,
-// and a failed step keeps the old file and leaves no temporary file behind.
+// Durable file replacement: the new bytes are in place whole, they reached the disk before the rename, no link
+// or file of another's standing at the temporary's name is written through, and a failed step keeps the old file
+// and leaves no temporary file behind.
 #include "platform/durable_file.h"
 
 #include "durable_write_log.h"
@@ -11,11 +12,21 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace
 {
+//! Every name a temporary of `name` may take, bare.
+std::vector<std::string> temporaryNames(const std::string& name)
+{
+	std::vector<std::string> names;
+	for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
+		names.push_back(platform::temporaryName(name, ".tmp", n));
+	return names;
+}
+
 class DurableFile : public ::testing::Test
 {
 protected:
@@ -60,26 +71,70 @@ TEST_F(DurableFile, AFailedStepKeepsTheOldFileAndLeavesNoTemporary)
 	{
 		const char* name;
 		const char* target;
-		const char* blocker; // a folder made first, with a file in it
+		std::vector<std::string> blockers; // folders made first, each with a file in it
 	} const cases[] = {
-		{"the folder is missing", "missing/game.sav", nullptr},
-		{"the temporary name is a folder", "game.sav", "game.sav.tmp"},
-		{"the save's own name is a folder", "folder.sav", "folder.sav"},
+		{"the folder is missing", "missing/game.sav", {}},
+		{"every temporary name is a folder", "game.sav", temporaryNames("game.sav")},
+		{"the save's own name is a folder", "folder.sav", {"folder.sav"}},
 	};
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.name);
 		write(path("game.sav"), "old content");
-		if (c.blocker)
+		for (const std::string& blocker : c.blockers)
 		{
-			fs::create_directory(path(c.blocker));
-			write(path(c.blocker) + "/inside", "x");
+			fs::create_directory(path(blocker));
+			write(path(blocker) + "/inside", "x");
 		}
 		EXPECT_FALSE(platform::replaceFileDurably(path(c.target), "new", 3));
 		EXPECT_EQ(read(path("game.sav")), "old content");
-		EXPECT_FALSE(fs::is_regular_file(path(std::string(c.target) + ".tmp")));
-		if (c.blocker)
-			fs::remove_all(path(c.blocker));
+		for (const std::string& temporary : temporaryNames(c.target))
+			EXPECT_FALSE(fs::is_regular_file(path(temporary))) << temporary;
+		for (const std::string& blocker : c.blockers)
+			fs::remove_all(path(blocker));
+	}
+}
+
+// Whatever stands at the temporary's name, the user's files are never written and the save is: a link (to a file
+// of the user's, or leading nowhere) or a folder stays as it was, and the save goes through the next name; a
+// plain file there is what a killed save left, and goes. What takes the save's place is a plain file.
+TEST_F(DurableFile, ANameTakenAtTheTemporaryIsNeverWrittenThrough)
+{
+	struct
+	{
+		const char* what;
+		void (*place)(const std::string& temporary, const std::string& users);
+		bool staysAtTheName; // what stood there is still there, unchanged
+	} const cases[] = {
+		{"a link to a file of the user's", [](const std::string& t, const std::string& u) { fs::create_symlink(u, t); }, true},
+		{"a link leading nowhere", [](const std::string& t, const std::string& u) { fs::create_symlink(u + ".none", t); }, true},
+		{"a folder", [](const std::string& t, const std::string&) { fs::create_directory(t); }, true},
+		{"a plain file a killed save left", [](const std::string& t, const std::string&) { write(t, "half a sa"); }, false},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		const std::string users = path("users-file.txt");
+		write(users, "the user's own words");
+		write(path("game.sav"), "old content");
+		const std::string temporary = path("game.sav.tmp");
+		c.place(temporary, users);
+		const fs::file_type standing = fs::symlink_status(temporary).type();
+
+		ASSERT_TRUE(platform::replaceFileDurably(path("game.sav"), "new\0save", 9));
+		EXPECT_EQ(read(users), "the user's own words");
+		EXPECT_FALSE(fs::exists(users + ".none")) << "a link leading nowhere is not followed to make its file";
+		EXPECT_EQ(fs::symlink_status(path("game.sav")).type(), fs::file_type::regular);
+		EXPECT_EQ(read(path("game.sav")), std::string("new\0save", 9));
+		const fs::file_type left = fs::symlink_status(temporary).type();
+		EXPECT_EQ(left, c.staysAtTheName ? standing : fs::file_type::not_found);
+		for (const std::string& name : temporaryNames("game.sav"))
+		{
+			if (name == "game.sav.tmp")
+				continue;
+			EXPECT_FALSE(fs::exists(fs::symlink_status(path(name)))) << name << ": no temporary is left";
+		}
+		fs::remove_all(temporary);
 	}
 }
 } // namespace

@@ -290,7 +290,12 @@ void avm1_interpreter::run()
 		pc = m_next_pc;
 	}
 	s_innermost = caller;
-	if (--s_run_depth == 0 && s_thrown.m_active)
+	const bool outermost = --s_run_depth == 0;
+	// Outside a frame advance the outermost run stands for the frame: the errors it repeated are told now,
+	// not in the count of some later frame.
+	if (outermost && s_frame_depth == 0)
+		repeated_error::end_frame();
+	if (outermost && s_thrown.m_active)
 	{
 		log_error("error: uncaught throw of '%s'; the running actions stopped\n", s_thrown.m_value.to_string());
 		s_thrown.m_active = false;
@@ -874,7 +879,7 @@ void avm1_interpreter::settle_try_blocks()
 				block.m_state = try_block::IN_FINALLY;
 			return;
 		}
-		// Done, or left by a jump. Intended: a jump out of the blocks does not run the finally block.
+		// Done, or left by a jump; a jump out of the blocks does not run the finally block.
 		const bool finished = m_pc == block.m_finally_end;
 		const bool rethrow = finished && block.m_rethrow;
 		const bool returning = finished && block.m_returning;

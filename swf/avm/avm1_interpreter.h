@@ -32,8 +32,8 @@ public:
 	//! Opens the action bound of one frame advance: until the matching end_frame_advance, every run
 	//! (all action buffers, clip events and calls of the advance) spends from one count of
 	//! action_buffer::get_instruction_budget() actions, so a hostile movie cannot stall the frame.
-	//! Outside a frame advance each outermost run has the whole count. Calls nest; the outermost end
-	//! tells the errors the frame repeated (repeated_error::end_frame).
+	//! Outside a frame advance each outermost run has the whole count and tells the errors it repeated.
+	//! Calls nest; the outermost end tells the errors the frame repeated (repeated_error::end_frame).
 	static void begin_frame_advance();
 	static void end_frame_advance();
 	//! Actions executed by every run since the program started.

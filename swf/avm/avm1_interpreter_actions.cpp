@@ -929,7 +929,7 @@ void avm1_interpreter::action_call_method()
 	}
 	else if (name.size() != 0 && name != "undefined")
 	{
-		// Intended: a loop calling a missing method writes one line a frame and a count, not a line per call.
+		// Intended: a missing method is logged once a frame with a count of the other calls, as a loop calling one wrote 1,031,494 lines in 20 frames.
 		static repeated_error s_missing_method("error: can't find method: %d more calls this frame\n");
 		if (s_missing_method.first_this_frame())
 			log_error("error: can't find method %s\n", name.c_str());

@@ -1,10 +1,6 @@
 // The player's log hook and its shared formatting buffer.
 #include "base/log.h"
 
-#include "base/hash.h"
-#include "base/hash_functors.h"
-#include "base/rt_string.h"
-
 #include <cstdarg>
 #include <cstdio>
 
@@ -23,16 +19,6 @@ void log_formatted(bool is_error, const char* format, va_list args)
 	s_log_callback(is_error, s_log_buffer);
 }
 } // namespace
-
-bool first_report(const char* key)
-{
-	static hash<rt_string, bool, string_hash_functor> s_reported;
-	bool seen = false;
-	if (s_reported.get(rt_string(key), &seen))
-		return false;
-	s_reported.add(rt_string(key), true);
-	return true;
-}
 
 void register_log_callback(log_callback callback)
 {

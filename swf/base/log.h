@@ -13,10 +13,6 @@ void register_log_callback(log_callback callback);
 void log_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void log_msg(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-//! True the first time the process asks with `key`, false ever after: a fault met at every frame (a missing
-//! font, a missing glyph) is reported once.
-bool first_report(const char* key);
-
 //! The initial hook: it drops every text.
 void standard_logger(bool is_error, const char* text);
 } // namespace swf

@@ -19,8 +19,6 @@ bool repeated_error::first_this_frame()
 	return m_times == 1;
 }
 
-// Intended: a repeated error is one line a frame and a count, not a line each time: a loop calling a
-// missing method wrote 1,031,494 lines in 20 frames.
 void repeated_error::end_frame()
 {
 	for (repeated_error* error = s_first; error != nullptr; error = error->m_next)

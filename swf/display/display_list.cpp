@@ -24,6 +24,8 @@ namespace
 //! Depths of script-made clips start here.
 const int k_first_script_depth = 16384;
 const int k_highest_depth = 0xFFFF;
+//! Clips the unload handlers may place while a list empties, far more than any movie places as it unloads.
+const int k_refill_limit = k_highest_depth + 1;
 
 int depth_of(const display_object_info& info)
 {
@@ -361,18 +363,27 @@ bool display_list::is_leaving(const character* ch) const
 
 void display_list::clear()
 {
-	while (!m_display_object_array.empty())
+	// Intended: a handler that places a clip for every one that leaves kept the list from ever emptying and hung the player: past a bound of removals the rest stay, reported.
+	int removals_left = m_display_object_array.size() + k_refill_limit;
+	for (int front = first_not_leaving(); front >= 0; front = first_not_leaving())
 	{
-		const int before = m_display_object_array.size();
-		const int front_depth = depth_of(m_display_object_array[0]);
-		remove(0);
-		// A handler may place a clip at any depth: only one at or before the leaving child's depth (or the
-		// child itself, still leaving in an outer removal) would keep the front from ever emptying.
-		const bool front_taken_back =
-			m_display_object_array.size() >= before && depth_of(m_display_object_array[0]) <= front_depth;
-		if (front_taken_back)
-			break; // Intended: a handler put a child back at the front: leave it rather than loop
+		if (removals_left-- == 0)
+		{
+			log_error("error: display_list::clear() -- unload handlers kept placing clips; %d left\n",
+				m_display_object_array.size());
+			return;
+		}
+		remove(front);
 	}
+}
+
+int display_list::first_not_leaving() const
+{
+	// A child still leaving in an outer removal is taken out when that removal ends.
+	for (int i = 0; i < m_display_object_array.size(); ++i)
+		if (!is_leaving(get_character(i)))
+			return i;
+	return -1;
 }
 
 void display_list::clear_unaffected(const array<int>& depths)

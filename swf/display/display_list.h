@@ -72,7 +72,7 @@ public:
 	void remove(int index);
 	//! True while the character's leaving events run.
 	bool is_leaving(const character* ch) const;
-	//! Removes front to back.
+	//! Removes front to back until the list is empty, children placed by the leaving ones' handlers included.
 	void clear();
 	//! Removes every child whose depth is not listed.
 	void clear_unaffected(const array<int>& depths);
@@ -97,6 +97,8 @@ private:
 	void index_name(character* ch);
 	void unindex(const character* ch);
 	int find_leaving(const character* ch) const;
+	//! The first child whose leaving events are not running, or -1.
+	int first_not_leaving() const;
 	static void inherit_omitted_parts(character* old_ch, character* new_ch, const cxform* cx, const matrix* mat,
 		const effect* eff);
 

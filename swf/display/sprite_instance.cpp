@@ -100,10 +100,6 @@ __attribute__((noinline)) handler_kind kind_of_handler(const rt_stringi& name)
 sprite_instance::sprite_instance(player* owner, movie_definition_sub* def, root* r, character* parent, int id)
 	: character(owner, parent, id), m_def(def), m_root(r)
 {
-	const int frames = def == nullptr ? 0 : def->get_frame_count();
-	m_init_actions_executed.resize(frames > 0 ? frames : 0);
-	for (int i = 0; i < m_init_actions_executed.size(); ++i)
-		m_init_actions_executed[i] = false;
 	if (owner != nullptr)
 	{
 		if (as_object* ctor = owner->get_movieclip_ctor())
@@ -217,14 +213,14 @@ void sprite_instance::execute_frame_tags(int frame, bool state_only)
 	if (m_def == nullptr || frame < 0 || frame >= get_frame_count())
 		return;
 	smart_ptr<sprite_instance> hold(this);
-	if (frame < m_init_actions_executed.size() && !m_init_actions_executed[frame])
+	if (!init_actions_executed(frame))
 	{
 		const array<execute_tag*>* init = m_def->get_init_actions(frame);
 		if (init != nullptr && !init->empty())
 		{
 			for (int i = 0; i < init->size(); ++i)
 				(*init)[i]->execute(this);
-			m_init_actions_executed[frame] = true;
+			mark_init_actions_executed(frame);
 		}
 	}
 	const array<execute_tag*>* tags = m_def->get_playlist(frame);
@@ -236,6 +232,15 @@ void sprite_instance::execute_frame_tags(int frame, bool state_only)
 			(*tags)[i]->execute(this);
 	}
 	set_frame_script(frame);
+}
+
+void sprite_instance::mark_init_actions_executed(int frame)
+{
+	// Intended: a flag for every frame the definition claims, made with each clip, cost each clip of a sprite claiming 65535 frames in a few bytes 64 KB; the flags grow as init actions run.
+	if (m_init_actions_executed.size() <= frame)
+		m_init_actions_executed.resize(frame + 1);
+	if (frame < m_init_actions_executed.size())
+		m_init_actions_executed[frame] = true;
 }
 
 void sprite_instance::execute_frame_tags_reverse(int frame)

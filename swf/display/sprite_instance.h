@@ -174,6 +174,12 @@ public:
 	root* get_clip_root() const { return m_root.get_ptr(); }
 
 private:
+	//! Whether the init actions of the frame have run on this clip.
+	bool init_actions_executed(int frame) const
+	{
+		return frame < m_init_actions_executed.size() && m_init_actions_executed[frame];
+	}
+	void mark_init_actions_executed(int frame);
 	void run_goto_queue();
 	void step_frame();
 	void run_actions(const array<action_buffer*>& list);
@@ -210,6 +216,7 @@ private:
 	display_list m_display_list;
 	array<action_buffer*> m_action_list;
 	array<action_buffer*> m_goto_frame_action_list;
+	//! A flag per frame up to the last whose init actions have run: that frame's init actions have run.
 	array<bool> m_init_actions_executed;
 	as_environment* m_as_environment = nullptr;
 	int16_t m_current_frame = 0;

@@ -66,8 +66,8 @@ swf::log_budget& layerLog()
 //! The share of the handle whose movie runs now (RudezeRA::LogScope), else the layer's.
 swf::log_budget* s_currentLog = nullptr;
 
-//! Errors reach standard error whatever the parse logging says, each text once per movie; other lines only
-//! with it on.
+//! Put in with parse logging on. Errors reach standard error whatever the parse logging says later, each text
+//! once per movie, and standard output with it; other lines only standard output, and only while it is on.
 void log_callback(bool is_error, const char* text)
 {
 	if (text == nullptr)
@@ -93,8 +93,9 @@ void RudezeRA::Initialize(InitializationParameters& parameters)
 		return;
 	swf::register_file_opener_callback(file_opener);
 	swf::register_fscommand_callback(fs_callback);
-	// Intended: the log sink is registered with parse logging off too, as without it a movie's errors were dropped without a word.
-	swf::register_log_callback(log_callback);
+	// With parse logging off the player logs nothing, errors included.
+	if (swf::get_verbose_parse())
+		swf::register_log_callback(log_callback);
 	// Replaces the hook above: FS commands always go to the handle's listener.
 	swf::register_fscommand_callback(fscommand_callback_handler);
 	swf::sprite_instance::set_mouse_event_rule(sprite_can_handle_mouse_event_callback);

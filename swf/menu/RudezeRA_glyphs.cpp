@@ -18,17 +18,18 @@
 #include "text/glyph.h"
 #include "text/glyph_provider.h"
 
+#include <cmath>
 #include <vector>
 
 namespace
 {
-//! A blur size as a margin byte.
-// Intended: saturated rather than wrapped, so a wide glow keeps a wide margin.
+//! A blur size as a margin byte: its whole number cut to the low 8 bits, as the text asks for its glyphs when
+//! it draws them (a glow of 300 is kept with the margin 44). Blurs read from a movie lie within 16 bits.
 uint8_t marginByte(float size)
 {
-	if (!(size > 0.0f))
+	if (!(std::fabs(size) < 65536.0f))
 		return 0;
-	return size >= 255.0f ? 255 : uint8_t(size);
+	return uint8_t(int(size));
 }
 
 swf::glyph_texture_cache::filter_info marginOf(const swf::filter* filter)

@@ -7,7 +7,9 @@
 namespace swf
 {
 //! Records of bytes appended one after another and read back from the first. They lie in chunks that are
-//! never moved: a long timeline keeps megabytes, which a growing block would copy again at every step.
+//! never moved: a long timeline keeps megabytes, which a growing block would copy again at every step. The
+//! chunks grow with what is kept: a sprite of one placement takes a few hundred bytes, not a long timeline's
+//! chunk.
 class kept_frame_tags
 {
 public:
@@ -70,6 +72,8 @@ private:
 	int m_read = 0;
 	int m_read_chunk = 0;
 	int m_read_offset = 0;
+	//! The size of the next chunk; 0 before the first.
+	int m_next_chunk_bytes = 0;
 };
 } // namespace swf
 

@@ -26,6 +26,10 @@ const int k_frame_label_tag = 43;
 const int k_run_head_bytes = 8;
 //! A frame tag longer than this (no placement, removal or frame script comes near) is read at once.
 const int64_t k_longest_kept_body_bytes = 1 << 20;
+//! The depths the table of placed transforms reaches before any placement is read, and how many deeper
+//! each placement read lets it reach: in proportion to the placements, however deep they are.
+const int k_table_depths_free = 32;
+const int k_table_depths_per_placement = 4;
 } // namespace
 
 movie_definition_sub::~movie_definition_sub()
@@ -66,12 +70,38 @@ void movie_definition_sub::set_jpeg_loader(jpeg::input* decoder)
 	m_jpeg_loader.reset(decoder);
 }
 
-bool movie_definition_sub::cache_depth(int depth)
+movie_definition_sub::placed_transforms* movie_definition_sub::placed_transforms_past_table(int depth)
 {
 	if (depth < 0 || depth > 0xFFFF)
-		return false;
-	m_placed_transforms.resize(depth + 1);
-	return true;
+		return nullptr;
+	if (depth < k_table_depths_free + int64_t(k_table_depths_per_placement) * m_placements_read)
+	{
+		// A table that cannot grow leaves the depth to the deep entries.
+		m_placed_transforms.resize(depth + 1);
+		if (depth < m_placed_transforms.size())
+		{
+			if (!m_deep_placed_transforms.is_empty())
+				move_deep_entries_into_table();
+			return &m_placed_transforms[depth];
+		}
+	}
+	if (placed_transforms* deep = m_deep_placed_transforms.get_value_pointer(depth))
+		return deep;
+	m_deep_placed_transforms.add(depth, placed_transforms());
+	return m_deep_placed_transforms.get_value_pointer(depth);
+}
+
+void movie_definition_sub::move_deep_entries_into_table()
+{
+	hash<int, placed_transforms> deeper;
+	for (const auto& entry : m_deep_placed_transforms)
+	{
+		if (entry.first < m_placed_transforms.size())
+			m_placed_transforms[entry.first] = entry.second;
+		else
+			deeper.add(entry.first, entry.second);
+	}
+	m_deep_placed_transforms = deeper;
 }
 
 void movie_definition_sub::set_file_attributes(bool has_metadata, bool actionscript3)
@@ -330,6 +360,8 @@ void movie_definition_sub::release_kept_tags_when_read()
 	m_kept_frames_read = 0;
 	m_placed_transforms.resize(0);
 	m_placed_transforms.reserve(0);
+	m_deep_placed_transforms.clear();
+	m_placements_read = 0;
 }
 
 void movie_definition_sub::read_tags(stream* in, int end_position, bool stop_at_end_tag)

@@ -5,6 +5,7 @@
 
 #include "base/arena.h"
 #include "base/array.h"
+#include "base/hash.h"
 #include "base/jpeg_input.h"
 #include "base/rt_string.h"
 #include "player/execute_tag.h"
@@ -89,15 +90,17 @@ public:
 	{
 		*previous_cxform_from = nullptr;
 		*previous_matrix_from = nullptr;
-		if (unsigned(depth) >= unsigned(m_placed_transforms.size()) && !cache_depth(depth))
+		++m_placements_read;
+		placed_transforms* placed = unsigned(depth) < unsigned(m_placed_transforms.size()) ? &m_placed_transforms[depth]
+		                                                                                 : placed_transforms_past_table(depth);
+		if (placed == nullptr)
 			return;
-		placed_transforms& placed = m_placed_transforms[depth];
-		*previous_cxform_from = placed.cxform_from;
-		*previous_matrix_from = placed.matrix_from;
+		*previous_cxform_from = placed->cxform_from;
+		*previous_matrix_from = placed->matrix_from;
 		if (carries_cxform)
-			placed.cxform_from = placement;
+			placed->cxform_from = placement;
 		if (carries_matrix)
-			placed.matrix_from = placement;
+			placed->matrix_from = placement;
 	}
 	void set_file_attributes(bool has_metadata, bool actionscript3);
 	bool get_file_attribute(int index) const { return m_file_attributes[index]; }
@@ -165,8 +168,12 @@ protected:
 
 private:
 
-	//! Makes room for the transforms placed at a depth; false for a depth no record can name.
-	bool cache_depth(int depth);
+	struct placed_transforms;
+	//! The entry of a depth past the table: the table grown to it when that stays in proportion to the
+	//! placements read, else the depth's entry among the deep ones; null for a depth no record can name.
+	placed_transforms* placed_transforms_past_table(int depth);
+	//! Moves the deep entries the table now reaches into it.
+	void move_deep_entries_into_table();
 	//! Lays the gathered tags of the frame being loaded into its lists.
 	void settle_loading_frame();
 	void settle(array<execute_tag*>& gathered, array<execute_tag*>* list);
@@ -234,15 +241,19 @@ private:
 	bool m_extra_frames_logged = false;
 	//! Bytes of the bitmaps made for this timeline (charge_bitmap_bytes).
 	int64_t m_bitmap_bytes = 0;
-	//! The placements whose transforms were placed last at a depth, indexed by the depth (a 16-bit number,
-	//! so at most a megabyte) and dropped when the timeline's tags, the kept ones too, are read: placements
-	//! only look them up then.
+	//! The placements whose transforms were placed last at a depth, dropped when the timeline's tags, the
+	//! kept ones too, are read: placements only look them up then. A table indexed by the depth finds them
+	//! at once; it reaches only as deep as a few depths for each placement read, and deeper depths have
+	//! entries of their own: a depth is a 16-bit number, and a table reaching the deepest takes a megabyte,
+	//! which a sprite of one placement would otherwise cost.
 	struct placed_transforms
 	{
 		const place_object_2* cxform_from = nullptr;
 		const place_object_2* matrix_from = nullptr;
 	};
 	array<placed_transforms> m_placed_transforms;
+	hash<int, placed_transforms> m_deep_placed_transforms;
+	int m_placements_read = 0;
 
 	//! Runs of tags, each within one frame: its head (k_run_head_bytes), then the tags.
 	kept_frame_tags m_kept_tags;

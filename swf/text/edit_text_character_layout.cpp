@@ -10,7 +10,6 @@
 #include "player/player.h"
 #include "text/html_reader.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace swf
@@ -20,16 +19,13 @@ namespace
 const float k_right_gutter = 80.0f;
 const int k_max_missing_glyph_messages = 10;
 
-//! Each glyph a font lacks is reported once, and only the first few.
-bool first_report_of_missing_glyph(const rt_string& font, int code)
+//! Glyphs a font lacks are reported only the first few times in the process, whichever they are.
+bool may_report_missing_glyph()
 {
-	// Intended: a glyph is reported once within the ten reports; a text laid out again and again spent all ten on its first missing character.
-	static int s_reports = 0;
-	char key[300];
-	std::snprintf(key, sizeof key, "missing glyph %d of %s", code, font.c_str());
-	if (s_reports >= k_max_missing_glyph_messages || !first_report(key))
+	static int s_log_count = 0;
+	if (s_log_count >= k_max_missing_glyph_messages)
 		return false;
-	++s_reports;
+	++s_log_count;
 	return true;
 }
 
@@ -250,7 +246,7 @@ void edit_text_character::append_text(const rt_string& text, const text_attribut
 		}
 
 		glyph g;
-		if (!f->get_glyph(&g, uint16_t(c), pixel_size) && first_report_of_missing_glyph(f->m_name, int(c)))
+		if (!f->get_glyph(&g, uint16_t(c), pixel_size) && may_report_missing_glyph())
 		{
 			log_error("edit_text_character::display() -- missing glyph for char %d -- make sure character shapes "
 			          "for font %s are being exported into your SWF file!\n",

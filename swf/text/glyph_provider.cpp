@@ -112,11 +112,7 @@ face_entity* glyph_provider::get_face_entity(const rt_string& name, bool bold, b
 	rt_string path;
 	if (!get_fontfile(name.c_str(), path, bold, italic))
 	{
-		// Intended: reported once in the process, as a text asks at every glyph of every frame and a language change clears the providers' fonts, which flooded the log.
-		rt_string report = "font name:";
-		report += name;
-		if (first_report(report.c_str()))
-			log_error("can't find font file '%s'\n", name.c_str());
+		log_error("can't find font file '%s'\n", name.c_str());
 		m_face_entities.add(key, nullptr);
 		return nullptr;
 	}
@@ -130,11 +126,8 @@ face_entity* glyph_provider::get_face_entity(const rt_string& name, bool bold, b
 	face_entity* entity = open_face(path);
 	if (entity == nullptr)
 	{
-		rt_string report = "font path:";
-		report += path;
-		if (first_report(report.c_str()))
-			log_error("some error opening font '%s'\n", path.c_str());
-		// Intended: remembered and reported once whichever way the file is read; retried, a text asking at every glyph of every frame flooded the log.
+		log_error("some error opening font '%s'\n", path.c_str());
+		// Intended: a font file that cannot be opened is remembered as a missing one is, as tried again at every lookup (a text asks at every glyph of every frame) it was read and logged again each time without end.
 		m_face_entities.add(key, nullptr);
 		return nullptr;
 	}

@@ -82,9 +82,12 @@ const DemoContent::Kind KINDS[] = {
 	 "fixtures::level::piecesScene (the body a fixtures::bdae::Controller skin) and fixtures::bdae::writeBdae",
 	 addSkaterFigures},
 	{"GENERIC_SKATEBOARD.bdae, ANIM_SKATEBOARD.bdae, skateboard_dak_deck.tga, skateboard_dak_trucks.tga, "
-	 "skateboard_dak_wheels.tga, deck_*.tga, truck_*.tga, wheels_*.tga, deck_*.bdae, truck_*.bdae, wheels_*.bdae",
-	 "the skater's board: its model and default textures, and the texture of each library part it is dressed with; "
-	 "the board wearing each part, which the equipment carousels and the reward pop-up show",
+	 "skateboard_dak_wheels.tga, skateboard_dak_*.tga+skateboard_viz_*.tga, deck_*.tga, truck_*.tga, wheels_*.tga, "
+	 "deck_*.bdae, truck_*.bdae, wheels_*.bdae",
+	 "the skater's board and the main menu's boards: their model, the textures it names (each found by the run's "
+	 "default name and by the menu's placeholder name) and the run's default textures, and the texture of each "
+	 "library part they are dressed with; the board wearing each part, which the equipment carousels and the "
+	 "reward pop-up show",
 	 "fixtures::bdae::writeBdae (fixtures::level::boxGeometry), Picture through fixtures::ImageFileWriter::tga",
 	 addSkateboard},
 	{"loading_bg01.tga to loading_bg07.tga, loading.bsprite, loading.tga, drugs.bsprite, drugs.tga",

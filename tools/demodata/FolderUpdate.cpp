@@ -2,6 +2,10 @@
 // older or other content made it, left as it is when it is current or when its files are the user's own.
 #include "FolderUpdate.h"
 
+#include "platform/durable_file.h"
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -186,28 +190,10 @@ bool FolderUpdate::removeFilesNoLongerMade(const std::string& folder, const std:
 
 bool FolderUpdate::writeReplacing(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-	const std::string partial = path + ".part";
-	{
-		std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-		out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-		out.close();
-		if (!out)
-		{
-			std::error_code ignored;
-			fs::remove(partial, ignored);
-			fail("cannot write " + path);
-			return false;
-		}
-	}
-	std::error_code error;
-	fs::rename(partial, path, error);
-	if (error)
-	{
-		fs::remove(partial, error);
-		fail("cannot replace " + path);
-		return false;
-	}
-	return true;
+	if (platform::replaceFileDurably(path, bytes.data(), bytes.size(), ".part"))
+		return true;
+	fail("cannot write " + path + ": " + std::strerror(errno));
+	return false;
 }
 
 FolderUpdate::Outcome FolderUpdate::fail(const std::string& message)

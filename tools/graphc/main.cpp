@@ -3,6 +3,7 @@
 // The graph is named after the source file. Errors go to standard error as "file:line:column: message";
 // the output is written only when the whole graph compiles.
 #include "graphc/GraphCompiler.h"
+#include "platform/durable_file.h"
 
 #include <cstdio>
 #include <fstream>
@@ -22,21 +23,10 @@ bool readFile(const std::string& path, std::string& text)
 	return !in.bad();
 }
 
-//! Written beside the output and renamed over it, so a failed write leaves no half file.
+//! Written beside the output (never through a link) and renamed over it, so a failed write leaves no half file.
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-	const std::string temporary = path + ".tmp";
-	{
-		std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-		out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-		out.flush();
-		if (!out)
-		{
-			std::remove(temporary.c_str());
-			return false;
-		}
-	}
-	return std::rename(temporary.c_str(), path.c_str()) == 0;
+	return platform::replaceFileDurably(path, bytes.data(), bytes.size());
 }
 } // namespace
 

@@ -30,8 +30,7 @@ private:
 	core::stringc m_fileName;
 	long m_areaSize = 0;
 	long m_areaStart = 0;
-	// Intended: the window keeps its own position and moves the shared file there before each read, so two
-	// windows onto one archive file, read in turn, each read their own bytes instead of the other's.
+	//! The window's own position, where each read first moves the file it shares with other windows.
 	long m_position = 0;
 	IReadFile* m_file;
 };

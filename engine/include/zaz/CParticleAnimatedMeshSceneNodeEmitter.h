@@ -16,19 +16,20 @@ class IAnimatedMesh;
 class CParticleAnimatedMeshSceneNodeEmitter : public CParticleEmitterCommon<IParticleAnimatedMeshSceneNodeEmitter>
 {
 public:
-	//! Holds a reference on node and on its mesh (either may be null: nothing is emitted then).
+	//! Takes no reference on node or its mesh: the caller keeps both alive for as long as the emitter emits
+	//! from them (a particle system that is the node's child may use it, as the node holds the system). A null
+	//! node, or one without mesh, emits nothing.
 	CParticleAnimatedMeshSceneNodeEmitter(IAnimatedMeshSceneNode* node, bool useNormalDirection,
 	                                      const core::vector3df& direction, f32 normalDirectionModifier,
 	                                      s32 mbNumber, bool everyMeshVertex, u32 minParticlesPerSecond,
 	                                      u32 maxParticlesPerSecond, const video::SColor& minStartColor,
 	                                      const video::SColor& maxStartColor, u32 lifeTimeMin, u32 lifeTimeMax,
 	                                      s32 maxAngleDegrees);
-	~CParticleAnimatedMeshSceneNodeEmitter() override;
 
 	//! Emits from the mesh of the node's current whole frame within its loop.
 	s32 emitt(u32 now, u32 timeSinceLastCall, SParticle*& out) override;
-	//! Takes the node's mesh now and the buffer count of its frame 0; later changes of the node's mesh
-	//! are seen when the node is set again.
+	//! Takes the node's mesh now and the buffer count of its frame 0, no reference on either; later changes of
+	//! the node's mesh are seen when the node is set again.
 	void setAnimatedMeshSceneNode(IAnimatedMeshSceneNode* node) override;
 	void setUseNormalDirection(bool useNormalDirection) override { Source.UseNormalDirection = useNormalDirection; }
 	void setNormalDirectionModifier(f32 modifier) override { Source.NormalDirectionModifier = modifier; }

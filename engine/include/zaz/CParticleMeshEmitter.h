@@ -13,16 +13,16 @@ namespace scene
 class CParticleMeshEmitter : public CParticleEmitterCommon<IParticleMeshEmitter>
 {
 public:
-	//! Holds a reference on mesh (which may be null: nothing is emitted then).
+	//! Takes no reference on mesh: the caller keeps it alive for as long as the emitter emits from it. A null
+	//! mesh emits nothing.
 	CParticleMeshEmitter(IMesh* mesh, bool useNormalDirection, const core::vector3df& direction,
 	                     f32 normalDirectionModifier, s32 mbNumber, bool everyMeshVertex, u32 minParticlesPerSecond,
 	                     u32 maxParticlesPerSecond, const video::SColor& minStartColor,
 	                     const video::SColor& maxStartColor, u32 lifeTimeMin, u32 lifeTimeMax, s32 maxAngleDegrees);
-	~CParticleMeshEmitter() override;
 
 	//! Once due, always points out at the particles, though there may be none.
 	s32 emitt(u32 now, u32 timeSinceLastCall, SParticle*& out) override;
-	//! Records the mesh's buffer count for random buffers.
+	//! Records the mesh's buffer count for random buffers; no reference is taken.
 	void setMesh(IMesh* mesh) override;
 	void setUseNormalDirection(bool useNormalDirection) override { Source.UseNormalDirection = useNormalDirection; }
 	void setNormalDirectionModifier(f32 modifier) override { Source.NormalDirectionModifier = modifier; }

@@ -97,7 +97,9 @@ public:
 	video::SMaterial* getMaterial(u32) override { return &Buffer->Material; }
 	u32 getMaterialCount() const override { return 1; }
 	ESCENE_NODE_TYPE getType() const override { return ESNT_PARTICLE_SYSTEM; }
-	//! A copy without particles, sharing the affectors, with a new emitter of the same kind and settings.
+	//! A copy without particles, sharing the affectors, with a new emitter of the same kind and settings (an
+	//! animated-mesh emitter's over a copy of its node, which the copy holds). Null when asked again while this
+	//! node's copy is being made: the copy of an emitter's node that holds this system leaves the system out.
 	ISceneNode* clone() override;
 	//! The vertices of the quads as last laid out, 4 a particle.
 	const video::S3DVertex* getQuadVertices() const { return Buffer->Vertices.const_pointer(); }
@@ -112,12 +114,17 @@ private:
 	void appendEmitted(const SParticle* emitted, u32 count);
 	void removeExpiredAndMove(u32 now, u32 elapsed);
 	void growBuffer();
-	IParticleEmitter* cloneEmitter();
+	IParticleEmitter* cloneEmitter(IAnimatedMeshSceneNode*& nodeCopy);
 	IParticleEmitter* createEmitterNamed(const c8* kind);
 	IParticleAffector* createAffectorNamed(const c8* kind);
 
 	core::list<IParticleAffector*> AffectorList;
 	IParticleEmitter* Emitter = nullptr;
+	//! The copy of an animated-mesh emitter's node that clone made for this node's emitter, which takes no
+	//! reference on it: held until this node goes.
+	IAnimatedMeshSceneNode* EmitterNodeCopy = nullptr;
+	//! True while clone runs, so that copying the emitter's node, when it holds this system, ends.
+	bool BeingCloned = false;
 	core::array<SParticle> Particles;
 	core::dimension2df ParticleSize{5.0f, 5.0f};
 	u32 LastEmitTime = 0;

@@ -13,7 +13,8 @@ class IAnimatedMeshSceneNode;
 class IParticleAnimatedMeshSceneNodeEmitter : public IParticleEmitter
 {
 public:
-	//! The emitter holds a reference on the node and on the mesh it shows now.
+	//! The emitter takes no reference on the node or on the mesh it shows now: the caller keeps both alive
+	//! while the emitter uses them.
 	virtual void setAnimatedMeshSceneNode(IAnimatedMeshSceneNode* node) = 0;
 	virtual void setUseNormalDirection(bool useNormalDirection) = 0;
 	virtual void setNormalDirectionModifier(f32 normalDirectionModifier) = 0;

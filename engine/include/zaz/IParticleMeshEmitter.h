@@ -13,7 +13,7 @@ class IMesh;
 class IParticleMeshEmitter : public IParticleEmitter
 {
 public:
-	//! The emitter holds a reference on the mesh.
+	//! The emitter takes no reference on the mesh: the caller keeps it alive while the emitter uses it.
 	virtual void setMesh(IMesh* mesh) = 0;
 	//! Particles leave along the vertex normals divided by the modifier instead of the direction.
 	virtual void setUseNormalDirection(bool useNormalDirection) = 0;

@@ -25,7 +25,8 @@ public:
 	void recalculateBoundingBox();
 
 	u32 getFrameCount() const override { return FrameMeshes.size(); }
-	//! The mesh of frame; frames past the last give the last one, and null without frames.
+	//! The mesh of frame; frames past the last give the last one, frames below 0 the first, and null
+	//! without frames.
 	IMesh* getMesh(s32 frame, s32 detailLevel = 255, s32 startFrameLoop = -1, s32 endFrameLoop = -1) override;
 	E_ANIMATED_MESH_TYPE getMeshType() const override { return MeshType; }
 

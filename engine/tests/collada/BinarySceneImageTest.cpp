@@ -130,13 +130,26 @@ TEST_F(BinarySceneImage, AFileFlaggedAsRelocatedIsNotRelocatedAgain)
 
 TEST_F(BinarySceneImage, EntryZeroIsNotFollowed)
 {
-	// Entry 0 names the table word at 20; were it relocated, the word would change twice over.
+	// Entry 0 names the header word at 24, which no loader writes and which holds an offset into the image:
+	// were it followed, either loader would turn that offset into a distance or refuse the file.
 	std::vector<u8> bytes = Bytes;
-	res::File file;
-	file.setImage(bytes.data(), static_cast<u32>(bytes.size()));
-	ASSERT_EQ(file.Init(), res::File::ER_LOADED);
-	EXPECT_EQ(static_cast<s32>(word(bytes.data(), 20)), 32 - 20) << "the table word names the table";
-	EXPECT_EQ(word(bytes.data(), 32), 20u) << "table entries keep their file offsets";
+	ASSERT_EQ(word(bytes.data(), 32), 20u) << "the writer's entry 0";
+	putWord(bytes, 32, 24);
+	putWord(bytes, 24, Layout.bodyOffset);
+	const std::vector<u8> file = bytes;
+
+	res::File inPlace;
+	inPlace.setImage(bytes.data(), static_cast<u32>(bytes.size()));
+	ASSERT_EQ(inPlace.Init(), res::File::ER_LOADED);
+	BytesReader reader(file);
+	res::File streamed;
+	ASSERT_EQ(streamed.Init(&reader), res::File::ER_LOADED);
+	for (const res::File* loaded : {&inPlace, &streamed})
+	{
+		EXPECT_EQ(word(loaded->getImage(), 24), Layout.bodyOffset) << "the word entry 0 names keeps its value";
+		EXPECT_STREQ(rootOf(*loaded).libraryAnimationClips[0].id.c_str(), "run");
+	}
+	EXPECT_EQ(word(bytes.data(), 32), 24u) << "table entries keep their file offsets";
 }
 
 TEST_F(BinarySceneImage, AFileWithoutEntriesLoads)

@@ -39,8 +39,8 @@ TEST(NumberListAttribute, TextJoinsElementsWithCommaAndBlank)
 	EXPECT_EQ(vector->getType(), EAT_VECTOR3D);
 }
 
-//! Intended: everything but digits and '-' separates numbers, and an exponent is read only after a
-//! point; stored files were written and read this way.
+//! Everything but digits and '-' separates numbers, and an exponent is read only after a point: stored files
+//! were written and read this way.
 TEST(NumberListAttribute, NumbersAreReadOutOfAnyText)
 {
 	const struct

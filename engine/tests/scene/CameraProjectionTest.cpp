@@ -168,6 +168,7 @@ TEST_F(CameraProjection, EventsReachReceivingAnimatorsOnlyWhileInputIsEnabled)
 
 TEST_F(CameraProjection, InvisibleActiveCameraIsNotRegistered)
 {
+	clearFrameCounts(Driver, FileSystem);
 	ICameraSceneNode* camera = addCamera();
 	camera->setVisible(false);
 	Smgr->drawAll();

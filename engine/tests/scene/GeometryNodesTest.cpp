@@ -476,6 +476,7 @@ TEST_F(GeometryNodes, SkyBoxFacesLieOnTheirPlanesAndFaceInwards)
 
 TEST_F(GeometryNodes, SkyBoxWithoutTexturesRegistersSixTimesAndDrawsNothing)
 {
+	clearFrameCounts(Driver, FileSystem);
 	scene::ISceneNode* box = Smgr->addSceneNode("skyBox");
 	ASSERT_NE(box, nullptr);
 	EXPECT_EQ(box->getMaterialCount(), 6u);

@@ -104,6 +104,7 @@ protected:
 
 TEST_F(MeshNodes, MixedMeshDrawsEachBufferInItsOwnPass)
 {
+	clearFrameCounts(Driver, FileSystem);
 	scene::IMeshBuffer* solid = addBuffer(video::EMT_SOLID);
 	scene::IMeshBuffer* glass = addBuffer(video::EMT_TRANSPARENT_ALPHA_CHANNEL);
 	addNode();
@@ -185,6 +186,7 @@ TEST_F(MeshNodes, WaterSurfaceRegistersItselfAndAsAMeshNodeButBakesEachBufferOnc
 
 TEST_F(MeshNodes, NodesWithoutMaterialsOrInvisibleRegisterNothing)
 {
+	clearFrameCounts(Driver, FileSystem);
 	CMeshSceneNode* empty = new CMeshSceneNode(nullptr, -1);
 	Smgr->getRootSceneNode()->addChild(empty);
 	empty->drop();

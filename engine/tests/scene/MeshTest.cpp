@@ -102,3 +102,21 @@ TEST(AnimatedMesh, FramesBoxAndQueries)
 	small->drop();
 	large->drop();
 }
+
+TEST(AnimatedMesh, FramesOutsideTheRangeGiveTheNearestFrame)
+{
+	SMesh* first = test::makeMesh({test::makeBuffer({vertexAt(0, 0, 0)}, {})});
+	SMesh* last = test::makeMesh({test::makeBuffer({vertexAt(0, 9, 0)}, {})});
+	SAnimatedMesh* a = new SAnimatedMesh(first);
+	a->addMesh(last);
+	const struct
+	{
+		s32 frame;
+		IMesh* expected;
+	} cases[] = {{1, last}, {2, last}, {1000, last}, {0x7fffffff, last}, {-1, first}};
+	for (const auto& c : cases)
+		EXPECT_EQ(a->getMesh(c.frame), c.expected) << "frame " << c.frame;
+	a->drop();
+	first->drop();
+	last->drop();
+}

@@ -56,6 +56,7 @@ protected:
 
 TEST_F(RenderPasses, PassesAreDrawnInTheirOrder)
 {
+	clearFrameCounts(Driver, FileSystem);
 	Driver->MaxLights = 2;
 	add("transparent", ESNRP_TRANSPARENT)->setPosition(core::vector3df(0, 0, 10));
 	add("shadow", ESNRP_SHADOW);
@@ -181,6 +182,7 @@ TEST_F(RenderPasses, DeletionQueueRemovesAtTheEndOfTheFrame)
 
 TEST_F(RenderPasses, InvalidPassesAndMissingDriverAreRefused)
 {
+	clearFrameCounts(Driver, FileSystem);
 	RecordingNode* node = add("n");
 	EXPECT_FALSE(Smgr->registerNodeForRendering(node, nullptr, nullptr, scene::ESNRP_COUNT));
 	EXPECT_FALSE(Smgr->registerNodeForRendering(nullptr, nullptr, nullptr, ESNRP_SOLID));
@@ -235,6 +237,7 @@ SGridCulling referenceCulling(const std::vector<core::aabbox3df>& boxes, f32 fov
 
 TEST_F(RenderPasses, GridCullingMatchesAnIndependentReference)
 {
+	clearFrameCounts(Driver, FileSystem);
 	scene::ICameraSceneNode* camera = Smgr->addCameraSceneNode();
 	camera->setFarValue(60);
 	std::vector<RecordingNode*> nodes;

@@ -88,6 +88,15 @@ public:
 	u32 MaxLights = 8;
 };
 
+//! The frame counts a drawAll publishes ("calls", "culled") are the process's, shared by every scene manager:
+//! a frame of an empty manager of its own takes in, and clears, what an earlier test registered outside a frame.
+inline void clearFrameCounts(video::IVideoDriver* driver, io::IFileSystem* fileSystem)
+{
+	scene::CSceneManager* empty = new scene::CSceneManager(driver, fileSystem, nullptr);
+	empty->drawAll();
+	empty->drop();
+}
+
 //! A scene manager on a 480 x 320 null driver; a game's tests pass the maker of their own manager class.
 class SceneFixture
 {

@@ -2,6 +2,7 @@
 // the user's playlist file.
 #include "audio/IMusicPanel.h"
 #include "audio/MusicPlayer.h"
+#include "platform/durable_file.h"
 #include "audio/SoundFolder.h"
 #include "fixtures/BigEndianRecordWriter.h"
 #include "support/Python.h"
@@ -189,6 +190,34 @@ TEST_F(MusicLibrary, ADamagedLibraryKeepsItsWholeRecordsAndReadsTheRestAsEmpty)
 	EXPECT_TRUE(playing("BGM1.ogg"));
 }
 
+// A library cut short after two whole records whose count says more: the two are kept whatever the count, and the
+// records past the end, read as empty, are never more than the file's bytes could frame, each at least its size.
+TEST_F(MusicLibrary, ACountPastTheRecordsThereKeepsThemAndIsBoundedByTheFile)
+{
+	const std::vector<uint8_t> whole = library({{"BGM1.ogg", "One", 0}, {"BGM2.ogg", "Two", 0}});
+	const unsigned framed = unsigned(whole.size() - 4) / 4;
+	ASSERT_GT(framed, 40u) << "the fixture frames a count of 40";
+	for (uint32_t count : {40u, framed + 2, 0x7FFFFFFFu, 0xFFFFFFFFu})
+	{
+		std::vector<uint8_t> file = whole;
+		for (int b = 0; b < 4; ++b)
+			file[size_t(b)] = uint8_t(count >> (24 - 8 * b));
+		app.write(MusicPlayer::MUSIC_LIBRARY_FILE_NAME, file);
+		testing::internal::CaptureStderr();
+		MusicPlayer player(sound.get());
+		const std::string log = testing::internal::GetCapturedStderr();
+		EXPECT_NE(std::string::npos, log.find("MusicLibrary.gmap is cut short or damaged")) << count << ": " << log;
+		ASSERT_EQ(player.GetNbOfLibraryTracks(), int(std::min<uint32_t>(count, framed))) << count;
+		EXPECT_EQ(player.m_musicData[0]->title, "One") << count;
+		EXPECT_EQ(player.m_musicData[1]->name, "BGM2.ogg") << count;
+		EXPECT_EQ(player.m_musicData[1]->title, "Two") << count;
+		for (int r = 2; r < player.GetNbOfLibraryTracks(); ++r)
+			EXPECT_EQ(player.m_musicData[size_t(r)]->name + player.m_musicData[size_t(r)]->title, "") << count << " " << r;
+		player.playNext();
+		EXPECT_TRUE(playing("BGM2.ogg")) << count;
+	}
+}
+
 TEST_F(MusicLibrary, ThePanelIsToldWhenTheTrackStopsOrPauses)
 {
 	PanelProbe panel;
@@ -282,12 +311,14 @@ TEST_F(Playlist, AFailedSaveLeavesTheSavedPlaylist)
 	app.write("masterplaylist.sav", std::string("5.kept\n"));
 	MusicPlayer player(nullptr);
 	player.AddTrack(6, "new");
-	std::filesystem::create_directory(app.path("masterplaylist.sav.part"));
+	for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
+		std::filesystem::create_directory(platform::temporaryName(app.path("masterplaylist.sav"), ".part", n));
 	testing::internal::CaptureStderr();
 	EXPECT_FALSE(player.Save());
 	testing::internal::GetCapturedStderr();
 	EXPECT_EQ("5.kept\n", app.read("masterplaylist.sav"));
-	std::filesystem::remove(app.path("masterplaylist.sav.part"));
+	for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
+		std::filesystem::remove(platform::temporaryName(app.path("masterplaylist.sav"), ".part", n));
 	EXPECT_TRUE(player.Save());
 	EXPECT_EQ("5.kept\n6.new\n", app.read("masterplaylist.sav"));
 }

@@ -375,6 +375,45 @@ TEST(Manual, OnlyTheRequiredManualOnTheConveyorFromOneEndToTheOtherWins)
 	EXPECT_EQ((std::vector<std::string>{"1/1"}), objectives(h));
 }
 
+// A run left off the conveyor is over: reaching the far end does not finish it, whether the skater got back on the
+// conveyor or not; there a new run starts, which finishes back at the start only on the conveyor.
+TEST(Manual, ARunSteppedOffTheConveyorIsOverAndTheFarEndStartsANewOne)
+{
+	ZoneInformation start, end, between;
+	start.m_isManualStart = true;
+	end.m_isManualEnd = true;
+	const struct
+	{
+		const char* what;
+		bool backOn; // on the conveyor again before the far end, so the new run rides it from its start
+	} cases[] = {{"back on the conveyor", true}, {"off the conveyor", false}};
+	for (const auto& c : cases)
+	{
+		Harness h;
+		ManualChallenge manual(1);
+		h.recorder.Clear();
+		manual.setManual(1);
+		enter(manual, start);
+		manual.onConveyor(true);
+		enter(manual, between);
+		manual.onConveyor(false);
+		if (c.backOn)
+			manual.onConveyor(true);
+		enter(manual, end);
+		EXPECT_FALSE(manual.IsCompleted()) << c.what;
+		EXPECT_TRUE(objectives(h).empty()) << c.what;
+		enter(manual, start);
+		EXPECT_EQ(manual.IsCompleted(), c.backOn) << c.what;
+		if (!c.backOn)
+		{
+			manual.onConveyor(true);
+			enter(manual, start);
+			EXPECT_TRUE(manual.IsCompleted()) << c.what;
+		}
+		EXPECT_EQ((std::vector<std::string>{"1/1"}), objectives(h)) << c.what;
+	}
+}
+
 TEST(Collect, ItemsCountFromTheUpdateAfterTheyWereRecordedAndOnlyOnce)
 {
 	Harness h;

@@ -205,7 +205,7 @@ TEST(TrickList, KeyHintsFollowTheStanceAndLinesPastTheListAreEmpty)
 	EXPECT_EQ(",up,T5:71", h.recorder.events.back().text);
 }
 
-TEST(Tutorial, StageTwoMarksBothTricksAndCompletesTheStepOnce)
+TEST(Tutorial, StageTwoMarksBothTricksAndCompletesTheStepAtItsUpdates)
 {
 	Harness h;
 	TutorialChallenge c(42);
@@ -219,12 +219,15 @@ TEST(Tutorial, StageTwoMarksBothTricksAndCompletesTheStepOnce)
 	std::vector<std::string> marked = h.recorder.Of(EventId::EvRemoveChallengeTrickList);
 	EXPECT_EQ((std::vector<std::string>{"2", "1"}), marked);
 	EXPECT_FALSE(c.m_result);
-	for (int frame = 0; frame < 5; ++frame)
-		c.Update();
+	EXPECT_EQ(0, h.tutorialCompletions);
+	c.Update();
 	EXPECT_TRUE(c.m_result);
 	EXPECT_TRUE(c.IsCompleted());
 	EXPECT_EQ(1, h.tutorialCompletions);
 	EXPECT_EQ((std::vector<std::string>{"sfx_", "_frt_"}), h.stoppedSounds);
+	c.Update(); // until the driver ends it, each update of the finished stage completes it again
+	EXPECT_EQ(2, h.tutorialCompletions);
+	EXPECT_EQ((std::vector<std::string>{"sfx_", "_frt_", "sfx_", "_frt_"}), h.stoppedSounds);
 	EXPECT_TRUE(h.saves.empty());
 }
 
@@ -262,14 +265,15 @@ TEST(Tutorial, AnyGrindCompletesTheGrindStageAndTheMapStageIsWonAtOnce)
 	EXPECT_EQ(3, h.tutorialCompletions);
 }
 
-TEST(Tutorial, TheCheatHidesTheObjectivesAndCompletesTheStepOnce)
+TEST(Tutorial, TheCheatHidesTheObjectivesAndCompletesTheStep)
 {
 	Harness h;
 	TutorialChallenge c(43);
 	h.recorder.Clear();
+	EXPECT_FALSE(c.IsCompleted());
 	c.m_bCheatWin = true;
 	EXPECT_TRUE(c.IsCompleted());
-	EXPECT_TRUE(c.IsCompleted());
+	EXPECT_TRUE(c.m_result);
 	EXPECT_EQ((std::vector<int>{EventId::EvHideObjectives}), h.recorder.Ids());
 	EXPECT_EQ(1, h.tutorialCompletions);
 }

@@ -2,6 +2,7 @@
 // challenge trophies, rounded volumes, refused ids and a damaged profile that keeps the known progress.
 #include "core/ApplicationFixture.h"
 #include "io/SaveFailure.h"
+#include "platform/durable_file.h"
 #include "support/TempAppFolder.h"
 
 #include <cstdio>
@@ -219,14 +220,16 @@ TEST_F(ProfileMirrorTest, AWholeOrMissingProfileLoadsQuietly)
 
 TEST_F(ProfileMirrorTest, AProfileThatCannotBeSavedSaysWhereAndWhy)
 {
-	// The save is written beside the profile first; a folder in that place cannot be.
-	std::filesystem::create_directory(folder.path("gameprofile.sav.tmp"));
+	// The save is written beside the profile first; folders in every place it could be written under are not
+	// written through.
+	for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
+		std::filesystem::create_directory(platform::temporaryName(folder.path("gameprofile.sav"), ".tmp", n));
 	testing::internal::CaptureStderr();
 	app.SaveChallengeValue(5, 700, 0);
-	EXPECT_EQ("ERROR: " + folder.path("gameprofile.sav") + " could not be saved: Is a directory; what it held before is kept\n",
+	EXPECT_EQ("ERROR: " + folder.path("gameprofile.sav") + " could not be saved: File exists; what it held before is kept\n",
 	          testing::internal::GetCapturedStderr());
 	EXPECT_FALSE(std::filesystem::exists(folder.path("gameprofile.sav")));
-	EXPECT_EQ("Not saved: Is a directory. The earlier save is kept.", SaveFailure::Notice()) << "for the player";
+	EXPECT_EQ("Not saved: File exists. The earlier save is kept.", SaveFailure::Notice()) << "for the player";
 	SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS, true);
 	EXPECT_EQ("", SaveFailure::Notice()) << "shown long enough";
 }

@@ -194,7 +194,7 @@ TEST_F(StartupShutdownTest, TheStartRemovesTheTemporariesThatSavesOfAKilledRunLe
 	const char* const leftovers[] = {"gameprofile.sav.tmp", "tatooguy.sav.tmp", "trophy.sav.tmp",
 	                                 "profileovrin.sav.tmp", "serverConfig.sav.tmp", "masterplaylist.sav.part",
 	                                 "replay.sav.part", "gameprofile.sav.damaged.copying",
-	                                 "rockgirl.sav.damaged.2.copying"};
+	                                 "rockgirl.sav.damaged.2.copying", "gameprofile.sav.tmp.2", "replay.sav.part.9"};
 	const char* const kept[] = {"rockgirl.sav.damaged", "notes.tmp", "gameprofile.sav.backup.tmp", "sav.tmp",
 	                            "replay.sav.damaged.x.copying"};
 	for (const char* name : leftovers)

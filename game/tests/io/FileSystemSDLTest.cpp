@@ -1,10 +1,13 @@
 // The game file system: opening, sizing, closing and saves that never lose the old file.
 #include "io/FileSystemSDL.h"
+#include "platform/durable_file.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempAppFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -76,10 +79,37 @@ TEST(FileSystemSDL, SaveThatCannotBeWrittenKeepsTheOldFile)
 {
 	TempAppFolder app;
 	app.write("replay.sav", "old replay");
-	std::filesystem::create_directory(app.path("replay.sav.tmp"));
+	// Every name the save could be written under beside it is taken by a folder, which is never written through.
+	for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
+		std::filesystem::create_directory(platform::temporaryName(app.path("replay.sav"), ".tmp", n));
 	FileSystemSDL fs;
 	EXPECT_EQ(fs.openSavefile("replay.sav"), nullptr);
 	EXPECT_EQ(app.read("replay.sav"), "old replay");
+}
+
+// A disk that fills while the save is written: the write fails, closing says so with the system's reason, the old
+// save is whole and nothing is left beside it.
+TEST(FileSystemSDL, ASaveMeetingAFullDiskKeepsTheOldFile)
+{
+	TempAppFolder app;
+	app.write("gameprofile.sav", "old profile");
+	FileSystemSDL fs;
+	const std::string bytes(500, 'p'); // a profile's size: buffered, it meets the disk when the save is closed
+	bool closed = true;
+	int reason = 0;
+	{
+		const FileSizeLimit fullDisk(100);
+		IFileStream* save = fs.openSavefile("gameprofile.sav");
+		ASSERT_NE(save, nullptr);
+		save->write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+		errno = 0;
+		closed = fs.closeSavefile(save);
+		reason = errno;
+	}
+	EXPECT_FALSE(closed);
+	EXPECT_EQ(EFBIG, reason);
+	EXPECT_EQ(app.read("gameprofile.sav"), "old profile");
+	EXPECT_FALSE(app.exists("gameprofile.sav.tmp"));
 }
 
 TEST(FileSystemSDL, ClosingASaveTellsWhetherItReplacedTheOldFile)

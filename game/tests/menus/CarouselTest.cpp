@@ -247,6 +247,31 @@ TEST_F(Carousels, FlingCarriesTheWheelAsFarAsTheRecordedMovesSum)
 	}
 }
 
+// A finger put down still in the frame after a fling, far from where the flinging one lifted, is a new touch: it
+// neither turns the wheel back nor stops the fling, which ends three items on.
+TEST_F(Carousels, AFingerDownRightAfterAFlingMeasuresFromItsOwnPlace)
+{
+	SubSpinMenuFramework& c = build();
+	c.m_spinMenu->m_enabledInertia = true;
+	SpinMenu& s = *c.m_spinMenu;
+	press(0, 420, 160);
+	s.UpdateTouchScreen();
+	for (int i = 1; i <= 5; ++i)
+	{
+		moveFinger(0, static_cast<short>(420 - 60 * i), 160);
+		tick(33);
+		s.UpdateTouchScreen();
+	}
+	lift(0);
+	s.UpdateTouchScreen();
+	ASSERT_EQ(s.m_currentRemainScolling, 3);
+	press(0, 300, 160);
+	settle();
+	lift(0);
+	settle();
+	EXPECT_EQ(c.m_currentElement, 3u);
+}
+
 TEST_F(Carousels, SwipeTheOtherWayReversesTheRunningStep)
 {
 	SubSpinMenuFramework& c = build();

@@ -1,5 +1,5 @@
 // The menu base's common FS commands, sent by a stub movie's own functions, and the loading screen's
-// progress frames and tips.
+// progress frames, tips and the textures it makes as it starts.
 #include "menus/MenuTestSupport.h"
 
 #include "avm/as_value.h"
@@ -13,9 +13,14 @@
 #include "fixtures/StringTableWriter.h"
 #include "menus/GameMenu.h"
 #include "menus/LoadingMenu.h"
+#include "display/bitmap_info.h"
+#include "player/movie_def_impl.h"
+#include "player/root.h"
 #include "script/ISoundManager.h"
 #include "text/StringMgr.h"
 #include "text/SwfHostHooks.h"
+
+#include "ITexture.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +317,41 @@ TEST_F(LoadingScreen, AMovieWithoutTheProgressClipStillAdvances)
 	loading.Init();
 	loading.Update(50);
 	EXPECT_FALSE(loading.m_isInitialized);
+}
+
+// The loading screen shows while the game is busy loading: its pictures get their textures as it starts, not at the
+// first frames it shows. Only its own movie's: a movie of the shared context keeps making its own on first use.
+TEST_F(LoadingScreen, ItsPicturesHaveTheirTexturesBeforeItsFirstFrame)
+{
+	auto pictureMovie = [](uint16_t width) {
+		fixtures::SwfLossless bitmap;
+		bitmap.id = 60;
+		bitmap.width = width;
+		bitmap.height = 2;
+		bitmap.data = std::vector<uint8_t>(size_t(4 * width * 2), 0xFF);
+		fixtures::SwfWriter movie(8, {0, 9600, 0, 6400}, 12.0, 1);
+		movie.defineBitsLossless(bitmap, 36).showFrame().end();
+		return movie.fws();
+	};
+	app.write("Loader.swf", pictureMovie(4));
+	app.write("elsewhere.swf", pictureMovie(2));
+	RudezeRA elsewhere;
+	elsewhere.Load("./elsewhere.swf", nullptr);
+	ASSERT_TRUE(elsewhere.IsLoaded());
+
+	LoadingMenu loading;
+	loading.Init();
+	ASSERT_TRUE(loading.m_swfMenu->m_menuFX->IsLoaded());
+	swf::movie_def_impl* own = loading.m_swfMenu->m_menuFX->GetRoot()->get_movie_definition();
+	ASSERT_EQ(own->get_bitmap_info_count(), 1);
+	zaz::video::ITexture* texture = own->get_bitmap_info(0)->get_texture();
+	ASSERT_NE(texture, nullptr) << "made as the screen starts";
+	EXPECT_EQ(texture->getOriginalSize(), zaz::core::dimension2d<zaz::s32>(4, 2));
+	swf::movie_def_impl* other = elsewhere.GetRoot()->get_movie_definition();
+	ASSERT_EQ(other->get_bitmap_info_count(), 1);
+	EXPECT_EQ(other->get_bitmap_info(0)->get_texture(), nullptr) << "another context's movie is left alone";
+	loading.Deinit();
+	elsewhere.Unload();
 }
 
 TEST_F(LoadingScreen, TheDemoDataLoaderAndTextsServeTheGame)

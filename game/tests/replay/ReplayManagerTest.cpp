@@ -3,6 +3,8 @@
 #include "io/SaveFailure.h"
 #include "replay/ReplayManager.h"
 #include "replay/ReplayProbe.h"
+#include "platform/durable_file.h"
+#include "support/FileSizeLimit.h"
 #include "support/Python.h"
 #include "support/TempAppFolder.h"
 
@@ -262,20 +264,39 @@ TEST_F(ReplayRecorder, ThePreviousReplayStaysUntilTheNextOneIsComplete)
 
 TEST_F(ReplayRecorder, AFullDiskKeepsThePreviousReplay)
 {
-	ASSERT_TRUE(std::filesystem::exists("/dev/full"));
 	app.write("replay.sav", std::string("previous"));
-	std::filesystem::create_symlink("/dev/full", app.path("replay.sav.part"));
 	ASSERT_TRUE(manager.Init(nullptr));
 	addProbe(20, false);
-	testing::internal::CaptureStderr();
-	record(5);
-	EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find(
-	                                 "ERROR: " + app.path("replay.sav") +
-	                                 " could not be saved: No space left on device; what it held before is kept\n"));
+	std::string log;
+	{
+		const FileSizeLimit fullDisk(4096); // less than a recording's header and first frames
+		testing::internal::CaptureStderr();
+		record(5);
+		log = testing::internal::GetCapturedStderr();
+	}
+	EXPECT_NE(std::string::npos, log.find("ERROR: " + app.path("replay.sav") +
+	                                      " could not be saved: File too large; what it held before is kept\n"))
+	    << log;
 	EXPECT_EQ("previous", app.read("replay.sav"));
 	EXPECT_FALSE(manager.IsReplayComplete());
-	EXPECT_EQ("Not saved: No space left on device. The earlier save is kept.", SaveFailure::Notice())
+	EXPECT_EQ("Not saved: File too large. The earlier save is kept.", SaveFailure::Notice())
 	    << "the menus' alert tells the player";
+}
+
+// A link standing at the recording's working name, to a file of the user's, is not written through: the recording
+// goes beside it and takes the replay's place as a plain file.
+TEST_F(ReplayRecorder, ALinkAtTheWorkingNameIsNeverWrittenThrough)
+{
+	app.write("users-file.txt", std::string("the user's own words"));
+	std::filesystem::create_symlink(app.path("users-file.txt"), app.path("replay.sav.part"));
+	ASSERT_TRUE(manager.Init(nullptr));
+	addProbe(20, false);
+	record(3);
+	EXPECT_EQ("the user's own words", app.read("users-file.txt"));
+	EXPECT_TRUE(std::filesystem::is_symlink(app.path("replay.sav.part")));
+	EXPECT_EQ(std::filesystem::file_type::regular, std::filesystem::symlink_status(app.path("replay.sav")).type());
+	EXPECT_EQ(7732u + 3 * 20, app.read("replay.sav").size());
+	EXPECT_TRUE(manager.IsReplayComplete());
 }
 
 TEST_F(ReplayRecorder, AReplayThatCannotTakeItsNameKeepsThePreviousOneAndIsTold)
@@ -402,7 +423,8 @@ TEST_F(ReplayRecorder, AWorkingFileLeftByAKilledRunGoesAtTheNextStart)
 
 TEST_F(ReplayRecorder, WithoutAReplayFileNothingIsRecordedOrPlayed)
 {
-	std::filesystem::create_directory(app.path("replay.sav.part")); // the file cannot be created
+	for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n) // the file cannot be created: no name is free
+		std::filesystem::create_directory(platform::temporaryName(app.path("replay.sav"), ".part", n));
 	testing::internal::CaptureStderr();
 	EXPECT_TRUE(manager.Init(nullptr));
 	addProbe(20, false);
@@ -412,10 +434,10 @@ TEST_F(ReplayRecorder, WithoutAReplayFileNothingIsRecordedOrPlayed)
 	const std::string log = testing::internal::GetCapturedStderr();
 	// One line: the file with its folder, and the reason.
 	EXPECT_EQ("ERROR: ReplayManager: can't record: the replay file " + app.path("replay.sav.part") +
-	              " cannot be created: Is a directory\n"
-	              "ERROR: " + app.path("replay.sav") + " could not be saved: Is a directory; what it held before is kept\n",
+	              " cannot be created: File exists\n"
+	              "ERROR: " + app.path("replay.sav") + " could not be saved: File exists; what it held before is kept\n",
 	          log);
-	EXPECT_EQ("Not saved: Is a directory. The earlier save is kept.", SaveFailure::Notice()) << "told as the run starts";
+	EXPECT_EQ("Not saved: File exists. The earlier save is kept.", SaveFailure::Notice()) << "told as the run starts";
 	EXPECT_EQ(ReplayManager::IDLE, manager.m_state);
 	EXPECT_EQ(nullptr, manager.m_pDataFile);
 }

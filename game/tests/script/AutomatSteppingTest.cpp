@@ -339,6 +339,65 @@ TEST_F(AutomatStepping, AWalkThroughJunctionsOfManyPathsIsBounded)
 	EXPECT_EQ(log.find("junction walk", told + 1), std::string::npos) << "told once: " << log;
 }
 
+// A walk that fails keeps failing on every update its state stays: the log says so once for each state of the graph
+// whose walk failed, however many updates and runners walk it again.
+TEST_F(AutomatStepping, AFailingWalkIsToldOnceForEachStateOfTheGraph)
+{
+	GraphWriter g("Stuck");
+	const int entry = g.state("entry");
+	const int second = g.state("Second");
+	std::vector<int> junctions;
+	for (int j = 0; j < 20; ++j)
+		junctions.push_back(g.state(("j" + std::to_string(j)).c_str(), GraphWriter::JUNCTION));
+	const int unreached = g.state("Unreached");
+	for (int from : {entry, second})
+		g.transition(from, junctions[0], GraphWriter::always());
+	// Register 1 set by the test moves the runner on to the second state, whose walk fails the same way.
+	g.transition(entry, second, Code().number(1).call("Get", 1).number(1).op(GraphWriter::EQ));
+	for (int j = 0; j + 1 < 20; ++j)
+		for (int way = 0; way < 2; ++way)
+			g.transition(junctions[j], junctions[j + 1], GraphWriter::always());
+	g.transition(junctions[19], unreached, never());
+	addGraph("Stuck.graphml", g);
+	map();
+	auto toldLines = [](const std::string& log) {
+		int lines = 0;
+		for (size_t at = log.find("junction walk"); at != std::string::npos; at = log.find("junction walk", at + 1))
+			++lines;
+		return lines;
+	};
+
+	Scriptable runner;
+	runner.m_registers[1] = Token::Number(0);
+	runner.LoadAutomat(id("Stuck.graphml"), false);
+	testing::internal::CaptureStderr();
+	for (int update = 0; update < 200; ++update)
+		runner.Update(33);
+	std::string log = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(currentState(runner), "entry");
+	EXPECT_EQ(toldLines(log), 1) << log;
+
+	runner.m_registers[1] = Token::Number(1);
+	testing::internal::CaptureStderr();
+	for (int update = 0; update < 200; ++update)
+		runner.Update(33);
+	log = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(currentState(runner), "Second");
+	EXPECT_EQ(toldLines(log), 1) << "the second state's walk, once: " << log;
+	EXPECT_NE(log.find("junction walk through more than"), std::string::npos) << log;
+
+	// Another runner walking the same graph from the same states adds nothing.
+	Scriptable other;
+	other.m_registers[1] = Token::Number(1);
+	other.LoadAutomat(id("Stuck.graphml"), false);
+	testing::internal::CaptureStderr();
+	for (int update = 0; update < 200; ++update)
+		other.Update(33);
+	log = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(currentState(other), "Second");
+	EXPECT_EQ(toldLines(log), 0) << log;
+}
+
 TEST_F(AutomatStepping, EnteredStatesAreSeenFromTheNextUpdate)
 {
 	GraphWriter g("Jumps");

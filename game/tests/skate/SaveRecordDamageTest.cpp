@@ -3,6 +3,7 @@
 #include "skate/GameProfile.h"
 #include "skate/SkaterConfiguration.h"
 #include "skate/SkaterResource.h"
+#include "platform/durable_file.h"
 
 #include "support/TempAppFolder.h"
 
@@ -337,14 +338,16 @@ TEST(SaveRecordDamage, FailedSaveKeepsTheOldFile)
 	TempAppFolder app;
 	const std::vector<uint8_t> old = configurationOf(4);
 	app.write("misty.sav", old);
-	// The temporary file cannot be created where a folder of its name stands.
-	std::filesystem::create_directories(app.path("misty.sav.tmp"));
+	// The temporary file cannot be created where folders stand at every name it could take.
+	for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
+		std::filesystem::create_directories(platform::temporaryName(app.path("misty.sav"), ".tmp", n));
 	SkaterConfiguration s;
 	s.m_highScore = 1;
 	EXPECT_FALSE(s.Save("misty.sav"));
 	EXPECT_EQ(app.read("misty.sav"), std::string(old.begin(), old.end()));
 
-	std::filesystem::remove(app.path("misty.sav.tmp"));
+	for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
+		std::filesystem::remove(platform::temporaryName(app.path("misty.sav"), ".tmp", n));
 	EXPECT_TRUE(s.Save("misty.sav"));
 	SkaterConfiguration loaded;
 	EXPECT_EQ(loaded.Load("misty.sav"), R::LOADED);

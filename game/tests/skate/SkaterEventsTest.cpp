@@ -2,6 +2,7 @@
 // tuning keys.
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
+#include "replay/ReplayManager.h"
 #include "skate/SkaterTestLevel.h"
 
 #include "Keycodes.h"
@@ -76,25 +77,29 @@ TEST_F(SkaterEvents, ATutorialPressSurvivesOnlyHeldAndReleasedButtons)
 	EXPECT_TRUE(skater->m_tutorialPress);
 }
 
+// The keys by the codes of the skater's key table; the arrows' codes of the engine tune nothing.
 TEST_F(SkaterEvents, SpeedClassTuningKeys)
 {
+	const int up = 273, down = 274, next = 275, previous = 276;
 	int* speeds = skater->m_skaterAggregatedStats.m_speedadj;
-	key(zaz::KEY_UP);
+	key(up);
 	EXPECT_EQ(speeds[0], 300); // not tuning
 	key(80);
 	EXPECT_TRUE(Skater::s_skaterBeingModified);
-	key(zaz::KEY_UP);
+	key(up);
+	key(up);
 	key(zaz::KEY_UP);
 	EXPECT_EQ(speeds[0], 310);
 	const int order[] = {2, 3, 4, 1};
 	for (int expected : order)
 	{
-		key(zaz::KEY_RIGHT);
+		key(next);
 		EXPECT_EQ(skater->m_speedBeingChanged, expected);
 	}
-	key(zaz::KEY_LEFT);
+	key(zaz::KEY_RIGHT);
+	key(previous);
 	EXPECT_EQ(skater->m_speedBeingChanged, 4);
-	key(zaz::KEY_DOWN);
+	key(down);
 	EXPECT_EQ(speeds[3], 595);
 	key(80);
 	EXPECT_FALSE(Skater::s_skaterBeingModified);
@@ -102,5 +107,26 @@ TEST_F(SkaterEvents, SpeedClassTuningKeys)
 	// Key releases do nothing.
 	bus.raise(EvKeyboard(0, 80, false, true, false, false, false));
 	EXPECT_EQ(skater->m_speedBeingChanged, -1);
+}
+
+TEST_F(SkaterEvents, ReplayKeysSetThePlaybackRate)
+{
+	ReplayManager replay;
+	services.replay = &replay;
+	services.install();
+	const struct
+	{
+		int code;
+		float rate; // from a rate of 4
+	} cases[] = {{258, -2.0f}, {259, 2.0f}, {260, 0.0f}, {262, 0.0f}, {264, 2.0f}, {265, 8.0f},
+	             {zaz::KEY_NUMPAD2, 4.0f}, {zaz::KEY_NUMPAD9, 4.0f}};
+	for (const auto& c : cases)
+	{
+		replay.m_playbackRate = 4.0f;
+		key(c.code);
+		EXPECT_EQ(replay.m_playbackRate, c.rate) << c.code;
+	}
+	services.replay = nullptr;
+	services.install();
 }
 } // namespace

@@ -6,10 +6,14 @@
 #include "challenge/Challenge.h"
 #include "controls/CControlManager.h"
 #include "core/Application.h"
+#include "data/FileManager.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
 #include "effects/Shadow.h"
+#include "fixtures/GraphWriter.h"
+#include "fixtures/ResourceMapWriter.h"
 #include "script/Automat.h"
+#include "script/AutomatState.h"
 #include "skate/Skater.h"
 #include "skate/SkaterFactory.h"
 #include "skate/GameProfile.h"
@@ -463,4 +467,84 @@ TEST_F(SkaterInLevel, TheBoardRidesUnderTheSkaterInTheRunsStance)
 	EXPECT_FALSE(skater->m_skateboard->m_skateboardRegularNode->isVisible());
 	EXPECT_TRUE(skater->m_skateboard->m_skateboardGoofyNode->isVisible());
 	quiet([&] { world->Unload(); });
+}
+
+// Graphs the skater and the world run that pass numbers where their functions take texts: each number reads as not
+// given, the game plays on with the functions' defaults, and the log says so once for each function however often the
+// graphs call it.
+TEST_F(SkaterInLevel, GraphsGivingNumbersForTextsPlayOnAndAreToldOnceForEachFunction)
+{
+	using Code = fixtures::GraphWriter::Code;
+	// Each graph enters one of its two states every update, both making the same calls.
+	auto everyUpdate = [](const char* name, const std::vector<Code>& calls) {
+		fixtures::GraphWriter graph(name);
+		const int states[2] = {graph.state("entry"), graph.state("Again")};
+		for (int s = 0; s < 2; ++s)
+		{
+			graph.instruction(states[s], Code().number(0).call("Inc", 1));
+			for (const Code& call : calls)
+				graph.instruction(states[s], call);
+			graph.transition(states[s], states[1 - s], Code().call("GetStateTime", 0).number(0).op(fixtures::GraphWriter::LT));
+		}
+		return graph.bytes();
+	};
+	const std::vector<uint8_t> skaterGraph = everyUpdate("Player", {
+		Code().number(5).call("PlayAnim", 1),
+		Code().number(5).param("name").call("PlayAnim", 1),
+		Code().number(3).param("blendAnim").text("idle").call("PlayAnim", 2),
+		Code().number(6).call("PlayAnimStatic", 1),
+		Code().number(2).param("default").call("GetPrepareJumpAnim", 1).text("prepare").call("Set", 2),
+		Code().number(9).call("GetPrepareJumpAnim", 1).text("prepared").call("Set", 2),
+		Code().number(300).number(4).call("Jump", 2), // no take-off name, a height
+		Code().number(1).call("ShowDialogStr", 1),
+	});
+	// Under the names of every graph the skater starts by itself as it stands, rides, jumps and lands.
+	for (const char* name : {"Player.graphml", "PlayerSpeed01.graphml", "PlayerSpeed02.graphml", "InTheAir.graphml"})
+		write(name, skaterGraph);
+	write("WorldNumbers.graphml", everyUpdate("WorldNumbers", {
+		Code().number(1).param("anim").call("SetCameraAnim", 1),
+		Code().number(2).call("SetCameraAnim", 1),
+	}));
+	app.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFolder(app.path("")).bytes());
+	FileManager::Init();
+	World::GetInstance().m_gameType = World::GAME_TYPE_FREE_RIDE; // a career's first run starts its intro's graph
+	WorldManager* world = loadWithShadow();
+	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	ASSERT_NE(skater, nullptr);
+	skater->m_registers[0] = world->m_registers[0] = Token::Number(0);
+	skater->m_skaterAggregatedStats.m_charJumpHeight = 100; // the jump's height is as given
+	skater->LoadAutomat(FileManager::GetId("Player.graphml"), true);
+	world->LoadAutomat(FileManager::GetId("WorldNumbers.graphml"), true);
+	const int steps = Application::m_numUpdatesNeeded;
+	Application::m_numUpdatesNeeded = 1;
+	std::string log;
+	for (int frame = 0; frame < 30; ++frame)
+	{
+		log += quiet([&] { world->Update(); });
+		if (frame == 0)
+		{
+			EXPECT_GT(skater->m_jumpTime, 0.0f) << "the jump takes off with its own take-off";
+		}
+	}
+	Application::m_numUpdatesNeeded = steps;
+	EXPECT_GE(skater->m_registers[0].number, 30.0f) << "the skater's graphs ran every update";
+	EXPECT_EQ(world->m_registers[0].number, 30.0f) << "the world's graph ran every update";
+	for (const char* variable : {"prepare", "prepared"})
+	{
+		const Token prepare = skater->GetVariable(variable);
+		ASSERT_TRUE(prepare.IsString()) << variable;
+		EXPECT_STREQ(prepare.str, "") << variable << ": outside a grind, the name given, here none";
+	}
+	EXPECT_FALSE(skater->m_isInDialog) << "a dialog without a text shows nothing";
+	for (const char* function : {"PlayAnim", "PlayAnimStatic", "GetPrepareJumpAnim", "Jump", "ShowDialogStr", "SetCameraAnim"})
+	{
+		const std::string told = std::string("Script function ") + function + ": an argument that should be a text";
+		const size_t first = log.find(told);
+		EXPECT_NE(first, std::string::npos) << function << "\n" << log;
+		EXPECT_EQ(log.find(told, first + 1), std::string::npos) << function << " told once\n" << log;
+	}
+	quiet([&] { world->Unload(); });
+	World::GetInstance().m_gameType = World::GAME_TYPE_CAREER;
+	Automat::DestroyMgr();
+	FileManager::Destroy();
 }

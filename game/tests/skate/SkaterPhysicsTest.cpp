@@ -800,3 +800,34 @@ TEST_F(SkaterRespawn, AtTheChallengeFinishTheScoreHidesAndTheSelectionClears)
 	ChallengeSpawnPoint::SetChallengeFinishSpawn(zaz::core::vector3df(0, 0, 0), 0, 0, 0);
 }
 } // namespace
+
+// A long move is swept in growing sub-steps from its start, each reflected off the last surface the one before it
+// touched when that surface leans the way the move goes. Riding straight ahead (+y) 400 units in one step: the
+// shorter sub-steps run into a deflector, slide off it to the right into a wall that leans forward at 20 degrees, and
+// leave its face as the one touched; the longer ones, the full move among them, then set out along that wall from the
+// start, clear of the deflector, until a wall across the way stops the full move. One sweep of the full move alone
+// would slide along both and stop far short, against the leaning wall.
+TEST_F(SkaterPhysics, ALongMoveSetsOutAlongTheLeaningWallItsShorterSubStepsTouched)
+{
+	const float pi = static_cast<float>(M_PI);
+	const btQuaternion turned45(btVector3(0, 0, 1), pi / 4), turned70(btVector3(0, 0, 1), 70 * pi / 180);
+	level.AddFloor();
+	// The deflector: its face toward the skater (normal (0.71, -0.71)) ends at (-10, 70), within the skater's
+	// width (36) straight ahead, but left of it on the line 20 degrees to the right.
+	level.AddBox(btVector3(-27.7f, 59.4f, 80), btVector3(20, 5, 100), {}, turned45);
+	// The leaning wall: its face (normal (-0.94, 0.34)) 45 from the start's centre, along the line from it at
+	// 20 degrees to the right of straight ahead.
+	level.AddBox(btVector3(51.7f, -18.8f, 80), btVector3(600, 10, 100), {}, turned70);
+	// The wall across the way, its face at y = 380: beyond the sub-steps, within the full move along the wall.
+	btCollisionObject* across = level.AddBox(btVector3(0, 390, 80), btVector3(1000, 10, 100));
+	auto skater = level.Spawn(btVector3(0, 0, 0));
+	level.Ride(*skater, 6000.0f); // 400 units a step
+	level.Step(*skater, 1.0f / 30.0f);
+	const btVector3 origin = skater->GetWorldTransform().getOrigin();
+	// Stopped by the wall across with its nose (35 ahead of its centre) on it, on the line from the start at 20
+	// degrees to the right, and perhaps a little along the wall.
+	EXPECT_NEAR(origin.y(), 380.0f - 35.0f, 1.0f);
+	EXPECT_GT(origin.x(), origin.y() * std::tan(20 * pi / 180) - 1.0f);
+	EXPECT_LT(origin.x(), origin.y() * std::tan(20 * pi / 180) + 5.0f);
+	EXPECT_EQ(skater->m_collidedObject, across);
+}

@@ -1,5 +1,6 @@
 // The skater's script functions as the automata call them by name: every entry of the table reached, its
 // answer taken from the skater's state, and indices past the table handed to the base runner.
+#include "camera/ChaseCamera.h"
 #include "script/Automat.h"
 #include "script/AutomatManager.h"
 #include "script/ScriptTestSupport.h"
@@ -192,6 +193,49 @@ TEST_F(SkaterScripts, StoppingThePlayerRunsResource576InPlaceOfTheRunningAutomat
 	EXPECT_EQ(skater->GetCurrentAutomat()->m_data, Automat::GetMgr()->GetAutomatData(Skater::STOP_PLAYER_AUTOMAT));
 	EXPECT_EQ(skater->m_automatStack.Count(), 1) << "the automata running before are unloaded";
 	skater.reset();
+	Automat::DestroyMgr();
+	FileManager::Destroy();
+}
+
+// A free camera being flown freezes the skater's scripts, and nothing else of its step: the pose still follows the
+// ghost. A free camera not being flown, or one being flown but not free, leaves them running.
+TEST_F(SkaterScripts, AFreeCameraBeingFlownFreezesTheSkatersScripts)
+{
+	TempAppFolder app;
+	// Two states, one entered each update, each counting its entries in register 0.
+	GraphWriter graph("Count");
+	const int states[2] = {graph.state("entry"), graph.state("Again")};
+	for (int s = 0; s < 2; ++s)
+	{
+		graph.instruction(states[s], Code().number(0).call("Inc", 1));
+		graph.transition(states[s], states[1 - s], Code().call("GetStateTime", 0).number(0).op(GraphWriter::LT));
+	}
+	app.write("Count.graphml", graph.bytes());
+	app.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFolder(app.path("")).bytes());
+	FileManager::Init();
+	ChaseCamera camera(nullptr);
+	skater->m_camera = &camera;
+	const struct
+	{
+		bool free, flown;
+		float entered; // in 10 updates
+	} cases[] = {{false, false, 10}, {true, false, 10}, {false, true, 10}, {true, true, 0}};
+	for (const auto& c : cases)
+	{
+		camera.m_bEnableFreeCamera = c.free;
+		camera.m_bEnableUpdateFreeCamera = c.flown;
+		skater->m_registers[0] = Token::Number(0);
+		skater->LoadAutomat(FileManager::GetId("Count.graphml"), true);
+		btTransform pose = skater->GetWorldTransform();
+		pose.getOrigin() += btVector3(25, 0, 0);
+		skater->GetGhost()->setWorldTransform(pose);
+		for (int update = 0; update < 10; ++update)
+			skater->UpdatePostPhysic(33);
+		EXPECT_EQ(skater->m_registers[0].number, c.entered) << c.free << " " << c.flown;
+		EXPECT_NEAR(skater->m_position.X, pose.getOrigin().x(), 1e-3f) << c.free << " " << c.flown;
+	}
+	skater->m_camera = nullptr;
+	skater->UnloadAutomat();
 	Automat::DestroyMgr();
 	FileManager::Destroy();
 }

@@ -323,6 +323,7 @@ TEST_F(SkaterVert, TheVertFlightKeepsItsTakeOffUpAndPointsTheNoseAlongTheFlight)
 		{btVector3(3, 0, 3), btVector3(1, 0, 1).normalized(), 0.0f},
 		{btVector3(3, -7, -3), btVector3(1, 0, -1).normalized(), 0.0f},
 		{btVector3(3, 0, 3), -btVector3(1, 0, 1).normalized(), static_cast<float>(M_PI)}, // a half air turn
+		{btVector3(0, 0, -5), btVector3(0, 0, -1), 0.0f}, // back down from straight up: nose first
 	};
 	for (const auto& c : cases)
 	{

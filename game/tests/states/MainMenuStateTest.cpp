@@ -14,8 +14,10 @@
 #include "display/character.h"
 #include "events/EventManager.h"
 #include "events/GameEvents.h"
+#include "fixtures/BdaeWriter.h"
 #include "fixtures/EquipmentFileWriter.h"
 #include "fixtures/ResourceMapWriter.h"
+#include "fixtures/SyntheticLevelWriter.h"
 #include "menus/LoadingMenu.h"
 #include "menus/SwfMenu.h"
 #include "platform/screen_turn.h"
@@ -801,6 +803,90 @@ TEST_F(MainMenuState, AChangedBoardWearsTheTexturesTheLibraryFilesNameNow)
 	}
 }
 
+// The menu's board wears its equipment in place of the placeholder textures its model names; a board changed twice
+// wears the second choice only, the first found by its name and put back to the placeholder before.
+TEST_F(MainMenuState, ABoardChangedTwiceWearsTheSecondDeckOnly)
+{
+	// A board model of one deck (large, to be seen on the wheel) whose material names the deck's placeholder.
+	namespace bdae = fixtures::bdae;
+	bdae::Scene board;
+	bdae::Image image;
+	image.id = image.name = "image-deck";
+	image.path = "skateboard_viz_deck.tga";
+	board.images.push_back(image);
+	bdae::Effect effect;
+	effect.id = "effect-deck";
+	effect.samplers = {0};
+	effect.surfaces = {0};
+	effect.diffuse.isTexture = true;
+	effect.diffuse.textures = {bdae::TextureRef()};
+	board.effects.push_back(effect);
+	bdae::Material material;
+	material.id = "material-deck";
+	material.effectUrl = "#effect-deck";
+	board.materials.push_back(material);
+	const bdae::Box deckBox{{-30, -60, 8}, {30, 60, 14}};
+	board.geometries.push_back(fixtures::level::boxGeometry("deck-mesh", deckBox, {0, 0, 11}, true));
+	bdae::Node deck, root;
+	deck.id = deck.name = "skateboard";
+	deck.position = {0, 0, 11};
+	bdae::Instance instance = bdae::Instance::of(bdae::IT_GEOMETRY, "#deck-mesh");
+	instance.materials = {{"", "#material-deck", 0, 0, 0}};
+	deck.instances = {instance};
+	root.id = root.name = "root";
+	root.children = {deck};
+	board.visualScenes = {{"board", "board", {root}}};
+	board.sceneInstances = {bdae::Instance::of(bdae::IT_VISUAL_SCENE, "#board")};
+	app.write("GENERIC_SKATEBOARD.bdae", bdae::writeBdae(board));
+	carouselScenes = std::make_unique<carousel_test::CarouselScenes>(Driver, FileSystem, app.path(""));
+	GSMainMenu::s_createCarousel = WheelCarousel::Create;
+	GSMainMenu& m = loadedMenu();
+	ASSERT_TRUE(m.m_swfMenu->m_menuFX->InvokeASCallback("_root", "show_char", nullptr, 0));
+	m.OnFSCommand("load3D", "char_select");
+	m.update(nullptr);
+	m.update(nullptr);
+	ASSERT_EQ(m.CurrentCharacter(), 0);
+	// Tattoo Guy stands in front, his board across the middle of the wheel; its deck's top, seen from the camera,
+	// covers this strip of the landscape screen (his neighbours' boards begin right and left of it).
+	const auto deckPixels = [&](int r, int g, int b) {
+		clearTo(zaz::video::SColor(255, 0, 0, 0));
+		m.draw(nullptr);
+		frame();
+		std::vector<uint8_t> landscape(size_t(platform::landscapeWidth * platform::landscapeHeight * 4));
+		platform::turnFrameToLandscape(Frame, landscape.data());
+		int count = 0;
+		for (int y = 149; y <= 157; ++y)
+			for (int x = 215; x <= 265; ++x)
+			{
+				const uint8_t* p = &landscape[size_t((y * platform::landscapeWidth + x) * 4)];
+				count += near(zaz::test::Pixel{p[0], p[1], p[2]}, r, g, b, 12) ? 1 : 0;
+			}
+		return count;
+	};
+	// The demo decks' colours: Harbour, his own, blue; Sunrise orange; Comet purple.
+	const int harbour[3] = {40, 110, 200}, sunrise[3] = {240, 150, 40}, comet[3] = {150, 60, 190};
+	const auto shown = [&](const int (&colour)[3]) { return deckPixels(colour[0], colour[1], colour[2]); };
+	EXPECT_GT(shown(harbour), 100);
+	EXPECT_EQ(shown(sunrise), 0);
+
+	SkaterConfiguration& record = *m.m_skaterConfigs[0];
+	const auto choiceOf = [&](const std::string& texture) {
+		for (unsigned k = 0; k < catalogue->GetSkaterInventory(0)->GetItems(0).m_num; ++k)
+			if (catalogue->GetLibrary(0).Get(catalogue->GetMapId(0, 0, int(k)))->name == texture)
+				return int(k);
+		return -1;
+	};
+	record.m_gear.m_currentId[0] = choiceOf("deck_sunrise.tga");
+	m.ChangeSkateboard(0);
+	EXPECT_GT(shown(sunrise), 100);
+	EXPECT_EQ(shown(harbour), 0);
+	record.m_gear.m_currentId[0] = choiceOf("deck_comet.tga");
+	m.ChangeSkateboard(0);
+	EXPECT_GT(shown(comet), 100);
+	EXPECT_EQ(shown(sunrise), 0);
+	EXPECT_EQ(shown(harbour), 0);
+}
+
 TEST_F(MainMenuState, LeavingRemovesEveryEquipmentTextureAndLockedCharactersWearBlack)
 {
 	Application::GetInstance().m_genericCharacters[1].m_status = Gear::GearElement::LOCKED;
@@ -903,39 +989,60 @@ TEST_F(MainMenuState, TheDemoMenuDrawsItsTitleScreen)
 	EXPECT_GT(white, 20) << "the label \"Free ride\" is drawn";
 }
 
+// The character screen of the demo menu, its wheel on the scene files: the characters stand in their slots in their
+// own colours, drawn where the movie's clip stands among its drawings (over the panel behind them, under the arrows
+// in front of them), and nothing is drawn there once no carousel is current.
 TEST_F(MainMenuState, TheDemoCarouselsAreWheelsAndTheCharactersAreDrawnInTheirClip)
 {
+	carouselScenes = std::make_unique<carousel_test::CarouselScenes>(Driver, FileSystem, app.path(""));
 	GSMainMenu::s_createCarousel = WheelCarousel::Create;
 	GSMainMenu& m = loadedMenu();
 	for (IMainMenuCarousel* carousel : m.m_carousels)
 		EXPECT_NE(dynamic_cast<WheelCarousel*>(carousel), nullptr);
 	EXPECT_EQ(m.m_carousels[0]->GetElementCount(), 8u);
+	ASSERT_TRUE(m.m_swfMenu->m_menuFX->InvokeASCallback("_root", "show_char", nullptr, 0));
 	m.OnFSCommand("load3D", "char_select");
 	m.update(nullptr);
 	m.update(nullptr);
-	clearTo(zaz::video::SColor(255, 0, 0, 0));
-	m.draw(nullptr);
-	frame();
 	std::vector<uint8_t> landscape(size_t(platform::landscapeWidth * platform::landscapeHeight * 4));
-	platform::turnFrameToLandscape(Frame, landscape.data());
-	// Inside the carousel's clip (140..340 across, 50..210 down) some pixels are neither the clip's nor the
-	// background's: the figures on the wheel.
-	int figure = 0;
-	for (int y = 50; y < 210; y += 2)
-		for (int x = 140; x < 340; x += 2)
-		{
-			const uint8_t* p = &landscape[size_t((y * platform::landscapeWidth + x) * 4)];
-			const zaz::test::Pixel at{p[0], p[1], p[2]};
-			figure += !near(at, 60, 64, 90) && !near(at, 24, 28, 48) ? 1 : 0;
-		}
-	EXPECT_GT(figure, 50);
+	const auto draw = [&] {
+		clearTo(zaz::video::SColor(255, 0, 0, 0));
+		m.draw(nullptr);
+		frame();
+		platform::turnFrameToLandscape(Frame, landscape.data());
+	};
+	// The pixels of a colour in a rectangle of the landscape screen, its corners included.
+	const auto pixelsOf = [&](int x0, int y0, int x1, int y1, int r, int g, int b) {
+		int count = 0;
+		for (int y = y0; y <= y1; ++y)
+			for (int x = x0; x <= x1; ++x)
+			{
+				const uint8_t* p = &landscape[size_t((y * platform::landscapeWidth + x) * 4)];
+				count += near(zaz::test::Pixel{p[0], p[1], p[2]}, r, g, b) ? 1 : 0;
+			}
+		return count;
+	};
+	draw();
+	// Over the clip's grey panel, Tattoo Guy in front: his red shirt over his dark blue trousers; on his left Jenny,
+	// the last character, orange over blue; on his right Rock Girl's dark red trousers. Each figure is 10 to 14
+	// pixels wide, its shirt 36 rows high, its trousers 36 rows under it.
+	const auto tattooGuysShirt = [&] { return pixelsOf(235, 84, 244, 115, 200, 40, 40); };
+	EXPECT_GT(tattooGuysShirt(), 250);
+	EXPECT_GT(pixelsOf(237, 122, 242, 152, 50, 60, 110), 150) << "his trousers";
+	EXPECT_GT(pixelsOf(167, 84, 176, 115, 240, 120, 40), 250) << "Jenny's shirt, left of him";
+	EXPECT_GT(pixelsOf(170, 122, 175, 152, 40, 70, 140), 150) << "her trousers";
+	EXPECT_GT(pixelsOf(304, 122, 309, 152, 120, 20, 40), 150) << "Rock Girl's trousers, right of him";
+	// Emo, outside the panel on the right, shows his purple shirt above the right arrow; the arrow, drawn after
+	// the clip, hides his legs.
+	EXPECT_GT(pixelsOf(371, 85, 381, 107, 120, 40, 160), 150) << "Emo's shirt";
+	EXPECT_EQ(pixelsOf(365, 115, 395, 145, 20, 20, 20), 0) << "nothing of Emo over the arrow";
+	EXPECT_GT(pixelsOf(365, 115, 395, 145, 70, 110, 200), 300) << "the arrow";
+
+	// No carousel current: the clip draws nothing; the panel shows where Tattoo Guy stood.
 	m.OnFSCommand("load3D", "title");
-	clearTo(zaz::video::SColor(255, 0, 0, 0));
-	m.draw(nullptr);
-	frame();
-	platform::turnFrameToLandscape(Frame, landscape.data());
-	const uint8_t* p = &landscape[size_t((130 * platform::landscapeWidth + 240) * 4)];
-	EXPECT_TRUE(near(zaz::test::Pixel{p[0], p[1], p[2]}, 230, 120, 20)) << "the title screen draws no carousel over its buttons";
+	draw();
+	EXPECT_EQ(tattooGuysShirt(), 0);
+	EXPECT_EQ(pixelsOf(235, 84, 244, 152, 60, 64, 90), 10 * 69) << "the panel";
 }
 
 TEST_F(MainMenuState, InventoryRowsKeepTheTailOfALongerEarlierList)

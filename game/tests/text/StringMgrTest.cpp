@@ -249,6 +249,7 @@ TEST(StringFile, SizesBeyondTheFileAreRefusedBeforeAnythingIsReserved)
 		EXPECT_FALSE(mgr.Parse(bytes->data(), int(bytes->size()), "huge"));
 	}
 #else
+	address_space_limit::fresh_child fresh;
 	EXPECT_EXIT(
 	    {
 		    address_space_limit::cap_at_current_plus(64u << 20);

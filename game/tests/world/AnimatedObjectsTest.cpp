@@ -160,6 +160,10 @@ TEST_F(LevelObjects, MissingFilesLeaveObjectsWithoutModelOrAnimation)
 		EXPECT_FALSE(simple.Load("model.bdae", "missing.bdae"));
 		simple.SetAnim("c1", true, 1.0f);
 		EXPECT_EQ(simple.m_curAnim, -1);
+		SimpleAnimatedWorldObject simpleWithoutModel(0);
+		EXPECT_FALSE(simpleWithoutModel.Load("missing.bdae", "anim.bdae"));
+		simpleWithoutModel.SetAnim("c1", true, 1.0f);
+		EXPECT_EQ(simpleWithoutModel.m_curAnim, -1);
 	});
 }
 

@@ -384,23 +384,28 @@ TEST_F(Chase, NoCameraKeysWhileTheSkatersSpeedIsTuned)
 	key(67);
 }
 
+// The item keys are 273 to 276 (the window system's arrows); the engine's arrow codes adjust nothing.
 TEST_F(Chase, DeveloperKeysSwitchTheAdjustmentModeAndTheFreeCamera)
 {
+	const int up = 273, down = 274, next = 275, previous = 276;
 	auto camera = followingTarget();
 	const float fov = camera->m_fov;
-	key(zaz::KEY_UP);
+	key(up);
 	EXPECT_EQ(camera->m_cameraPositionOffset.X, 0.0f) << "no adjustment outside the mode";
 
 	key(67);
 	EXPECT_TRUE(ChaseCamera::s_cameraBeingModified);
 	for (int i = 0; i < 10; ++i)
-		key(zaz::KEY_RIGHT);
+		key(next);
 	EXPECT_EQ(camera->m_bEnableCameraAdjustmentMode, ChaseCamera::CAMERA_FOV) << "stops at the last item";
+	key(up);
 	key(zaz::KEY_UP);
 	EXPECT_NEAR(camera->m_fov, fov + 0.008726646f, 1e-6f);
 	for (int i = 0; i < 10; ++i)
-		key(zaz::KEY_LEFT);
+		key(previous);
+	key(zaz::KEY_RIGHT);
 	EXPECT_EQ(camera->m_bEnableCameraAdjustmentMode, ChaseCamera::CAMERA_POSITION_X);
+	key(down);
 	key(zaz::KEY_DOWN);
 	EXPECT_EQ(camera->m_cameraPositionOffset.X, -5.0f);
 	key(67);

@@ -11,6 +11,8 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <functional>
+
 using fixtures::level::Area;
 using fixtures::level::Level;
 using leveltest::quiet;
@@ -163,21 +165,33 @@ TEST_F(CollisionWorld, EveryMeshMakesOneBodyAndOnlyTheFirstAfterANodeTakesItsTex
 	quiet([&] { world->Unload(); });
 }
 
-TEST_F(CollisionWorld, AnIndexPastTheVerticesLeavesItsBufferWithoutCollision)
+// A buffer with an index past its vertices, or with fewer indices than a triangle, makes no body.
+TEST_F(CollisionWorld, ABufferWithoutWholeTrianglesOfItsVerticesLeavesNoCollision)
 {
-	bdae::Scene scene = fixtures::level::piecesScene({{"slab", "P=21", {{0, 0, -10}, {100, 100, 0}}, {}, {}}});
-	scene.geometries[0].mesh.buffers[0].indices.back() = 3000;
-	Level level;
-	Area area;
-	area.descriptorFile = "./slab.array";
-	area.descriptor.physicalMap = "./slab_phys.bdae";
-	level.areas = {area};
-	write(level);
-	zaz::test::saveBytes(folder / "slab_phys.bdae", bdae::writeBdae(scene));
-	WorldManager* world = WorldManager::CreateInstance(smgr);
-	quiet([&] { load(*world); });
-	EXPECT_EQ(world->m_staticObjectsNodeList[0].size(), 0);
-	quiet([&] { world->Unload(); });
+	const struct
+	{
+		const char* what;
+		std::function<void(std::vector<int16_t>&)> damage;
+	} cases[] = {
+		{"an index past the vertices", [](std::vector<int16_t>& indices) { indices.back() = 3000; }},
+		{"two indices", [](std::vector<int16_t>& indices) { indices.resize(2); }},
+	};
+	for (const auto& c : cases)
+	{
+		bdae::Scene scene = fixtures::level::piecesScene({{"slab", "P=21", {{0, 0, -10}, {100, 100, 0}}, {}, {}}});
+		c.damage(scene.geometries[0].mesh.buffers[0].indices);
+		Level level;
+		Area area;
+		area.descriptorFile = "./slab.array";
+		area.descriptor.physicalMap = "./slab_phys.bdae";
+		level.areas = {area};
+		write(level);
+		zaz::test::saveBytes(folder / "slab_phys.bdae", bdae::writeBdae(scene));
+		WorldManager* world = WorldManager::CreateInstance(smgr);
+		quiet([&] { load(*world); });
+		EXPECT_EQ(world->m_staticObjectsNodeList[0].size(), 0) << c.what;
+		quiet([&] { world->Unload(); });
+	}
 }
 
 TEST_F(CollisionWorld, BodiesFarFromTheSkaterAreSwitchedOff)

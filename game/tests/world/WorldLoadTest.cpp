@@ -81,6 +81,16 @@ TEST_F(LevelLoad, SpecialAreasAreFoundByTheirNames)
 	EXPECT_STREQ(world->m_areaStatus[5].m_areaName, "Unknown");
 	EXPECT_STREQ(world->m_areaStatus[1].m_areaName, "MAINROADS");
 	quiet([&] { world->Unload(); });
+
+	// The next level, of two plain areas, has none of them.
+	level.areas = {namedArea("./a.array", "PARK"), namedArea("./b.array", "STREET")};
+	write(level);
+	quiet([&] { load(*world); });
+	EXPECT_EQ(world->m_nuclearInsideId, -1);
+	EXPECT_EQ(world->m_roadId, -1);
+	EXPECT_EQ(world->m_factoryInsideId, -1);
+	EXPECT_EQ(world->m_buildingsId, -1);
+	quiet([&] { world->Unload(); });
 }
 
 TEST_F(LevelLoad, MissingFixedObjectMapsAreLoggedAndTheSpawnTablesStayReset)

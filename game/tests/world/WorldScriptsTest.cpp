@@ -254,6 +254,11 @@ TEST_F(Collectables, InCareerTheChallengesPickupsShowAndAreTakenInReach)
 	other->SetCollected(false, 0);
 	world->UpdateCollectables(-1);
 	EXPECT_FALSE(other->IsCollected(0));
+	// Off every area (the skater falling off the park) the pickups are left alone, without a log line a frame.
+	const int area = world->m_currentAreaId;
+	world->m_currentAreaId = -1;
+	EXPECT_EQ(leveltest::quiet([&] { world->UpdateCollectables(4); }), "");
+	world->m_currentAreaId = area;
 }
 
 TEST_F(Collectables, AChallengeShowsItsOwnPickupsAndHidesThemAgain)

@@ -1,5 +1,6 @@
 // Fuzz target: hostile bytes as an HTTP answer, as a service answer to each component, and as a config file.
 #include "OvrinConfigFile.h"
+#include "OvrinEdition.h"
 #include "OvrinHost.h"
 #include "OvrinHttp.h"
 #include "OvrinHttpResponse.h"
@@ -50,12 +51,16 @@ void feedHttp(const uint8_t* data, size_t size)
 {
 	// The first byte chooses the piece size, as reads of any size may arrive.
 	size_t piece = size ? size_t(data[0] % 64) + 1 : 1;
-	OvrinHttpResponse response;
-	for (size_t at = 0; at < size; at += piece)
-		if (response.Append(reinterpret_cast<const char*>(data) + at, std::min(piece, size - at)) !=
-		    OvrinHttpResponse::RESPONSE_INCOMPLETE)
-			return;
-	response.EndOfStream();
+	for (const OvrinEdition* edition : {&OvrinEdition::Game(), &OvrinEdition::Kestra()})
+	{
+		OvrinHttpResponse response(*edition);
+		size_t at = 0;
+		while (at < size && response.Append(reinterpret_cast<const char*>(data) + at, std::min(piece, size - at)) ==
+		                        OvrinHttpResponse::RESPONSE_INCOMPLETE)
+			at += piece;
+		if (at >= size)
+			response.EndOfStream();
+	}
 }
 } // namespace
 

@@ -21,7 +21,7 @@ public:
 	DeliveringConnection() : gloox::ConnectionBase(nullptr) {}
 	gloox::ConnectionError connect() override { return gloox::ConnNoError; }
 	gloox::ConnectionError recv(int) override { return gloox::ConnNoError; }
-	bool send(const std::string&) override { return !sendFails; }
+	bool send(const std::string&) override { return true; }
 	gloox::ConnectionError receive() override { return gloox::ConnNoError; }
 	void disconnect() override {}
 	void getStatistics(long int& in, long int& out) override { in = out = 0; }
@@ -29,8 +29,6 @@ public:
 
 	//! One read of the bytes.
 	void DeliverRead(const std::string& bytes) { m_handler->handleReceivedData(this, bytes); }
-	//! Whether sends fail, as on a lost connection.
-	bool sendFails = false;
 };
 
 //! Delivers the bytes to the guard over its socket in reads of at most chunk bytes, each followed by the

@@ -1,4 +1,6 @@
-// HTTP answer framing: Content-Length, chunks, limits and hostile input; chunks as a real peer sends them.
+// HTTP answer framing: Content-Length, the game's copy's answers ended by the close (chunks decoded then), limits
+// and hostile input; chunks as a real peer sends them.
+#include "OvrinEdition.h"
 #include "OvrinHttpResponse.h"
 #include "OvrinTestPeer.h"
 
@@ -31,12 +33,33 @@ TEST(HttpResponse, ContentLengthIsFoundInAnyLetterCase)
 
 TEST(HttpResponse, BodyCompletesAtTheAnnouncedLengthAcrossPieces)
 {
-	OvrinHttpResponse response;
-	const std::string answer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nab\0de", 43);
-	for (size_t i = 0; i + 1 < answer.size(); ++i)
-		ASSERT_EQ(response.Append(&answer[i], 1), OvrinHttpResponse::RESPONSE_INCOMPLETE) << i;
-	EXPECT_EQ(response.Append(&answer.back(), 1), OvrinHttpResponse::RESPONSE_COMPLETE);
-	EXPECT_EQ(response.Body(), std::string("ab\0de", 5));
+	for (OvrinEdition* edition : {&OvrinEdition::Game(), &OvrinEdition::Kestra()})
+	{
+		OvrinHttpResponse response(*edition);
+		const std::string answer("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nab\0de", 43);
+		for (size_t i = 0; i + 1 < answer.size(); ++i)
+			ASSERT_EQ(response.Append(&answer[i], 1), OvrinHttpResponse::RESPONSE_INCOMPLETE) << i;
+		EXPECT_EQ(response.Append(&answer.back(), 1), OvrinHttpResponse::RESPONSE_COMPLETE);
+		EXPECT_EQ(response.Body(), std::string("ab\0de", 5)) << edition->name;
+	}
+}
+
+// Bytes past the announced length, in the read that completes the body or in one of their own: the answer
+// completes with the body it announced.
+TEST(HttpResponse, BytesPastTheAnnouncedLengthAreNotTheBody)
+{
+	const std::string header = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n";
+	for (OvrinEdition* edition : {&OvrinEdition::Game(), &OvrinEdition::Kestra()})
+		for (const std::vector<std::string>& reads : {std::vector<std::string>{header + "f|81HTTP/1.1 200"},
+		                                              std::vector<std::string>{header + "f|", "81|r|s|"}})
+		{
+			OvrinHttpResponse response(*edition);
+			OvrinHttpResponse::EProgress progress = OvrinHttpResponse::RESPONSE_INCOMPLETE;
+			for (const std::string& read : reads)
+				progress = response.Append(read.data(), read.size());
+			EXPECT_EQ(progress, OvrinHttpResponse::RESPONSE_COMPLETE) << edition->name << " " << reads.size();
+			EXPECT_EQ(response.Body(), "f|81") << edition->name << " " << reads.size();
+		}
 }
 
 // The largest body accepted, announced and arriving in 16 KB reads: it is written once into room taken when
@@ -45,7 +68,7 @@ TEST(HttpResponse, AnAnnouncedBodyIsNeverCopiedAsItArrives)
 {
 	const size_t size = OvrinHttpResponse::kMaxBodyBytes;
 	const std::string header = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n";
-	OvrinHttpResponse response;
+	OvrinHttpResponse response(OvrinEdition::Game());
 	ASSERT_EQ(response.Append(header.data(), header.size()), OvrinHttpResponse::RESPONSE_INCOMPLETE);
 	std::string piece(16 * 1024, 'x');
 	const char* storage = nullptr;
@@ -64,111 +87,90 @@ TEST(HttpResponse, AnAnnouncedBodyIsNeverCopiedAsItArrives)
 	EXPECT_EQ(response.Body()[size - piece.size()], char('a' + (size / piece.size() - 1) % 26));
 }
 
-// The largest bodies accepted without an announced length, chunked or ended by the close, in 16 KB pieces:
-// the body grows by doubling its room, so the bytes moved at its growths stay below twice the body (a body
-// grown to fit each piece would move about 8 GB here).
+// The largest chunked body the game's copy accepts without an announced length, arriving in 16 KB pieces until
+// the close: what arrives grows by doubling its room, so the bytes moved at its growths stay below twice the body
+// (a body grown to fit each piece would move about 8 GB here).
 TEST(HttpResponse, AnUnannouncedBodyGrowsWithoutCopyingItWholeAtEachPiece)
 {
-	const size_t size = OvrinHttpResponse::kMaxBodyBytes;
 	const size_t pieceBytes = 16 * 1024;
-	for (const bool chunked : {true, false})
+	// One piece fewer than the cap holds leaves room for the last chunk's line.
+	const size_t pieces = OvrinHttpResponse::kMaxBodyBytes / pieceBytes - 1;
+	const std::string header = "HTTP/1.1 200 OK\r\n\r\n";
+	OvrinHttpResponse response(OvrinEdition::Game());
+	ASSERT_EQ(response.Append(header.data(), header.size()), OvrinHttpResponse::RESPONSE_INCOMPLETE);
+	// A chunk's size line and its line end take 8 bytes of its piece.
+	std::string data(pieceBytes - 8, 'x');
+	const char* storage = response.Body().data();
+	size_t moved = 0;
+	for (size_t n = 0; n < pieces; ++n)
 	{
-		const std::string header =
-		    std::string("HTTP/1.1 200 OK\r\n") + (chunked ? "Transfer-Encoding: chunked\r\n" : "") + "\r\n";
-		OvrinHttpResponse response;
-		ASSERT_EQ(response.Append(header.data(), header.size()), OvrinHttpResponse::RESPONSE_INCOMPLETE);
-		std::string data(pieceBytes, 'x');
-		const char* storage = response.Body().data();
-		size_t moved = 0;
-		for (size_t at = 0; at < size; at += pieceBytes)
-		{
-			data[0] = char('a' + at / pieceBytes % 26);
-			const std::string piece = chunked ? "4000\r\n" + data + "\r\n" : data;
-			const size_t before = response.Body().size();
-			ASSERT_EQ(response.Append(piece.data(), piece.size()), OvrinHttpResponse::RESPONSE_INCOMPLETE);
-			if (response.Body().data() != storage)
-				moved += before;
-			storage = response.Body().data();
-		}
-		const std::string end = chunked ? "0\r\n\r\n" : "";
-		EXPECT_EQ(chunked ? response.Append(end.data(), end.size()) : response.EndOfStream(),
-		          OvrinHttpResponse::RESPONSE_COMPLETE);
-		EXPECT_LE(moved, 2 * size) << chunked;
-		ASSERT_EQ(response.Body().size(), size);
-		EXPECT_EQ(response.Body()[size - pieceBytes], char('a' + (size / pieceBytes - 1) % 26));
+		data[0] = char('a' + n % 26);
+		const std::string piece = "3ff8\r\n" + data + "\r\n";
+		const size_t before = response.Body().size();
+		ASSERT_EQ(response.Append(piece.data(), piece.size()), OvrinHttpResponse::RESPONSE_INCOMPLETE);
+		if (response.Body().data() != storage)
+			moved += before;
+		storage = response.Body().data();
 	}
+	ASSERT_EQ(response.Append("0\r\n\r\n", 5), OvrinHttpResponse::RESPONSE_INCOMPLETE);
+	EXPECT_LE(moved, 2 * OvrinHttpResponse::kMaxBodyBytes);
+	EXPECT_EQ(response.EndOfStream(), OvrinHttpResponse::RESPONSE_COMPLETE);
+	ASSERT_EQ(response.Body().size(), pieces * data.size());
+	EXPECT_EQ(response.Body()[(pieces - 1) * data.size()], char('a' + (pieces - 1) % 26));
+	EXPECT_EQ(response.Body().back(), 'x');
 }
 
-TEST(HttpResponse, ChunkedBodiesDecodeOrAreRefused)
+TEST(HttpResponse, ChunkedBodiesDecodeWholeOrToNothing)
 {
 	struct Case
 	{
 		const char* body;
-		OvrinHttpResponse::EProgress progress;
 		const char* decoded;
 	};
 	const Case cases[] = {
-		{"3\r\nabc\r\n2;x=1\r\nde\r\n0\r\n\r\n", OvrinHttpResponse::RESPONSE_COMPLETE, "abcde"},
-		{"3\r\nabc\r\n0\r\nTrailer: t\r\n\r\n", OvrinHttpResponse::RESPONSE_COMPLETE, "abc"},
-		{"3\r\nabc\r\n", OvrinHttpResponse::RESPONSE_INCOMPLETE, ""},
-		{"3\r\nab", OvrinHttpResponse::RESPONSE_INCOMPLETE, ""},
-		{"zz\r\nabc\r\n0\r\n\r\n", OvrinHttpResponse::RESPONSE_MALFORMED, ""},
-		{"3\r\nabcX\r\n0\r\n\r\n", OvrinHttpResponse::RESPONSE_MALFORMED, ""},
-		{"FFFFFFFFFFFF\r\n", OvrinHttpResponse::RESPONSE_MALFORMED, ""},
+		{"3\r\nabc\r\n2;x=1\r\nde\r\n0\r\n\r\n", "abcde"},
+		{"3 comment\r\nabc\r\nA\r\n0123456789\r\n0\r\n", "abc0123456789"},
+		{"3\r\nabc\r\n0\r\nTrailer: t\r\n\r\nanything", "abc"},
+		{"0\r\n\r\n", ""},
+		// Cut before the last chunk, or inside a chunk.
+		{"3\r\nabc\r\n", ""},
+		{"3\r\nab", ""},
+		// A first line that is no chunk size line, chunk data not followed by its line end, a size past the body.
+		{"f|81|r|s|abc", ""},
+		{"zz\r\nabc\r\n0\r\n\r\n", ""},
+		{"3x\r\nabc\r\n0\r\n\r\n", ""},
+		{"3\r\nabcX\r\n0\r\n\r\n", ""},
+		{"FFFFFFFFFFFFFFFFFFFF\r\nabc\r\n0\r\n\r\n", ""},
+		{"", ""},
 	};
 	for (const Case& c : cases)
-	{
-		std::string decoded;
-		EXPECT_EQ(OvrinHttpResponse::DecodeChunked(c.body, decoded), c.progress) << c.body;
-		if (c.progress == OvrinHttpResponse::RESPONSE_COMPLETE)
-		{
-			EXPECT_EQ(decoded, c.decoded);
-		}
-	}
-}
-
-TEST(HttpResponse, CloseEndsOnlyABodyWithoutLength)
-{
-	OvrinHttpResponse open;
-	const std::string unframed = "HTTP/1.1 200 OK\r\n\r\nrest";
-	EXPECT_EQ(open.Append(unframed.data(), unframed.size()), OvrinHttpResponse::RESPONSE_INCOMPLETE);
-	EXPECT_EQ(open.EndOfStream(), OvrinHttpResponse::RESPONSE_COMPLETE);
-	EXPECT_EQ(open.Body(), "rest");
-
-	OvrinHttpResponse cut;
-	const std::string shortBody = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nrest";
-	cut.Append(shortBody.data(), shortBody.size());
-	EXPECT_EQ(cut.EndOfStream(), OvrinHttpResponse::RESPONSE_MALFORMED);
-
-	OvrinHttpResponse headless;
-	headless.Append("HTTP/1.1 2", 10);
-	EXPECT_EQ(headless.EndOfStream(), OvrinHttpResponse::RESPONSE_MALFORMED);
+		EXPECT_EQ(OvrinHttpResponse::DecodeChunked(c.body), c.decoded) << c.body;
 }
 
 TEST(HttpResponse, OversizedHeadersAndBodiesAreRefused)
 {
-	OvrinHttpResponse endlessHeader;
+	OvrinHttpResponse endlessHeader(OvrinEdition::Game());
 	std::string filler(OvrinHttpResponse::kMaxHeaderBytes + 1, 'h');
 	EXPECT_EQ(endlessHeader.Append(filler.data(), filler.size()), OvrinHttpResponse::RESPONSE_MALFORMED);
 
-	OvrinHttpResponse huge;
+	OvrinHttpResponse huge(OvrinEdition::Game());
 	std::string header = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(OvrinHttpResponse::kMaxBodyBytes + 1) +
 	                     "\r\n\r\n";
 	EXPECT_EQ(huge.Append(header.data(), header.size()), OvrinHttpResponse::RESPONSE_MALFORMED);
 
-	// Chunks of 1 MiB each pass alone; the seventeenth takes the body past its cap.
-	OvrinHttpResponse manyChunks;
-	const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-	ASSERT_EQ(manyChunks.Append(chunked.data(), chunked.size()), OvrinHttpResponse::RESPONSE_INCOMPLETE);
-	const std::string chunk = "100000\r\n" + std::string(1 << 20, 'c') + "\r\n";
+	// An answer of no announced length is cut off once it holds more than the largest body.
+	OvrinHttpResponse endless(OvrinEdition::Game());
+	const std::string unannounced = "HTTP/1.1 200 OK\r\n\r\n";
+	ASSERT_EQ(endless.Append(unannounced.data(), unannounced.size()), OvrinHttpResponse::RESPONSE_INCOMPLETE);
+	const std::string mebibyte(1 << 20, 'c');
 	for (int i = 0; i < 16; ++i)
-		ASSERT_EQ(manyChunks.Append(chunk.data(), chunk.size()), OvrinHttpResponse::RESPONSE_INCOMPLETE) << i;
-	EXPECT_EQ(manyChunks.Append(chunk.data(), chunk.size()), OvrinHttpResponse::RESPONSE_MALFORMED);
+		ASSERT_EQ(endless.Append(mebibyte.data(), mebibyte.size()), OvrinHttpResponse::RESPONSE_INCOMPLETE) << i;
+	EXPECT_EQ(endless.Append("c", 1), OvrinHttpResponse::RESPONSE_MALFORMED);
 }
 
-// A python3 peer sends a long body in 16-byte chunks; the answer is read off the socket in whatever
-// pieces arrive. Each received body byte is decoded once, however many reads the body takes.
-TEST(HttpResponse, ManySmallChunksFromAPeerAreEachDecodedOnce)
+// A python3 peer sends a long body in 16-byte chunks and closes; the answer is read off the socket in whatever
+// pieces arrive, the game's copy taking the close as its end and decoding the chunks then.
+TEST(HttpResponse, AChunkedAnswerFromAPeerIsDecodedAtTheClose)
 {
 	std::string body;
 	for (int i = 0; i < 300000; ++i)
@@ -186,26 +188,20 @@ TEST(HttpResponse, ManySmallChunksFromAPeerAreEachDecodedOnce)
 	const std::string request = "GET /ovrin/request.php?b= HTTP/1.1\r\nHost: " + host + "\r\n\r\n";
 	ASSERT_EQ(send(fd, request.data(), request.size(), 0), ssize_t(request.size()));
 
-	OvrinHttpResponse response;
-	std::string wire;
+	OvrinHttpResponse response(OvrinEdition::Game());
 	int reads = 0;
-	OvrinHttpResponse::EProgress progress = OvrinHttpResponse::RESPONSE_INCOMPLETE;
 	char buffer[4096];
-	while (progress == OvrinHttpResponse::RESPONSE_INCOMPLETE)
+	ssize_t got;
+	while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0)
 	{
-		const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-		if (got <= 0)
-			break;
 		++reads;
-		wire.append(buffer, size_t(got));
-		progress = response.Append(buffer, size_t(got));
+		ASSERT_EQ(response.Append(buffer, size_t(got)), OvrinHttpResponse::RESPONSE_INCOMPLETE) << reads;
 	}
 	close(fd);
-	ASSERT_EQ(progress, OvrinHttpResponse::RESPONSE_COMPLETE);
-	EXPECT_EQ(response.Body(), body);
+	EXPECT_EQ(got, 0) << "the peer closed";
 	EXPECT_GT(reads, 10);
-	// 18750 chunks of "10\r\n" + 16 bytes + "\r\n", then "0\r\n\r\n".
-	const size_t bodyOnWire = 18750 * (4 + 16 + 2) + 5;
-	EXPECT_EQ(wire.size() - (wire.find("\r\n\r\n") + 4), bodyOnWire);
-	EXPECT_EQ(response.ChunkBytesDecoded(), bodyOnWire);
+	// 18750 chunks of "10\r\n" + 16 bytes + "\r\n", then "0\r\n\r\n", held as they came until the close.
+	EXPECT_EQ(response.BodyBytes(), size_t(18750 * (4 + 16 + 2) + 5));
+	ASSERT_EQ(response.EndOfStream(), OvrinHttpResponse::RESPONSE_COMPLETE);
+	EXPECT_EQ(response.Body(), body);
 }

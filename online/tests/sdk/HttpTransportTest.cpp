@@ -120,8 +120,9 @@ TEST_F(HttpTransport, OnlineUiCopySendsTheRequestWhole)
 
 TEST_F(HttpTransport, AnswerFramingsAllDeliverTheBodyInBothCopies)
 {
-	// Header split over two reads, lower-case header names, chunks.
-	const char* modes[] = {"split", "lower", "chunked", "normal"};
+	// Header split over two reads, lower-case header names, bytes past the announced length on a connection the
+	// server keeps open.
+	const char* modes[] = {"split", "lower", "overlong", "normal"};
 	const std::string body = "f|81|r|s|" + std::string(3000, 'p') + "|end";
 	for (OvrinEdition* edition : {&OvrinEdition::Game(), &OvrinEdition::Kestra()})
 	{
@@ -136,6 +137,27 @@ TEST_F(HttpTransport, AnswerFramingsAllDeliverTheBodyInBothCopies)
 			ASSERT_NE(http.GetResponse(), nullptr) << edition->name << " " << mode;
 			EXPECT_EQ(std::string(http.GetResponse(), size_t(http.GetResponseLen())), body)
 				<< edition->name << " " << mode;
+		}
+	}
+}
+
+// Answers that announce no length, in chunks or ended by the close: the game's copy waits for the close, which
+// the socket reports as an error; the online UI's copy reads the missing length as 0, an empty answer.
+TEST_F(HttpTransport, AnswersOfNoLengthGiveNoBody)
+{
+	const std::string body = "f|81|r|s|" + std::string(3000, 'p') + "|end";
+	for (OvrinEdition* edition : {&OvrinEdition::Game(), &OvrinEdition::Kestra()})
+	{
+		for (const char* mode : {"chunked", "close"})
+		{
+			OvrinTestPeer peer({OvrinTestPeer::Answer{mode, body}});
+			ASSERT_TRUE(peer.Running());
+			OvrinHttp http(*edition, peer.Host().c_str(), "7", "/ovrin/request.php");
+			ASSERT_TRUE(http.sendByGet(peer.Url().c_str(), "b=x"));
+			runToEnd(http);
+			ASSERT_FALSE(http.IsInProgress()) << edition->name << " " << mode;
+			EXPECT_EQ(http.IsErrorOccurred(), edition == &OvrinEdition::Game()) << edition->name << " " << mode;
+			EXPECT_EQ(http.GetResponseLen(), 0) << edition->name << " " << mode;
 		}
 	}
 }

@@ -1,4 +1,5 @@
-// The socket state machine over a scripted platform: lookup limit, cancelling, and how requests end.
+// The socket state machine over a scripted platform: lookup limit, cancelling, and how requests end, the end of
+// the stream among them.
 #include "OvrinEdition.h"
 #include "OvrinHost.h"
 #include "OvrinSocket.h"
@@ -20,7 +21,10 @@ public:
 
 	bool resolves = false;
 	std::string answer;
+	//! Once the answer is read: true leaves the connection open with nothing more to read, false ends the stream.
+	bool staysOpen = false;
 	bool closed = false;
+	bool delivered = false;
 	std::string body;
 
 	bool GetHostByName(const char*) override { return resolves; }
@@ -31,7 +35,7 @@ public:
 		return true;
 	}
 	bool CloseSocket() override { return closed = true; }
-	int Select(int) override { return 1; }
+	int Select(int flag) override { return flag || !staysOpen || m_answered < answer.size() ? 1 : 0; }
 	int Send(const char*, int length) override { return length; }
 	int Recv(char* buffer, int length) override
 	{
@@ -43,7 +47,11 @@ public:
 
 	const char* GetRequestData() override { return "GET / HTTP/1.1\r\n\r\n"; }
 	int GetRequestLength() override { return 18; }
-	void SetResponseData(const char* data, int length) override { body.assign(data, size_t(length)); }
+	void SetResponseData(const char* data, int length) override
+	{
+		delivered = true;
+		body.assign(data, size_t(length));
+	}
 
 private:
 	size_t m_answered = 0;
@@ -92,23 +100,85 @@ TEST_F(SocketStateMachine, AnswerRunsThroughEveryStateToDone)
 	EXPECT_FALSE(socket.IsInProgress());
 }
 
+// Cancel stops a request in states 1 to 5 and closes its connection; idle, done (6) or failed (7) it changes
+// nothing and closes nothing.
 TEST_F(SocketStateMachine, CancelStopsOnlyARunningRequest)
 {
-	ScriptedSocket socket(OvrinEdition::Game());
-	socket.Cancel();
-	EXPECT_EQ(socket.GetState(), OvrinSocket::OVSOCKET_STATE_IDLE);
-	socket.Start();
-	socket.Cancel();
-	EXPECT_EQ(socket.GetState(), OvrinSocket::OVSOCKET_STATE_CANCELLED);
-	EXPECT_TRUE(socket.closed);
-	EXPECT_FALSE(socket.IsErrorOccurred());
+	const struct
+	{
+		OvrinSocket::EState state;
+		bool cancels;
+	} cases[] = {{OvrinSocket::OVSOCKET_STATE_IDLE, false},
+	             {OvrinSocket::OVSOCKET_STATE_START_CONNECT, true},
+	             {OvrinSocket::OVSOCKET_STATE_CONNECTING, true},
+	             {OvrinSocket::OVSOCKET_STATE_SEND_REQUEST, true},
+	             {OvrinSocket::OVSOCKET_STATE_WAIT_RESPONSE, true},
+	             {OvrinSocket::OVSOCKET_STATE_CLOSE_CONNECTION, true},
+	             {OvrinSocket::OVSOCKET_STATE_DONE, false},
+	             {OvrinSocket::OVSOCKET_STATE_ERROR, false}};
+	for (const auto& c : cases)
+	{
+		ScriptedSocket socket(OvrinEdition::Game());
+		socket.answer = "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nf|1";
+		socket.resolves = c.state != OvrinSocket::OVSOCKET_STATE_ERROR;
+		if (c.state != OvrinSocket::OVSOCKET_STATE_IDLE)
+			socket.Start();
+		if (c.state == OvrinSocket::OVSOCKET_STATE_ERROR)
+			m_now += OvrinSocket::kLookupLimitMs;
+		// From state 1 each step moves one state on.
+		for (int step = 1; step < c.state && socket.GetState() != c.state; ++step)
+			socket.Run();
+		ASSERT_EQ(socket.GetState(), c.state);
+		socket.closed = false;
+		socket.Cancel();
+		EXPECT_EQ(socket.GetState(), c.cancels ? OvrinSocket::OVSOCKET_STATE_CANCELLED : c.state) << c.state;
+		EXPECT_EQ(socket.closed, c.cancels) << c.state;
+		EXPECT_FALSE(socket.IsErrorOccurred() && c.cancels) << c.state;
+	}
+}
 
-	socket.Start();
-	m_now += OvrinSocket::kLookupLimitMs;
-	socket.Run();
-	ASSERT_EQ(socket.GetState(), OvrinSocket::OVSOCKET_STATE_ERROR);
-	socket.Cancel();
-	EXPECT_EQ(socket.GetState(), OvrinSocket::OVSOCKET_STATE_ERROR);
+// How the end of the stream ends a request: in the game's copy an answer of no announced length ends there, its
+// body decoded as chunks, and the connection is not closed again; an answer cut before its announced length
+// fails. The online UI's copy reads a missing length as 0 and takes the end of the stream as an error.
+TEST_F(SocketStateMachine, TheEndOfTheStreamEndsOnlyAnAnswerOfNoLengthInTheGameCopy)
+{
+	const struct
+	{
+		OvrinEdition* edition;
+		const char* answer;
+		OvrinSocket::EState end;
+		const char* body;
+		bool closed;
+	} cases[] = {
+		{&OvrinEdition::Game(), "HTTP/1.1 200 OK\r\n\r\n3\r\nf|8\r\n1\r\n1\r\n0\r\n\r\n", OvrinSocket::OVSOCKET_STATE_DONE,
+		 "f|81", false},
+		{&OvrinEdition::Game(), "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nf|81|r|s|", OvrinSocket::OVSOCKET_STATE_DONE,
+		 "", false},
+		{&OvrinEdition::Game(), "HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\nf|81|r|s|", OvrinSocket::OVSOCKET_STATE_ERROR,
+		 nullptr, true},
+		{&OvrinEdition::Game(), "HTTP/1.1 200", OvrinSocket::OVSOCKET_STATE_DONE, "", false},
+		{&OvrinEdition::Kestra(), "HTTP/1.1 200 OK\r\nContent-Length: 12\r\n\r\nf|81|r|s|",
+		 OvrinSocket::OVSOCKET_STATE_ERROR, nullptr, true},
+		{&OvrinEdition::Kestra(), "HTTP/1.1 200", OvrinSocket::OVSOCKET_STATE_ERROR, nullptr, true},
+		{&OvrinEdition::Kestra(), "HTTP/1.1 200 OK\r\n\r\n3\r\nf|8\r\n0\r\n\r\n", OvrinSocket::OVSOCKET_STATE_DONE, "",
+		 true},
+	};
+	for (const auto& c : cases)
+	{
+		ScriptedSocket socket(*c.edition);
+		socket.resolves = true;
+		socket.answer = c.answer;
+		socket.Start();
+		for (int step = 0; step < 10 && socket.IsInProgress(); ++step)
+			socket.Run();
+		EXPECT_EQ(socket.GetState(), c.end) << c.edition->name << " " << c.answer;
+		EXPECT_EQ(socket.delivered, c.body != nullptr) << c.edition->name << " " << c.answer;
+		if (c.body)
+		{
+			EXPECT_EQ(socket.body, c.body) << c.edition->name << " " << c.answer;
+		}
+		EXPECT_EQ(socket.closed, c.closed) << c.edition->name << " " << c.answer;
+	}
 }
 
 // A socket that already holds the largest answer accepted (16 MB) hands it over in the steps the step's bound

@@ -193,6 +193,23 @@ TEST_F(ChatScreenOffline, APressOnAStrangersLineAsksToAddThem)
 
 namespace
 {
+// A talker's name is kept to 15 bytes for adding them, cut between characters: of nine e acutes (18 bytes), seven.
+TEST_F(ChatScreenOffline, AddingATalkerWithALongNameCutsItBetweenCharacters)
+{
+	std::string nine, seven;
+	for (int i = 0; i < 9; ++i)
+		nine += "\xC3\xA9";
+	for (int i = 0; i < 7; ++i)
+		seven += "\xC3\xA9";
+	screen->OnChatRoomPresence(kRoom, "bob", kestra::OVRIN_ROOM_PRESENT);
+	screen->OnChatRoomPresence(kRoom, nine.c_str(), kestra::OVRIN_ROOM_PRESENT);
+	screen->OnChatRoomMessage(kRoom, nine.c_str(), "hello");
+	// Lines top at 70 and step 24: welcome, three arrivals, then the line.
+	screen->HandleEvent(Touch(kestra::kTouchPressed, 420, 70 + 4 * 24));
+	ASSERT_EQ(screen->GetMode(), KestraStateChat::kConfirmFriend);
+	EXPECT_EQ(std::string(screen->GetMessageBox()->GetText()), "Add " + seven + " as a friend?");
+}
+
 // A line without a talker is the room's own notice: nothing is added, not even an empty name.
 TEST_F(ChatScreenOffline, ALineWithoutATalkerAddsNothing)
 {
@@ -202,6 +219,6 @@ TEST_F(ChatScreenOffline, ALineWithoutATalkerAddsNothing)
 	EXPECT_EQ(screen->GetRoomInfo(kRoom)->lines.size(), before);
 	screen->OnChatRoomMessage(kRoom, "carol", "\\0\\hi");
 	ASSERT_EQ(screen->GetRoomInfo(kRoom)->lines.size(), before + 1);
-	EXPECT_EQ(screen->GetRoomInfo(kRoom)->lines.back().text, "hi");
+	EXPECT_STREQ(screen->GetRoomInfo(kRoom)->lines.back().text.c_str(), "hi");
 }
 } // namespace

@@ -2,6 +2,7 @@
 // host on the demo data's packs, the sandbox's web service and prosody on loopback. alice uses the client;
 // bob is a second chat client in this process, made with the SDK's chat facade.
 #include "CKestra.h"
+#include "CKestraFont.h"
 #include "CKestraMessageBox.h"
 #include "ChatRecordingObserver.h"
 #include "KestraGameCompare.h"
@@ -213,6 +214,8 @@ protected:
 	{
 		return screen->GetRoomInfo(room)->lines.back();
 	}
+	static std::string lineText(const KestraStateChat::MsgRecord& line) { return line.text.c_str(); }
+	static std::string lastText(KestraStateChat* screen) { return lineText(lastLine(screen)); }
 	//! alice types the line: the input button opens the text editor, which leaves the text and closes.
 	void say(KestraStateChat* screen, const char* text)
 	{
@@ -240,7 +243,7 @@ TEST_F(ChatScreenTest, InvitedFriendChatsInColourAndLeaves)
 	startBob();
 	KestraStateChat* room = openChat();
 	ASSERT_NE(room, nullptr);
-	EXPECT_EQ(room->GetRoomInfo(kFirstRoom)->lines.front().text, kestra::GetString(204, -1)) << "welcome line";
+	EXPECT_EQ(lineText(room->GetRoomInfo(kFirstRoom)->lines.front()), kestra::GetString(204, -1)) << "welcome line";
 
 	// Invite: the friends list in pick mode, bob (online in the game) chosen, the invitation goes out.
 	tap(33, 110);
@@ -256,7 +259,7 @@ TEST_F(ChatScreenTest, InvitedFriendChatsInColourAndLeaves)
 	ASSERT_EQ(top(), room);
 
 	ASSERT_NE(bobJoins(room), nullptr);
-	ASSERT_TRUE(frameUntil([&] { return lastLine(room).text == "bob joined the room."; }));
+	ASSERT_TRUE(frameUntil([&] { return lastText(room) == "bob joined the room."; }));
 	EXPECT_TRUE(room->GetRoomInfo(kFirstRoom)->isPrivate) << "two people, only they have spoken";
 
 	// bob's lines: the colour prefix read, a colour outside the table shown in colour 0.
@@ -273,12 +276,12 @@ TEST_F(ChatScreenTest, InvitedFriendChatsInColourAndLeaves)
 	for (const auto& line : lines)
 	{
 		bob->rooms.back()->SendChatMessage(line.wire);
-		ASSERT_TRUE(frameUntil([&] { return lastLine(room).text == line.shown; })) << line.wire;
+		ASSERT_TRUE(frameUntil([&] { return lastText(room) == line.shown; })) << line.wire;
 		EXPECT_EQ(lastLine(room).colour, line.colour) << line.wire;
 		EXPECT_EQ(lastLine(room).talker, "bob");
 	}
 	bob->rooms.back()->SendChatMessage("\\3\\hello alice");
-	ASSERT_TRUE(frameUntil([&] { return lastLine(room).text == "hello alice"; }));
+	ASSERT_TRUE(frameUntil([&] { return lastText(room) == "hello alice"; }));
 	ASSERT_TRUE(frameUntil([&] { return room->GetRoomInfo(kFirstRoom)->partnerImage != nullptr; }, 5))
 	    << "bob's picture";
 	EXPECT_FALSE(room->GetRoomInfo(kFirstRoom)->partnerImage->IsNull());
@@ -304,7 +307,7 @@ TEST_F(ChatScreenTest, InvitedFriendChatsInColourAndLeaves)
 
 	// bob leaves: the notice, and the room is no longer a private one.
 	bob->rooms.back()->Leave();
-	ASSERT_TRUE(frameUntil([&] { return lastLine(room).text == "bob left the room."; }));
+	ASSERT_TRUE(frameUntil([&] { return lastText(room) == "bob left the room."; }));
 	EXPECT_FALSE(room->GetRoomInfo(kFirstRoom)->isPrivate);
 	EXPECT_EQ(room->GetCurrentRoom()->GetParticipantCount(), 1);
 }
@@ -394,12 +397,60 @@ TEST_F(ChatScreenTest, LinesBeyondTheLimitDropTheOldest)
 	const int sent = int(KestraStateChat::kMaxLines) + 20;
 	for (int i = 0; i < sent; ++i)
 		bobs->SendChatMessage(("line " + std::to_string(i)).c_str());
-	ASSERT_TRUE(frameUntil([&] { return lastLine(room).text == "line " + std::to_string(sent - 1); }));
+	ASSERT_TRUE(frameUntil([&] { return lastText(room) == "line " + std::to_string(sent - 1); }));
 	const auto& kept = room->GetRoomInfo(kFirstRoom)->lines;
 	EXPECT_EQ(kept.size(), KestraStateChat::kMaxLines);
-	EXPECT_EQ(kept.front().text, "line 20");
+	EXPECT_EQ(lineText(kept.front()), "line 20");
 	EXPECT_EQ(room->GetScroll(), room->GetMaxScroll()) << "the newest line at the bottom";
 	EXPECT_GT(room->GetMaxScroll(), 0);
+}
+
+// bob says six lines of 200 KB, 1.2 MB in all, in colour 3. Each is kept as far as 4 KiB, cut between
+// characters, and wrapped once as it comes: the frames read no more of the font's characters than the new lines
+// once and a screenful each.
+TEST_F(ChatScreenTest, APeersLongLinesAreKeptShortAndEachFrameReadsOnlyTheLinesShown)
+{
+	reachMenu();
+	startBob();
+	KestraStateChat* room = openChat();
+	kestra::OvrinChatRoom* bobs = bobJoins(room);
+	ASSERT_NE(bobs, nullptr);
+	// "Hi " and then "Olli", a euro sign and a space (8 bytes) again and again: byte 4096 is the second of a euro sign's three, so
+	// the line is kept as far as the "Olli" before that sign, 4095 bytes.
+	std::string said = "Hi ";
+	while (said.size() < 200 * 1024)
+		said += "Olli\xE2\x82\xAC ";
+	const int sent = 6;
+	const auto bobsLines = [&] {
+		int count = 0;
+		for (const KestraStateChat::MsgRecord& line : room->GetRoomInfo(kFirstRoom)->lines)
+			count += line.talker == "bob";
+		return count;
+	};
+	kestra::CKestraFont* font = host->GetFont(9);
+	const unsigned long long before = font->GetCharactersRead();
+	for (int i = 0; i < sent; ++i)
+		bobs->SendChatMessage(("\\3\\" + said).c_str());
+	int frames = 0;
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { frame(), ++frames; }, [&] { return bobsLines() == sent; }, 60));
+	for (int i = 0; i < 30; ++i, ++frames)
+		frame();
+
+	for (const KestraStateChat::MsgRecord& line : room->GetRoomInfo(kFirstRoom)->lines)
+	{
+		if (line.talker == "bob")
+		{
+			EXPECT_EQ(lineText(line).size(), 4095u) << "kept up to the last whole character in 4 KiB";
+			EXPECT_TRUE(lineText(line) == said.substr(0, 4095));
+		}
+	}
+	// Each line wrapped once (fewer characters than bytes), then a screenful of lines a frame at most, measured
+	// and drawn: the list shows some fifteen lines of fifty characters.
+	const unsigned long long read = font->GetCharactersRead() - before;
+	EXPECT_LE(read, sent * 4096ull + frames * 4000ull) << frames << " frames";
+	EXPECT_EQ(room->GetScroll(), room->GetMaxScroll()) << "the newest line at the bottom";
+	shoot("chat-long-lines");
+	EXPECT_GT(pixelsNear(85, 72, 290, 196, Rgb{0x00, 0x6a, 0x0e}), 200) << "bob's lines in colour 3";
 }
 
 TEST_F(ChatScreenTest, RoomsStopAtEightAndLeavingMovesToTheNext)
@@ -516,6 +567,73 @@ TEST_F(ChatScreenTest, InvitationsShowNewestFirstWithTheSendersAddress)
 	EXPECT_TRUE(chatScreen->IsInRoom("r1@conference.localhost"));
 	EXPECT_EQ(chatScreen->RoomCount(), 2);
 	EXPECT_EQ(host->GetPendingInvitation(), nullptr);
+}
+
+// bob sends ten invitations whose reasons are 100 KB each, 1 MB in all (the room service forwards each reason
+// twice, within a stanza's 256 KiB). Each reason is kept as far as a page shows it, cut between characters, and
+// wrapped once: a frame of the pop-up reads only the lines on the screen.
+TEST_F(ChatScreenTest, LongInvitationReasonsAreKeptAsFarAsAPageShowsAndWrappedOnce)
+{
+	reachMenu();
+	startBob();
+	kestra::OvrinChatRoom* r = bob->Create("r1");
+	ASSERT_TRUE(frameUntil([&] { return bob->observer.Has("room presence r1@conference.localhost|bob|1"); }));
+	// "Hey " and then "skat", an e acute and a space (7 bytes): byte 65536 is the second of an e acute's two, so a reason is kept
+	// as far as the "skat" before it, 65535 bytes.
+	std::string reason = "Hey ";
+	while (reason.size() < 70 * 1024)
+		reason += "skat\xC3\xA9 ";
+	const int sent = 15;
+	for (int i = 0; i < sent; ++i)
+		r->Invite("alice", reason.c_str(), "bob");
+	ASSERT_TRUE(frameUntil([&] {
+		auto* popup = dynamic_cast<KestraStateChatInvitation*>(top());
+		return popup && popup->Count() == sent;
+	}));
+	auto* popup = static_cast<KestraStateChatInvitation*>(top());
+	EXPECT_EQ(std::string(popup->Shown()->reason.c_str()), reason.substr(0, 65535));
+
+	kestra::CKestraFont* font = host->GetFont(6);
+	frame();
+	const unsigned long long before = font->GetCharactersRead();
+	const int frames = 30;
+	for (int i = 0; i < frames; ++i)
+		frame();
+	// The pop-up's whole height of lines, measured and drawn: some thirty lines of forty characters.
+	EXPECT_LE(font->GetCharactersRead() - before, frames * 4000ull);
+	shoot("invitation-long-reason");
+	EXPECT_GT(pixelsNear(107, 160, 266, 40, Rgb{250, 250, 250}), 100) << "the reason's lines on the panel";
+
+	// The next invitation's reason is wrapped as it shows, once.
+	ASSERT_TRUE(tapUntil(138, 245, [&] { return popup->Count() == sent - 1; }));
+	frame();
+	const unsigned long long next = font->GetCharactersRead();
+	for (int i = 0; i < frames; ++i)
+		frame();
+	EXPECT_LE(font->GetCharactersRead() - next, frames * 4000ull);
+}
+
+// An invitation's names are cut between characters: the name shown to 127 bytes (a display name of a hundred
+// e acutes beside the account's nine: sixty-three), and the partner a play invitation hands the game to 15 bytes
+// (of the account's nine, seven).
+TEST_F(ChatScreenTest, AnInvitationsNamesAreCutBetweenCharacters)
+{
+	const auto accents = [](int n) {
+		std::string text;
+		for (int i = 0; i < n; ++i)
+			text += "\xC3\xA9";
+		return text;
+	};
+	reachMenu();
+	// Handed over as the chat layer hands over any invitation.
+	top()->OnChatRoomInvitation("-gameinv-x@conference.localhost", (accents(9) + "@localhost/skate").c_str(), "play",
+	                            nullptr, accents(100).c_str());
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kChatInvitation; }));
+	auto* popup = static_cast<KestraStateChatInvitation*>(top());
+	EXPECT_EQ(popup->Shown()->name, accents(63));
+	tap(345, 245);
+	ASSERT_TRUE(frameUntil([&] { return finished; }));
+	EXPECT_EQ(std::string(host->GetAutoStartPartner()), accents(7));
 }
 
 TEST_F(ChatScreenTest, AcceptingAnInvitationToAHeldRoomJoinsNothing)

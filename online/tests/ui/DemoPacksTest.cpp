@@ -132,6 +132,19 @@ TEST_F(DemoPacksTest, TheChatInvitationAndComparisonTextsHaveWordsInEnglishAndFr
 	EXPECT_STREQ(kestra::GetString(204, 3), "Bienvenue dans le chat !");
 }
 
+TEST_F(DemoPacksTest, TheInvitationsLabelEndsBeforeTheInvitersNameInEveryLanguage)
+{
+	// The invitation pop-up writes its label (text 40, font 3) from x 170 and the inviter's name from x 204.
+	kestra::CKestraFont* font = host->GetFont(3);
+	ASSERT_NE(font, nullptr);
+	for (int slot = 0; slot < 6; ++slot)
+	{
+		font->UpdateStringSizeEN(kestra::GetString(40, slot));
+		EXPECT_GT(font->GetWidth(), 10) << "a label in slot " << slot;
+		EXPECT_LE(font->GetWidth(), 204 - 170 - 4) << kestra::GetString(40, slot) << ": a gap before the name, in slot " << slot;
+	}
+}
+
 TEST_F(DemoPacksTest, AFontDrawsItsLettersUprightAndKnowsTheAccentedOnes)
 {
 	kestra::CKestraFont* font = host->GetFont(3);
@@ -192,10 +205,12 @@ TEST_F(DemoPacksTest, TheMenuSpriteShowsTheBackgroundAndTheButtons)
 	};
 	EXPECT_TRUE(near(screen.at(240, 160), 20, 40, 90)) << "background in the middle";
 	EXPECT_TRUE(near(screen.at(470, 20), 20, 40, 90)) << "and up to the far corner";
-	EXPECT_TRUE(near(screen.at(12 + 32, 251 + 24), 60, 140, 60)) << "the back button";
-	EXPECT_TRUE(near(screen.at(12, 251), 255, 255, 255)) << "its border at its top-left";
-	EXPECT_TRUE(near(screen.at(12 + 65, 251 + 24), 20, 40, 90)) << "and nothing right of it";
-	EXPECT_TRUE(near(screen.at(406 + 32, 251 + 24), 130, 210, 130)) << "the pressed go button";
+	// The back button's picture stands 6 pixels right of its place and 8 above, around the title in its corner.
+	EXPECT_TRUE(near(screen.at(18 + 32, 243 + 24), 60, 140, 60)) << "the back button";
+	EXPECT_TRUE(near(screen.at(18, 243), 255, 255, 255)) << "its border at its top-left";
+	EXPECT_TRUE(near(screen.at(18 + 65, 243 + 24), 20, 40, 90)) << "and nothing right of it";
+	EXPECT_TRUE(near(screen.at(406 + 8, 251 + 40), 130, 210, 130)) << "the pressed go button, beside its tick";
+	EXPECT_TRUE(near(screen.at(406 + 32, 251 + 24), 255, 255, 255)) << "the tick";
 }
 
 TEST_F(DemoPacksTest, EveryFontDrawsEveryCharacterOfTheTextsAndTheAccountNames)

@@ -178,6 +178,23 @@ TEST_F(FriendsScreen, TheGameAFriendPlaysWrapsNarrowerOnTheFriendsPage)
 	EXPECT_LE(detail.second, 80);
 }
 
+// A friend list of a megabyte, its first friend playing a game whose name is a megabyte: that entry holds no more
+// than a friend does and is not kept; the other friend shows, and each frame reads only the rows' texts.
+TEST_F(FriendsScreen, AListOfAMegabyteShowsItsRowsAndEachFrameReadsOnlyThem)
+{
+	std::string game;
+	while (game.size() < 1024 * 1024)
+		game += "Skate City ";
+	Start({}, 2, game);
+	KestraStateFriends screen(&host, nullptr);
+	// Two rows of a name, a score and a state, and the screen's labels.
+	const int frames = 20;
+	EXPECT_LE(host.CharactersReadOverFrames(screen, frames), frames * 2000ull);
+	const std::string shown = kestra_tests::Shown(host.graphics);
+	EXPECT_NE(shown.find("f1"), std::string::npos) << shown;
+	EXPECT_EQ(shown.find("Skate"), std::string::npos) << shown;
+}
+
 TEST_F(FriendsScreen, PickingWritesTheNameAndCloses)
 {
 	Start({}, 5);
@@ -284,29 +301,44 @@ TEST_F(FriendsScreen, ARatingNeedsPressAndReleaseOnOneButtonAndDeletingAsksFirst
 namespace
 {
 
-// A name from the service longer than the picking buffer is cut to 15 characters, never spilled.
+// A name from the service longer than the picking buffer is cut to its 15 bytes between characters (of thirty
+// e acutes, 60 bytes, seven), never spilled.
 TEST_F(FriendsScreen, ALongNameFromTheServiceIsCutToThePickingBuffer)
 {
-	const std::string longName(60, 'n');
-	peer = std::make_unique<OvrinTestPeer>(std::vector<OvrinTestPeer::Answer>{
-	    {"normal", "f|61|r|s|x|1|y|7^" + longName + "^FR^1,0,0^0^1^g^0^EN^^"}});
+	std::string accents, seven;
+	for (int i = 0; i < 30; ++i)
+		accents += "\xC3\xA9";
+	for (int i = 0; i < 7; ++i)
+		seven += "\xC3\xA9";
+	const struct
+	{
+		std::string name, picked;
+	} cases[] = {{std::string(60, 'n'), std::string(15, 'n')}, {accents, seven}};
+	std::string answer = "f|61|r|s|x|2|y";
+	for (const auto& c : cases)
+		answer += "|7^" + c.name + "^FR^1,0,0^0^1^g^0^EN^^";
+	peer = std::make_unique<OvrinTestPeer>(std::vector<OvrinTestPeer::Answer>{{"normal", answer}});
 	ASSERT_TRUE(peer->Running());
 	files.Configure(peer->Url());
 	owner = std::make_unique<KestraStateFriends>(&host, nullptr);
 	KestraState::m_gl_userFriend->sendGetUserFriends(0, 0);
-	ASSERT_TRUE(Pump([] { return KestraState::m_gl_userFriend->GetFriendsCount() == 1; }));
-	ASSERT_EQ(std::string(KestraState::m_gl_userFriend->GetName(0)), longName);
-	struct
+	ASSERT_TRUE(Pump([] { return KestraState::m_gl_userFriend->GetFriendsCount() == 2; }));
+	for (int row = 0; row < 2; ++row)
 	{
-		char name[KestraStateFriends::kNameBytes];
-		char guard[8];
-	} picked;
-	std::memset(&picked, '#', sizeof picked);
-	kestra_tests::RecordingHost opener;
-	KestraStateFriends screen(&opener, picked.name);
-	tap(screen, 200, 70);
-	EXPECT_EQ(std::string(picked.name), longName.substr(0, 15));
-	EXPECT_EQ(std::string(picked.guard, sizeof picked.guard), std::string(8, '#'));
+		const auto& c = cases[row];
+		ASSERT_EQ(std::string(KestraState::m_gl_userFriend->GetName(row)), c.name);
+		struct
+		{
+			char name[KestraStateFriends::kNameBytes];
+			char guard[8];
+		} picked;
+		std::memset(&picked, '#', sizeof picked);
+		kestra_tests::RecordingHost opener;
+		KestraStateFriends screen(&opener, picked.name);
+		tap(screen, 200, 70 + KestraStateFriends::kRowHeight * row);
+		EXPECT_EQ(std::string(picked.name), c.picked);
+		EXPECT_EQ(std::string(picked.guard, sizeof picked.guard), std::string(8, '#'));
+	}
 }
 
 } // namespace
@@ -356,6 +388,27 @@ TEST_F(FriendsScreen, ComparisonWithoutCommonGamesAsksNoTrophies)
 	EXPECT_EQ(requestsOf(*peer, 86), 0);
 	screen.OnMenuItemClicked(KestraState::kBackItem);
 	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+}
+
+// A game's name is kept to 63 bytes, cut between characters: of forty e acutes (80 bytes), thirty-one.
+TEST_F(FriendsScreen, AGamesLongNameIsCutBetweenCharacters)
+{
+	std::string forty, thirtyOne;
+	for (int i = 0; i < 40; ++i)
+		forty += "\xC3\xA9";
+	for (int i = 0; i < 31; ++i)
+		thirtyOne += "\xC3\xA9";
+	Start(comparison("1^" + forty + "^10", "1^" + forty + "^5", 1, "0|"), 2);
+	KestraStateFriends screen(&host, nullptr);
+	tap(screen, 200, 70);
+	screen.OnMenuItemClicked(KestraStateFriends::kCompareItem);
+	const KestraGameCompare& compare = screen.GetComparison();
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return screen.GetPage() == KestraStateFriends::kCompare;
+	}));
+	ASSERT_EQ(compare.CommonCount(), 1);
+	EXPECT_EQ(compare.Common(0).name, thirtyOne);
 }
 
 TEST_F(FriendsScreen, SixCommonGamesScrollAndAShortIconAnswerGivesNoPicture)

@@ -1,6 +1,7 @@
 // The login screen's checks and helpers, and the connection-lost notice on the real host: three dropped
 // connections push it over any screen but the login screen, and its release returns to the login screen.
 #include "CKestra.h"
+#include "CKestraFont.h"
 #include "CKestraMessageBox.h"
 #include "KestraBase64.h"
 #include "KestraOvrinLogin.h"
@@ -170,6 +171,9 @@ TEST(LoginHelpers, XmlContentStaysInsideItsBuffer)
 	EXPECT_STREQ(out, "Skate");
 	KestraStateLogin::getXMLContent(out, sizeof out, "<title a=\"1\">A much longer title</title>", "title");
 	EXPECT_STREQ(out, "A much ");
+	// Cut between characters: of four e acutes (8 bytes), the 7 bytes hold three.
+	KestraStateLogin::getXMLContent(out, sizeof out, "<title>\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9</title>", "title");
+	EXPECT_STREQ(out, "\xC3\xA9\xC3\xA9\xC3\xA9");
 	KestraStateLogin::getXMLContent(out, sizeof out, "<title>no end", "title");
 	EXPECT_STREQ(out, "");
 	KestraStateLogin::getXMLContent(out, sizeof out, "<link>x</link>", "");
@@ -318,4 +322,40 @@ TEST(LoginScreen, AFlickOnAShortTermsTextRestsItAtItsTop)
 	login.HandleEvent(Touch(kestra::kTouchReleased, 200, 100));
 	login.UpdateAnimation();
 	EXPECT_EQ(login.GetScrollOffset(), 0);
+}
+
+// Terms of a megabyte from the service: they are kept as far as a page shows them and wrapped once, so that each
+// frame of the terms page reads only the lines in its window.
+TEST(LoginScreen, TermsOfAMegabyteAreWrappedOnceAndEachFrameReadsOnlyTheLinesShown)
+{
+	kestra_tests::ScreenFolder files;
+	OvrinTestPeer peer(std::vector<OvrinTestPeer::Answer>{{"hang", ""}, {"hang", ""}, {"hang", ""}});
+	ASSERT_TRUE(peer.Running());
+	files.Configure(peer.Url());
+	kestra_tests::PaintingHost host;
+	KestraStateLogin login(&host);
+	login.OnMenuItemClicked(KestraStateLogin::kCreateItem); // asks for the terms
+	std::string terms;
+	while (terms.size() < 1024 * 1024)
+		terms += "Ride with care and respect the other skaters. ";
+	std::string answer = "x|" + terms + "|y|2026-02-02";
+	login.OnRequestSuccess(98, &answer[0], int(answer.size()));
+	ASSERT_EQ(login.GetSubState(), KestraStateLogin::kSubProtocol);
+
+	kestra::CKestraFont* font = host.GetFont(6);
+	login.Paint();
+	const unsigned long long before = font->GetCharactersRead();
+	const int frames = 20;
+	for (int i = 0; i < frames; ++i)
+	{
+		host.graphics.regions.clear();
+		login.Paint();
+	}
+	// The window shows some ten lines of sixty characters.
+	EXPECT_LE(font->GetCharactersRead() - before, frames * 2000ull);
+	std::string shown;
+	for (const kestra_tests::Region& r : host.graphics.regions)
+		if (kestra_tests::FrameSprite::FrameOf(r) < 0 && kestra_tests::PaintingHost::FontOf(r) == 6)
+			shown += kestra_tests::Shown({r});
+	EXPECT_EQ(shown.find("Ridewithcareandrespecttheotherskaters."), 0u) << shown.substr(0, 200);
 }

@@ -24,6 +24,15 @@ using kestra_tests::Touch;
 namespace
 {
 
+//! n e acutes (two bytes each).
+std::string e(int n)
+{
+	std::string text;
+	for (int i = 0; i < n; ++i)
+		text += "\xC3\xA9";
+	return text;
+}
+
 //! What python3's base64 module makes of the text.
 std::string pythonBase64(const std::string& text)
 {
@@ -61,6 +70,17 @@ std::map<std::string, std::string> requestFields(const std::string& text)
 	return fields;
 }
 
+//! `text` in the Base64 the service sends a message body in.
+std::string base64(const std::string& text)
+{
+	char* encoded = nullptr;
+	int encodedLength = 0;
+	base64_encode(text.c_str(), int(text.size()), encoded, encodedLength);
+	const std::string body(encoded, size_t(encodedLength));
+	delete[] encoded;
+	return body;
+}
+
 class MessageScreen : public ::testing::Test
 {
 protected:
@@ -74,6 +94,17 @@ protected:
 	{
 		return kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
 		                               [&] { return peer->RequestCount() >= requests && !screen.IsProcess(); });
+	}
+	//! Lists the inbox, which holds one message, and opens it for reading: the service has then had `requests`.
+	void ReadTheOnlyMessage(KestraStateMessage& screen, int requests)
+	{
+		KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
+		ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+		                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 1; }));
+		screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 60));
+		screen.HandleEvent(Touch(kestra::kTouchReleased, 200, 60)); // the selected row: read it
+		ASSERT_TRUE(Await(screen, requests));
+		ASSERT_EQ(screen.GetView(), KestraStateMessage::kRead);
 	}
 
 	kestra_tests::ScreenFolder files;
@@ -93,6 +124,8 @@ TEST_F(MessageScreen, SendingEncodesSubjectAndBodyAsPythonDoes)
 	    {"x", "x"},
 	    {"\nstarts with a line break", ""},
 	    {"caf\xC3\xA9 | ^ and +/=", "caf\xC3\xA9 | ^ and +/="},
+	    // Byte 31 is the second of an e acute's two: the subject stops before that e acute.
+	    {"Ca" + e(20), "Ca" + e(14)},
 	};
 	std::vector<OvrinTestPeer::Answer> script(cases.size(), {"normal", "f|77|r|s|"});
 	Start(script);
@@ -312,19 +345,30 @@ TEST_F(MessageScreen, ReadingAndReplyingToASenderWithALongName)
 	       {"normal", "f|76|r|s|aGkgaHR0cDovL2EuYi9j"},
 	       {"normal", "f|61|r|s|x|0|y"}});
 	KestraStateMessage screen(&host, nullptr);
-	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
-	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
-	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 1; }));
-	screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 60));
-	screen.HandleEvent(Touch(kestra::kTouchReleased, 200, 60)); // the selected row: read it
-	ASSERT_TRUE(Await(screen, 3));
-	ASSERT_EQ(screen.GetView(), KestraStateMessage::kRead);
+	ASSERT_NO_FATAL_FAILURE(ReadTheOnlyMessage(screen, 3));
 	EXPECT_STREQ(KestraState::m_gl_message->getMsgBody(), "hi http://a.b/c") << "decoded";
 	EXPECT_EQ(screen.GetLinkStart(), 3);
 	EXPECT_EQ(screen.GetLinkEnd(), 15);
 	screen.OnMenuItemClicked(KestraStateMessage::kReplyItem);
 	EXPECT_EQ(screen.GetView(), KestraStateMessage::kWrite);
 	EXPECT_EQ(std::string(screen.GetRecipient()), sender.substr(0, 15)) << "cut to the field, never spilled";
+}
+
+// Names longer than the recipient's 15 bytes are cut between characters: nine e acutes (18 bytes) keep seven.
+TEST_F(MessageScreen, ARecipientsNameIsCutBetweenCharacters)
+{
+	Start({{"normal", "f|75|r|s|x|1|y|5^2^dA==^" + e(9) + "^7^2010-05-06 13:04:09^0"},
+	       {"normal", "f|76|r|s|aGk="},
+	       {"normal", "f|61|r|s|x|0|y"}});
+	kestra_tests::RecordingHost compose;
+	const std::string given = e(9);
+	KestraStateMessage written(&compose, given.c_str());
+	EXPECT_EQ(std::string(written.GetRecipient()), e(7)) << "a name given to write to";
+
+	KestraStateMessage screen(&host, nullptr);
+	ASSERT_NO_FATAL_FAILURE(ReadTheOnlyMessage(screen, 3));
+	screen.OnMenuItemClicked(KestraStateMessage::kReplyItem);
+	EXPECT_EQ(std::string(screen.GetRecipient()), e(7)) << "the sender replied to";
 }
 
 TEST_F(MessageScreen, AMessageOfMegabytesIsKeptAsFarAsAPageShowsAndWrappedOnce)
@@ -336,11 +380,7 @@ TEST_F(MessageScreen, AMessageOfMegabytesIsKeptAsFarAsAPageShowsAndWrappedOnce)
 		attention += "Be kind to other skaters at the park. ";
 	while (text.size() < megabyte)
 		text += "See you at the bowl at six ";
-	char* encoded = nullptr;
-	int encodedLength = 0;
-	base64_encode(text.c_str(), int(text.size()), encoded, encodedLength);
-	const std::string body(encoded, size_t(encodedLength));
-	delete[] encoded;
+	const std::string body = base64(text);
 	Start({{"normal", "f|99|r|s|" + attention},
 	       {"normal", "f|75|r|s|x|1|y|5^2^dA==^bob^7^2010-05-06 13:04:09^0"},
 	       {"normal", "f|76|r|s|" + body},
@@ -349,13 +389,7 @@ TEST_F(MessageScreen, AMessageOfMegabytesIsKeptAsFarAsAPageShowsAndWrappedOnce)
 	KestraState::m_gl_user->sendGetAttention();
 	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
 	                                    [&] { return KestraState::m_gl_user->getAttention() != nullptr; }, 30));
-	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
-	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
-	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 1; }));
-	screen.HandleEvent(Touch(kestra::kTouchPressed, 200, 60));
-	screen.HandleEvent(Touch(kestra::kTouchReleased, 200, 60)); // the selected row: read it
-	ASSERT_TRUE(Await(screen, 4));
-	ASSERT_EQ(screen.GetView(), KestraStateMessage::kRead);
+	ASSERT_NO_FATAL_FAILURE(ReadTheOnlyMessage(screen, 4));
 
 	// What is kept of both texts is what a page shows, cut between characters, not the megabytes.
 	const size_t keptAttention = std::strlen(KestraState::m_gl_user->getAttention());
@@ -387,6 +421,73 @@ TEST_F(MessageScreen, AMessageOfMegabytesIsKeptAsFarAsAPageShowsAndWrappedOnce)
 	EXPECT_GT(laterFrames, 0ull) << "the page is drawn";
 	EXPECT_NE(kestra_tests::Shown(host.graphics).find("Seeyouatthebowlatsix"), std::string::npos)
 	    << kestra_tests::Shown(host.graphics);
+}
+
+} // namespace
+
+namespace
+{
+
+// A user's message of a megabyte comes in Base64 and is cut after it is decoded, between characters: "Hi " and then
+// "Olli", a euro sign and a space (8 bytes) again and again, whose byte 65536 is the second of a euro sign's three,
+// so the body is kept as far as the "Olli" before that sign (65535 bytes). Scrolled to its end, the page ends on
+// that "Olli", with no unknown glyph from half a character.
+TEST_F(MessageScreen, ABodyIsCutBetweenCharactersAfterItIsDecoded)
+{
+	std::string text = "Hi ";
+	while (text.size() < 1024 * 1024)
+		text += "Olli\xE2\x82\xAC ";
+	const std::string body = base64(text);
+	Start({{"normal", "f|75|r|s|x|1|y|5^2^dA==^bob^7^2010-05-06 13:04:09^0"},
+	       {"normal", "f|76|r|s|" + body},
+	       {"normal", "f|61|r|s|x|0|y"}});
+	KestraStateMessage screen(&host, nullptr);
+	ASSERT_NO_FATAL_FAILURE(ReadTheOnlyMessage(screen, 3));
+	EXPECT_EQ(std::string(KestraState::m_gl_message->getMsgBody()), text.substr(0, 65535));
+
+	screen.Paint();
+	screen.ChangeOffset(1 << 30);
+	host.graphics.regions.clear();
+	screen.Paint();
+	// The glyphs of the body's font on the page's lowest line.
+	std::vector<kestra_tests::Region> last;
+	for (const kestra_tests::Region& r : host.graphics.regions)
+		if (kestra_tests::FrameSprite::FrameOf(r) < 0 && kestra_tests::PaintingHost::FontOf(r) == 6 &&
+		    (last.empty() || r.y >= last.front().y))
+		{
+			if (!last.empty() && r.y > last.front().y)
+				last.clear();
+			last.push_back(r);
+		}
+	const std::string lastLine = kestra_tests::Shown(last);
+	ASSERT_GE(lastLine.size(), 9u) << lastLine;
+	EXPECT_EQ(lastLine.substr(lastLine.size() - 9), "<213>Olli") << lastLine;
+}
+
+} // namespace
+
+namespace
+{
+
+// A header list of a megabyte: the entry whose title is a megabyte holds no more than a header does and is not
+// kept; the other shows, and each frame of the list reads only its rows' texts.
+TEST_F(MessageScreen, AListOfAMegabyteShowsItsRowsAndEachFrameReadsOnlyThem)
+{
+	std::string title;
+	while (title.size() < 1024 * 1024)
+		title += "Meet at the bowl ";
+	Start({{"normal", "f|75|r|s|x|2|y|5^2^" + title + "^carol^7^2010-05-06 13:04:09^0|6^2^UGFyayBhdCBzaXg=^bob^8^"
+	                  "2010-05-06 13:04:09^0"}});
+	KestraStateMessage screen(&host, nullptr);
+	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 2; }));
+	// Two rows of a sender, a title and a date, and the screen's labels.
+	const int frames = 20;
+	EXPECT_LE(host.CharactersReadOverFrames(screen, frames), frames * 2000ull);
+	const std::string shown = kestra_tests::Shown(host.graphics);
+	EXPECT_NE(shown.find("Parkatsix"), std::string::npos) << shown;
+	EXPECT_EQ(shown.find("Meet"), std::string::npos) << shown;
 }
 
 } // namespace

@@ -135,6 +135,29 @@ TEST_F(ProfileScreen, TheEmailFlagNeedsAnEmailAndShowsItsState)
 	EXPECT_FALSE(screen.GetEmailFlag()) << "no flag without an e-mail";
 }
 
+// A user's information with an e-mail of a megabyte: the e-mail holds no more than its field and is not kept; the
+// page shows the name, and each frame reads only its fields and labels.
+TEST_F(ProfileScreen, AnInformationOfAMegabyteShowsItsFieldsAndEachFrameReadsOnlyThem)
+{
+	std::string email = "alice";
+	while (email.size() < 1024 * 1024)
+		email += ".skates";
+	email += "@example.invalid";
+	peer = std::make_unique<OvrinTestPeer>(
+	    std::vector<OvrinTestPeer::Answer>{{"normal", "f|81|r|s|un|1001|n|alice|e|" + email + "|ef|1|c|FR|a|d1001"}});
+	ASSERT_TRUE(peer->Running());
+	files.Configure(peer->Url());
+	owner = std::make_unique<KestraStateProfile>(&host);
+	KestraState::m_gl_user->sendGetUserInfo(nullptr);
+	ASSERT_TRUE(Pump(*owner, [] { return KestraState::m_gl_user->getUserName() != nullptr; }));
+	KestraStateProfile screen(&host);
+	const int frames = 20;
+	EXPECT_LE(host.CharactersReadOverFrames(screen, frames), frames * 2000ull);
+	const std::string shown = kestra_tests::Shown(host.graphics);
+	EXPECT_NE(shown.find("alice"), std::string::npos) << shown;
+	EXPECT_EQ(shown.find("skates"), std::string::npos) << shown;
+}
+
 TEST_F(ProfileScreen, NothingChangedSendsOnlyTheUserInfoAndCloses)
 {
 	Start({{"normal", kUser}});
@@ -204,11 +227,46 @@ TEST_F(ProfileScreen, PasswordPageChecksAndTheSamePasswordNeedsNoRequest)
 	EXPECT_EQ(peer->RequestCount(), 1);
 }
 
-TEST_F(ProfileScreen, AnAvatarThatKeepsFailingIsAskedAFewTimesOnly)
+// The back button's title, as painted on the main page: none until the password page names it "Back"; its
+// back button blanks it again, while a message that leads to the main page leaves it.
+TEST_F(ProfileScreen, TheBackButtonKeepsTheTitleThePasswordPageGaveItAfterAMessage)
+{
+	Start({});
+	KestraStateProfile screen(&host);
+	const auto backTitle = [&] {
+		host.graphics.regions.clear();
+		screen.Paint();
+		std::vector<kestra_tests::Region> glyphs;
+		for (const kestra_tests::Region& r : host.graphics.regions)
+			if (kestra_tests::FrameSprite::FrameOf(r) == -1 && r.y >= 240 && r.x < 110)
+				glyphs.push_back(r);
+		return kestra_tests::Shown(glyphs);
+	};
+	EXPECT_EQ(backTitle(), "");
+	screen.OnMenuItemClicked(KestraStateProfile::kPasswordItem);
+	screen.OnMenuItemClicked(KestraState::kBackItem);
+	ASSERT_EQ(screen.GetPage(), KestraStateProfile::kMain);
+	EXPECT_EQ(backTitle(), "");
+
+	screen.OnMenuItemClicked(KestraStateProfile::kPasswordItem);
+	for (char* buffer : {screen.GetOldPassword(), screen.GetNewPassword(), screen.GetConfirmPassword()})
+		std::snprintf(buffer, 16, "skate1");
+	screen.OnMenuItemClicked(KestraStateProfile::kSubmitItem);
+	ASSERT_EQ(screen.GetPage(), KestraStateProfile::kBox);
+	release(screen);
+	ASSERT_EQ(screen.GetPage(), KestraStateProfile::kMain);
+	EXPECT_EQ(backTitle(), kestra::GetString(0, -1));
+}
+
+// A failed download is asked for again at once, as often as it fails, before the next avatar; an answer of
+// the leading character alone is a picture of no bytes, which ends an entry's downloads.
+TEST_F(ProfileScreen, AnAvatarThatFailsIsAskedForAgainAfterEachFailure)
 {
 	std::vector<OvrinTestPeer::Answer> script = {{"normal", "f|103|r|s|d2001^t^0|d2002^t^0"}};
-	for (int i = 0; i < 6; ++i)
+	for (int i = 0; i < 4; ++i)
 		script.push_back({"normal", "f|101|r|e|58"});
+	script.push_back({"normal", "f|101|r|s|x"});
+	script.push_back({"normal", "f|101|r|s|x"});
 	Start(script);
 	KestraStateProfile screen(&host);
 	screen.OnMenuItemClicked(KestraStateProfile::kAvatarItem);
@@ -217,11 +275,50 @@ TEST_F(ProfileScreen, AnAvatarThatKeepsFailingIsAskedAFewTimesOnly)
 	std::vector<std::string> asked;
 	for (int n = 2; n < peer->RequestCount(); ++n)
 		asked.push_back(field(peer->Request(n)["request"], "d"));
-	const std::vector<std::string> expected = {"d2001", "d2001", "d2001", "d2002", "d2002", "d2002"};
+	const std::vector<std::string> expected = {"d2001", "d2001", "d2001", "d2001", "d2001", "d2002"};
 	EXPECT_EQ(asked, expected);
 	EXPECT_EQ(screen.GetPage(), KestraStateProfile::kSelAvatar);
 	ASSERT_EQ(screen.GetAvatarCount(), 2);
-	EXPECT_NE(screen.GetAvatar(0), nullptr) << "the placeholder";
+	EXPECT_NE(screen.GetAvatar(0), nullptr);
+	EXPECT_NE(screen.GetAvatar(1), nullptr);
+}
+
+// A listed id too long for a download request is refused as it is asked for: that avatar keeps its placeholder
+// and the next is asked for, without a message.
+TEST_F(ProfileScreen, AnAvatarRefusedAsItIsAskedForKeepsItsPlaceholder)
+{
+	const std::string tooLong(70, 'd');
+	Start({{"normal", "f|103|r|s|d2001^t^0|" + tooLong + "^t^0|d2003^t^0"},
+	       {"normal", "f|101|r|s|x"},
+	       {"normal", "f|101|r|s|x"}});
+	KestraStateProfile screen(&host);
+	screen.OnMenuItemClicked(KestraStateProfile::kAvatarItem);
+	ASSERT_TRUE(Pump(screen, [&] { return peer->RequestCount() >= 4; }));
+	Settle(screen);
+	std::vector<std::string> asked;
+	for (int n = 2; n < peer->RequestCount(); ++n)
+		asked.push_back(field(peer->Request(n)["request"], "d"));
+	EXPECT_EQ(asked, (std::vector<std::string>{"d2001", "d2003"}));
+	EXPECT_EQ(screen.GetPage(), KestraStateProfile::kSelAvatar);
+	ASSERT_EQ(screen.GetAvatarCount(), 3);
+	for (int i = 0; i < 3; ++i)
+		EXPECT_NE(screen.GetAvatar(i), nullptr) << i;
+}
+
+// The listed avatar chosen is the user's own in other letters: no avatar change is sent.
+TEST_F(ProfileScreen, TheOwnAvatarInOtherLettersIsNoChange)
+{
+	Start({{"normal", "f|103|r|s|D1001^t^0"}, {"normal", "f|101|r|s|x"}, {"normal", kUser}});
+	KestraStateProfile screen(&host);
+	screen.OnMenuItemClicked(KestraStateProfile::kAvatarItem);
+	ASSERT_TRUE(Pump(screen, [&] { return screen.GetPage() == KestraStateProfile::kSelAvatar; }));
+	ASSERT_TRUE(Pump(screen, [&] { return peer->RequestCount() >= 3; }));
+	Settle(screen);
+	screen.OnMenuItemClicked(KestraState::kGoItem); // the avatar page's OK keeps its selection, "D1001"
+	ASSERT_EQ(screen.GetPage(), KestraStateProfile::kMain);
+	screen.OnMenuItemClicked(KestraState::kGoItem);
+	ASSERT_TRUE(Pump(screen, [&] { return !host.pops.empty(); }));
+	EXPECT_EQ(Functions(), (std::vector<int>{103, 101, 81}));
 }
 
 TEST_F(ProfileScreen, AvatarListsGiveOnePageMoreThanFullPages)

@@ -3,6 +3,7 @@
 #include "OvrinHost.h"
 #include "TestFolder.h"
 #include "durable_write_log.h"
+#include "platform/durable_file.h"
 
 #include <gtest/gtest.h>
 
@@ -202,8 +203,10 @@ TEST_F(SaveFilesTest, FailedWritesReportFalseAndKeepTheOldFile)
 	ASSERT_TRUE(KestraSaveFiles::SaveUserInfo(true, kName, kPassword, 5));
 	const std::string trophyBefore = py("trophy.sav", "b.hex()");
 	const std::string profileBefore = py("profileovrin.sav", "b.hex()");
-	// A folder in the temporary file's place makes every write fail.
-	ASSERT_EQ(std::system(("mkdir '" + file("trophy.sav.tmp") + "' '" + file("profileovrin.sav.tmp") + "'").c_str()), 0);
+	// Folders at every name the temporary file could take make every write fail.
+	for (const char* name : {"trophy.sav", "profileovrin.sav"})
+		for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
+			ASSERT_EQ(std::system(("mkdir '" + platform::temporaryName(file(name), ".tmp", n) + "'").c_str()), 0);
 	EXPECT_FALSE(KestraSaveFiles::BindTrophyAccount(42));
 	EXPECT_FALSE(KestraSaveFiles::NotifyTrophy(4));
 	EXPECT_FALSE(KestraSaveFiles::SaveUserInfo(false, kName, kPassword, 0));

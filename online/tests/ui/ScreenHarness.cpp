@@ -34,6 +34,26 @@ kestra::CKestraFont* PaintingHost::GetFont(int i)
 	return i >= 0 && i < kFonts ? m_fonts[size_t(i)].get() : nullptr;
 }
 
+unsigned long long PaintingHost::CharactersRead()
+{
+	unsigned long long read = 0;
+	for (const auto& font : m_fonts)
+		read += font->GetCharactersRead();
+	return read;
+}
+
+unsigned long long PaintingHost::CharactersReadOverFrames(KestraState& screen, int frames)
+{
+	screen.Paint();
+	const unsigned long long before = CharactersRead();
+	for (int i = 0; i < frames; ++i)
+	{
+		graphics.regions.clear();
+		screen.Paint();
+	}
+	return CharactersRead() - before;
+}
+
 bool RecordingHost::PushKestraState(KestraState* screen)
 {
 	stack.push_back(screen);

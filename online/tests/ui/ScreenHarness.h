@@ -56,6 +56,11 @@ public:
 	kestra::CKestraGraphics* GetGraphics() override { return &graphics; }
 	kestra::CKestraASprite* GetASprite(int i) override { return i == 0 ? sprite.get() : nullptr; }
 	static int FontOf(const Region& glyph) { return glyph.w - 2; }
+	//! Characters all its fonts have read to measure, wrap or draw.
+	unsigned long long CharactersRead();
+	//! Characters read to paint `screen` `frames` times, from the frame after the one painted first (which may
+	//! wrap what the screen shows); the regions of the last frame stay in `graphics`.
+	unsigned long long CharactersReadOverFrames(KestraState& screen, int frames);
 
 	RecordingGraphics graphics;
 	FrameSprite sprite{320};

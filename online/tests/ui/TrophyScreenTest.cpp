@@ -2,6 +2,7 @@
 // requests and the icon cache, swipes that snap to a cover, taps on the grid, and a loading chain that goes on
 // after a screen was pushed over it.
 #include "CGLImage.h"
+#include "CKestraFont.h"
 #include "KestraOvrinUser.h"
 #include "KestraStateEdit.h"
 #include "KestraStateTrophy.h"
@@ -317,6 +318,45 @@ TEST_F(TrophyScreen, DraggingTheGridScrollsItByTheFingersMoveWithinItsRows)
 		screen.HandleEvent(Touch(kestra::kTouchReleased, c.x, c.ys.back()));
 		EXPECT_EQ(screen.GetGridOffset(0), c.offset) << c.x << ", " << c.pressY << " to " << c.ys.back();
 	}
+}
+
+// A trophy whose name and description are a megabyte each: the name is kept to 1 KiB and the description as far
+// as a page shows it, wrapped once, so that each frame of the selected trophy reads a line of each.
+TEST_F(TrophyScreen, ATrophysMegabyteNameAndDescriptionCostEachFrameOnlyWhatShows)
+{
+	std::string name, description;
+	while (name.size() < 1024 * 1024)
+		name += "Kickflip ";
+	while (description.size() < 1024 * 1024)
+		description += "Land a kickflip ";
+	files.folder.write("Game-1.png", magickPng(57, "green"));
+	Start("1^Skate City^120", {{"normal", "f|87|r|s|"}, {"normal", "f|86|r|s|5^" + name + "^" + description + "^30^x"}});
+	kestra_tests::PaintingHost painting;
+	KestraStateTrophy screen(&painting);
+	ASSERT_TRUE(Pump(screen, [&] { return screen.GetTrophyCount(0) == 1; }));
+	EXPECT_EQ(screen.GetTrophies(0)[0].name, name.substr(0, 1024));
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 100, 140));
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 100, 140));
+	ASSERT_EQ(screen.GetSelectedTrophy(0), 0);
+
+	const auto charactersRead = [&] {
+		return painting.GetFont(3)->GetCharactersRead() + painting.GetFont(5)->GetCharactersRead();
+	};
+	screen.Paint();
+	const unsigned long long before = charactersRead();
+	const int frames = 20;
+	for (int i = 0; i < frames; ++i)
+	{
+		painting.graphics.regions.clear();
+		screen.Paint();
+	}
+	// The name measured and drawn, and the description's first line and its dots.
+	EXPECT_LE(charactersRead() - before, frames * 3000ull);
+	std::string shown;
+	for (const kestra_tests::Region& r : painting.graphics.regions)
+		if (kestra_tests::FrameSprite::FrameOf(r) < 0 && kestra_tests::PaintingHost::FontOf(r) == 3)
+			shown += kestra_tests::Shown({r});
+	EXPECT_NE(shown.find("Landakickflip"), std::string::npos) << shown.substr(0, 200);
 }
 
 TEST_F(TrophyScreen, LoadingGoesOnAfterAScreenPushedOverItCancelledItsRequest)

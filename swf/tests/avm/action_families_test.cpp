@@ -541,6 +541,26 @@ TEST(ActionFamilies, ObjectAndCallActionsOnMissingAndPresentMembers)
 	}
 }
 
+// Outside a frame advance a run is the frame its repeated errors are told for: its count comes as it ends,
+// and the next run's first error is logged again, whatever ran before.
+TEST(ActionFamilies, AnErrorRepeatedOutsideAFrameIsToldWhenItsRunEnds)
+{
+	const auto callMissingMethod = [](A& a) -> A& {
+		return a.push({A::s32(0), A::s32(0)}).op(INIT_OBJECT).push({A::str("nothing")}).op(CALL_METHOD).op(POP);
+	};
+	A loop;
+	callMissingMethod(loop.push({A::s32(0)}).storeRegister(1).op(POP).label("again"))
+	    .push({A::reg(1)}).op(INCREMENT).storeRegister(1).push({A::s32(5)}).op(LESS2).branchIfTrue("again");
+	A once;
+	avm1_harness h;
+	h.run(loop);
+	EXPECT_EQ(h.errors(), (std::vector<std::string>{"error: can't find method nothing\n",
+	                                                "error: can't find method: 4 more calls this frame\n"}));
+	h.errors().clear();
+	h.run(callMissingMethod(once));
+	EXPECT_EQ(h.errors(), (std::vector<std::string>{"error: can't find method nothing\n"}));
+}
+
 TEST(ActionFamilies, StopSoundsAsksTheInstalledBackEndAndIsHarmlessWithoutOne)
 {
 	const uint8_t k_stop_sounds = 0x09;

@@ -165,6 +165,7 @@ TEST(MutatedAbc, SeededMutationsAreReadRunAndListedWithinSixtyFourMegabytes)
 #ifdef __SANITIZE_ADDRESS__
 	run_mutations(); // the sanitizer reports faults and oversized allocations itself
 #else
+	address_space_limit::fresh_child fresh;
 	EXPECT_EXIT(
 	    {
 		    // What the process holds now, plus 64 MiB: an allocation beyond that fails and ends the child.

@@ -191,6 +191,7 @@ TEST(Array, GrowthPastFourGigabytesIsRefusedAndTheElementsStay)
 // and left a null buffer behind its capacity.
 TEST(Array, GrowthTheMemoryCannotHoldIsRefusedAndTheElementsStay)
 {
+	address_space_limit::fresh_child fresh;
 	EXPECT_EXIT(
 	    {
 		    array<swf::rt_string> names;

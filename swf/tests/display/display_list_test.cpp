@@ -250,8 +250,9 @@ TEST_F(DisplayList, ClearLeavesFrontToBackAndClearUnaffectedKeepsListedDepths)
 	EXPECT_EQ((std::vector<std::string>{"b:killfocus", "b:unload", "d:killfocus", "d:unload"}), g_log);
 }
 
-// A leaving child's handler that places a clip elsewhere, or empties the list again while the child is
-// still leaving, does not cut the emptying short: every child leaves with its events and the list ends empty.
+// A leaving child's handler that places a clip at any depth, in front of it too, or empties the list again
+// while the child is still leaving, does not cut the emptying short: every child leaves with its events and
+// the list ends empty.
 TEST_F(DisplayList, ClearEmptiesTheListWhateverTheLeavingChildrensHandlersDo)
 {
 	const struct
@@ -266,6 +267,12 @@ TEST_F(DisplayList, ClearEmptiesTheListWhateverTheLeavingChildrensHandlersDo)
 		  "late:killfocus", "late:unload"}},
 		{"a clip placed by the only child", false, [this] { add("late", 20000); },
 		 {"a:killfocus", "a:unload", "late:frame0", "late:killfocus", "late:unload"}},
+		{"a clip placed in front of the leaving child", true, [this] { add("x", 0); },
+		 {"a:killfocus", "a:unload", "x:frame0", "x:killfocus", "x:unload", "b:killfocus", "b:unload",
+		  "c:killfocus", "c:unload"}},
+		{"a clip placed at the leaving child's depth", true, [this] { add("x", 1); },
+		 {"a:killfocus", "a:unload", "x:frame0", "x:killfocus", "x:unload", "b:killfocus", "b:unload",
+		  "c:killfocus", "c:unload"}},
 		{"the list emptied again", true, [this] { m_list.clear(); },
 		 {"a:killfocus", "a:unload", "b:killfocus", "b:unload", "c:killfocus", "c:unload"}},
 	};
@@ -284,6 +291,20 @@ TEST_F(DisplayList, ClearEmptiesTheListWhateverTheLeavingChildrensHandlersDo)
 		EXPECT_EQ(order(), "");
 		EXPECT_EQ(c.events, g_log);
 	}
+}
+
+// Only a handler that never stops placing clips ends the emptying early: the list stops at a bound, says so,
+// and keeps what is left.
+TEST_F(DisplayList, ClearStopsWhenUnloadHandlersNeverStopPlacingClips)
+{
+	swf_test::log_capture log;
+	std::function<void()> place_again = [this, &place_again] { add("again", 1)->m_on_unload = place_again; };
+	add("a", 1)->m_on_unload = place_again;
+	add("b", 2);
+	m_list.clear();
+	EXPECT_EQ(order(), "again@1 b@2");
+	ASSERT_EQ(log.get().size(), 1u);
+	EXPECT_NE(log.get()[0].find("kept placing clips; 2 left"), std::string::npos) << log.get()[0];
 }
 
 TEST_F(DisplayList, DepthChangesAndSwaps)

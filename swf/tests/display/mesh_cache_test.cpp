@@ -167,6 +167,7 @@ TEST(MeshCache, DamagedCacheFilesFailCleanlyWithinSixtyFourMegabytes)
 	display_at(*shape, 1.0f);
 	display_at(*shape, 4.0f);
 	const std::vector<uint8_t> good = cache_file_of(*shape);
+	address_space_limit::fresh_child fresh;
 	EXPECT_EXIT(
 	    {
 		    // What the process holds now, plus 64 MiB: an allocation beyond that fails and ends the child.

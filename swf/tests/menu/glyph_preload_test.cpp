@@ -91,6 +91,29 @@ TEST_F(GlyphPreload, EachFilterMarginTakesARegionOfItsOwn)
 	EXPECT_EQ(Atlas->get_used_count(), 3) << "found again, not rendered twice";
 }
 
+// A blur of 256 or more keeps only the low 8 bits of its whole number, as drawing asks for the glyph.
+TEST_F(GlyphPreload, AWideBlursMarginKeepsTheLowEightBitsOfItsWholeNumber)
+{
+	const unsigned short codes[] = {'Q'};
+	const struct
+	{
+		swf::filter filter;
+		uint8_t glow, blur_x, blur_y;
+	} cases[] = {
+		{blurred(swf::filter::GLOW, 300.0f, 260.5f), 44, 0, 0},
+		{blurred(swf::filter::GLOW, 2.0f, 513.9f), 1, 0, 0},
+		{blurred(swf::filter::DROP_SHADOW, 256.0f, 257.75f), 0, 0, 1},
+		{blurred(swf::filter::BLUR, 1028.5f, 3.0f), 0, 4, 3},
+	};
+	for (const auto& c : cases)
+	{
+		RudezeRA::ClearGlyphTextureCaches(nullptr);
+		EXPECT_EQ(Menu.PreloadGlyphs(codes, 1, "Capture it", 20, false, false, &c.filter), 1);
+		EXPECT_TRUE(holds('Q', 20, c.glow, c.blur_x, c.blur_y))
+			<< "filter " << int(c.filter.m_id) << " blurs " << c.filter.blur_x << ", " << c.filter.blur_y;
+	}
+}
+
 TEST_F(GlyphPreload, TextIsDecodedAndEmptyOrMissingInputPreloadsNothing)
 {
 	EXPECT_EQ(Menu.PreloadGlyphs("QQé", "Capture it", 16, false, false, nullptr), 3);
@@ -114,6 +137,29 @@ TEST_F(GlyphPreload, AFieldIsPreloadedOncePerFilterAndOncePlain)
 	RudezeRA::ClearGlyphTextureCaches(nullptr);
 	EXPECT_TRUE(Menu.PreloadGlyphs(static_cast<swf::character*>(nullptr)));
 	EXPECT_EQ(Atlas->get_used_count(), 2 * 3) << "two letters, three passes";
+}
+
+// The field's glow of 300 is preloaded with the margin its drawing asks for: drawing renders nothing more.
+TEST_F(GlyphPreload, AFieldWithAWideGlowDrawsTheGlyphsPreloadedForIt)
+{
+	swf::character* label = Menu.Find("label");
+	swf::character::custom* own = label->get_custom();
+	own->m_script_effect.m_filters.push_back(blurred(swf::filter::GLOW, 300.0f, 2.0f));
+	own->m_script_effect.m_filters[0].strength = 1.0f;
+	label->m_effect = &own->m_script_effect;
+	Menu.SetText("label", "tat", false);
+	Menu.SetViewport(0, 0, 320, 480);
+	RudezeRA::ClearGlyphTextureCaches(nullptr);
+	Menu.Render();
+	frame();
+	EXPECT_EQ(Atlas->get_used_count(), 2 * 2) << "two letters drawn glowing and plain";
+
+	RudezeRA::ClearGlyphTextureCaches(nullptr);
+	EXPECT_TRUE(Menu.PreloadGlyphs(static_cast<swf::character*>(nullptr)));
+	EXPECT_EQ(Atlas->get_used_count(), 2 * 2);
+	Menu.Render();
+	frame();
+	EXPECT_EQ(Atlas->get_used_count(), 2 * 2) << "every glyph drawn was preloaded";
 }
 
 TEST_F(GlyphPreload, ClearingTheCachesEmptiesTheAtlasAndClearingFontsTheFields)

@@ -115,15 +115,41 @@ TEST_F(MovieHandle, AnUnreadableMovieLeavesTheHandleUnloadedAndIdle)
 	EXPECT_STREQ(broken.GetPath(), (Folder + "/missing.swf").c_str());
 }
 
-TEST_F(MovieHandle, ErrorsAreLoggedWithParseLoggingOff)
+std::vector<std::string> g_host_log;
+void host_log(bool, const char* text)
+{
+	g_host_log.push_back(text);
+}
+
+// The layer puts its log sink in only with parse logging on, which writes errors to both outputs and other
+// lines to standard output; without it a sink set before stays, and with none the player logs nothing.
+TEST_F(MovieHandle, TheLayersLogSinkIsPutInOnlyWithParseLoggingOn)
 {
 	ASSERT_FALSE(swf::get_verbose_parse());
+	Menu.Unload();
+	RudezeRA::Finalize();
+	swf::register_log_callback(host_log);
+	g_host_log.clear();
+	RudezeRA::Initialize(Parameters);
 	testing::internal::CaptureStdout();
 	testing::internal::CaptureStderr();
 	swf::log_error("broken tag %d\n", 7);
-	swf::log_msg("chatter\n");
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "broken tag 7\n");
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 	EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+	EXPECT_EQ(g_host_log, std::vector<std::string>{"broken tag 7\n"}) << "the sink set before the layer's set-up";
+
+	RudezeRA::Finalize();
+	swf::set_verbose_parse(true);
+	RudezeRA::Initialize(Parameters);
+	testing::internal::CaptureStdout();
+	testing::internal::CaptureStderr();
+	swf::log_error("broken tag %d\n", 8);
+	swf::log_msg("chatter\n");
+	swf::set_verbose_parse(false);
+	swf::register_log_callback(swf::standard_logger);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "broken tag 8\n");
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), "broken tag 8\nchatter\n");
+	EXPECT_EQ(g_host_log.size(), 1u);
 }
 
 TEST_F(MovieHandle, TheWorkingFolderEndsAtTheLastSeparatorOfEitherKind)

@@ -1,6 +1,10 @@
-// The movie handle's share of the error log: each movie's errors are bounded per frame and in all whatever
-// their texts, the lines left out are counted and told, and one movie filling its share leaves another's.
+// The movie handle's share of the error log with parse logging on: each movie's errors are bounded per frame
+// and in all whatever their texts, the lines left out are counted and told, and one movie filling its share
+// leaves another's.
 #include "menu_test_support.h"
+
+#include "base/log.h"
+#include "player/tag_loaders.h"
 
 #include <gtest/gtest.h>
 
@@ -51,10 +55,25 @@ long long number_in(const std::string& line, const std::regex& pattern)
 	return std::regex_search(line, match, pattern) ? std::stoll(match[1]) : -1;
 }
 
-//! Handles that live until the layer's tear-down has unloaded them.
+//! Handles that live until the layer's tear-down has unloaded them, on a layer set up with parse logging on
+//! (without it the player logs nothing); what it writes to standard output is left out.
 class MovieLog : public MenuLayerTest
 {
 protected:
+	void SetUp() override
+	{
+		swf::set_verbose_parse(true);
+		testing::internal::CaptureStdout();
+		MenuLayerTest::SetUp();
+	}
+	void TearDown() override
+	{
+		MenuLayerTest::TearDown();
+		testing::internal::GetCapturedStdout();
+		swf::set_verbose_parse(false);
+		swf::register_log_callback(swf::standard_logger);
+	}
+
 	RudezeRA First;
 	RudezeRA Second;
 };

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using fixtures::SwfMatrix;
 using fixtures::SwfPlace;
@@ -399,6 +400,44 @@ TEST(Placement, MovesFindThePreviousTransformsAtTheirOwnDepthFromTheFirstToTheLa
 		ASSERT_NE(move->get_previous_matrix(), nullptr) << depths[i];
 		EXPECT_EQ(move->get_previous_matrix()->m_[0][2], 100.0f * (i + 1)) << depths[i];
 		EXPECT_EQ(move->get_previous_matrix(), static_cast<swf::place_object_2*>(tags[i])->get_matrix());
+	}
+}
+
+// Deep depths placed before the shallow ones, some twice, then shallow ones enough to reach past them: every
+// move still finds the matrix placed last at its own depth, wherever the loader kept it meanwhile.
+TEST(Placement, MovesFindThePreviousTransformsOfDeepDepthsPlacedFirst)
+{
+	struct placing
+	{
+		uint16_t depth;
+		int x;
+	};
+	std::vector<placing> placings = {{100, 1}, {65535, 2}, {70, 3}, {100, 4}};
+	for (uint16_t depth = 1; depth <= 40; ++depth)
+		placings.push_back({depth, 10 * depth});
+	placings.push_back({90, 5});
+	placings.push_back({200, 6});
+	placings.push_back({70, 7});
+	SwfWriter writer(8, {0, 2000, 0, 2000}, 12.0, 1);
+	std::map<int, int> last_x;
+	for (const placing& p : placings)
+	{
+		writer.placeObject2(add_at(p.depth, 7, p.x));
+		last_x[p.depth] = p.x;
+	}
+	for (const auto& depth : last_x)
+		writer.placeObject2(move_at(uint16_t(depth.first), 5, 0));
+	writer.end();
+	swf::smart_ptr<swf::movie_def_impl> movie = load_movie(writer.fws());
+	const swf::array<swf::execute_tag*>& tags = *movie->get_playlist(0);
+	ASSERT_EQ(tags.size(), int(placings.size() + last_x.size()));
+	int move = int(placings.size());
+	for (const auto& depth : last_x)
+	{
+		const swf::place_object_2* moved = static_cast<swf::place_object_2*>(tags[move++]);
+		ASSERT_EQ(moved->get_depth(), depth.first);
+		ASSERT_NE(moved->get_previous_matrix(), nullptr) << depth.first;
+		EXPECT_EQ(moved->get_previous_matrix()->m_[0][2], float(depth.second)) << depth.first;
 	}
 }
 

@@ -82,6 +82,12 @@ SwfPlace place(uint16_t id, uint16_t depth, const char* name)
 
 std::vector<std::string> traced() { return movie_test::log_capture::traced(); }
 
+int traced_count(const std::string& line)
+{
+	const std::vector<std::string> lines = traced();
+	return int(std::count(lines.begin(), lines.end(), line));
+}
+
 class Timeline : public ::testing::Test
 {
 protected:
@@ -135,6 +141,29 @@ TEST_F(Timeline, ClipsNestedPastTheBoundAreLeftOutWithALogLine)
 	}
 	EXPECT_EQ(levels, swf::character::k_max_nesting - 1) << "the root is the first level";
 	EXPECT_TRUE(capture.contains("nest more than 200 levels"));
+}
+
+// A frame's init actions run once for the clip, however often the frame plays again; a frame before them
+// with none, and the frames after, play their own scripts every time.
+TEST_F(Timeline, InitActionsOfAFrameRunOnceWhileItsScriptsRunAtEveryLoop)
+{
+	const auto init_trace = [](const std::string& text) {
+		std::vector<uint8_t> body = {7, 0};
+		const std::vector<uint8_t> code = trace_block(text);
+		body.insert(body.end(), code.begin(), code.end());
+		return body;
+	};
+	SwfWriter movie(6, {0, 2000, 0, 2000}, 12.0, 3);
+	movie.tag(12, trace_block("frame 0")).showFrame();
+	movie.tag(59, init_trace("init 1")).tag(12, trace_block("frame 1")).showFrame();
+	movie.tag(59, init_trace("init 2")).tag(12, trace_block("frame 2")).showFrame().end();
+
+	movie_test::log_capture capture;
+	swf::root* r = start(movie.fws());
+	for (int advance = 0; advance < 10 && traced_count("frame 2") < 2; ++advance)
+		r->advance(1.0f / 12.0f);
+	EXPECT_EQ(traced(), (std::vector<std::string>{"frame 0", "init 1", "frame 1", "init 2", "frame 2", "frame 0",
+	                                              "frame 1", "frame 2"}));
 }
 
 TEST_F(Timeline, ThePlayersFlashVariablesAreSetBeforeTheFirstFrameOnly)

@@ -140,6 +140,39 @@ TEST_F(Batching, TheArraysGrowToHoldAStripWithItsJoinCopiesAndAKeptBatchIsJoined
 	EXPECT_EQ(batch.getCapacity(), 2000 + 2) << "a smaller capacity asked for leaves the arrays";
 }
 
+// A batch is drawn before a primitive that, with the room for two join copies, would fill the arrays exactly.
+TEST_F(Batching, ABatchIsDrawnFirstWhenTheNextPrimitiveWouldFillItsArraysExactly)
+{
+	swf::BufferedRenderer batch;
+	batch.setDriver(Driver);
+	std::vector<zaz::core::vector3df> positions(1024, zaz::core::vector3df(0.0f, 0.0f, 0.0f));
+	zaz::video::S3DVertexComponentArrays arrays;
+	arrays.Position = positions.data();
+	const int capacity = swf::BufferedRenderer::initial_capacity;
+	const struct
+	{
+		int held, next;
+		zaz::u32 draws;
+		int heldAfter;
+	} cases[] = {
+		{capacity - 6, 4, 1, 4},         // 1018 + 4 + 2 = 1024: drawn first
+		{capacity - 7, 4, 0, capacity - 3}, // 1017 + 4 + 2 = 1023: joined
+		{capacity - 6, 3, 0, capacity - 3},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(::testing::Message() << c.held << " held, " << c.next << " more");
+		batch.queueBuffer(arrays, c.held, zaz::scene::EPT_TRIANGLES);
+		ASSERT_EQ(batch.getVertexCount(), c.held);
+		CGLCallRecorder::reset();
+		batch.queueBuffer(arrays, c.next, zaz::scene::EPT_TRIANGLES);
+		EXPECT_EQ(draws(), c.draws);
+		EXPECT_EQ(batch.getVertexCount(), c.heldAfter);
+		EXPECT_EQ(batch.getCapacity(), capacity) << "the arrays never had to grow";
+		batch.beginFrame();
+	}
+}
+
 TEST_F(Batching, ABitmapFillOnABitmapOfNoSizeSamplesItsFirstTexel)
 {
 	// A host texture in a bitmap that knows no size: the fill has no texel size to divide by.

@@ -1,5 +1,5 @@
 // The player's bitmaps as engine textures: pixels converted at once, textures made on first use, native
-// texture files from the custom bitmap tag, filters.
+// texture files from the custom bitmap tag, textures given to a bitmap, filters.
 #include "render_test_support.h"
 
 #include "base/image.h"
@@ -138,6 +138,69 @@ TEST_F(PlayerTextures, PixelsKeepTheirColoursAndPaddedRowsDoNotShear)
 	const unsigned char* bytes = static_cast<const unsigned char*>(argb->lock());
 	EXPECT_EQ(std::vector<int>(bytes, bytes + 4), (std::vector<int>{30, 20, 10, 40}));
 	argb->unlock();
+}
+
+// A texture given to a bitmap brings its size, against which a bitmap fill places its texels.
+TEST_F(PlayerTextures, AGivenTextureSetsTheSizeTheFillsAreMappedBy)
+{
+	zaz::video::IImage* image = Driver->createImage(zaz::video::ECF_A8R8G8B8, zaz::core::dimension2d<zaz::s32>(2, 2));
+	image->setPixel(0, 0, zaz::video::SColor(255, 255, 0, 0));
+	image->setPixel(1, 0, zaz::video::SColor(255, 0, 255, 0));
+	image->setPixel(0, 1, zaz::video::SColor(255, 0, 0, 255));
+	image->setPixel(1, 1, zaz::video::SColor(255, 255, 255, 255));
+	zaz::video::ITexture* texture = Driver->addTexture("four texels", image);
+	image->drop();
+	ASSERT_NE(texture, nullptr);
+	texture->MinFilter = texture->MagFilter = zaz::video::ETFT_NEAREST;
+	texture->Flags |= zaz::video::ETF_MIN_FILTER_DIRTY | zaz::video::ETF_MAG_FILTER_DIRTY;
+
+	swf::smart_ptr<swf::bitmap_info> given(Handler->create_bitmap_info_empty());
+	ASSERT_EQ(given->get_width(), 0);
+	given->set_texture(texture);
+	EXPECT_EQ(given->get_width(), 2);
+	EXPECT_EQ(given->get_height(), 2);
+
+	// One texel to 20 movie pixels, texel (0, 0) at the movie pixel (100, 100).
+	swf::matrix texels;
+	texels.m_[0][0] = texels.m_[1][1] = 1.0f / 400.0f;
+	texels.m_[0][2] = texels.m_[1][2] = -2000.0f / 400.0f;
+	begin_movie();
+	Handler->fill_style_bitmap(0, given.get_ptr(), texels, swf::render_handler::WRAP_CLAMP);
+	const float c[8] = {2000, 2000, 2800, 2000, 2000, 2800, 2800, 2800};
+	Handler->draw_mesh_strip(c, 4);
+	end_movie();
+	expect_probes({{110, 110, 255, 0, 0, "texel (0, 0)"},
+	               {130, 110, 0, 255, 0, "texel (1, 0)"},
+	               {110, 130, 0, 0, 255, "texel (0, 1)"},
+	               {130, 130, 255, 255, 255, "texel (1, 1)"}});
+	given = nullptr;
+	Driver->removeTexture(texture);
+}
+
+// A bitmap that made its own texture and is then given another lets go of the given one as a reference it
+// took: the given texture stays in the driver's list for its maker, which can look it up and free it.
+TEST_F(PlayerTextures, AGivenTextureStaysInTheDriverWhenABitmapThatHadMadeItsOwnGoes)
+{
+	const zaz::u32 textures = Driver->getTextureCount();
+	zaz::video::IImage* image = Driver->createImage(zaz::video::ECF_A8R8G8B8, zaz::core::dimension2d<zaz::s32>(4, 2));
+	zaz::video::ITexture* given = Driver->addTexture("given by the host", image);
+	image->drop();
+	ASSERT_NE(given, nullptr);
+
+	swf::image_rgba pixels(2, 2);
+	swf::smart_ptr<swf::bitmap_info> bitmap(Handler->create_bitmap_info_rgba(&pixels));
+	bitmap->layout();
+	ASSERT_EQ(Driver->getTextureCount(), textures + 2) << "the bitmap made its own";
+	bitmap->set_texture(given);
+	EXPECT_EQ(Driver->getTextureCount(), textures + 1) << "its own went with it";
+	EXPECT_EQ(bitmap->get_width(), 4);
+	bitmap = nullptr;
+
+	EXPECT_EQ(Driver->getTextureCount(), textures + 1);
+	EXPECT_EQ(Driver->findTexture("given by the host"), given);
+	EXPECT_EQ(given->getReferenceCount(), 1) << "the driver's list holds it alone";
+	Driver->removeTexture(given);
+	EXPECT_EQ(Driver->getTextureCount(), textures);
 }
 
 TEST_F(PlayerTextures, AFilterSetBeforeTheTextureExistsIsAppliedWhenItIsMade)

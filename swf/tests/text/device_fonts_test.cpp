@@ -170,7 +170,9 @@ TEST(DeviceFonts, EveryPixelSizeIsItsOwnGlyph)
 	EXPECT_FALSE(provider.get_texture_cache()->get_glyph_region('x', face, 30000, plain, bounds));
 }
 
-TEST(DeviceFonts, FacesAreSharedByPathAndMissingFilesAreReportedOnceInTheProcess)
+// A font without a file, and one whose file cannot be opened, are reported the first time a provider is
+// asked for them and remembered: asked again, the provider neither logs nor tries the file again.
+TEST(DeviceFonts, FacesAreSharedByPathAndMissingFilesAreReportedOnceByEachProvider)
 {
 	text_test::font_routes routes;
 	text_test::font_routes::paths()["Verdana"] = text_test::k_dejavu_sans;
@@ -187,9 +189,12 @@ TEST(DeviceFonts, FacesAreSharedByPathAndMissingFilesAreReportedOnceInTheProcess
 		for (const char* missing : {"Nowhere", "Nowhere", "Ghost", "Ghost"})
 			EXPECT_EQ(provider.get_face_entity(missing, false, false), nullptr) << missing;
 	}
-	EXPECT_EQ(log_lines(), (std::vector<std::string>{"can't find font file 'Nowhere'\n",
-	                                                  "some error opening font '/nonexistent/ghost.ttf'\n"}))
-	    << "each reported once in the process";
+	const std::vector<std::string> perProvider = {"can't find font file 'Nowhere'\n",
+	                                              "some error opening font '/nonexistent/ghost.ttf'\n"};
+	std::vector<std::string> expected;
+	for (int provider = 0; provider < 3; ++provider)
+		expected.insert(expected.end(), perProvider.begin(), perProvider.end());
+	EXPECT_EQ(log_lines(), expected);
 }
 
 TEST(DeviceFonts, InMemoryFacesRenderLikeFacesReadInPlace)

@@ -1,6 +1,6 @@
 // Drawing text: static text runs of outline glyphs, device glyphs as atlas rectangles measured against
-// FreeType, missing-glyph boxes, underlines, colour overrides and invisible instances, all seen through a
-// render handler that records each draw with the matrix in force.
+// FreeType, missing-glyph boxes and their reports, underlines, colour overrides and invisible instances, all
+// seen through a render handler that records each draw with the matrix in force.
 #include "../player/movie_test_support.h"
 #include "display/cxform.h"
 #include "display/effect.h"
@@ -422,6 +422,37 @@ TEST(GlyphDrawing, MissingGlyphsAreBoxesAndUnderlinesSpanOneAdvance)
 			lines.push_back(stage_extent(p.handler().draws[i], p.handler().matrices[i]));
 	ASSERT_EQ(lines.size(), 1u);
 	expect_extent(lines[0], 0, 1024, baseline + 60, baseline + 60, "underline");
+}
+
+// The missing-glyph message is said the first ten times in a process, the same letter again and again too,
+// and never after. Runs in a freshly started copy of this program, whose count starts at 0.
+TEST(MissingGlyphDeathTest, TheFirstTenMissingGlyphsOfTheProcessAreReported)
+{
+	const std::string style = GTEST_FLAG_GET(death_test_style);
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+		{
+			drawing_player p;
+			SwfWriter movie(8, {0, 8000, 0, 8000, -1}, 12.0, 1);
+			movie.longTag(48, text_test::outline_font(1, "Outline", {'A'}, {1024}));
+			movie.showFrame().end();
+			swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), p.owner.get_ptr());
+			swf::smart_ptr<swf::edit_text_character_def> field_def(
+				new swf::edit_text_character_def(p.owner.get_ptr(), 400, 100));
+			swf::smart_ptr<swf::edit_text_character> field(
+				static_cast<swf::edit_text_character*>(field_def->create_character_instance(nullptr, 0)));
+			field->m_font = def->get_font(1); // 'A' only
+			field->m_text_height = 1024.0f;
+			movie_test::log_capture log;
+			for (const char* text : {"BAB", "B", "AB", "BB", "B", "B", "BBB", "B", "BB"}) // 14 missing in all
+				field->set_text_value(text, false);
+			const long said = std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+				return line.find("missing glyph for char 66 ") != std::string::npos;
+			});
+			std::exit(int(said));
+		},
+		testing::ExitedWithCode(10), "");
+	GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(GlyphDrawing, ARunOfAnUnknownFontIsSkippedWithALineAndLeavesThePenWhereItWas)

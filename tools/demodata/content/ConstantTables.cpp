@@ -24,8 +24,9 @@ void addConstantTables(DemoFolder& folder)
 	// Gameplay tuning (skater, cameras, challenges, trophies, music player) and the object type ids
 	// of the level maps: the groups come with the code that asks for them.
 	// The skater's riding: acceleration (units/s per s), ground turn rates (percent and degrees per
-	// second per unit of steering), tilt rates (degrees per step by class), downhill speed-up by slope,
-	// power slide and belts, and the reactions to walls and vehicles.
+	// second per unit of steering), tilt rates (degrees per step by class), downhill speed-up by slope, the
+	// slow-down of a speed above the class's cap (half the value in units/s per s: as fast as a push builds
+	// speed up), power slide and belts, and the reactions to walls and vehicles.
 	folder.add("Gameplay_pycst.bin",
 		fixtures::ConstantTableWriter()
 			.group("Player",
@@ -36,7 +37,7 @@ void addConstantTables(DemoFolder& folder)
 					{"smoothHoriMaxSpeed2", 6}, {"smoothHoriMaxSpeed3", 7}, {"smoothHoriMaxSpeed4", 8},
 					{"RampAccelerationMinAngle", 5}, {"RampAccelerationMaxAngle", 45},
 					{"RampAccelerationAtMinSlope", 500}, {"RampAccelerationAtMaxSlope", 3000},
-					{"RampDeceleration", 100}, {"MaxPowerSlideSlope", 20}, {"PowerSlideMinSpeed", 100},
+					{"RampDeceleration", 600}, {"MaxPowerSlideSlope", 20}, {"PowerSlideMinSpeed", 100},
 					{"PowerSlideGravityMultiplier", 100},
 					{"ConveyorBeltSpeed", 100}, {"timeSlowerAfterCollision", 1000},
 					{"maxFrontColAngleReduceSpeed", 30}, {"MinWallRideAngle", 30}, {"MinWallRideStartHeight", 100},

@@ -159,6 +159,9 @@ const char* const TRICK_BUTTONS[TRICK_ROWS] = {"btn_trick_line1", "btn_trick_lin
 const char* const ROW_BUTTONS[LIST_ROWS] = {"btn_chal_1", "btn_chal_2", "btn_chal_3", "btn_chal_4"};
 //! How long a landed combo's total stays up, ms.
 const int LANDED_COMBO_MS = 2000;
+//! The alert across the middle of the screen, and the dialogue's box under it, 8 pixels apart.
+const int ALERT_X = 8, ALERT_Y = 128, ALERT_W = 464, ALERT_H = 64;
+const int DIALOG_Y = ALERT_Y + ALERT_H + 8, DIALOG_H = 304 - DIALOG_Y;
 //! The reward's and the trophy's pop-up: left of the B button, right of the stick at rest, under the alert.
 const int POP_UP_LEFT = 136, POP_UP_RIGHT = 338, POP_UP_TOP = 236, POP_UP_HEIGHT = 54;
 //! The dialogue's speakers as the game names them, and the challenge list's difficulty words.
@@ -587,10 +590,12 @@ private:
 
 	void alertPanel(A& code)
 	{
-		// Five lines: the countdowns are short, a failed save's notice is a sentence that names every save (two, and
-		// their kept copies, fill them at this size, as in the menus' alerts).
-		place(clip({{backing(400, 96), nullptr, 0, 0}, {field("alert_txt", 392, 94, 14, 2, true, 255, 120, 60), "txt_alert", 4, 1}}),
-		      "mc_alert", 40, 128);
+		// Four lines across nearly the whole screen: the countdowns are short, a failed save's notice is a
+		// sentence that names every save (two, and their kept copies, fill them at this size). It ends above the
+		// dialogue, which comes up with it at the start of a run.
+		place(clip({{backing(ALERT_W, ALERT_H), nullptr, 0, 0},
+		            {field("alert_txt", ALERT_W - 8, ALERT_H - 2, 14, 2, true, 255, 120, 60), "txt_alert", 4, 1}}),
+		      "mc_alert", ALERT_X, ALERT_Y);
 		for (const auto& f : {std::make_pair("display_alert", true), std::make_pair("hide_alert", false)})
 		{
 			A a;
@@ -605,9 +610,9 @@ private:
 		// name the HUD's string table gives it.
 		for (const char* speaker : SPEAKERS)
 			label(std::string("SPEAKER_") + speaker);
-		place(clip({{backing(400, 108), nullptr, 0, 0}, {field("speaker", 200, 18, 14, 0, false, 255, 220, 60), nullptr, 10, 4},
-		            {field("dialog_txt", 380, 80, 16, 0, true), "txt_dialog", 10, 24}}),
-		      "mc_dialog", 40, 196);
+		place(clip({{backing(400, DIALOG_H), nullptr, 0, 0}, {field("speaker", 200, 18, 14, 0, false, 255, 220, 60), nullptr, 10, 0},
+		            {field("dialog_txt", 380, 80, 16, 0, true), "txt_dialog", 10, 20}}),
+		      "mc_dialog", 40, DIALOG_Y);
 		for (const auto& f : {std::make_pair("display_dialog_hud", true), std::make_pair("display_dialog", true),
 		                      std::make_pair("hide_dialog_hud", false)})
 		{

@@ -284,6 +284,7 @@ const Colour& MAIN = BUTTON;
 const Colour& SIDE = SMALL_BUTTON;
 
 const int BUTTON_W = 160, BUTTON_H = 36, BAR_W = 140, SMALL = 40, LABEL = 16, EXTRAS_W = 96;
+const int LANGUAGE_W = 100, LANGUAGE_H = 24;
 
 void addTitle(MovieBuilder& b, ScreenClip& screen)
 {
@@ -392,13 +393,14 @@ void addOptions(MovieBuilder& b, ScreenClip& screen)
 {
 	screen.add(b.text(textVariable("OPTIONS"), 480, 30, 22), nullptr, 0, 8);
 	screen.add(b.text(textVariable("LANGUAGE"), 140, 24, LABEL, 0), nullptr, 20, 54);
-	const char* const codes[] = {"EN", "FR", "DE", "SP", "IT", "JP"};
-	for (int i = 0; i < 6; ++i)
+	// Each language by its name, in two rows of three between the title and the volumes.
+	for (int i = 0; i < movie_parts::LANGUAGE_COUNT; ++i)
 	{
 		A set;
-		command(set, "SetLanguage", codes[i]);
-		const std::string label = std::string("t_code_") + codes[i];
-		screen.add(b.button(SIDE, SMALL, 30, label, 14, set), (std::string("btn_lang_") + codes[i]).c_str(), 160 + i * 48, 50);
+		const char* code = movie_parts::LANGUAGE_CODES[i];
+		command(set, "SetLanguage", code);
+		screen.add(b.button(SIDE, LANGUAGE_W, LANGUAGE_H, textVariable(movie_parts::LANGUAGE_NAMES[i].key), 12, set),
+		           (std::string("btn_lang_") + code).c_str(), 160 + i % 3 * (LANGUAGE_W + 6), 42 + i / 3 * (LANGUAGE_H + 4));
 	}
 	struct Volume
 	{
@@ -490,13 +492,15 @@ A loadTexts()
 {
 	A a;
 	const char* const fixed[][2] = {{"t_arrow_left", "<"}, {"t_arrow_right", ">"}, {"t_minus", "-"}, {"t_plus", "+"},
-	                                {"t_code_EN", "EN"},   {"t_code_FR", "FR"},     {"t_code_DE", "DE"}, {"t_code_SP", "SP"},
-	                                {"t_code_IT", "IT"},   {"t_code_JP", "JP"}};
+	                                {"t_alert_ok", "OK"}};
 	for (const auto& text : fixed)
 		setRootText(a, text[0], text[1]);
-	for (const char* key : TEXT_KEYS)
+	std::vector<std::string> keys(std::begin(TEXT_KEYS), std::end(TEXT_KEYS));
+	for (const movie_parts::Label& name : movie_parts::LANGUAGE_NAMES)
+		keys.push_back(name.key);
+	for (const std::string& key : keys)
 	{
-		command(a, "GetString", std::string("MAIN_MENU::") + key);
+		command(a, "GetString", "MAIN_MENU::" + key);
 		setMember(a, {}, textVariable(key), [](A& v) { pushPath(v, {"retval"}); });
 	}
 	callRoot(a, "showInvertY");
@@ -617,23 +621,35 @@ A fillCharacterNames()
 	return a;
 }
 
-//! The alert over every screen, in which the game tells what went wrong (a save it could not write): its
-//! text "alert_txt", shown by "display_alert" and hidden by "hide_alert".
-uint16_t addAlert(MovieBuilder& b)
-{
-	ScreenClip alert;
-	// Five lines: a failed save's notice names every save (two, and their kept copies, fill them at this size).
-	alert.add(b.shape(400, 96, ALERT), nullptr, 0, 0);
-	alert.add(b.text("alert_txt", 392, 94, 14, 2, true), "txt_alert", 4, 1);
-	alert.timeline.showFrame();
-	return b.sprite(alert.timeline);
-}
-
 A alertVisibility(bool visible)
 {
 	A a;
 	setMember(a, {"mc_alert"}, "_visible", [&](A& v) { v.push({A::boolean(visible)}); });
 	return a;
+}
+
+//! The alert in which the game tells what went wrong (a save it could not write, or could not read): its
+//! text "alert_txt", shown by "display_alert" and hidden by "hide_alert", or by a tap anywhere on it, on its
+//! OK. It stays up over every screen until then, so it lies below every screen's title, over the middle of
+//! the screen, and takes the touches there; its bottom edge lies above the title screen's options button and
+//! the character screen's name, which it would cut.
+const int ALERT_X = 8, ALERT_Y = 84, ALERT_W = 464, ALERT_H = 110;
+uint16_t addAlert(MovieBuilder& b)
+{
+	ScreenClip alert;
+	// Four lines across nearly the whole screen: a failed save's notice names every save (two, and their kept
+	// copies, fill them at this size).
+	alert.add(b.shape(ALERT_W, ALERT_H, ALERT), nullptr, 0, 0);
+	alert.add(b.text("alert_txt", ALERT_W - 8, 74, 14, 2, true), "txt_alert", 4, 2);
+	const int okW = 80, okH = 24;
+	alert.add(b.shape(okW, okH, BUTTON), nullptr, (ALERT_W - okW) / 2, ALERT_H - okH - 6);
+	alert.add(b.text("t_alert_ok", okW, okH, LABEL), nullptr, (ALERT_W - okW) / 2, ALERT_H - okH - 6 + (okH - LABEL) / 2 - 2);
+	A code;
+	code.defineFunction("onRelease", {}, alertVisibility(false));
+	code.op(STOP);
+	alert.timeline.tag(12, code.block());
+	alert.timeline.showFrame();
+	return b.sprite(alert.timeline);
 }
 
 A rootFirstFrame()
@@ -650,7 +666,7 @@ A rootFirstFrame()
 		a.push({A::str("array_" + std::to_string(i)), A::s32(0)}).op(SET_VARIABLE);
 	const char* const texts[][2] = {{"currentLanguage", "EN"}, {"aboutCredit_txt", ""}, {"gameType", "free_ride"},
 	                                {"t_character", ""},       {"t_item", ""},           {"t_ratings", ""},  {"retval", ""},
-	                                {"alert_txt", ""}};
+	                                {"alert_txt", ""},         {"t_alert_ok", "OK"}};
 	for (const auto& text : texts)
 		a.push({A::str(text[0]), A::str(text[1])}).op(SET_VARIABLE);
 	for (int i = 0; i < SCREEN_COUNT; ++i)
@@ -773,7 +789,7 @@ void addMainMenuMovie(DemoFolder& folder)
 		screens[i].timeline.showFrame();
 		movie.placeObject2(movie_parts::placedAt(b.sprite(screens[i].timeline), uint16_t(2 + i), SCREEN_CLIPS[i], 0, 0));
 	}
-	movie.placeObject2(movie_parts::placedAt(addAlert(b), uint16_t(2 + SCREEN_COUNT), "mc_alert", 40, 4));
+	movie.placeObject2(movie_parts::placedAt(addAlert(b), uint16_t(2 + SCREEN_COUNT), "mc_alert", ALERT_X, ALERT_Y));
 	movie.tag(12, rootFirstFrame().block()).showFrame();
 	// The second frame runs once the game listens: the labels in the game's language.
 	A second = loadTexts();
@@ -821,6 +837,7 @@ void addMainMenuTexts(fixtures::StringTableWriter& texts, const std::string& lan
 		{"EXTRAS", {"Extras", "Bonus", "Extras", "Extras", "Extra", "\xE3\x81\x8A\xE3\x81\xBE\xE3\x81\x91"}},
 		{"LOCKED", {"Locked", "Verrouill\xC3\xA9", "Gesperrt", "Bloqueado", "Bloccato", "\xE3\x83\xAD\xE3\x83\x83\xE3\x82\xAF"}},
 	};
-	const std::vector<movie_parts::Label> labels = movie_parts::withRatingNames(ROWS, std::size(ROWS), RATING_KEYS, true);
+	const std::vector<movie_parts::Label> named = movie_parts::withLanguageNames(ROWS, std::size(ROWS));
+	const std::vector<movie_parts::Label> labels = movie_parts::withRatingNames(named.data(), named.size(), RATING_KEYS, true);
 	movie_parts::addLabels(texts, "MAIN_MENU", labels.data(), labels.size(), language);
 }

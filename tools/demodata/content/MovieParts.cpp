@@ -6,6 +6,7 @@
 #include "fixtures/ShapeWriter.h"
 #include "fixtures/SwfWriter.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,16 +98,33 @@ fixtures::Avm1Assembler stepVolumeFunction()
 	return a;
 }
 
+const char* const LANGUAGE_CODES[LANGUAGE_COUNT] = {"EN", "FR", "DE", "SP", "IT", "JP"};
+
 void addLabels(fixtures::StringTableWriter& texts, const char* name, const Label* labels, size_t count,
                const std::string& code)
 {
-	static const char* const CODES[] = {"EN", "FR", "DE", "SP", "IT", "JP"};
 	int column = 0;
-	while (column < 5 && code != CODES[column])
+	while (column < LANGUAGE_COUNT - 1 && code != LANGUAGE_CODES[column])
 		++column;
 	texts.table(name);
 	for (size_t n = 0; n < count; ++n)
 		texts.add(labels[n].key, labels[n].text[column]);
+}
+
+const Label LANGUAGE_NAMES[LANGUAGE_COUNT] = {
+	{"ENGLISH", {"English", "Anglais", "Englisch", "Ingl\xC3\xA9s", "Inglese", "\xE8\x8B\xB1\xE8\xAA\x9E"}},
+	{"FRENCH", {"French", "Fran\xC3\xA7" "ais", "Franz\xC3\xB6sisch", "Franc\xC3\xA9s", "Francese", "\xE3\x83\x95\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9\xE8\xAA\x9E"}},
+	{"GERMAN", {"German", "Allemand", "Deutsch", "Alem\xC3\xA1n", "Tedesco", "\xE3\x83\x89\xE3\x82\xA4\xE3\x83\x84\xE8\xAA\x9E"}},
+	{"SPANISH", {"Spanish", "Espagnol", "Spanisch", "Espa\xC3\xB1ol", "Spagnolo", "\xE3\x82\xB9\xE3\x83\x9A\xE3\x82\xA4\xE3\x83\xB3\xE8\xAA\x9E"}},
+	{"ITALIAN", {"Italian", "Italien", "Italienisch", "Italiano", "Italiano", "\xE3\x82\xA4\xE3\x82\xBF\xE3\x83\xAA\xE3\x82\xA2\xE8\xAA\x9E"}},
+	{"JAPANESE", {"Japanese", "Japonais", "Japanisch", "Japon\xC3\xA9s", "Giapponese", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"}},
+};
+
+std::vector<Label> withLanguageNames(const Label* labels, size_t count)
+{
+	std::vector<Label> all(labels, labels + count);
+	all.insert(all.end(), std::begin(LANGUAGE_NAMES), std::end(LANGUAGE_NAMES));
+	return all;
 }
 
 std::vector<Label> withRatingNames(const Label* labels, size_t count, const char* const (&keys)[RATING_COUNT], bool unbroken)

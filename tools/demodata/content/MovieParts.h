@@ -69,6 +69,14 @@ void addLabels(fixtures::StringTableWriter& texts, const char* name, const Label
 	addLabels(texts, name, labels, N, code);
 }
 
+//! The six languages the options screens offer, in the order of their codes (EN FR DE SP IT JP), each named in
+//! every language under its key ("ENGLISH" to "JAPANESE"): both menus' tables end with them.
+constexpr int LANGUAGE_COUNT = 6;
+extern const char* const LANGUAGE_CODES[LANGUAGE_COUNT];
+extern const Label LANGUAGE_NAMES[LANGUAGE_COUNT];
+//! The labels followed by the languages' names.
+std::vector<Label> withLanguageNames(const Label* labels, size_t count);
+
 //! A character's and a part's eight ratings, in the order of the game's rows ("array_0" to "array_7").
 constexpr int RATING_COUNT = 8;
 //! The ratings' names: the one set that the main menu and the pause menu both show, each under the keys of its

@@ -1,7 +1,8 @@
 // The online screens' three packs: "kestra_font.pak" (the fourteen sprite fonts, rendered from DejaVu),
 // "kestra_res.pak" (the "menu" and "flag" sprites on pictures drawn by code) and "kestra_str.pak" (the
-// 245 texts of every language slot). The art is a placeholder that shows each screen's layout; every text
-// that a built screen shows has real words, the others name their number.
+// 245 texts of every language slot). The art is a placeholder that shows each screen's layout, each button with
+// a mark or its words that say what it does; every text that a built screen shows has real words, the others
+// name their number.
 #include "content/Content.h"
 
 #include "DemoFolder.h"
@@ -144,9 +145,106 @@ const int kBlockWidth = 128, kBlockHeight = 64;
 //! The screens use frames up to 299, the touch keyboard 300 to 315.
 const int kMenuFrames = 316;
 
+//! Words drawn into the picture, for the buttons whose pictures hold their words: the profile's change
+//! buttons in each language's picture set (English, German, French, Spanish, Italian), on their face and on
+//! their pressed look.
+const char* const kChangeWords[] = {"Change", "\xC3\x84" "ndern", "Changer", "Cambiar", "Cambia"};
+const int kWordSize = 12; // pixels, DejaVu Sans Bold
+const int kWordsTop = 448; // the words' rows, under the solid blocks
+
+//! One word in white on a fill, where it lies in the picture.
+struct WordCell
+{
+	std::string text;
+	Solid fill;
+	int x, y, w, h;
+};
+
+//! A word's glyphs, rendered by FreeType: its height and its width with every glyph's advance.
+fixtures::KestraFontWriter::Font wordGlyphs(const std::vector<uint32_t>& points)
+{
+	std::vector<std::pair<int, uint32_t>> glyphs;
+	for (size_t i = 0; i < points.size(); ++i)
+		glyphs.push_back({int(i), points[i]});
+	return fixtures::KestraFontWriter::fromTrueType(kDejaVuBold, kWordSize, glyphs);
+}
+
+//! The code points of a UTF-8 text of one- and two-byte characters.
+std::vector<uint32_t> codePoints(const std::string& text)
+{
+	std::vector<uint32_t> points;
+	for (size_t i = 0; i < text.size(); ++i)
+	{
+		const uint8_t c = uint8_t(text[i]);
+		if (c >= 0xC0 && i + 1 < text.size())
+			points.push_back(uint32_t(c & 0x1F) << 6 | (uint8_t(text[++i]) & 0x3F));
+		else
+			points.push_back(c);
+	}
+	return points;
+}
+
+//! Every word cell, placed on shelves from kWordsTop.
+const std::vector<WordCell>& wordCells()
+{
+	static const std::vector<WordCell> cells = [] {
+		std::vector<WordCell> placed;
+		int x = 0, y = kWordsTop;
+		for (Solid fill : {kPanel, kHighlight})
+			for (const char* word : kChangeWords)
+			{
+				const std::vector<uint32_t> points = codePoints(word);
+				const fixtures::KestraFontWriter::Font font = wordGlyphs(points);
+				int width = 0;
+				for (size_t i = 0; i < points.size(); ++i)
+					width += font.glyphs[i].width;
+				if (x + width > 512)
+				{
+					x = 0;
+					y += font.height;
+				}
+				placed.push_back({word, fill, x, y, width, font.height});
+				x += width;
+			}
+		return placed;
+	}();
+	return cells;
+}
+
+//! The cell of a word on a fill.
+const WordCell& wordCell(const std::string& text, Solid fill)
+{
+	for (const WordCell& cell : wordCells())
+		if (cell.text == text && cell.fill == fill)
+			return cell;
+	return wordCells().front();
+}
+
+void drawWord(Picture& picture, const WordCell& cell)
+{
+	const std::vector<uint32_t> points = codePoints(cell.text);
+	const fixtures::KestraFontWriter::Font font = wordGlyphs(points);
+	const Picture::Colour fill = kSolids[cell.fill];
+	int pen = cell.x;
+	for (size_t i = 0; i < points.size(); ++i)
+	{
+		const fixtures::KestraFontWriter::Glyph& glyph = font.glyphs[i];
+		for (int y = 0; y < font.height; ++y)
+			for (int x = 0; x < glyph.width; ++x)
+			{
+				const int a = glyph.coverage[size_t(y * glyph.width + x)];
+				auto blend = [a](uint8_t c) { return uint8_t(c + (255 - c) * a / 255); };
+				picture.fillRect(pen + x, cell.y + y, 1, 1, {blend(fill.r), blend(fill.g), blend(fill.b)});
+			}
+		pen += glyph.width;
+	}
+}
+
 std::vector<uint8_t> menuPicture()
 {
 	Picture picture(512, 512, kBackground);
+	for (const WordCell& cell : wordCells())
+		drawWord(picture, cell);
 	picture.fillRect(1, 1, kTile - 2, 1, {40, 70, 140}); // a faint line, so that the tiles show as a grid
 	for (int i = 0; i < 8; ++i)
 	{
@@ -164,7 +262,16 @@ struct Box
 {
 	int x, y, w, h;
 	Solid colour;
+	//! A word's cell (wordCells) drawn in place of the colour, at its own size; -1 for a box of colour.
+	int word = -1;
 };
+
+//! A word on a fill, its top-left corner at (x, y).
+Box word(int x, int y, const std::string& text, Solid fill)
+{
+	const WordCell& cell = wordCell(text, fill);
+	return {x, y, cell.w, cell.h, fill, int(&cell - wordCells().data())};
+}
 
 //! A frame whose boxes are drawn where the screens show them: the screens give these frames no offset, or
 //! the offset that the box's place assumes.
@@ -267,6 +374,54 @@ std::vector<Box> personWithPlus(int x, int y)
 	return {{x + 3, y, 8, 8, kWhite}, {x, y + 10, 14, 10, kWhite}, {x + 18, y + 9, 10, 3, kWhite}, {x + 21, y + 6, 3, 9, kWhite}};
 }
 
+//! A person, 20 x 24, its top-left corner at (x, y): a profile.
+std::vector<Box> person(int x, int y, Solid colour = kWhite)
+{
+	return {{x + 5, y, 10, 10, colour}, {x, y + 12, 20, 12, colour}};
+}
+
+//! Two persons, the second a little behind the first, 34 x 24: friends.
+std::vector<Box> twoPersons(int x, int y)
+{
+	return join({person(x + 14, y - 2, kGrey), person(x, y)});
+}
+
+//! A cup on a stem, 32 x 24, its top-left corner at (x, y): trophies.
+std::vector<Box> trophyCup(int x, int y)
+{
+	return {{x + 4, y, 24, 14, kWhite}, {x, y + 2, 4, 8, kWhite}, {x + 28, y + 2, 4, 8, kWhite},
+	        {x + 14, y + 14, 4, 6, kWhite}, {x + 8, y + 20, 16, 4, kWhite}};
+}
+
+//! A door post and an arrow leaving it to the right, 34 x 28, its top-left corner at (x, y): log out.
+std::vector<Box> leaving(int x, int y)
+{
+	std::vector<Box> mark = {{x, y, 4, 28, kWhite}, {x + 8, y + 12, 16, 4, kWhite}};
+	for (int i = 0; i < 6; ++i)
+		mark.push_back({x + 32 - 2 * i, y + 13 - 2 * i, 2, 4 * i + 2, kWhite});
+	return mark;
+}
+
+//! A question mark, 14 x 24, its top-left corner at (x, y): a forgotten password.
+std::vector<Box> questionMark(int x, int y)
+{
+	return {{x, y, 14, 4, kWhite}, {x, y + 4, 4, 4, kWhite}, {x + 10, y + 4, 4, 8, kWhite},
+	        {x + 5, y + 10, 5, 4, kWhite}, {x + 5, y + 14, 4, 4, kWhite}, {x + 5, y + 20, 4, 4, kWhite}};
+}
+
+//! A ring of dots open at its top right, with an arrowhead closing it, 20 pixels across, centred on (x, y):
+//! refresh.
+std::vector<Box> turningArrow(int x, int y)
+{
+	std::vector<Box> mark;
+	for (int dot = 0; dot < 7; ++dot)
+	{
+		const double angle = (dot + 2) * 3.14159265358979 / 4;
+		mark.push_back({x + int(8 * std::cos(angle)) - 2, y - int(8 * std::sin(angle)) - 2, 4, 4, kWhite});
+	}
+	return join({mark, {{x + 4, y - 10, 8, 2, kWhite}, {x + 10, y - 10, 2, 8, kWhite}}});
+}
+
 //! The chat screen, the invitation pop-up and the friend comparison.
 std::vector<FrameArt> socialArt()
 {
@@ -311,6 +466,25 @@ std::vector<FrameArt> socialArt()
 	for (int i = 0; i < 8; ++i)
 		art.push_back({260 + i, framed(0, 0, 34, 34, Solid(kText0 + i))});
 	return art;
+}
+
+//! The online menu's six round buttons, each with its mark over the place of its title and counter: profile,
+//! trophies and log out in the top row, chat, friends and messages in the bottom one (the order of their
+//! pressed pictures, 115 to 120).
+std::vector<Box> menuButton(int button, Solid face)
+{
+	const int x = 252 + 74 * (button % 3), y = 10 + 86 * (button / 3);
+	const std::vector<Box> marks[] = {person(x + 24, y + 16), trophyCup(x + 18, y + 16), leaving(x + 17, y + 14),
+	                                  speechBubble(x + 14, y + 16), twoPersons(x + 17, y + 16), envelope(x + 14, y + 16)};
+	return join({framed(x, y, 69, 71, face), marks[button]});
+}
+
+std::vector<Box> menuButtons(Solid face)
+{
+	std::vector<Box> all;
+	for (int button = 0; button < 6; ++button)
+		all = join({all, menuButton(button, face)});
+	return all;
 }
 
 //! The chat's four buttons on the left, normal and pressed, each with its mark: invite a friend, a new room,
@@ -393,14 +567,16 @@ std::vector<FrameArt> keyboardArt()
 std::vector<FrameArt> screenArt()
 {
 	std::vector<FrameArt> art = {
-		// Back and go of every screen, normal and pressed (back's arrow under the title that most screens
-		// give it, alone where the main menu gives none); the go button of the forgotten-password page.
-		{8, join({framed(12, 251, 64, 48, kGreen), leftArrow(24, 285)})},
-		{9, join({framed(12, 251, 64, 48, kLightGreen), leftArrow(24, 285)})},
-		{10, framed(406, 251, 64, 48, kGreen)},
-		{11, framed(406, 251, 64, 48, kLightGreen)},
-		{84, framed(406, 251, 64, 48, kGreen)},
-		{85, framed(406, 251, 64, 48, kLightGreen)},
+		// Back and go of every screen, normal and pressed, each with its mark. Back's title stands in its top
+		// right corner, at the frame's width from the button's left and level with its top: the picture starts
+		// 6 pixels right of the button and 8 above it, so that the words lie inside it, over the arrow. Go's
+		// title stands above it: OK (a tick), and send on the forgotten-password page (an envelope).
+		{8, join({framed(18, 243, 64, 56, kGreen), leftArrow(30, 283)})},
+		{9, join({framed(18, 243, 64, 56, kLightGreen), leftArrow(30, 283)})},
+		{10, join({framed(406, 251, 64, 48, kGreen), tick(422, 270)})},
+		{11, join({framed(406, 251, 64, 48, kLightGreen), tick(422, 270)})},
+		{84, join({framed(406, 251, 64, 48, kGreen), envelope(418, 262)})},
+		{85, join({framed(406, 251, 64, 48, kLightGreen), envelope(418, 262)})},
 		// Login: the title strip's underline, drawn under the log-in, registration and forgotten-password pages
 		// alike; the title strip; the log-in page's own two fields (the other pages have fields of their own
 		// in other places, so none of them may show under them); the three buttons.
@@ -409,10 +585,11 @@ std::vector<FrameArt> screenArt()
 		{108, join({framed(58, 92, 366, 53, kField), framed(58, 149, 366, 53, kField)})},
 		{25, framed(174, 250, 163, 63, kGreen)},
 		{26, framed(174, 250, 163, 63, kLightGreen)},
-		{27, framed(406, 249, 62, 65, kPanel)},
-		{28, framed(406, 249, 62, 65, kHighlight)},
-		{29, framed(406, 249, 62, 65, kPanel)},
-		{30, framed(406, 249, 62, 65, kHighlight)},
+		// Sign up (drawn 65 pixels left on the log-in page) and forgotten password, their titles above them.
+		{27, join({framed(406, 249, 62, 65, kPanel), personWithPlus(423, 271)})},
+		{28, join({framed(406, 249, 62, 65, kHighlight), personWithPlus(423, 271)})},
+		{29, join({framed(406, 249, 62, 65, kPanel), questionMark(430, 269)})},
+		{30, join({framed(406, 249, 62, 65, kHighlight), questionMark(430, 269)})},
 		// Check boxes (placed by their offset): ticked, unticked, and the pressed halo.
 		{16, join({framed(0, 0, 22, 22, kField), {{6, 6, 10, 10, kYellow}}})},
 		{17, framed(0, 0, 22, 22, kField)},
@@ -436,15 +613,7 @@ std::vector<FrameArt> screenArt()
 		{136, join({framed(141, 182, 63, 45, kLightGreen), cross(172, 204)})},
 		// Main menu: the six round buttons' places and the counters' panel; pressed looks; stars, trophy,
 		// avatars; the new-message notice and the reputation detail.
-		{114, join({framed(252, 10, 69, 71, kPanel), framed(326, 10, 69, 71, kPanel), framed(400, 10, 69, 71, kPanel),
-		            framed(252, 96, 69, 71, kPanel), framed(326, 96, 69, 71, kPanel), framed(400, 96, 69, 71, kPanel),
-		            framed(193, 203, 285, 70, kField)})},
-		{115, framed(252, 10, 69, 71, kLightGreen)},
-		{116, framed(326, 10, 69, 71, kLightGreen)},
-		{117, framed(400, 10, 69, 71, kLightGreen)},
-		{118, framed(252, 96, 69, 71, kLightGreen)},
-		{119, framed(326, 96, 69, 71, kLightGreen)},
-		{120, framed(400, 96, 69, 71, kLightGreen)},
+		{114, join({menuButtons(kPanel), framed(193, 203, 285, 70, kField)})},
 		{111, {{0, 172, 200, 2, kWhite}}},
 		{292, {{0, 0, 200, 2, kWhite}}},
 		{112, {{0, 0, 16, 16, kYellow}, {5, 16, 6, 4, kYellow}}},
@@ -465,14 +634,19 @@ std::vector<FrameArt> screenArt()
 		{151, framed(0, 0, 30, 20, kYellow)},
 		{152, {{230, 53, 20, 6, kWhite}}},
 		{154, {{230, 228, 20, 6, kWhite}}},
-		{77, framed(408, 20, 60, 60, kPanel)},
-		{78, framed(408, 20, 60, 60, kHighlight)},
-		{86, framed(408, 250, 60, 60, kPanel)},
-		{87, framed(408, 250, 60, 60, kHighlight)},
-		{88, framed(408, 180, 60, 60, kPanel)},
-		{89, framed(408, 180, 60, 60, kHighlight)},
-		{128, join({framed(408, 35, 60, 60, kPanel), personWithPlus(424, 55)})}, // add a friend: no title
-		{129, join({framed(408, 35, 60, 60, kHighlight), personWithPlus(424, 55)})},
+		// Delete (a cross at the top, clear of the friend's page's title in the middle).
+		{77, join({framed(408, 20, 60, 60, kPanel), cross(438, 33)})},
+		{78, join({framed(408, 20, 60, 60, kHighlight), cross(438, 33)})},
+		// A message's reply (an envelope) and add its sender as a friend.
+		{86, join({framed(408, 250, 60, 60, kPanel), envelope(418, 267)})},
+		{87, join({framed(408, 250, 60, 60, kHighlight), envelope(418, 267)})},
+		{88, join({framed(408, 180, 60, 60, kPanel), personWithPlus(424, 200)})},
+		{89, join({framed(408, 180, 60, 60, kHighlight), personWithPlus(424, 200)})},
+		// Add a friend, without title: the friends list's button (at 406, 0, 62 x 65) and the new message's
+		// choice of a friend (at 408, 35, 60 x 60) share it, so it lies where both buttons are, above the list's
+		// first row.
+		{128, join({framed(408, 35, 60, 30, kPanel), personWithPlus(424, 40)})},
+		{129, join({framed(408, 35, 60, 30, kHighlight), personWithPlus(424, 40)})},
 		{130, framed(100, 64, 280, 28, kField)},
 		{131, {{100, 108, 290, 2, kHighlight}}},
 		{182, {{0, 0, 6, 154, kGrey}}},
@@ -488,12 +662,18 @@ std::vector<FrameArt> screenArt()
 		{91, framed(0, 0, 14, 14, kGreen)},
 		{293, framed(0, 0, 64, 64, kGrey)},
 	};
+	// The inbox's buttons, each with its mark: new, delete and sent, their titles above them; refresh.
 	for (int frame = 156; frame <= 163; ++frame)
 	{
 		const int button = (frame - 156) / 2;
-		const int x[] = {255, 332, 408, 408}, y[] = {250, 250, 250, 20}, h[] = {60, 60, 60, 35};
-		art.push_back({frame, framed(x[button], y[button], 60, h[button], frame % 2 ? kHighlight : kPanel)});
+		const Solid face = frame % 2 ? kHighlight : kPanel;
+		const int x[] = {255, 332, 408};
+		const std::vector<Box> marks[] = {plus(285, 280), cross(362, 280), envelope(418, 267)};
+		art.push_back({frame, button < 3 ? join({framed(x[button], 250, 60, 60, face), marks[button]})
+		                                 : join({framed(408, 20, 60, 35, face), turningArrow(438, 37)})});
 	}
+	for (int frame = 115; frame <= 120; ++frame)
+		art.push_back({frame, menuButton(frame - 115, kLightGreen)});
 	// The accept button of the terms in each language's picture set: enabled, pressed, disabled; a tick says
 	// what it does in every language.
 	for (int set = 0; set < 5; ++set)
@@ -543,8 +723,10 @@ std::vector<FrameArt> screenArt()
 	art.push_back({278, {{0, 0, 16, 16, kYellow}}});
 	for (int set = 0; set < 5; ++set)
 	{
-		art.push_back({137 + set, join({framed(0, 0, 79, 26, kPanel), {{8, 11, 63, 4, Solid(kGreen + set)}}})});
-		art.push_back({142 + set, framed(0, 0, 93, 40, kHighlight)});
+		const WordCell& face = wordCell(kChangeWords[set], kPanel);
+		art.push_back({137 + set, join({framed(0, 0, 79, 26, kPanel), {word((79 - face.w) / 2, (26 - face.h) / 2, face.text, kPanel)}})});
+		art.push_back({142 + set, join({framed(0, 0, 93, 40, kHighlight),
+		                               {word((93 - face.w) / 2, (40 - face.h) / 2, face.text, kHighlight)}})});
 	}
 	// Language placeholder avatars.
 	for (int i = 0; i < 5; ++i)
@@ -571,13 +753,11 @@ public:
 		bool first = true;
 		for (const Box& box : boxes)
 		{
-			for (int y = 0; y < box.h; y += kBlockHeight)
-				for (int x = 0; x < box.w; x += kBlockWidth)
-				{
-					const int w = std::min(kBlockWidth, box.w - x), h = std::min(kBlockHeight, box.h - y);
-					frame.fmodules.push_back({static_cast<uint16_t>(module(box.colour, w, h)),
-					                          static_cast<int16_t>(box.x + x), static_cast<int16_t>(box.y + y), 0});
-				}
+			if (box.word >= 0)
+				frame.fmodules.push_back({static_cast<uint16_t>(wordModule(box.word)), static_cast<int16_t>(box.x),
+				                          static_cast<int16_t>(box.y), 0});
+			else
+				addColour(frame, box);
 			left = first ? box.x : std::min(left, box.x);
 			top = first ? box.y : std::min(top, box.y);
 			right = first ? box.x + box.w : std::max(right, box.x + box.w);
@@ -590,6 +770,25 @@ public:
 	}
 
 private:
+	//! A box of colour, tiled with modules of the solid blocks.
+	void addColour(KestraSpriteWriter::Frame& frame, const Box& box)
+	{
+		for (int y = 0; y < box.h; y += kBlockHeight)
+			for (int x = 0; x < box.w; x += kBlockWidth)
+			{
+				const int w = std::min(kBlockWidth, box.w - x), h = std::min(kBlockHeight, box.h - y);
+				frame.fmodules.push_back({static_cast<uint16_t>(module(box.colour, w, h)), static_cast<int16_t>(box.x + x),
+				                          static_cast<int16_t>(box.y + y), 0});
+			}
+	}
+
+	int wordModule(int word)
+	{
+		const WordCell& cell = wordCells()[size_t(word)];
+		return m_writer.addModule({static_cast<int16_t>(cell.x), static_cast<int16_t>(cell.y), static_cast<uint16_t>(cell.w),
+		                           static_cast<uint16_t>(cell.h)});
+	}
+
 	int module(Solid colour, int w, int h)
 	{
 		const auto key = std::make_tuple(int(colour), w, h);
@@ -740,7 +939,8 @@ const struct
 	{219, {"Delete", "L\xC3\xB6" "schen", "Supprimer", "Elimina", "Borrar"}},
 	{38, {"Notice", "Hinweis", "Avis", "Avviso", "Aviso"}},
 	{39, {"Inbox", "Posteingang", "Bo\xC3\xAE" "te de r\xC3\xA9" "ception", "Posta in arrivo", "Bandeja de entrada"}},
-	{40, {"From:", "Von:", "De :", "Da:", "De:"}},
+	// The invitation's label before the inviter's name, which starts 34 pixels after it.
+	{40, {"By:", "Von:", "De :", "Da:", "De:"}},
 	{41, {"To:", "An:", "\xC3\x80" " :", "A:", "Para:"}},
 	{42, {"Send", "Senden", "Envoyer", "Invia", "Enviar"}},
 	{46, {"Remember me", "Angemeldet bleiben", "Se souvenir de moi", "Ricordami", "Recordarme"}},

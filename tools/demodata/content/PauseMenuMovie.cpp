@@ -861,12 +861,6 @@ void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& la
 		{"REPLAY", {"Replay", "Ralenti", "Wiederholung", "Repetici\xC3\xB3n", "Replay", "\xE3\x83\xAA\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4"}},
 		{"QUIT", {"Quit", "Quitter", "Beenden", "Salir", "Esci", "\xE7\xB5\x82\xE4\xBA\x86"}},
 		{"BACK", {"Back", "Retour", "Zur\xC3\xBC" "ck", "Atr\xC3\xA1s", "Indietro", "\xE6\x88\xBB\xE3\x82\x8B"}},
-		{"ENGLISH", {"English", "Anglais", "Englisch", "Ingl\xC3\xA9s", "Inglese", "\xE8\x8B\xB1\xE8\xAA\x9E"}},
-		{"FRENCH", {"French", "Fran\xC3\xA7" "ais", "Franz\xC3\xB6sisch", "Franc\xC3\xA9s", "Francese", "\xE3\x83\x95\xE3\x83\xA9\xE3\x83\xB3\xE3\x82\xB9\xE8\xAA\x9E"}},
-		{"GERMAN", {"German", "Allemand", "Deutsch", "Alem\xC3\xA1n", "Tedesco", "\xE3\x83\x89\xE3\x82\xA4\xE3\x83\x84\xE8\xAA\x9E"}},
-		{"SPANISH", {"Spanish", "Espagnol", "Spanisch", "Espa\xC3\xB1ol", "Spagnolo", "\xE3\x82\xB9\xE3\x83\x9A\xE3\x82\xA4\xE3\x83\xB3\xE8\xAA\x9E"}},
-		{"ITALIAN", {"Italian", "Italien", "Italienisch", "Italiano", "Italiano", "\xE3\x82\xA4\xE3\x82\xBF\xE3\x83\xAA\xE3\x82\xA2\xE8\xAA\x9E"}},
-		{"JAPANESE", {"Japanese", "Japonais", "Japanisch", "Japon\xC3\xA9s", "Giapponese", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"}},
 		{"MUSIC_DOWN", {"Music -", "Musique -", "Musik -", "M\xC3\xBAsica -", "Musica -", "\xE9\x9F\xB3\xE6\xA5\xBD -"}},
 		{"MUSIC_UP", {"Music +", "Musique +", "Musik +", "M\xC3\xBAsica +", "Musica +", "\xE9\x9F\xB3\xE6\xA5\xBD +"}},
 		{"SFX_DOWN", {"Effects -", "Effets -", "Effekte -", "Efectos -", "Effetti -", "\xE5\x8A\xB9\xE6\x9E\x9C\xE9\x9F\xB3 -"}},
@@ -896,7 +890,8 @@ void addPauseMenuTexts(fixtures::StringTableWriter& texts, const std::string& la
 		{"LOGIN_ERROR_1", {"The video service refused the log-in", "Le service vid\xC3\xA9o refuse la connexion", "Der Videodienst lehnt die Anmeldung ab", "El servicio de v\xC3\xAD" "deo rechaz\xC3\xB3 el acceso", "Il servizio video ha rifiutato l'accesso", "\xE5\x8B\x95\xE7\x94\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x93\xE3\x82\xB9\xE3\x81\x8C\xE3\x83\xAD\xE3\x82\xB0\xE3\x82\xA4\xE3\x83\xB3\xE3\x82\x92\xE6\x8B\x92\xE5\x90\xA6\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F"}},
 		{"LOGIN_ERROR_2", {"The video service cannot be reached", "Le service vid\xC3\xA9o est injoignable", "Der Videodienst ist nicht erreichbar", "No se puede conectar con el servicio de v\xC3\xAD" "deo", "Il servizio video non \xC3\xA8 raggiungibile", "\xE5\x8B\x95\xE7\x94\xBB\xE3\x82\xB5\xE3\x83\xBC\xE3\x83\x93\xE3\x82\xB9\xE3\x81\xAB\xE6\x8E\xA5\xE7\xB6\x9A\xE3\x81\xA7\xE3\x81\x8D\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93"}},
 	};
-	const std::vector<movie_parts::Label> rows = movie_parts::withRatingNames(LABELS, std::size(LABELS), STAT_KEYS, false);
+	const std::vector<movie_parts::Label> named = movie_parts::withLanguageNames(LABELS, std::size(LABELS));
+	const std::vector<movie_parts::Label> rows = movie_parts::withRatingNames(named.data(), named.size(), STAT_KEYS, false);
 	const std::vector<movie_parts::Label> labels = movie_parts::withRatingNames(rows.data(), rows.size(), RATING_KEYS, true);
 	movie_parts::addLabels(texts, "PAUSE", labels.data(), labels.size(), language);
 }

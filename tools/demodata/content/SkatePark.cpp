@@ -4,10 +4,11 @@
 // skater over the street's north edge onto the plaza east of the bowl, a rail to grind at
 // x = -1200, a ledge at x = 1200 and a manual pad. The street is the level's second area, where the tutorial
 // is played: it is marked as an area, the tutorial's exit stands where it meets the bowl, a run-out wall across
-// the start's lane stops a skater left rolling before it reaches the bowl, and its grind lesson has a lane of its
-// own at x = -1600 with a rail set flush in the floor. The challenge givers and their places are the career's
-// (CareerPark.cpp); the places of the park's north-east, the water park among them, are areas of their own
-// (WaterPark.cpp), listed before the deadly ground under the whole park, which comes last.
+// the start's lane stops a skater left rolling before it reaches the bowl, a rim holds a skater in where the street
+// meets nothing, and its grind lesson has a lane of its own at x = -1600 with a rail set flush in the floor. The
+// challenge givers and their places are the career's (CareerPark.cpp); the places of the park's north-east, the
+// water park among them, are areas of their own (WaterPark.cpp), listed before the deadly ground under the whole
+// park, with the points a skater who fell off the park is put back at, which comes last.
 #include "content/CareerPark.h"
 #include "content/Content.h"
 #include "content/FreeRideLane.h"
@@ -112,6 +113,39 @@ Piece tutorialRunOutScreen()
 	return {"runoutscreen", "P=25", {{-700, 1700, 80}, {700, 1740, 200}}, palette::WOOD, {}};
 }
 
+//! The street's rim, where it ends in nothing: its whole west and south sides, its east side south of the pipe and
+//! its north side west of the bowl. A low concrete wall with a wooden screen on top, as at the run-out: a ride
+//! into it turns along it, and no ollie or flight carries a skater over it and off the street. Where the street
+//! meets the park's other places (the pipe, the sun deck, the plaza and the bowl) it stays open: a skater rides
+//! on into them, and in the tutorial is asked whether to leave it.
+const float STREET_EDGE = 2000, RIM_WIDTH = 40, RIM_WALL_TOP = 80, RIM_SCREEN_TOP = 200;
+//! Where the pipe's floor meets the street's east side (its south edge), and the bowl its north side (its west edge).
+const float PIPE_SOUTH_Y = -1000, BOWL_WEST_X = -1000;
+std::vector<Piece> streetRim()
+{
+	const float e = STREET_EDGE, in = STREET_EDGE - RIM_WIDTH;
+	// Each side's footprint: its west, south, east and north bounds.
+	const struct
+	{
+		const char* side;
+		float x0, y0, x1, y1;
+	} sides[] = {
+		{"west", -e, -e, -in, e},
+		{"south", -in, -e, e, -in},
+		{"east", in, -in, e, PIPE_SOUTH_Y},
+		{"north", -in, in, BOWL_WEST_X, e},
+	};
+	std::vector<Piece> rim;
+	for (const auto& side : sides)
+	{
+		const std::string name = std::string("streetrim") + side.side;
+		rim.push_back({name, "P=20", {{side.x0, side.y0, 0}, {side.x1, side.y1, RIM_WALL_TOP}}, palette::CONCRETE, {}});
+		rim.push_back({name + "screen", "P=25", {{side.x0, side.y0, RIM_WALL_TOP}, {side.x1, side.y1, RIM_SCREEN_TOP}},
+		               palette::WOOD, {}});
+	}
+	return rim;
+}
+
 //! The flush rail's top, drawn on the floor (the floor carries the skater there).
 Piece tutorialStrip()
 {
@@ -194,12 +228,43 @@ std::vector<uint8_t> teleportPoint(const TeleportSpot& spot)
 }
 
 //! The park's underground: an area of its own whose physical map holds one thin piece of deadly ground
-//! far below the lowest floor and wider than the park on every side (never drawn). A skater who rides off the
-//! edge of any area falls onto it and the world puts it back on the park, as it does for a skater landing on any
-//! deadly ground. It is not in the other areas' maps: the world takes an area's box from its physical map, and
-//! a wide piece there would claim the neighbours' ground; last in the list, its thin box is only looked at
-//! when the skater is down on it.
-const float DEADLY_GROUND_DEPTH = 6000, DEADLY_GROUND_MARGIN = 3000;
+//! far below the lowest floor and wider than the park on every side (never drawn), wide enough that a skater
+//! flying off the park at the fastest pace comes down on it, in the area. A skater who rides off the edge of any
+//! area falls onto it and the world puts it back on the park, at the nearest of the area's respawn points, as it
+//! does for a skater landing on any deadly ground. It is not in the other areas' maps: the world takes an area's
+//! box from its physical map, and a wide piece there would claim the neighbours' ground; last in the list, its
+//! thin box is only looked at when the skater is down on it.
+const float DEADLY_GROUND_DEPTH = 6000, DEADLY_GROUND_MARGIN = 10000;
+
+//! Where a skater who fell off the park is put back, and the way it then faces (degrees, 0 north, 90 east): by
+//! each stretch of the park's edge that ends in nothing, on level floor a little way in, facing away from the
+//! edge, so that a stick held through the fall pushes it on into the park, not off the same edge again. The world
+//! takes the point nearest to where the skater came down.
+struct PutBack
+{
+	float x, y, turn;
+};
+const PutBack PUT_BACKS[] = {
+	{2450, -880, 0},    // the pipe's south edge, west of the marked rails
+	{3250, -880, 0},    // the pipe's south edge, east of them, short of the east quarter pipe
+	{3850, 1250, 270},  // the sun deck's east edge, south of the kiosk
+	{3850, 1850, 270},  // and north of it
+	{-750, 3000, 90},   // the bowl's west edge, on its floor
+	{1900, 3850, 180},  // the garden's north-east corner
+};
+
+//! The underground's spawn zone, over the whole of it, and its points (see `PUT_BACKS`).
+Piece putBackZone(const fixtures::bdae::Box& under)
+{
+	Piece zone{"putback", "spawnzone=putback", under, palette::ZONE, {}};
+	for (const PutBack& p : PUT_BACKS)
+	{
+		zone.points.push_back({p.x, p.y, 10});
+		zone.pointTurns.push_back(p.turn);
+	}
+	return zone;
+}
+
 fixtures::level::Area underground(const fixtures::level::Level& park)
 {
 	fixtures::bdae::Box under = park.areas.front().scenes.at(park.areas.front().descriptor.physicalMap).front().box;
@@ -212,12 +277,12 @@ fixtures::level::Area underground(const fixtures::level::Level& park)
 		}
 	const float top = under.min.z - DEADLY_GROUND_DEPTH;
 	fixtures::level::Area area = fixtures::level::openSpaceArea("park_under", "PARKUNDER", true);
-	area.scenes[area.descriptor.physicalMap] = {
-		{"deadlyground", "P=49",
-		 {{under.min.x - DEADLY_GROUND_MARGIN, under.min.y - DEADLY_GROUND_MARGIN, top - 20},
-		  {under.max.x + DEADLY_GROUND_MARGIN, under.max.y + DEADLY_GROUND_MARGIN, top}},
-		 {0, 0, 0, 255}, {}}};
+	const fixtures::bdae::Box ground{{under.min.x - DEADLY_GROUND_MARGIN, under.min.y - DEADLY_GROUND_MARGIN, top - 20},
+	                                 {under.max.x + DEADLY_GROUND_MARGIN, under.max.y + DEADLY_GROUND_MARGIN, top}};
+	area.scenes[area.descriptor.physicalMap] = {{"deadlyground", "P=49", ground, {0, 0, 0, 255}, {}}};
 	area.scenes[area.descriptor.foregroundMap] = {};
+	area.descriptor.informationMap = "./park_under_info.bdae";
+	area.scenes[area.descriptor.informationMap] = {putBackZone(ground)};
 	return area;
 }
 
@@ -312,6 +377,8 @@ void addSkatePark(DemoFolder& folder)
 	std::vector<Piece> geometry = laneGeometry();
 	geometry.push_back(tutorialRunOut());
 	geometry.push_back(tutorialRunOutScreen());
+	for (const Piece& piece : streetRim())
+		geometry.push_back(piece);
 	for (const Piece& piece : geometry)
 	{
 		street.scenes[street.descriptor.physicalMap].push_back(piece);

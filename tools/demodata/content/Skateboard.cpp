@@ -1,7 +1,8 @@
 // The skateboard: one model of three textured parts (deck, trucks, wheels) in a regular and a goofy version
-// under a common "root", its (empty) animation file, the three default textures its materials name, and for
-// every part of the equipment libraries a texture, which the skater puts on the board it assembles, and a
-// model of the board wearing it, which the carousels and the reward pop-up show.
+// under a common "root", its (empty) animation file, the textures its materials name and the run's three
+// default textures, and for every part of the equipment libraries a texture, which the skater and the main
+// menu's showroom put on the board, and a model of the board wearing it, which the carousels and the reward
+// pop-up show.
 #include "content/Content.h"
 
 #include "DemoFolder.h"
@@ -19,22 +20,32 @@ namespace
 {
 namespace bdae = fixtures::bdae;
 
-//! A part of the board: its box (model units, the nose along -y as the skater's figures) and the default
-//! texture its material names.
+//! A part of the board: its box (model units, the nose along -y as the skater's figures), its colour, and the
+//! two names its texture is looked for by: the run's default, which the skater's board replaces and puts back,
+//! and the main menu's placeholder, which the showroom's boards replace and put back.
 struct BoardPart
 {
 	const char* name;
 	bdae::Box box;
 	const char* defaultTexture;
+	const char* menuPlaceholder;
 	Picture::Colour colour;
 };
 
 const BoardPart PARTS[] = {
-	{"deck", {{-10, -40, 8}, {10, 40, 11}}, "skateboard_dak_deck.tga", {150, 100, 50}},
-	{"trucks", {{-9, -30, 5}, {9, 30, 8}}, "skateboard_dak_trucks.tga", {170, 170, 180}},
-	{"wheels", {{-11, -32, 0}, {11, 32, 5}}, "skateboard_dak_wheels.tga", {235, 235, 220}},
+	{"deck", {{-10, -40, 8}, {10, 40, 11}}, "skateboard_dak_deck.tga", "skateboard_viz_deck.tga", {150, 100, 50}},
+	{"trucks", {{-9, -30, 5}, {9, 30, 8}}, "skateboard_dak_trucks.tga", "skateboard_viz_trucks.tga", {170, 170, 180}},
+	{"wheels", {{-11, -32, 0}, {11, 32, 5}}, "skateboard_dak_wheels.tga", "skateboard_viz_wheels.tga", {235, 235, 220}},
 };
 const int PART_COUNT = sizeof PARTS / sizeof PARTS[0];
+
+//! The texture the model's material names for a part. The run and the main menu load the same board model, and
+//! each dresses it by replacing the textures whose names contain its own name for the part: this one holds both.
+//! (The menu's placeholders themselves come with the main menu's pictures.)
+std::string modelTexture(const BoardPart& part)
+{
+	return std::string(part.defaultTexture) + "+" + part.menuPlaceholder;
+}
 
 //! The colours of the library's parts of each kind, in library order, so that each part looks its own.
 const std::vector<Picture::Colour> PART_COLOURS[PART_COUNT] = {
@@ -115,14 +126,17 @@ void addSkateboard(DemoFolder& folder)
 {
 	std::string defaults[PART_COUNT];
 	for (int i = 0; i < PART_COUNT; ++i)
-		defaults[i] = PARTS[i].defaultTexture;
+		defaults[i] = modelTexture(PARTS[i]);
 	folder.add("GENERIC_SKATEBOARD.bdae", bdae::writeBdae(boardScene(defaults)));
 	bdae::Scene noClips;
 	noClips.visualScenes = {{"scene", "scene", {}}};
 	noClips.sceneInstances = {bdae::Instance::of(bdae::IT_VISUAL_SCENE, "#scene")};
 	folder.add("ANIM_SKATEBOARD.bdae", bdae::writeBdae(noClips));
 	for (const BoardPart& part : PARTS)
+	{
+		folder.add(modelTexture(part), partPicture(part.colour, "DAK"));
 		folder.add(part.defaultTexture, partPicture(part.colour, "DAK"));
+	}
 	// Every library part in a colour of its own, and the board wearing it over the default parts, as a shop
 	// shows it: a deck from above; trucks on the board turned over, without the wheels that would hide them;
 	// wheels on the board turned over.

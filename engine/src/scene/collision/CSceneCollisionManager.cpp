@@ -184,10 +184,10 @@ void CSceneCollisionManager::getPickedNodeBB(ISceneNode* root, const core::line3
 	{
 		if (!child->isVisible())
 			continue;
-		const bool candidate = !(noDebugObjects && child->isDebugObject()) && (bits == 0 || (child->getID() & bits));
 		core::matrix4 toObject;
-		if (!child->getAbsoluteTransformation().getInverse(toObject))
-			continue;
+		// Intended: a node whose transform cannot be inverted is not tested, but its subtree is still searched: skipped whole, a parent scaled to 0.01 hid its child scaled by 100 from every pick.
+		const bool candidate = !(noDebugObjects && child->isDebugObject()) && (bits == 0 || (child->getID() & bits)) &&
+		                       child->getAbsoluteTransformation().getInverse(toObject);
 		if (candidate)
 		{
 			core::line3df objectRay(ray);

@@ -37,10 +37,11 @@ void SAnimatedMesh::recalculateBoundingBox()
 
 IMesh* SAnimatedMesh::getMesh(s32 frame, s32, s32, s32)
 {
-	// Callers keep the frame below the frame count.
 	if (FrameMeshes.empty())
 		return nullptr;
-	return FrameMeshes[static_cast<u32>(frame)];
+	if (frame < 0)
+		return FrameMeshes[0];
+	return FrameMeshes[core::min_(static_cast<u32>(frame), FrameMeshes.size() - 1)];
 }
 
 u32 SAnimatedMesh::getMeshBufferCount() const

@@ -22,26 +22,11 @@ CParticleAnimatedMeshSceneNodeEmitter::CParticleAnimatedMeshSceneNodeEmitter(
 	setAnimatedMeshSceneNode(node);
 }
 
-CParticleAnimatedMeshSceneNodeEmitter::~CParticleAnimatedMeshSceneNodeEmitter()
-{
-	setAnimatedMeshSceneNode(nullptr);
-}
-
 void CParticleAnimatedMeshSceneNodeEmitter::setAnimatedMeshSceneNode(IAnimatedMeshSceneNode* node)
 {
-	IAnimatedMesh* mesh = node ? node->getMesh() : nullptr;
-	// Intended: the emitter holds references on its node and mesh, so neither can be freed while it reads them.
-	if (node)
-		node->grab();
-	if (mesh)
-		mesh->grab();
-	if (AnimatedMesh)
-		AnimatedMesh->drop();
-	if (Node)
-		Node->drop();
 	Node = node;
-	AnimatedMesh = mesh;
-	const IMesh* first = mesh ? mesh->getMesh(0, 255, -1, -1) : nullptr;
+	AnimatedMesh = node ? node->getMesh() : nullptr;
+	const IMesh* first = AnimatedMesh ? AnimatedMesh->getMesh(0, 255, -1, -1) : nullptr;
 	MBCount = first ? first->getMeshBufferCount() : 0;
 }
 

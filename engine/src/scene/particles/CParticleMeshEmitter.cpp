@@ -19,19 +19,8 @@ CParticleMeshEmitter::CParticleMeshEmitter(IMesh* mesh, bool useNormalDirection,
 	setMesh(mesh);
 }
 
-CParticleMeshEmitter::~CParticleMeshEmitter()
-{
-	if (Mesh)
-		Mesh->drop();
-}
-
 void CParticleMeshEmitter::setMesh(IMesh* mesh)
 {
-	// Intended: the emitter holds a reference on its mesh, so a mesh its caller lets go cannot leave it reading freed memory.
-	if (mesh)
-		mesh->grab();
-	if (Mesh)
-		Mesh->drop();
 	Mesh = mesh;
 	MBCount = mesh ? mesh->getMeshBufferCount() : 0;
 }

@@ -51,6 +51,8 @@ CParticleSystemSceneNode::CParticleSystemSceneNode(bool createDefaultEmitter, s3
 CParticleSystemSceneNode::~CParticleSystemSceneNode()
 {
 	setEmitter(nullptr);
+	if (EmitterNodeCopy)
+		EmitterNodeCopy->drop();
 	Buffer->drop();
 	removeAllAffectors();
 }
@@ -291,6 +293,10 @@ IParticleSpinAffector* CParticleSystemSceneNode::createSpinAffector(u32 spinTime
 
 ISceneNode* CParticleSystemSceneNode::clone()
 {
+	// Intended: a system met again while its own copy is being made is left out of the copy of its emitter's node, as a system under the node it emits from otherwise copied that node, the node its children, and so on until the stack overflowed.
+	if (BeingCloned)
+		return nullptr;
+	BeingCloned = true;
 	core::vector3df euler;
 	Rotation.toEuler(euler);
 	CParticleSystemSceneNode* copy = new CParticleSystemSceneNode(false, ID, Position, euler, Scale);
@@ -301,16 +307,18 @@ ISceneNode* CParticleSystemSceneNode::clone()
 	copy->ParticleSize = ParticleSize;
 	copy->LastEmitTime = LastEmitTime;
 	copy->ParticlesAreGlobal = ParticlesAreGlobal;
-	if (IParticleEmitter* emitter = cloneEmitter())
+	if (IParticleEmitter* emitter = cloneEmitter(copy->EmitterNodeCopy))
 	{
 		copy->setEmitter(emitter);
 		emitter->drop();
 	}
+	BeingCloned = false;
 	return copy;
 }
 
 //! A new emitter of the kind and settings of the node's own, or null for none or a kind of the application's.
-IParticleEmitter* CParticleSystemSceneNode::cloneEmitter()
+//! An animated-mesh emitter's copy emits from a copy of its node, handed out in nodeCopy with its reference.
+IParticleEmitter* CParticleSystemSceneNode::cloneEmitter(IAnimatedMeshSceneNode*& nodeCopy)
 {
 	if (!Emitter)
 		return nullptr;
@@ -362,17 +370,16 @@ IParticleEmitter* CParticleSystemSceneNode::cloneEmitter()
 		if (auto* animated = dynamic_cast<CParticleAnimatedMeshSceneNodeEmitter*>(Emitter))
 		{
 			IAnimatedMeshSceneNode* node = animated->getAnimatedMeshSceneNode();
-			ISceneNode* nodeCopy = node ? node->clone() : nullptr;
-			IParticleEmitter* copy = createAnimatedMeshSceneNodeEmitter(
-			    dynamic_cast<IAnimatedMeshSceneNode*>(nodeCopy), animated->getUseNormalDirection(), e.getDirection(),
+			ISceneNode* cloned = node ? node->clone() : nullptr;
+			nodeCopy = dynamic_cast<IAnimatedMeshSceneNode*>(cloned);
+			if (cloned && !nodeCopy)
+				cloned->drop();
+			return createAnimatedMeshSceneNodeEmitter(
+			    nodeCopy, animated->getUseNormalDirection(), e.getDirection(),
 			    animated->getNormalDirectionModifier(), animated->getMBNumber(), animated->getEveryMeshVertex(),
 			    e.getMinParticlesPerSecond(), e.getMaxParticlesPerSecond(), e.getMinStartColor(),
 			    e.getMaxStartColor(), animated->getMinLifeTime(), animated->getMaxLifeTime(),
 			    animated->getMaxAngleDegrees());
-			// The new emitter holds its own reference on the node's copy, which so goes with the emitter.
-			if (nodeCopy)
-				nodeCopy->drop();
-			return copy;
 		}
 		return nullptr;
 	default:

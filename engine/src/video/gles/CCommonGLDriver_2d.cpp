@@ -147,7 +147,8 @@ void CCommonGLDriver::draw2DRectangle(const core::rect<s32>& destRect, const cor
 			tc.UpperLeftCorner.Y = 1.f - tc.UpperLeftCorner.Y;
 			tc.LowerRightCorner.Y = 1.f - tc.LowerRightCorner.Y;
 		}
-		if (clip && !clip->isValid()) // Intended: a clip rectangle with no area let an inverted quad through.
+		// Intended: a clip rectangle with no area let an inverted quad through.
+		if (clip && !clip->isValid())
 			return;
 		if (clip && !CNullDriver::clip(dest, tc, *clip, corners))
 			return;

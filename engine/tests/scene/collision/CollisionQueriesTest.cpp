@@ -1,6 +1,7 @@
 // The scene collision manager: projection against a numpy reference for two cameras and two screen
 // orientations, ray hits on an icosphere against a numpy reference, the nearest hit, ellipsoids falling to
-// rest and sliding, picking by bounding box, and what it answers without a camera.
+// rest and sliding, picking by bounding box (below parents that cannot be inverted too), and what it answers
+// without a camera.
 #include "../../io/FileTestSupport.h"
 #include "../../video/ImageTestSupport.h"
 #include "../MeshFixtures.h"
@@ -411,6 +412,21 @@ TEST_F(CollisionQueries, PickingChoosesTheNearestCubeInWorldSpaceAmongCandidates
 	const core::position2d<s32> left = Collision->getScreenCoordinatesFrom3DPosition(vector3df(40, 0, 80));
 	EXPECT_LT(left.X, 240);
 	EXPECT_EQ(Collision->getSceneNodeFromScreenCoordinatesBB(left), Smgr->getSceneNodeFromId(8));
+}
+
+// A parent whose transform cannot be inverted is no candidate itself, but the nodes below it are.
+TEST_F(CollisionQueries, PickingFindsANodeBelowAParentThatCannotBeInverted)
+{
+	scene::ISceneNode* tiny = placedNode(vector3df(0, 0, 50), vector3df(0.01f, 0.01f, 0.01f));
+	scene::IMeshSceneNode* cube = Smgr->addCubeSceneNode(10, tiny, 1, vector3df(0, 0, 0), vector3df(0, 0, 0),
+	                                                     vector3df(100, 100, 100));
+	Smgr->getRootSceneNode()->updateAbsolutePosition(true);
+	core::matrix4 inverse;
+	ASSERT_FALSE(tiny->getAbsoluteTransformation().getInverse(inverse)) << "the parent's determinant is 1e-6";
+	ASSERT_TRUE(cube->getAbsoluteTransformation().getInverse(inverse));
+	EXPECT_EQ(Collision->getSceneNodeFromRayBB(core::line3df(0, 0, 0, 0, 0, 1000)), cube);
+	EXPECT_EQ(Collision->getSceneNodeFromRayBB(core::line3df(0, 0, 0, 0, 0, 1000), 1), cube);
+	EXPECT_EQ(Collision->getSceneNodeFromRayBB(core::line3df(20, 0, 0, 20, 0, 1000)), nullptr) << "beside the cube";
 }
 
 TEST_F(CollisionQueries, AnEllipsoidRestsOnATerrainAndBadLevelsGiveEmptySelectors)

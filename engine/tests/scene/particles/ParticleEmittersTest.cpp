@@ -1,10 +1,12 @@
 // The particle emitters: particles of every shape and mesh emitter against an independent python3 model of
-// the emission rules, the emission counts, shapes of no size, mesh emitters' limits and references, the
-// animated-mesh emitter's frame, and the point and box emitters' attributes.
+// the emission rules, the emission counts, shapes of no size, mesh emitters' limits and what they hold, the
+// animated-mesh emitter's frame, copies of a system under the node it emits from, and the point and box
+// emitters' attributes.
 #include "../../io/FileTestSupport.h"
 #include "../../video/ImageTestSupport.h"
 #include "CAnimatedMeshSceneNode.h"
 #include "CAttributes.h"
+#include "CDummyTransformationSceneNode.h"
 #include "CMeshBuffer.h"
 #include "CParticleAnimatedMeshSceneNodeEmitter.h"
 #include "CParticleBoxEmitter.h"
@@ -13,6 +15,7 @@
 #include "CParticlePointEmitter.h"
 #include "CParticleRingEmitter.h"
 #include "CParticleSphereEmitter.h"
+#include "CParticleSystemSceneNode.h"
 #include "SAnimatedMesh.h"
 #include "SMesh.h"
 #include "osRandomizer.h"
@@ -345,17 +348,151 @@ TEST(ParticleEmitters, NormalDirectionIsTheNormalOverTheModifierAndAZeroModifier
 	mesh->drop();
 }
 
-TEST(ParticleEmitters, MeshEmittersHoldTheirMeshAndNode)
+//! Animated nodes and particle systems that say when they are destroyed.
+class WatchedAnimatedNode : public scene::CAnimatedMeshSceneNode
+{
+public:
+	WatchedAnimatedNode(scene::IAnimatedMesh* mesh, bool& gone) : CAnimatedMeshSceneNode(mesh, -1), Gone(gone) {}
+	~WatchedAnimatedNode() override { Gone = true; }
+	bool& Gone;
+};
+
+class WatchedParticleSystem : public scene::CParticleSystemSceneNode
+{
+public:
+	explicit WatchedParticleSystem(bool& gone) : CParticleSystemSceneNode(false), Gone(gone) {}
+	~WatchedParticleSystem() override { Gone = true; }
+	bool& Gone;
+};
+
+// The mesh, the node and the node's mesh stay the caller's: each emits while the caller keeps them.
+TEST(ParticleEmitters, MeshEmittersTakeNoReferenceOnWhatTheyEmitFrom)
 {
 	scene::SMesh* mesh = twoBufferMesh();
-	scene::IParticleMeshEmitter* emitter =
-	    new scene::CParticleMeshEmitter(mesh, false, DIRECTION, 1, 0, false, 5, 5, LOW, HIGH, 100, 100, 0);
-	EXPECT_EQ(mesh->getReferenceCount(), 2);
+	scene::SAnimatedMesh* animated = new scene::SAnimatedMesh(mesh);
+	scene::CAnimatedMeshSceneNode* node = new scene::CAnimatedMeshSceneNode(animated, -1);
+	const s32 meshRefs = mesh->getReferenceCount(), animatedRefs = animated->getReferenceCount();
+	scene::IParticleEmitter* emitters[] = {
+	    new scene::CParticleMeshEmitter(mesh, false, DIRECTION, 1, 0, false, 5, 5, LOW, HIGH, 100, 100, 0),
+	    new scene::CParticleAnimatedMeshSceneNodeEmitter(node, false, DIRECTION, 1, 0, false, 5, 5, LOW, HIGH, 100,
+	                                                     100, 0)};
+	EXPECT_EQ(mesh->getReferenceCount(), meshRefs);
+	EXPECT_EQ(animated->getReferenceCount(), animatedRefs);
+	EXPECT_EQ(node->getReferenceCount(), 1);
+	for (scene::IParticleEmitter* emitter : emitters)
+	{
+		SParticle* p = nullptr;
+		ASSERT_EQ(emitter->emitt(2000, 1000, p), 5);
+		EXPECT_LE(p[0].pos.X, 1.0f) << "a vertex of buffer 0";
+		emitter->drop();
+	}
+	node->drop();
+	animated->drop();
 	mesh->drop();
+}
+
+// A particle system emitting from the animated node it is a child of: the node holds the system, the system
+// its emitter, and letting the node go frees all three.
+TEST(ParticleEmitters, ASystemEmittingFromItsOwnParentGoesWithIt)
+{
+	scene::SMesh* mesh = twoBufferMesh();
+	scene::SAnimatedMesh* animated = new scene::SAnimatedMesh(mesh);
+	mesh->drop();
+	bool nodeGone = false, systemGone = false;
+	WatchedAnimatedNode* node = new WatchedAnimatedNode(animated, nodeGone);
+	WatchedParticleSystem* system = new WatchedParticleSystem(systemGone);
+	node->addChild(system);
+	system->drop();
+	scene::IParticleEmitter* emitter =
+	    static_cast<scene::IParticleSystemSceneNode*>(system)->createAnimatedMeshSceneNodeEmitter(node, false);
+	system->setEmitter(emitter);
 	SParticle* p = nullptr;
-	EXPECT_EQ(emitter->emitt(2000, 1000, p), 5) << "the mesh lives on in the emitter";
-	EXPECT_EQ(p[0].pos.Y + p[1].pos.Y + p[2].pos.Y + p[3].pos.Y + p[4].pos.Y >= 0.0f, true);
+	EXPECT_GT(emitter->emitt(2000, 1000, p), 0);
+	node->drop();
+	EXPECT_TRUE(nodeGone);
+	EXPECT_TRUE(systemGone);
+	EXPECT_EQ(emitter->getReferenceCount(), 1) << "the system let its emitter go";
 	emitter->drop();
+	animated->drop();
+}
+
+//! The particle system in the subtree of node whose emitter is an animated-mesh emitter, or null.
+scene::CParticleSystemSceneNode* systemEmittingFromANode(scene::ISceneNode* node)
+{
+	auto* system = dynamic_cast<scene::CParticleSystemSceneNode*>(node);
+	if (system && system->getEmitter() && system->getEmitter()->getType() == scene::EPET_ANIMATED_MESH)
+		return system;
+	for (scene::ISceneNode* child : node->getChildren())
+		if (scene::CParticleSystemSceneNode* found = systemEmittingFromANode(child))
+			return found;
+	return nullptr;
+}
+
+// A system under the node it emits from, however deep, copied with the node or on its own: the copy ends,
+// and the copied system emits the node's vertices after the originals are gone.
+TEST(ParticleEmitters, CopiesOfASystemUnderTheNodeItEmitsFromEndAndEmitFromANodeTheyHold)
+{
+	enum EPlace { DIRECTLY, UNDER_A_GROUP, UNDER_ANOTHER_SYSTEM };
+	const core::vector3df STILL(0, 0, 0); // particles stay on the vertices they start from
+	struct SCase
+	{
+		const char* what;
+		EPlace place;
+		bool copyTheNode;
+	} cases[] = {
+	    {"a child, copied with its node", DIRECTLY, true},
+	    {"a child, copied on its own", DIRECTLY, false},
+	    {"a grandchild, copied with its node", UNDER_A_GROUP, true},
+	    {"a grandchild, copied on its own", UNDER_A_GROUP, false},
+	    {"a child of another system, copied with its node", UNDER_ANOTHER_SYSTEM, true},
+	    {"a child of another system, copied with that system", UNDER_ANOTHER_SYSTEM, false},
+	};
+	for (const SCase& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		scene::SMesh* mesh = twoBufferMesh();
+		scene::SAnimatedMesh* animated = new scene::SAnimatedMesh(mesh);
+		mesh->drop();
+		scene::CAnimatedMeshSceneNode* node = new scene::CAnimatedMeshSceneNode(animated, 3);
+		animated->drop();
+		scene::ISceneNode* holder = node;
+		if (c.place == UNDER_A_GROUP)
+			holder = new scene::CDummyTransformationSceneNode(4);
+		else if (c.place == UNDER_ANOTHER_SYSTEM)
+			holder = new scene::CParticleSystemSceneNode(true, 5);
+		if (holder != node)
+		{
+			node->addChild(holder);
+			holder->drop();
+		}
+		scene::CParticleSystemSceneNode* system = new scene::CParticleSystemSceneNode(false, 6);
+		holder->addChild(system);
+		system->drop();
+		scene::IParticleEmitter* emitter =
+		    system->createAnimatedMeshSceneNodeEmitter(node, false, STILL, 1, 0, true, 5, 5, LOW, HIGH, 1000, 1000, 0);
+		system->setEmitter(emitter);
+		emitter->drop();
+
+		scene::ISceneNode* source = c.copyTheNode ? node : (c.place == UNDER_ANOTHER_SYSTEM ? holder : system);
+		scene::ISceneNode* copy = source->clone();
+		ASSERT_NE(copy, nullptr);
+		node->drop();
+
+		scene::CParticleSystemSceneNode* copied = systemEmittingFromANode(copy);
+		ASSERT_NE(copied, nullptr) << "the copy keeps the emitting system";
+		EXPECT_EQ(copied->getID(), 6);
+		auto* copiedEmitter = static_cast<scene::CParticleAnimatedMeshSceneNodeEmitter*>(copied->getEmitter());
+		ASSERT_NE(copiedEmitter->getAnimatedMeshSceneNode(), nullptr);
+		EXPECT_EQ(copiedEmitter->getAnimatedMeshSceneNode()->getID(), 3);
+		// 600 ms at 5 a second: 3 times each of the 7 vertices, buffer 0's first, then buffer 1's.
+		copied->doParticleSystem(1000);
+		copied->doParticleSystem(1600);
+		ASSERT_EQ(copied->getNumberOfParticles(), 21u);
+		EXPECT_EQ(copied->getParticles()[2].pos, core::vector3df(0, 2, 0));
+		EXPECT_EQ(copied->getParticles()[6].pos, core::vector3df(5, 5, 9));
+		EXPECT_EQ(copied->getParticles()[20].pos, core::vector3df(5, 5, 9));
+		copy->drop();
+	}
 }
 
 //! An animated mesh of 31 frames that shows one mesh and records the frame and loop last asked for.
@@ -382,14 +519,13 @@ TEST(ParticleEmitters, AnimatedMeshEmitterStartsParticlesOnTheWholeFrameOfItsNod
 	node->setCurrentFrame(12.7f);
 	scene::CParticleAnimatedMeshSceneNodeEmitter* emitter = new scene::CParticleAnimatedMeshSceneNodeEmitter(
 	    node, false, DIRECTION, 1, 1, true, 5, 5, LOW, HIGH, 100, 100, 0);
-	node->drop();
-	animated->drop();
 	SParticle* p = nullptr;
 	ASSERT_EQ(emitter->emitt(1300, 300, p), 14) << "300 ms at 5 a second: twice each of the 7 vertices";
 	EXPECT_EQ(animated->Asked, (std::vector<s32>{12, 255, 0, 30}));
 	EXPECT_EQ(p[0].pos, core::vector3df(0, 0, 0)) << "every vertex of every buffer from buffer 0";
-	EXPECT_EQ(emitter->getAnimatedMeshSceneNode()->getReferenceCount(), 1) << "the emitter holds the node";
 	emitter->drop();
+	node->drop();
+	animated->drop();
 }
 
 TEST(ParticleEmitters, BoxEmitterAttributesRoundTripCentredAndRepaired)

@@ -439,7 +439,7 @@ TEST_F(ParticleSystemNode, ACloneOfAnAnimatedMeshEmitterOwnsItsCopyOfTheAnimated
 	ASSERT_NE(nodeCopy, nullptr);
 	EXPECT_NE(nodeCopy, shown);
 	EXPECT_EQ(nodeCopy->getID(), 7);
-	EXPECT_EQ(nodeCopy->getReferenceCount(), 1) << "held by the copied emitter alone, so it goes with it";
+	EXPECT_EQ(nodeCopy->getReferenceCount(), 1) << "held by the copied system alone, so it goes with it";
 	copy->drop();
 	shown->drop();
 	animated->drop();

@@ -5,7 +5,8 @@ Serve:  ovrin_peer.py serve ALPHABET SCRIPT LOGDIR
   Listens on 127.0.0.1 on a free port and prints the port on the first line of standard output. SCRIPT holds one
   answer per line, used in the order requests arrive: "MODE<TAB>BODY" where MODE is normal, lower (lower-case
   content-length), split (the header in two writes), chunked, smallchunks (chunks of 16 bytes), close (no length,
-  body ends at close), drop (announces more than it sends, then closes), redirect
+  body ends at close), drop (announces more than it sends, then closes), overlong (sends more than it announces,
+  then keeps the connection open), redirect
   (a 302 with the body), hang (never answers), range (a file
   server that honours "Range: bytes=A-B" and "bytes=A-" with 206) or norange (one that ignores Range and sends
   the whole file with 200). Each request is logged before it is answered as
@@ -156,6 +157,9 @@ class Handler(socketserver.StreamRequestHandler):
             send(b"HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: %d\r\n\r\n" % len(payload) + payload)
         elif mode == "drop":
             send(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % (len(payload) + 100) + payload)
+        elif mode == "overlong":
+            send(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % len(payload) + payload + b"|more past the length")
+            time.sleep(30)
 
 
 def serve(alphabet, script_path, logdir):
