@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -94,8 +93,13 @@ struct PipeRide
 const char* const TO_THE_PIPE_SPOT = "down 416 24\nwait 3\nup\nwait 20\ndown 300 232\nwait 3\nup\nwait 90\n";
 //! From the free ride's start, past the west end of the street's run-out and off the bowl's south side, steered
 //! right on the bowl's floor towards the quarter pipe against its north wall.
-const char* const TO_THE_BOWLS_PIPE = "down 90 230\nwait 1\nmove 50 230\nwait 21\nmove 80 230\nwait 4\nmove 90 230\nwait 1\n"
-                                      "move 90 190\nwait 40\nup\nwait 22\ndown 90 230\nwait 1\nmove 130 230\nwait 40\n";
+//! Its last turn right `frames` long: 40 heads the skater straight up the pipe, more takes it up at a slant east.
+std::string toTheBowlsPipeTurnedRight(int frames)
+{
+	return "down 90 230\nwait 1\nmove 50 230\nwait 21\nmove 80 230\nwait 4\nmove 90 230\nwait 1\nmove 90 190\nwait 40\n"
+	       "up\nwait 22\ndown 90 230\nwait 1\nmove 130 230\nwait " +
+	       std::to_string(frames) + "\n";
+}
 
 std::string pushedUpThroughTheLip(int framesHeld)
 {
@@ -124,7 +128,7 @@ TEST(PipeLipJumpRun, OnEveryPipeOfTheParkALipJumpWithTheStickHeldUpComesDownOnTh
 	    {"east", std::string(TO_THE_PIPE_SPOT) + "down 90 230\nwait 1\nmove 130 230\nwait 67\n" + pushedUpThroughTheLip(95),
 	     250},
 	    // The bowl's, against its north wall, its lip level with the street.
-	    {"bowl", std::string(TO_THE_BOWLS_PIPE) + pushedUpThroughTheLip(60), 0},
+	    {"bowl", toTheBowlsPipeTurnedRight(40) + pushedUpThroughTheLip(60), 0},
 	};
 	const size_t count = sizeof rides / sizeof rides[0];
 	DemoDataGame games[count];
@@ -198,21 +202,6 @@ TEST(PipeLipJumpRun, DownFromTheVertTheFastSpeedWearsOffOnTheLevel)
 
 namespace
 {
-//! A place the game printed.
-struct Stand
-{
-	double x, y, z;
-};
-
-std::vector<Stand> printedStands(const std::string& log)
-{
-	std::vector<Stand> stands;
-	const std::regex line("\\((-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+)\\), yaw = ");
-	for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
-		stands.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
-	return stands;
-}
-
 //! A quarter pipe of the park: the height of its lip, and the ground it, its deck and the walls around them take
 //! up (the bowl's: the whole bowl, its pipe against its north side).
 struct WalledPipe
@@ -220,7 +209,7 @@ struct WalledPipe
 	const char* name;
 	double lipZ;
 	double x0, x1, y0, y1;
-	bool holds(const Stand& s) const { return s.x >= x0 && s.x <= x1 && s.y >= y0 && s.y <= y1; }
+	bool holds(const Position& s) const { return s.x >= x0 && s.x <= x1 && s.y >= y0 && s.y <= y1; }
 };
 const WalledPipe NORTH_PIPE{"north", 350, 2000, 2680, 600, 1640};
 const WalledPipe EAST_PIPE{"east", 250, 3600, 5740, -1040, 1040};
@@ -290,26 +279,26 @@ std::string lipJumpRide(const LipJump& ride, int frames)
 	return script + "move 90 270\nwait 60\nup\nwait 60\n";
 }
 
-std::string path(const std::vector<Stand>& at)
+std::string where(const Position& p)
 {
-	std::ostringstream text;
-	for (const Stand& s : at)
-		text << " (" << int(s.x) << ", " << int(s.y) << ", " << int(s.z) << ")";
-	return text.str();
+	return "(" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ", " + std::to_string(int(p.z)) + ")";
+}
+
+std::string path(const std::vector<Position>& at)
+{
+	std::string text;
+	for (const Position& p : at)
+		text += " " + where(p);
+	return text;
 }
 
 //! What went wrong in one lip jump's prints, "" when nothing. It must fly from the vert, high above the lip, and
 //! stay within the pipe's walls until it is down at the lip's height or below, on the deck or in the pipe, or has
 //! crashed against a wall; it must never be below the park (the bowl's floor its lowest) and never stand still
 //! high in the air, unless it has crashed and is put back within 3 prints. Nothing after a put-back counts.
-std::string lipJumpFaults(const WalledPipe& pipe, const std::vector<Stand>& at)
+std::string lipJumpFaults(const WalledPipe& pipe, const std::vector<Position>& at)
 {
 	std::ostringstream faults;
-	auto where = [](const Stand& s) {
-		std::ostringstream text;
-		text << "(" << int(s.x) << ", " << int(s.y) << ", " << int(s.z) << ")";
-		return text.str();
-	};
 	size_t end = 1; // the first print after a put-back
 	while (end < at.size() && std::hypot(at[end].x - at[end - 1].x, at[end].y - at[end - 1].y) < 800)
 		++end;
@@ -337,13 +326,6 @@ std::string lipJumpFaults(const WalledPipe& pipe, const std::vector<Stand>& at)
 	return faults.str();
 }
 
-//! The bowl's quarter pipe from the free ride's start, as TO_THE_BOWLS_PIPE, its last turn right `frames` long.
-std::string toTheBowlsPipeTurnedRight(int frames)
-{
-	return "down 90 230\nwait 1\nmove 50 230\nwait 21\nmove 80 230\nwait 4\nmove 90 230\nwait 1\nmove 90 190\nwait 40\n"
-	       "up\nwait 22\ndown 90 230\nwait 1\nmove 130 230\nwait " +
-	       std::to_string(frames) + "\n";
-}
 } // namespace
 
 // A lip jump off any part of a quarter pipe's lip at a slant carries the skater along the pipe as far as over it:
@@ -400,14 +382,12 @@ TEST(PipeLipJumpRun, FromAllAlongEachPipesLipAtASlantTheSkaterComesDownInsideThe
 	{
 		const Road& road = roads[i];
 		EXPECT_EQ(0, games[i].wait(600)) << road.pipe.name << "\n" << games[i].log();
-		const std::vector<Stand> at = printedStands(games[i].log());
+		const std::vector<Position> at = printedPositions(games[i].log());
 		const size_t prints = road.frames / PRINT_EVERY + 1;
 		ASSERT_EQ(at.size(), road.rides.size() * prints) << road.pipe.name << "\n" << games[i].log();
 		for (size_t r = 0; r < road.rides.size(); ++r)
 		{
-			const std::vector<Stand> ride(at.begin() + r * prints, at.begin() + (r + 1) * prints);
-			if (getenv("LIPS_PRINT"))
-				std::cout << road.pipe.name << " " << r << ":" << path(ride) << "\n";
+			const std::vector<Position> ride(at.begin() + r * prints, at.begin() + (r + 1) * prints);
 			EXPECT_EQ(lipJumpFaults(road.pipe, ride), "")
 			    << road.pipe.name << " pipe, ride " << r << (road.rides[r].a ? " with A" : " with the stick held") << ":"
 			    << path(ride);
