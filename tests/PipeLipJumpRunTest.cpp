@@ -188,7 +188,7 @@ TEST(PipeLipJumpRun, DownFromTheVertTheFastSpeedWearsOffOnTheLevel)
 	ASSERT_GT(capPace, 0) << "it came down the pipe and rolled west\n" << game.log();
 	ASSERT_GT(westPace, 0) << "it rolled on across the street\n" << game.log();
 	EXPECT_LT(westPace, capPace - 4) << "the fast class wore off";
-	// The next class's cap is 500 / 650 of the fast one's (both scaled by the character's speed): the speed above
-	// it wears off slowly, not at once.
-	EXPECT_GT(westPace, capPace * 500 / 650) << "it rolls on";
+	// The next class's cap is 500 / 650 of the fast one's (both scaled by the character's speed): across the street
+	// the speed above it has worn off, and the skater rolls on at that cap.
+	EXPECT_NEAR(westPace, capPace * 500 / 650, 0.5) << "it rolls on at the next class's cap";
 }
