@@ -2,32 +2,18 @@
 // spot, the stick held up for three seconds and let go with A at the lip: the skater leaves the vert pushing on
 // over the lip and comes down on the platform behind it, not across the park. V prints where it stands every few frames.
 #include "DemoDataGame.h"
+#include "PrintedPositions.h"
 #include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
 namespace
 {
-struct Position
-{
-	double x, y, z;
-};
-
-std::vector<Position> printedPositions(const std::string& log)
-{
-	std::vector<Position> positions;
-	const std::regex line("\\((-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+)\\), yaw = ");
-	for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
-		positions.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
-	return positions;
-}
-
 //! The transfer's lip: its height, where its face ends in the north, and where the platform behind it ends.
 const double LIP_Z = 350, LIP_Y = 960, PLATFORM_NORTH = 1600;
 //! The water park begins this far north.
