@@ -4,6 +4,7 @@
 // deck behind it with the stick held: whatever the landing, the ramp's fast speed wears off on the level within a
 // few seconds, and the skater rides on at a pushed ride's pace instead of crossing the park at the ramp's.
 #include "DemoDataGame.h"
+#include "PrintedPositions.h"
 #include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
@@ -11,26 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
 namespace
 {
-struct Position
-{
-	double x, y, z;
-};
-
-std::vector<Position> printedPositions(const std::string& log)
-{
-	std::vector<Position> positions;
-	const std::regex line("\\((-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+)\\), yaw = ");
-	for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
-		positions.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
-	return positions;
-}
-
 //! The skater's place is printed every this many frames.
 const int PRINT_EVERY = 5;
 

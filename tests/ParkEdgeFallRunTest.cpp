@@ -5,6 +5,7 @@
 // enough to fly past that ground, and off the pipe's south edge after a flight from its vert. Put back, it faces
 // away from the edge it fell off: a stick held through the fall pushes it on into the park.
 #include "DemoDataGame.h"
+#include "PrintedPositions.h"
 #include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
@@ -260,27 +261,6 @@ TEST(ParkEdgeFallRun, ATricksNameStaysUpThroughAFallThatNeverLandsUntilTheSkater
 
 namespace
 {
-struct Spot
-{
-	double x, y, z;
-};
-std::vector<Spot> printedSpots(const std::string& log)
-{
-	std::vector<Spot> spots;
-	std::istringstream lines(log);
-	std::string line;
-	while (std::getline(lines, line))
-	{
-		Spot s;
-		if (std::sscanf(line.c_str(), "(%lf, %lf, %lf), yaw", &s.x, &s.y, &s.z) == 3)
-			spots.push_back(s);
-	}
-	return spots;
-}
-} // namespace
-
-namespace
-{
 //! A ride with the stick held all the way, never lifted: how it starts, turned at a map spot.
 struct HeldRide
 {
@@ -317,13 +297,13 @@ TEST(ParkEdgeFallRun, AStickHeldThroughAFallPushesTheSkaterOnIntoTheParkNotOffTh
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("held.txt", script)));
 	EXPECT_EQ(0, game.wait(300)) << game.log();
-	const std::vector<Spot> spots = printedSpots(game.log());
+	const std::vector<Position> spots = printedPositions(game.log());
 	const size_t perRide = HELD_FRAMES / PRINT_EVERY;
 	ASSERT_EQ(spots.size(), perRide * (sizeof rides / sizeof rides[0])) << game.log();
 
 	for (size_t r = 0; r < sizeof rides / sizeof rides[0]; ++r)
 	{
-		const std::vector<Spot> at(spots.begin() + r * perRide, spots.begin() + (r + 1) * perRide);
+		const std::vector<Position> at(spots.begin() + r * perRide, spots.begin() + (r + 1) * perRide);
 		const std::string edge = rides[r].edge;
 		// It fell far below the park, then stands on it again: where it was put back.
 		size_t fell = 0;
@@ -335,7 +315,7 @@ TEST(ParkEdgeFallRun, AStickHeldThroughAFallPushesTheSkaterOnIntoTheParkNotOffTh
 			++back;
 		ASSERT_LT(back + 10, at.size()) << edge << ": it was not put back on the park in time\n" << game.log();
 		// A hundred frames on, the held stick has pushed it well away from there...
-		const Spot& later = at[back + 10];
+		const Position& later = at[back + 10];
 		EXPECT_GT(std::hypot(later.x - at[back].x, later.y - at[back].y), 300)
 			<< edge << ": from (" << at[back].x << ", " << at[back].y << ") to (" << later.x << ", " << later.y << ")";
 		// ...and to the end of the ride it never fell off the park again.

@@ -2,6 +2,7 @@
 // spot, the stick held up for three seconds and let go with A at the lip: the skater leaves the vert pushing on
 // over the lip and comes down on the platform behind it, not across the park. V prints where it stands every few frames.
 #include "DemoDataGame.h"
+#include "PrintedPositions.h"
 #include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
-struct Position
-{
-	double x, y, z;
-};
-
-std::vector<Position> printedPositions(const std::string& log)
-{
-	std::vector<Position> positions;
-	const std::regex line("\\((-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+)\\), yaw = ");
-	for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
-		positions.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
-	return positions;
-}
-
 //! The transfer's lip: its height, where its face ends in the north, and where the platform behind it ends.
 const double LIP_Z = 350, LIP_Y = 960, PLATFORM_NORTH = 1600;
 //! The water park begins this far north.
@@ -279,19 +265,6 @@ std::string lipJumpRide(const LipJump& ride, int frames)
 	return script + "move 90 270\nwait 60\nup\nwait 60\n";
 }
 
-std::string where(const Position& p)
-{
-	return "(" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ", " + std::to_string(int(p.z)) + ")";
-}
-
-std::string path(const std::vector<Position>& at)
-{
-	std::string text;
-	for (const Position& p : at)
-		text += " " + where(p);
-	return text;
-}
-
 //! What went wrong in one lip jump's prints, "" when nothing. It must fly from the vert, high above the lip, and
 //! stay within the pipe's walls until it is down at the lip's height or below, on the deck or in the pipe, or has
 //! crashed against a wall; it must never be below the park (the bowl's floor its lowest) and never stand still
@@ -311,17 +284,17 @@ std::string lipJumpFaults(const WalledPipe& pipe, const std::vector<Position>& a
 	for (size_t i = takeOff; i < end; ++i)
 	{
 		if (!pipe.holds(at[i]))
-			faults << "out of its walls at " << where(at[i]) << "; ";
+			faults << "out of its walls at " << placeText(at[i]) << "; ";
 		if (at[i].z <= pipe.lipZ + 5)
 			break; // down
 	}
 	for (size_t i = 1; i < end; ++i)
 	{
 		if (at[i].z < BOWL_FLOOR - 40)
-			faults << "below the park at " << where(at[i]) << "; ";
+			faults << "below the park at " << placeText(at[i]) << "; ";
 		const bool still = std::hypot(at[i].x - at[i - 1].x, at[i].y - at[i - 1].y) < 0.5 && std::fabs(at[i].z - at[i - 1].z) < 0.5;
 		if (still && at[i].z > pipe.lipZ + 10 && !(putBack && end - i <= 3))
-			faults << "still in the air at " << where(at[i]) << "; ";
+			faults << "still in the air at " << placeText(at[i]) << "; ";
 	}
 	return faults.str();
 }
@@ -390,7 +363,7 @@ TEST(PipeLipJumpRun, FromAllAlongEachPipesLipAtASlantTheSkaterComesDownInsideThe
 			const std::vector<Position> ride(at.begin() + r * prints, at.begin() + (r + 1) * prints);
 			EXPECT_EQ(lipJumpFaults(road.pipe, ride), "")
 			    << road.pipe.name << " pipe, ride " << r << (road.rides[r].a ? " with A" : " with the stick held") << ":"
-			    << path(ride);
+			    << pathText(ride);
 		}
 	}
 }

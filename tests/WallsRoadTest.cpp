@@ -2,54 +2,24 @@
 // corner ridden into from a spot of the map, then left with the stick pointing away (turned, pushed on). V prints
 // where the skater stands every 5 frames; no wall may hold it, no floor let it through, no ride leave it in the air.
 #include "DemoDataGame.h"
+#include "PrintedPositions.h"
 #include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
-struct Stand
-{
-	double x, y, z;
-};
-
-std::vector<Stand> printedStands(const std::string& log)
-{
-	std::vector<Stand> stands;
-	const std::regex line("\\((-?[0-9.]+), (-?[0-9.]+), (-?[0-9.]+)\\), yaw = ");
-	for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
-		stands.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3])});
-	return stands;
-}
-
-std::string where(const Stand& s)
-{
-	std::ostringstream text;
-	text << "(" << int(s.x) << ", " << int(s.y) << ", " << int(s.z) << ")";
-	return text.str();
-}
-
-std::string path(const std::vector<Stand>& at)
-{
-	std::string text;
-	for (const Stand& s : at)
-		text += " " + where(s);
-	return text;
-}
-
 //! A level box of the park seen from above, from z0 to z1.
 struct Area
 {
 	double x0, x1, y0, y1, z0 = -1e9, z1 = 1e9;
-	bool holds(const Stand& s) const { return s.x >= x0 && s.x <= x1 && s.y >= y0 && s.y <= y1 && s.z >= z0 && s.z <= z1; }
+	bool holds(const Position& s) const { return s.x >= x0 && s.x <= x1 && s.y >= y0 && s.y <= y1 && s.z >= z0 && s.z <= z1; }
 };
 
 //! The ground the park covers, its decks included: the street, the pipe with the sun deck north of it, the bowl
@@ -61,7 +31,7 @@ const Area PARK[] = {{-2000, 2000, -2000, 2000},
                      {-1040, 4000, 2000, 4000},
                      {-1040, 1040, 4000, 5740}};
 
-bool onThePark(const Stand& s)
+bool onThePark(const Position& s)
 {
 	for (const Area& area : PARK)
 		if (area.holds(s))
@@ -81,7 +51,7 @@ const Area CURVES[] = {{-400, 400, 3720, 3900, BOWL_FLOOR, STREET},
                        {3650, 3900, -1000, 1000, STREET, EAST_LIP}};
 
 //! Whether a skater standing still at `s` stands on ground: a level floor or a quarter pipe's curve.
-bool standsOnGround(const Stand& s)
+bool standsOnGround(const Position& s)
 {
 	for (const double z : LEVELS)
 		if (std::fabs(s.z - z) < 2)
@@ -190,13 +160,13 @@ std::string wallRide(const WallRide& ride)
 //! What went wrong in one ride's prints, "" when nothing: a wall it never reached, a place below the park's
 //! floors (past the park's edge a skater falls), standing still anywhere but on the ground (in the air, or on a
 //! wall's face), and, while pushed on after the stick has pointed away, standing held longer than 2 s.
-std::string wallRideFaults(const WallRide& ride, const std::vector<Stand>& at)
+std::string wallRideFaults(const WallRide& ride, const std::vector<Position>& at)
 {
 	std::ostringstream faults;
 	for (const Area& area : ride.reaches)
 	{
 		bool reached = false;
-		for (const Stand& s : at)
+		for (const Position& s : at)
 			reached = reached || area.holds(s);
 		if (!reached)
 			faults << "never at x " << area.x0 << ".." << area.x1 << ", y " << area.y0 << ".." << area.y1 << "; ";
@@ -204,11 +174,11 @@ std::string wallRideFaults(const WallRide& ride, const std::vector<Stand>& at)
 	for (size_t i = 0; i < at.size(); ++i)
 	{
 		if (at[i].z < BOWL_FLOOR - 5 && onThePark(at[i]))
-			faults << "below the park at " << where(at[i]) << "; ";
+			faults << "below the park at " << placeText(at[i]) << "; ";
 		const bool still = i > 0 && std::fabs(at[i].x - at[i - 1].x) < 0.5 && std::fabs(at[i].y - at[i - 1].y) < 0.5 &&
 		                   std::fabs(at[i].z - at[i - 1].z) < 0.5;
 		if (still && !standsOnGround(at[i]))
-			faults << "still off the ground at " << where(at[i]) << "; ";
+			faults << "still off the ground at " << placeText(at[i]) << "; ";
 	}
 	// The prints of each push on after a turn away.
 	size_t first = 1 + ride.rideIn / PRINT_EVERY;
@@ -220,7 +190,7 @@ std::string wallRideFaults(const WallRide& ride, const std::vector<Stand>& at)
 		{
 			held = std::hypot(at[i].x - at[i - 1].x, at[i].y - at[i - 1].y) < 2 * PRINT_EVERY ? held + 1 : 0;
 			if (held == HELD_PRINTS + 1)
-				faults << "held at " << where(at[i]) << " pushed on after a turn away; ";
+				faults << "held at " << placeText(at[i]) << " pushed on after a turn away; ";
 		}
 		first += PUSH_ON / PRINT_EVERY;
 	}
@@ -285,7 +255,7 @@ TEST(WallsRoad, RiddenIntoEveryWallOfTheBowlAndThePipesTheSkaterLeavesItWithTheS
 	for (size_t g = 0; g < games.size(); ++g)
 	{
 		EXPECT_EQ(0, running[g].wait(600)) << running[g].log();
-		const std::vector<Stand> at = printedStands(running[g].log());
+		const std::vector<Position> at = printedPositions(running[g].log());
 		size_t prints = 0;
 		for (const WallRide& ride : games[g])
 			prints += printsOf(ride);
@@ -293,11 +263,9 @@ TEST(WallsRoad, RiddenIntoEveryWallOfTheBowlAndThePipesTheSkaterLeavesItWithTheS
 		size_t first = 0;
 		for (const WallRide& ride : games[g])
 		{
-			const std::vector<Stand> ridden(at.begin() + first, at.begin() + first + printsOf(ride));
+			const std::vector<Position> ridden(at.begin() + first, at.begin() + first + printsOf(ride));
 			first += printsOf(ride);
-			if (std::getenv("WALLS_PRINT"))
-				std::cout << ride.walls << ":" << path(ridden) << "\n";
-			EXPECT_EQ(wallRideFaults(ride, ridden), "") << ride.walls << ":" << path(ridden);
+			EXPECT_EQ(wallRideFaults(ride, ridden), "") << ride.walls << ":" << pathText(ridden);
 		}
 	}
 }

@@ -100,6 +100,9 @@ KestraState::~KestraState()
 
 void KestraState::createComponents()
 {
+	// Intended: the network failures counted in an earlier visit to the online screens counted in the next, whose
+	// first failure then declared the connection lost.
+	m_iKeepFailedCount = 0;
 	m_gl_login = new kestra::OvrinLogin;
 	m_gl_message = new kestra::OvrinMessage;
 	m_gl_user = new kestra::OvrinUser;

@@ -6,6 +6,7 @@
 #include "audio/SoundFolder.h"
 #include "fixtures/BigEndianRecordWriter.h"
 #include "support/Python.h"
+#include "support/SaveNoticeCleared.h"
 
 #include <SDL_mixer.h>
 
@@ -64,6 +65,7 @@ protected:
 class Playlist : public testing::Test
 {
 protected:
+	SaveNoticeCleared notices;
 	TempAppFolder app;
 };
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/Application.h"
 #include "data/FileManager.h"
 #include "fixtures/ResourceMapWriter.h"
+#include "support/ClosedMixer.h"
 #include "support/TempAppFolder.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,8 @@ protected:
 		return -1;
 	}
 
+	//! The test's sound manager is the only one on the mixer, whatever the process-wide one holds.
+	ClosedMixer closedMixer;
 	TempAppFolder app;
 	std::unique_ptr<SoundManager> sound;
 };

@@ -3,9 +3,12 @@
 #include "audio/MusicPlayer.h"
 #include "audio/SoundFolder.h"
 #include "replay/ReplayManager.h"
+#include "support/ClosedMixer.h"
+#include "support/EnvironmentVariable.h"
 #include "support/Python.h"
 #include "world/WorldManager.h"
 
+#include "CapturedOutput.h"
 #include "zazDevice.h"
 
 #include <SDL.h>
@@ -226,9 +229,9 @@ TEST_F(SoundFolder, OutsideRequestsAreIgnoredWhileAReplayIsPlayedBack)
 TEST(SoundManagerMixer, WithoutAWorkingAudioDriverTheMixerFallsBackToTheDummyDriverQuietly)
 {
 	TempAppFolder app;
-	SDL_QuitSubSystem(SDL_INIT_AUDIO);
-	setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-	testing::internal::CaptureStderr();
+	const ClosedMixer closed;
+	const EnvironmentVariable driver("SDL_AUDIODRIVER", "no_such_driver");
+	CapturedOutput errors(CapturedOutput::Stderr);
 	{
 		SoundManager sound;
 		EXPECT_EQ(0, sound.getNumberOfAllocatedSoundsData()) << "no resource map: no rows";
@@ -239,7 +242,7 @@ TEST(SoundManagerMixer, WithoutAWorkingAudioDriverTheMixerFallsBackToTheDummyDri
 		EXPECT_EQ(22050, frequency);
 		EXPECT_EQ(2, channels);
 	}
-	EXPECT_EQ("", testing::internal::GetCapturedStderr());
+	EXPECT_EQ("", errors.text());
 	EXPECT_STREQ("dummy", std::getenv("SDL_AUDIODRIVER"));
 }
 
@@ -308,19 +311,17 @@ TEST_F(SoundFolder, TheMixerOutputCarriesTheEffectAtItsVolume)
 {
 	sound.reset();
 	SDL_QuitSubSystem(SDL_INIT_AUDIO);
-	const std::string output = app.path("mixer.raw");
-	setenv("SDL_AUDIODRIVER", "disk", 1);
-	setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-	setenv("SDL_DISKAUDIODELAY", "20", 1);
-	testing::internal::CaptureStderr();
-	sound = std::make_unique<SoundManager>();
-	sound->init();
-	ASSERT_EQ(0, play("sfx_short.wav"));
-	ASSERT_TRUE(waitFor([&] { return !playing("sfx_short.wav"); }));
-	sound.reset();
-	testing::internal::GetCapturedStderr();
-	SDL_QuitSubSystem(SDL_INIT_AUDIO);
-	setenv("SDL_AUDIODRIVER", "dummy", 1);
+	{
+		const EnvironmentVariable driver("SDL_AUDIODRIVER", "disk");
+		const EnvironmentVariable file("SDL_DISKAUDIOFILE", app.path("mixer.raw"));
+		const EnvironmentVariable delay("SDL_DISKAUDIODELAY", "20");
+		const CapturedOutput startLines(CapturedOutput::Stderr);
+		sound = std::make_unique<SoundManager>();
+		sound->init();
+		ASSERT_EQ(0, play("sfx_short.wav"));
+		ASSERT_TRUE(waitFor([&] { return !playing("sfx_short.wav"); }));
+		sound.reset();
+	}
 
 	const int sourcePeak = std::atoi(pythonOutput("import wave, struct\n"
 	                                              "w = wave.open(\"" + app.path("sfx_short.wav") + "\")\n"

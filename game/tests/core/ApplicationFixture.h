@@ -30,6 +30,7 @@ protected:
 	void SetUp() override
 	{
 		m_previousSource = zaz::os::Timer::setRealTimeSource(fakeClock);
+		m_previousSpeed = zaz::os::Timer::getSpeed();
 		g_fakeNow = 100000;
 		m_device = zaz::createDevice(zaz::video::EDT_NULL, zaz::core::dimension2d<zaz::s32>(320, 480), 16, false,
 		                             false, false, nullptr);
@@ -56,6 +57,8 @@ protected:
 		if (m_device)
 			m_device->drop();
 		zaz::os::Timer::setRealTimeSource(m_previousSource);
+		// A pause or a slow motion a test left would hold the next test's clock.
+		zaz::os::Timer::setSpeed(m_previousSpeed);
 		zaz::isInterrupted = false;
 		zaz::isOpenIGM = false;
 	}
@@ -91,6 +94,7 @@ protected:
 
 private:
 	zaz::os::Timer::RealTimeSource m_previousSource = nullptr;
+	zaz::f32 m_previousSpeed = 1.0f;
 };
 
 #endif

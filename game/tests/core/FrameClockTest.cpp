@@ -13,14 +13,21 @@ namespace
 class FrameClockTest : public ::testing::Test
 {
 protected:
-	void SetUp() override { FrameClock::Install(); }
+	void SetUp() override
+	{
+		m_previousSpeed = zaz::os::Timer::getSpeed();
+		zaz::os::Timer::setSpeed(1.0f);
+		FrameClock::Install();
+	}
 	void TearDown() override
 	{
 		FrameClock::Uninstall();
+		zaz::os::Timer::setSpeed(m_previousSpeed);
 		app.m_targetFPS = 30;
 		app.FlushDTHistory();
 	}
 	Application& app = Application::GetInstance();
+	zaz::f32 m_previousSpeed = 1.0f;
 };
 
 TEST_F(FrameClockTest, TheEnginesAndTheMoviesClocksShowTheFramesTime)

@@ -3,6 +3,7 @@
 #include "core/ApplicationFixture.h"
 #include "io/SaveFailure.h"
 #include "platform/durable_file.h"
+#include "support/SaveNoticeCleared.h"
 #include "support/TempAppFolder.h"
 
 #include <cstdio>
@@ -53,13 +54,7 @@ std::vector<int> drainQueue(Application& app)
 class ProfileMirrorTest : public ApplicationFixture
 {
 protected:
-	//! A notice one test leaves for the player would stand in the next one's: it is shown out here.
-	void TearDown() override
-	{
-		SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS, true);
-		ApplicationFixture::TearDown();
-	}
-
+	SaveNoticeCleared notices;
 	TempAppFolder folder;
 };
 

@@ -7,6 +7,7 @@
 #include "replay/ReplayManager.h"
 #include "skate/GameProfile.h"
 #include "skate/SkaterConfiguration.h"
+#include "support/SaveNoticeCleared.h"
 #include "support/TempAppFolder.h"
 
 #include "KestraSaveFiles.h"
@@ -108,11 +109,9 @@ protected:
 			std::unique_ptr<char[]> path(GetCurrentPath(name));
 			return std::string(path.get());
 		});
-		SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS, true); // an earlier test's
 	}
 	void TearDown() override
 	{
-		SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS, true);
 		OvrinHost::Reset();
 		ApplicationFixture::TearDown();
 	}
@@ -135,6 +134,7 @@ protected:
 		testing::internal::GetCapturedStderr();
 	}
 
+	SaveNoticeCleared notices;
 	TempAppFolder folder;
 };
 

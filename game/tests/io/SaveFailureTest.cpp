@@ -2,6 +2,7 @@
 // aside with the progress it kept, a failed write adds to it, and a damaged save's notice lasts until the player
 // has played with it on screen.
 #include "io/SaveFailure.h"
+#include "support/SaveNoticeCleared.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace
 class SaveFailureNotice : public ::testing::Test
 {
 protected:
-	void TearDown() override { SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS, true); }
+	SaveNoticeCleared notices;
 };
 
 // One notice names every save kept aside, each with the progress the game goes on with, and a failed write after.

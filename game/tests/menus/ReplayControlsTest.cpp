@@ -9,6 +9,7 @@
 #include "replay/ZelReplayObserver.h"
 #include "replay/ZelServerConfigObserver.h"
 
+#include "CapturedOutput.h"
 #include "CZovoSocket.h"
 #include "GameDate.h"
 #include "OvrinHost.h"
@@ -218,8 +219,8 @@ TEST_F(ReplayControls, LoginThenUploadAgainstTheWebServiceEndsTheTransfer)
 	Application& game = Application::GetInstance();
 	game.m_replayObserver = &upload;
 	game.m_replayManager = &replay;
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr();
+	CapturedOutput printed(CapturedOutput::Stdout);
+	CapturedOutput errors(CapturedOutput::Stderr);
 	config.Init();
 	config.m_OvrinSereverConfig->SetToday(GameDate{1, 1});
 	config.update(33.0);
@@ -248,8 +249,8 @@ TEST_F(ReplayControls, LoginThenUploadAgainstTheWebServiceEndsTheTransfer)
 	m.take();
 	frame(m);
 	const std::vector<std::string> calls = m.take();
-	testing::internal::GetCapturedStdout();
-	testing::internal::GetCapturedStderr();
+	printed.text();
+	errors.text();
 	EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("mc_youtube_upload.transfer_end:")), 1)
 		<< "no argument when the upload succeeded";
 	EXPECT_EQ(m.m_replayState, InGameMenu::REPLAY_NONE);

@@ -10,6 +10,7 @@
 #include "replay/ZelServerConfigObserver.h"
 #include "support/TempAppFolder.h"
 
+#include "CapturedOutput.h"
 #include "CZovoSocket.h"
 #include "GameDate.h"
 #include "OvrinHost.h"
@@ -111,8 +112,8 @@ TEST_F(OnlineObservers, ACachedConfigurationBringsUpTheUploadWhichLogsInAndSends
 	OvrinTestPeer peer({{"normal", "f|104|r|s|"}, {"normal", "f|105|r|s|vid|V9|u|4711|"}, {"normal", "f|106|r|s|"}});
 	ASSERT_TRUE(peer.Running());
 	cacheConfigurationFor(peer);
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr();
+	CapturedOutput printed(CapturedOutput::Stdout);
+	CapturedOutput errors(CapturedOutput::Stderr);
 
 	config.update(33.0);
 	EXPECT_EQ(ZelServerConfigObserver::GET_CONFIG_DONE, config.m_serverState);
@@ -134,8 +135,8 @@ TEST_F(OnlineObservers, ACachedConfigurationBringsUpTheUploadWhichLogsInAndSends
 	ASSERT_TRUE(pump([&] { return upload.m_bRequestDone || upload.GetError() != 0; }));
 	EXPECT_EQ(0, upload.GetError());
 	EXPECT_EQ(100, upload.m_progress);
-	testing::internal::GetCapturedStdout();
-	const std::string log = testing::internal::GetCapturedStderr();
+	printed.text();
+	const std::string log = errors.text();
 	EXPECT_NE(std::string::npos, log.find("user = skater\n")) << log;
 	EXPECT_NE(std::string::npos, log.find("========star==========\r\nZelReplayObserver::OnRequestSuccess function id=106\r\n"
 	                                      "=======end=========\r\n"))
@@ -169,14 +170,14 @@ TEST_F(OnlineObservers, AnAnswerWithoutTheUserIdIsAFailedLogin)
 	OvrinTestPeer peer({{"normal", "f|104|r|s|"}, {"normal", "f|105|r|s|vid|V9|uu|1|u"}});
 	ASSERT_TRUE(peer.Running());
 	cacheConfigurationFor(peer);
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr();
+	CapturedOutput printed(CapturedOutput::Stdout);
+	CapturedOutput errors(CapturedOutput::Stderr);
 	config.update(33.0);
 	ASSERT_TRUE(pump([&] { return peer.RequestCount() == 1 && !upload.m_OvrinYoutube->IsBusy(); }));
 	upload.Login();
 	ASSERT_TRUE(pump([&] { return upload.GetError() != 0; }));
-	testing::internal::GetCapturedStdout();
-	testing::internal::GetCapturedStderr();
+	printed.text();
+	errors.text();
 	EXPECT_EQ(ZelReplayObserver::ERROR_REQUEST, upload.GetError());
 	EXPECT_FALSE(upload.m_bRequestDone);
 	EXPECT_STREQ("0", upload.m_OvrinYoutube->GetUID());
@@ -187,8 +188,8 @@ TEST_F(OnlineObservers, WithoutAnAccountOrAPasswordNoLoginIsSent)
 	OvrinTestPeer peer(std::vector<OvrinTestPeer::Answer>{{"normal", "f|104|r|s|"}});
 	ASSERT_TRUE(peer.Running());
 	cacheConfigurationFor(peer);
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr();
+	CapturedOutput printed(CapturedOutput::Stdout);
+	CapturedOutput errors(CapturedOutput::Stderr);
 	config.update(33.0);
 	ASSERT_TRUE(pump([&] { return peer.RequestCount() == 1 && !upload.m_OvrinYoutube->IsBusy(); }));
 	const struct
@@ -202,8 +203,8 @@ TEST_F(OnlineObservers, WithoutAnAccountOrAPasswordNoLoginIsSent)
 		upload.Login();
 		EXPECT_FALSE(upload.m_OvrinYoutube->IsBusy()) << "user '" << c.user << "' password '" << c.password << "'";
 	}
-	testing::internal::GetCapturedStdout();
-	testing::internal::GetCapturedStderr();
+	printed.text();
+	errors.text();
 	EXPECT_EQ(1, peer.RequestCount());
 }
 
@@ -228,14 +229,14 @@ TEST_F(OnlineObservers, AFailedConfigurationRequestIsNotSentAgainAndTheUploadSta
 	ASSERT_TRUE(peer.Running());
 	OvrinHost::SetServiceHost(peer.Host());
 	config.Init();
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr();
+	CapturedOutput output(CapturedOutput::Stdout);
+	CapturedOutput errors(CapturedOutput::Stderr);
 	config.update(1.0);
 	ASSERT_TRUE(pump([&] { return config.m_serverState == ZelServerConfigObserver::GET_CONFIG_ERROR; }));
 	for (int i = 0; i < 100; ++i)
 		config.update(60000.0);
-	const std::string printed = testing::internal::GetCapturedStdout();
-	testing::internal::GetCapturedStderr();
+	const std::string printed = output.text();
+	errors.text();
 	// One request, traced by its socket's progress lines, and its failure printed once.
 	auto times = [&](const std::string& text) {
 		size_t count = 0;

@@ -6,7 +6,10 @@
 #include "platform/durable_file.h"
 #include "support/FileSizeLimit.h"
 #include "support/Python.h"
+#include "support/SaveNoticeCleared.h"
 #include "support/TempAppFolder.h"
+
+#include "CapturedOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +66,7 @@ protected:
 		recorder.SwitchState(ReplayManager::IDLE);
 	}
 
-	//! A notice one test leaves is not shown to the next.
-	void TearDown() override { SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS, true); }
-
+	SaveNoticeCleared notices;
 	TempAppFolder app;
 	ReplayManager manager;
 	std::vector<std::unique_ptr<ReplayProbe>> probes;
@@ -317,9 +318,9 @@ TEST_F(ReplayRecorder, AReplayThatCannotTakeItsNameKeepsThePreviousOneAndIsTold)
 TEST_F(ReplayRecorder, AReplayFileIsOpenedForPlaybackByName)
 {
 	saveFourFrames();
-	testing::internal::CaptureStderr();
+	CapturedOutput opening(CapturedOutput::Stderr);
 	ASSERT_TRUE(manager.Init("replay.sav"));
-	EXPECT_EQ("ReplayManager: Opened replay file replay.sav\n", testing::internal::GetCapturedStderr());
+	EXPECT_EQ("ReplayManager: Opened replay file replay.sav\n", opening.text());
 	ReplayProbe& probe = addProbe(20, false);
 	startPlayback();
 	manager.update(Dt);
@@ -395,9 +396,9 @@ TEST_F(ReplayRecorder, AReplayCutShortOfItsFramesIsNotPlayed)
 
 TEST_F(ReplayRecorder, PreparingARecordingMakesNoFile)
 {
-	testing::internal::CaptureStderr();
+	CapturedOutput preparing(CapturedOutput::Stderr);
 	ASSERT_TRUE(manager.Init(nullptr));
-	EXPECT_EQ("", testing::internal::GetCapturedStderr());
+	EXPECT_EQ("", preparing.text());
 	EXPECT_FALSE(app.exists("replay.sav.part"));
 	addProbe(20, false);
 	manager.SwitchState(ReplayManager::RECORD);
@@ -409,9 +410,9 @@ TEST_F(ReplayRecorder, AWorkingFileLeftByAKilledRunGoesAtTheNextStart)
 	saveFourFrames();
 	const std::string saved = app.read("replay.sav");
 	app.write("replay.sav.part", std::string(3000, 'x')); // a recording cut short by a kill
-	testing::internal::CaptureStderr();
+	CapturedOutput opening(CapturedOutput::Stderr);
 	ASSERT_TRUE(manager.Init("replay.sav"));
-	testing::internal::GetCapturedStderr();
+	opening.text();
 	EXPECT_FALSE(app.exists("replay.sav.part"));
 	EXPECT_EQ(saved, app.read("replay.sav"));
 	ReplayProbe& probe = addProbe(20, false);

@@ -5,6 +5,7 @@
 #include "skate/SkaterResource.h"
 #include "platform/durable_file.h"
 
+#include "support/SaveNoticeCleared.h"
 #include "support/TempAppFolder.h"
 
 #include "fixtures/SaveRecordWriter.h"
@@ -31,9 +32,15 @@ std::vector<uint8_t> configurationOf(int32_t skaterId, zaz::u32 size = 492)
 	c.highScore = 900;
 	return Writer::skaterConfiguration(c);
 }
+
+class SaveRecordDamage : public testing::Test
+{
+protected:
+	SaveNoticeCleared notices;
+};
 } // namespace
 
-TEST(SaveRecordDamage, ShortAndHostileFilesGiveOnlyTheFieldsTheyHoldWhole)
+TEST_F(SaveRecordDamage, ShortAndHostileFilesGiveOnlyTheFieldsTheyHoldWhole)
 {
 	std::vector<uint8_t> headerOnly = configurationOf(1);
 	headerOnly.resize(20);
@@ -77,7 +84,7 @@ TEST(SaveRecordDamage, ShortAndHostileFilesGiveOnlyTheFieldsTheyHoldWhole)
 }
 
 // A profile cut at 450 bytes: everything before the gear flags, and the first 14 of them, is whole.
-TEST(SaveRecordDamage, ProfileCutShortGivesEveryWholeField)
+TEST_F(SaveRecordDamage, ProfileCutShortGivesEveryWholeField)
 {
 	TempAppFolder app;
 	Writer::GameProfile stored;
@@ -106,7 +113,7 @@ TEST(SaveRecordDamage, ProfileCutShortGivesEveryWholeField)
 
 // From a save not read whole, a value no game writes is not taken; a whole current save is taken as
 // it stands (the menus clamp what they apply).
-TEST(SaveRecordDamage, SavesNotReadWholeGiveOnlyValidValues)
+TEST_F(SaveRecordDamage, SavesNotReadWholeGiveOnlyValidValues)
 {
 	Writer::GameProfile stored;
 	stored.gameLanguage = 9;
@@ -159,7 +166,7 @@ TEST(SaveRecordDamage, SavesNotReadWholeGiveOnlyValidValues)
 
 // Saving over a file that is not a whole current record first moves its bytes aside, to a name the
 // game never reads; a whole record is simply replaced.
-TEST(SaveRecordDamage, SaveKeepsTheBytesOfAFileItCouldNotReadWhole)
+TEST_F(SaveRecordDamage, SaveKeepsTheBytesOfAFileItCouldNotReadWhole)
 {
 	std::vector<uint8_t> cutShort = Writer::gameProfile({});
 	cutShort.resize(450);
@@ -203,7 +210,7 @@ TEST(SaveRecordDamage, SaveKeepsTheBytesOfAFileItCouldNotReadWhole)
 
 // The player is told, with the damaged save kept aside, which of its progress the game goes on with: the parts
 // whose fields a load takes whole from it, named against the others, whichever list is the shorter.
-TEST(SaveRecordDamage, TheNoticeOfASaveKeptAsideNamesTheProgressItKept)
+TEST_F(SaveRecordDamage, TheNoticeOfASaveKeptAsideNamesTheProgressItKept)
 {
 	const auto cut = [](std::vector<uint8_t> bytes, size_t size) {
 		bytes.resize(size);
@@ -235,7 +242,6 @@ TEST(SaveRecordDamage, TheNoticeOfASaveKeptAsideNamesTheProgressItKept)
 		{"a profile cut in its last character", "gameprofile.sav", cut(Writer::gameProfile({}), 496), "only characters lost"},
 		{"a profile of another minor version", "gameprofile.sav", Writer::gameProfile(minor), "all kept"},
 	};
-	SaveFailure::NoticeShown(SaveFailure::NOTICE_SECONDS, true); // an earlier test's
 	for (const Case& c : cases)
 	{
 		TempAppFolder app;
@@ -249,7 +255,7 @@ TEST(SaveRecordDamage, TheNoticeOfASaveKeptAsideNamesTheProgressItKept)
 	}
 }
 
-TEST(SaveRecordDamage, SetAsideNeverOverwritesAnEarlierKeptFile)
+TEST_F(SaveRecordDamage, SetAsideNeverOverwritesAnEarlierKeptFile)
 {
 	TempAppFolder app;
 	const std::vector<uint8_t> first = configurationOf(5, 300);
@@ -267,7 +273,7 @@ TEST(SaveRecordDamage, SetAsideNeverOverwritesAnEarlierKeptFile)
 
 // 105 saves over a damaged file: each one is taken, and no more than 100 copies are kept, the oldest going
 // first (the first five), the rest in order.
-TEST(SaveRecordDamage, DamagedCopiesStayBoundedAndSavingGoesOn)
+TEST_F(SaveRecordDamage, DamagedCopiesStayBoundedAndSavingGoesOn)
 {
 	TempAppFolder app;
 	SkaterConfiguration s;
@@ -288,7 +294,7 @@ TEST(SaveRecordDamage, DamagedCopiesStayBoundedAndSavingGoesOn)
 	EXPECT_EQ(SkaterConfiguration().Load("rasta.sav"), R::LOADED);
 }
 
-TEST(SaveRecordDamage, ShortProfileIsNotTakenForDefaults)
+TEST_F(SaveRecordDamage, ShortProfileIsNotTakenForDefaults)
 {
 	TempAppFolder app;
 	EXPECT_EQ(GameProfile().Load("gameprofile.sav"), R::NO_FILE);
@@ -304,7 +310,7 @@ TEST(SaveRecordDamage, ShortProfileIsNotTakenForDefaults)
 	EXPECT_FALSE(p.m_isTrophyUnlocked[4]);
 }
 
-TEST(SaveRecordDamage, StoredBoolsAboveOneReadAsTrue)
+TEST_F(SaveRecordDamage, StoredBoolsAboveOneReadAsTrue)
 {
 	TempAppFolder app;
 	Writer::SkaterConfiguration c;
@@ -333,7 +339,7 @@ TEST(SaveRecordDamage, StoredBoolsAboveOneReadAsTrue)
 	EXPECT_EQ(profile.ToImage()[416 + 3], 1);
 }
 
-TEST(SaveRecordDamage, FailedSaveKeepsTheOldFile)
+TEST_F(SaveRecordDamage, FailedSaveKeepsTheOldFile)
 {
 	TempAppFolder app;
 	const std::vector<uint8_t> old = configurationOf(4);
@@ -355,7 +361,7 @@ TEST(SaveRecordDamage, FailedSaveKeepsTheOldFile)
 	EXPECT_FALSE(app.exists("misty.sav.tmp"));
 }
 
-TEST(SaveRecordDamage, CharacterTableAnswersOnlyItsEightRows)
+TEST_F(SaveRecordDamage, CharacterTableAnswersOnlyItsEightRows)
 {
 	ASSERT_NE(GetSkaterResource(1), nullptr);
 	EXPECT_STREQ(GetSkaterResource(1)->m_saveFile, "rockgirl.sav");
@@ -368,7 +374,7 @@ TEST(SaveRecordDamage, CharacterTableAnswersOnlyItsEightRows)
 // A save replacing a damaged file is killed at random instants (a child process saving in a loop, each
 // time over freshly damaged bytes): the save's name must hold the damaged bytes or the new record at
 // every kill, never nothing and never a part.
-TEST(SaveRecordDamage, AKillDuringTheReplacementOfADamagedSaveLeavesTheOldOrTheNewFile)
+TEST_F(SaveRecordDamage, AKillDuringTheReplacementOfADamagedSaveLeavesTheOldOrTheNewFile)
 {
 	TempAppFolder app;
 	SkaterConfiguration s;

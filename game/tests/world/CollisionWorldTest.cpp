@@ -75,6 +75,18 @@ protected:
 		return *world;
 	}
 
+	//! A level of one area whose physical map is `scene`, loaded.
+	WorldManager& loadedWithPhysicalMap(const bdae::Scene& scene)
+	{
+		Level level;
+		Area area;
+		area.descriptorFile = "./slab.array";
+		area.descriptor.physicalMap = "./slab_phys.bdae";
+		level.areas = {area};
+		zaz::test::saveBytes(folder / "slab_phys.bdae", bdae::writeBdae(scene));
+		return loaded(level);
+	}
+
 	//! The first object a ray from `from` to `to` hits, passing through the skater's ghost.
 	static const btCollisionObject* hit(WorldManager& world, const btVector3& from, const btVector3& to, btVector3* at)
 	{
@@ -141,15 +153,7 @@ TEST_F(CollisionWorld, EveryMeshMakesOneBodyAndOnlyTheFirstAfterANodeTakesItsTex
 	tripleNode.instances = {tripleInstance};
 	scene.visualScenes[0].nodes.push_back(tripleNode);
 
-	Level level;
-	Area area;
-	area.descriptorFile = "./slab.array";
-	area.descriptor.physicalMap = "./slab_phys.bdae";
-	level.areas = {area};
-	write(level);
-	zaz::test::saveBytes(folder / "slab_phys.bdae", bdae::writeBdae(scene));
-	WorldManager* world = WorldManager::CreateInstance(smgr);
-	quiet([&] { load(*world); });
+	WorldManager* world = &loadedWithPhysicalMap(scene);
 
 	ASSERT_EQ(world->m_staticObjectsNodeList[0].size(), 3);
 	EXPECT_EQ(propertyOf(world->m_staticObjectsNodeList[0][0])->m_properties, std::vector<signed char>{21});
@@ -180,15 +184,7 @@ TEST_F(CollisionWorld, ABufferWithoutWholeTrianglesOfItsVerticesLeavesNoCollisio
 	{
 		bdae::Scene scene = fixtures::level::piecesScene({{"slab", "P=21", {{0, 0, -10}, {100, 100, 0}}, {}, {}}});
 		c.damage(scene.geometries[0].mesh.buffers[0].indices);
-		Level level;
-		Area area;
-		area.descriptorFile = "./slab.array";
-		area.descriptor.physicalMap = "./slab_phys.bdae";
-		level.areas = {area};
-		write(level);
-		zaz::test::saveBytes(folder / "slab_phys.bdae", bdae::writeBdae(scene));
-		WorldManager* world = WorldManager::CreateInstance(smgr);
-		quiet([&] { load(*world); });
+		WorldManager* world = &loadedWithPhysicalMap(scene);
 		EXPECT_EQ(world->m_staticObjectsNodeList[0].size(), 0) << c.what;
 		quiet([&] { world->Unload(); });
 	}
@@ -329,15 +325,7 @@ TEST_F(CollisionWorld, PackedSixteenBitPositionsAreDecodedForTheBodies)
 	for (size_t i = 0; i < floats.sources[0].floats.size(); i += 3)
 		vertices.positions.push_back({floats.sources[0].floats[i], floats.sources[0].floats[i + 1], floats.sources[0].floats[i + 2]});
 	scene.geometries[0].mesh = bdae::quantisedMesh(vertices, floats.buffers[0].indices, "m");
-	Level level;
-	Area area;
-	area.descriptorFile = "./slab.array";
-	area.descriptor.physicalMap = "./slab_phys.bdae";
-	level.areas = {area};
-	write(level);
-	zaz::test::saveBytes(folder / "slab_phys.bdae", bdae::writeBdae(scene));
-	WorldManager* world = WorldManager::CreateInstance(smgr);
-	quiet([&] { load(*world); });
+	WorldManager* world = &loadedWithPhysicalMap(scene);
 	ASSERT_EQ(world->m_staticObjectsNodeList[0].size(), 1);
 	btVector3 at;
 	EXPECT_NE(hit(*world, btVector3(50, -50, 500), btVector3(50, -50, -500), &at), nullptr);

@@ -196,11 +196,7 @@ namespace
 // A talker's name is kept to 15 bytes for adding them, cut between characters: of nine e acutes (18 bytes), seven.
 TEST_F(ChatScreenOffline, AddingATalkerWithALongNameCutsItBetweenCharacters)
 {
-	std::string nine, seven;
-	for (int i = 0; i < 9; ++i)
-		nine += "\xC3\xA9";
-	for (int i = 0; i < 7; ++i)
-		seven += "\xC3\xA9";
+	const std::string nine = kestra_tests::eAcutes(9), seven = kestra_tests::eAcutes(7);
 	screen->OnChatRoomPresence(kRoom, "bob", kestra::OVRIN_ROOM_PRESENT);
 	screen->OnChatRoomPresence(kRoom, nine.c_str(), kestra::OVRIN_ROOM_PRESENT);
 	screen->OnChatRoomMessage(kRoom, nine.c_str(), "hello");

@@ -618,22 +618,16 @@ TEST_F(ChatScreenTest, LongInvitationReasonsAreKeptAsFarAsAPageShowsAndWrappedOn
 // (of the account's nine, seven).
 TEST_F(ChatScreenTest, AnInvitationsNamesAreCutBetweenCharacters)
 {
-	const auto accents = [](int n) {
-		std::string text;
-		for (int i = 0; i < n; ++i)
-			text += "\xC3\xA9";
-		return text;
-	};
 	reachMenu();
 	// Handed over as the chat layer hands over any invitation.
-	top()->OnChatRoomInvitation("-gameinv-x@conference.localhost", (accents(9) + "@localhost/skate").c_str(), "play",
-	                            nullptr, accents(100).c_str());
+	top()->OnChatRoomInvitation("-gameinv-x@conference.localhost", (kestra_tests::eAcutes(9) + "@localhost/skate").c_str(), "play",
+	                            nullptr, kestra_tests::eAcutes(100).c_str());
 	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kChatInvitation; }));
 	auto* popup = static_cast<KestraStateChatInvitation*>(top());
-	EXPECT_EQ(popup->Shown()->name, accents(63));
+	EXPECT_EQ(popup->Shown()->name, kestra_tests::eAcutes(63));
 	tap(345, 245);
 	ASSERT_TRUE(frameUntil([&] { return finished; }));
-	EXPECT_EQ(std::string(host->GetAutoStartPartner()), accents(7));
+	EXPECT_EQ(std::string(host->GetAutoStartPartner()), kestra_tests::eAcutes(7));
 }
 
 TEST_F(ChatScreenTest, AcceptingAnInvitationToAHeldRoomJoinsNothing)

@@ -305,11 +305,7 @@ namespace
 // e acutes, 60 bytes, seven), never spilled.
 TEST_F(FriendsScreen, ALongNameFromTheServiceIsCutToThePickingBuffer)
 {
-	std::string accents, seven;
-	for (int i = 0; i < 30; ++i)
-		accents += "\xC3\xA9";
-	for (int i = 0; i < 7; ++i)
-		seven += "\xC3\xA9";
+	const std::string accents = kestra_tests::eAcutes(30), seven = kestra_tests::eAcutes(7);
 	const struct
 	{
 		std::string name, picked;
@@ -393,11 +389,7 @@ TEST_F(FriendsScreen, ComparisonWithoutCommonGamesAsksNoTrophies)
 // A game's name is kept to 63 bytes, cut between characters: of forty e acutes (80 bytes), thirty-one.
 TEST_F(FriendsScreen, AGamesLongNameIsCutBetweenCharacters)
 {
-	std::string forty, thirtyOne;
-	for (int i = 0; i < 40; ++i)
-		forty += "\xC3\xA9";
-	for (int i = 0; i < 31; ++i)
-		thirtyOne += "\xC3\xA9";
+	const std::string forty = kestra_tests::eAcutes(40), thirtyOne = kestra_tests::eAcutes(31);
 	Start(comparison("1^" + forty + "^10", "1^" + forty + "^5", 1, "0|"), 2);
 	KestraStateFriends screen(&host, nullptr);
 	tap(screen, 200, 70);

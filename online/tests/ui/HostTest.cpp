@@ -325,6 +325,30 @@ TEST_F(HostTest, ALossDeclaredWhileTheNoticeShowsQueuesNoSecondNotice)
 	KestraState::m_iKeepFailedCount = 0;
 }
 
+// The player leaves the online screens after two network failures and comes back: the connection is declared lost
+// at the third failure of the new visit, not at its first.
+TEST_F(HostTest, FailuresOfAnEarlierVisitDoNotCountInTheNext)
+{
+	frame();
+	FakeScreen* menu = push("menu");
+	for (int i = 0; i < 2; ++i)
+		menu->OnNetworkError();
+	frame();
+	ASSERT_EQ(host->GetCurState(), menu);
+
+	host.reset();
+	host.reset(new CKestra(nullptr, nullptr, nullptr, 2, nullptr, false));
+	frame();
+	menu = push("menu");
+	for (int i = 0; i < 2; ++i)
+		menu->OnNetworkError();
+	frame();
+	EXPECT_EQ(host->GetCurState(), menu) << "two failures of this visit";
+	menu->OnNetworkError();
+	frame();
+	EXPECT_EQ(host->GetCurState()->State(), KestraState::kDisconnect) << "the third";
+}
+
 // The screen on top pops itself in the frame the connection is declared lost, before or after the
 // declaration: the notice is pushed over the screen then on top and paints that one, never the popped one.
 TEST_F(HostTest, TheNoticePaintsTheScreenItIsPushedOver)

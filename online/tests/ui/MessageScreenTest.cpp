@@ -24,15 +24,6 @@ using kestra_tests::Touch;
 namespace
 {
 
-//! n e acutes (two bytes each).
-std::string e(int n)
-{
-	std::string text;
-	for (int i = 0; i < n; ++i)
-		text += "\xC3\xA9";
-	return text;
-}
-
 //! What python3's base64 module makes of the text.
 std::string pythonBase64(const std::string& text)
 {
@@ -125,7 +116,7 @@ TEST_F(MessageScreen, SendingEncodesSubjectAndBodyAsPythonDoes)
 	    {"\nstarts with a line break", ""},
 	    {"caf\xC3\xA9 | ^ and +/=", "caf\xC3\xA9 | ^ and +/="},
 	    // Byte 31 is the second of an e acute's two: the subject stops before that e acute.
-	    {"Ca" + e(20), "Ca" + e(14)},
+	    {"Ca" + kestra_tests::eAcutes(20), "Ca" + kestra_tests::eAcutes(14)},
 	};
 	std::vector<OvrinTestPeer::Answer> script(cases.size(), {"normal", "f|77|r|s|"});
 	Start(script);
@@ -357,18 +348,18 @@ TEST_F(MessageScreen, ReadingAndReplyingToASenderWithALongName)
 // Names longer than the recipient's 15 bytes are cut between characters: nine e acutes (18 bytes) keep seven.
 TEST_F(MessageScreen, ARecipientsNameIsCutBetweenCharacters)
 {
-	Start({{"normal", "f|75|r|s|x|1|y|5^2^dA==^" + e(9) + "^7^2010-05-06 13:04:09^0"},
+	Start({{"normal", "f|75|r|s|x|1|y|5^2^dA==^" + kestra_tests::eAcutes(9) + "^7^2010-05-06 13:04:09^0"},
 	       {"normal", "f|76|r|s|aGk="},
 	       {"normal", "f|61|r|s|x|0|y"}});
 	kestra_tests::RecordingHost compose;
-	const std::string given = e(9);
+	const std::string given = kestra_tests::eAcutes(9);
 	KestraStateMessage written(&compose, given.c_str());
-	EXPECT_EQ(std::string(written.GetRecipient()), e(7)) << "a name given to write to";
+	EXPECT_EQ(std::string(written.GetRecipient()), kestra_tests::eAcutes(7)) << "a name given to write to";
 
 	KestraStateMessage screen(&host, nullptr);
 	ASSERT_NO_FATAL_FAILURE(ReadTheOnlyMessage(screen, 3));
 	screen.OnMenuItemClicked(KestraStateMessage::kReplyItem);
-	EXPECT_EQ(std::string(screen.GetRecipient()), e(7)) << "the sender replied to";
+	EXPECT_EQ(std::string(screen.GetRecipient()), kestra_tests::eAcutes(7)) << "the sender replied to";
 }
 
 TEST_F(MessageScreen, AMessageOfMegabytesIsKeptAsFarAsAPageShowsAndWrappedOnce)

@@ -88,6 +88,15 @@ private:
 //! Calls step until done holds (true) or the seconds run out (false).
 bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done, int seconds = 10);
 
+//! `count` e acutes, two bytes each: a text whose every cut between bytes but the even ones splits a character.
+inline std::string eAcutes(int count)
+{
+	std::string text;
+	for (int i = 0; i < count; ++i)
+		text += "\xC3\xA9";
+	return text;
+}
+
 } // namespace kestra_tests
 
 #endif

@@ -14,6 +14,8 @@
 
 #include "fixtures/SwfWriter.h"
 
+#include "CapturedOutput.h"
+
 #include <gtest/gtest.h>
 
 using fixtures::SwfWriter;
@@ -147,13 +149,13 @@ TEST(PlayerLibrary, DefinitionsHeldPastThePlayerAreReported)
 	files.files()["m.swf"] = two_shapes();
 	files.files()["n.swf"] = two_shapes();
 	swf::smart_ptr<swf::movie_def_impl> held;
-	testing::internal::CaptureStdout();
+	CapturedOutput printed(CapturedOutput::Stdout);
 	{
 		swf::smart_ptr<swf::player> owner(new swf::player());
 		held = owner->create_movie("m.swf");
 		ASSERT_NE(owner->create_movie("n.swf"), nullptr);
 	}
-	const std::string out = testing::internal::GetCapturedStdout();
+	const std::string out = printed.text();
 	char expected[128];
 	std::snprintf(expected, sizeof expected, "this = 0x%p, ref_count = 2\n", static_cast<void*>(held.get_ptr()));
 	EXPECT_EQ(out, "memory leaks is found out: on exit movie_definition_sub ref_count > 1\n" + std::string(expected));
