@@ -313,7 +313,7 @@ const CareerRide CAREER_RIDES[] = {
 	// (still in the air from vert), ollies off the grind: the grind and the ollie landed make the goal. Its clock
 	// runs only from the grind on.
 	{"MegaRamp", 40, TO_THE_MEGA_RAMP_GIVER, 1,
-	 STICK_UP + "wait 60\nup\nwait 20\ndown 368 278 1\nwait 9\ndown 438 278 2\nwait 3\nup 2\nwait 60\nup 1\n", false},
+	 STICK_UP + "wait 60\nup\nwait 16\ndown 368 278 1\nwait 9\ndown 438 278 2\nwait 3\nup 2\nwait 60\nup 1\n", false},
 	// The lip king: pushed straight north up the bowl's quarter pipe, B held from the bowl's floor on (there it
 	// starts no manual); the skater arrives at the coping from the vert and stalls on it, and A drops it back in:
 	// the lip trick landed makes the goal.

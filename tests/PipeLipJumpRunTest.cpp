@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,8 +79,13 @@ struct PipeRide
 const char* const TO_THE_PIPE_SPOT = "down 416 24\nwait 3\nup\nwait 20\ndown 300 232\nwait 3\nup\nwait 90\n";
 //! From the free ride's start, past the west end of the street's run-out and off the bowl's south side, steered
 //! right on the bowl's floor towards the quarter pipe against its north wall.
-const char* const TO_THE_BOWLS_PIPE = "down 90 230\nwait 1\nmove 50 230\nwait 21\nmove 80 230\nwait 4\nmove 90 230\nwait 1\n"
-                                      "move 90 190\nwait 40\nup\nwait 22\ndown 90 230\nwait 1\nmove 130 230\nwait 40\n";
+//! Its last turn right `frames` long: 40 heads the skater straight up the pipe, more takes it up at a slant east.
+std::string toTheBowlsPipeTurnedRight(int frames)
+{
+	return "down 90 230\nwait 1\nmove 50 230\nwait 21\nmove 80 230\nwait 4\nmove 90 230\nwait 1\nmove 90 190\nwait 40\n"
+	       "up\nwait 22\ndown 90 230\nwait 1\nmove 130 230\nwait " +
+	       std::to_string(frames) + "\n";
+}
 
 std::string pushedUpThroughTheLip(int framesHeld)
 {
@@ -107,7 +114,7 @@ TEST(PipeLipJumpRun, OnEveryPipeOfTheParkALipJumpWithTheStickHeldUpComesDownOnTh
 	    {"east", std::string(TO_THE_PIPE_SPOT) + "down 90 230\nwait 1\nmove 130 230\nwait 67\n" + pushedUpThroughTheLip(95),
 	     250},
 	    // The bowl's, against its north wall, its lip level with the street.
-	    {"bowl", std::string(TO_THE_BOWLS_PIPE) + pushedUpThroughTheLip(60), 0},
+	    {"bowl", toTheBowlsPipeTurnedRight(40) + pushedUpThroughTheLip(60), 0},
 	};
 	const size_t count = sizeof rides / sizeof rides[0];
 	DemoDataGame games[count];
@@ -177,4 +184,186 @@ TEST(PipeLipJumpRun, DownFromTheVertTheFastSpeedWearsOffOnTheLevel)
 	// The next class's cap is 500 / 650 of the fast one's (both scaled by the character's speed): across the street
 	// the speed above it has worn off, and the skater rolls on at that cap.
 	EXPECT_NEAR(westPace, capPace * 500 / 650, 0.5) << "it rolls on at the next class's cap";
+}
+
+namespace
+{
+//! A quarter pipe of the park: the height of its lip, and the ground it, its deck and the walls around them take
+//! up (the bowl's: the whole bowl, its pipe against its north side).
+struct WalledPipe
+{
+	const char* name;
+	double lipZ;
+	double x0, x1, y0, y1;
+	bool holds(const Position& s) const { return s.x >= x0 && s.x <= x1 && s.y >= y0 && s.y <= y1; }
+};
+const WalledPipe NORTH_PIPE{"north", 350, 2000, 2680, 600, 1640};
+const WalledPipe EAST_PIPE{"east", 250, 3600, 5740, -1040, 1040};
+const WalledPipe BOWL{"bowl", 0, -1040, 1040, 2000, 5740};
+
+//! One lip jump, printed every 5 frames from the push on: from a spot of the map (or, with `fromTheStart`, from
+//! where the free ride starts: the way given there), the stick turned right (or left, below 0) so many frames,
+//! then pushed up; at the frame `steerAt` turned right (left, below 0) `steer` frames, then up again. The stick is
+//! held through the lip, or let go at the frame `letGo` and A pressed at the frame `a`.
+struct LipJump
+{
+	int mapX, mapY;
+	int turn;
+	int steerAt = 0, steer = 0;
+	int letGo = 0, a = 0;
+	const char* fromTheStart = nullptr;
+};
+const int PRINT_EVERY = 5;
+const char* const STICK_UP = "move 90 190\n";
+
+std::string stickTurned(int frames)
+{
+	return std::string("move ") + (frames > 0 ? "130" : "50") + " 230\n";
+}
+
+//! The script of a lip jump ridden `frames` frames, its prints `frames / 5 + 1`; at its end the skater brakes to
+//! a stop, so that the map's next teleport finds it standing.
+std::string lipJumpRide(const LipJump& ride, int frames)
+{
+	std::string script;
+	if (ride.fromTheStart)
+		script = std::string(ride.fromTheStart) + "key v\n";
+	else
+	{
+		script = "down 416 24\nwait 3\nup\nwait 20\ndown " + std::to_string(ride.mapX) + " " + std::to_string(ride.mapY) +
+		         "\nwait 3\nup\nwait 60\nkey v\ndown 90 230\nwait 1\n";
+		if (ride.turn != 0)
+			script += stickTurned(ride.turn) + "wait " + std::to_string(std::abs(ride.turn)) + "\n";
+	}
+	script += STICK_UP;
+	int waited = 0; // frames not yet in a wait
+	for (int frame = 0; frame < frames; ++frame)
+	{
+		std::string now;
+		if (ride.steer != 0 && frame == ride.steerAt)
+			now += stickTurned(ride.steer);
+		if (ride.steer != 0 && frame == ride.steerAt + std::abs(ride.steer))
+			now += STICK_UP;
+		if (ride.letGo && frame == ride.letGo)
+			now += "up\n";
+		if (ride.a && frame == ride.a)
+			now += "key l\n";
+		if (!now.empty())
+		{
+			script += (waited ? "wait " + std::to_string(waited) + "\n" : "") + now;
+			waited = 0;
+		}
+		++waited;
+		if ((frame + 1) % PRINT_EVERY == 0)
+		{
+			script += "wait " + std::to_string(waited) + "\nkey v\n";
+			waited = 0;
+		}
+	}
+	if (ride.letGo)
+		script += "down 90 230\nwait 1\n";
+	return script + "move 90 270\nwait 60\nup\nwait 60\n";
+}
+
+//! What went wrong in one lip jump's prints, "" when nothing. It must fly from the vert, high above the lip, and
+//! stay within the pipe's walls until it is down at the lip's height or below, on the deck or in the pipe, or has
+//! crashed against a wall; it must never be below the park (the bowl's floor its lowest) and never stand still
+//! high in the air, unless it has crashed and is put back within 3 prints. Nothing after a put-back counts.
+std::string lipJumpFaults(const WalledPipe& pipe, const std::vector<Position>& at)
+{
+	std::ostringstream faults;
+	size_t end = 1; // the first print after a put-back
+	while (end < at.size() && std::hypot(at[end].x - at[end - 1].x, at[end].y - at[end - 1].y) < 800)
+		++end;
+	const bool putBack = end < at.size();
+	size_t takeOff = 0;
+	while (takeOff < end && at[takeOff].z < pipe.lipZ + 150)
+		++takeOff;
+	if (takeOff == end)
+		return "no flight high above the lip";
+	for (size_t i = takeOff; i < end; ++i)
+	{
+		if (!pipe.holds(at[i]))
+			faults << "out of its walls at " << placeText(at[i]) << "; ";
+		if (at[i].z <= pipe.lipZ + 5)
+			break; // down
+	}
+	for (size_t i = 1; i < end; ++i)
+	{
+		if (at[i].z < BOWL_FLOOR - 40)
+			faults << "below the park at " << placeText(at[i]) << "; ";
+		const bool still = std::hypot(at[i].x - at[i - 1].x, at[i].y - at[i - 1].y) < 0.5 && std::fabs(at[i].z - at[i - 1].z) < 0.5;
+		if (still && at[i].z > pipe.lipZ + 10 && !(putBack && end - i <= 3))
+			faults << "still in the air at " << placeText(at[i]) << "; ";
+	}
+	return faults.str();
+}
+
+} // namespace
+
+// A lip jump off any part of a quarter pipe's lip at a slant carries the skater along the pipe as far as over it:
+// the walls on the pipe's ends and along its deck's sides keep it there. Ridden up the north, the east and the
+// bowl's pipes at several angles, so taking off from all along their lips, with the stick held up through the lip
+// and let go with A pressed as the skater comes up the vert: each flight comes down on the deck or back in the
+// pipe (or crashes against a wall and is put back) without leaving the walls, never below the park and never
+// standing in the air.
+TEST(PipeLipJumpRun, FromAllAlongEachPipesLipAtASlantTheSkaterComesDownInsideThePipesWalls)
+{
+	struct Road
+	{
+		const WalledPipe& pipe;
+		int frames;
+		std::vector<LipJump> rides;
+	};
+	// From the map's pipe spot, facing north up the transfer, turned east (right) towards the east pipe; from the
+	// water park's spot turned round west along the park's north side into the bowl from its south-east, turned
+	// left up its pipe.
+	const int P[2] = {300, 232}, W[2] = {303, 115};
+	const std::string bowlFromTheStart = toTheBowlsPipeTurnedRight(50);
+	const Road roads[] = {
+	    {NORTH_PIPE,
+	     160,
+	     {{P[0], P[1], -10}, {P[0], P[1], -6}, {P[0], P[1], -2}, {P[0], P[1], 2}, {P[0], P[1], -10, 0, 0, 40, 56},
+	      {P[0], P[1], -6, 0, 0, 40, 66}, {P[0], P[1], -2, 0, 0, 40, 66}, {P[0], P[1], 2, 0, 0, 40, 66}}},
+	    {EAST_PIPE,
+	     160,
+	     {{P[0], P[1], 38}, {P[0], P[1], 48}, {P[0], P[1], 58}, {P[0], P[1], 64}, {P[0], P[1], 68},
+	      {P[0], P[1], 38, 0, 0, 40, 66}, {P[0], P[1], 48, 0, 0, 40, 61}, {P[0], P[1], 58, 0, 0, 40, 61},
+	      {P[0], P[1], 64, 0, 0, 40, 61}, {P[0], P[1], 68, 0, 0, 40, 61}}},
+	    {BOWL,
+	     210,
+	     {{0, 0, 0, 0, 0, 0, 0, bowlFromTheStart.c_str()},
+	      {W[0], W[1], 160, 90, -12},
+	      {W[0], W[1], 160, 95, -15},
+	      {W[0], W[1], 160, 95, -18},
+	      {W[0], W[1], 160, 95, -22},
+	      {W[0], W[1], 160, 95, -22, 125, 135},
+	      {W[0], W[1], 160, 90, -12, 115, 121}}},
+	};
+	const size_t count = sizeof roads / sizeof roads[0];
+	DemoDataGame games[count];
+	for (size_t i = 0; i < count; ++i)
+	{
+		ASSERT_TRUE(games[i].makeFolder());
+		std::string script = TO_A_FREE_RIDE;
+		for (const LipJump& ride : roads[i].rides)
+			script += lipJumpRide(ride, roads[i].frames);
+		ASSERT_TRUE(games[i].start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+		                           games[i].inputScript("lips.txt", script + "quit\n")));
+	}
+	for (size_t i = 0; i < count; ++i)
+	{
+		const Road& road = roads[i];
+		EXPECT_EQ(0, games[i].wait(600)) << road.pipe.name << "\n" << games[i].log();
+		const std::vector<Position> at = printedPositions(games[i].log());
+		const size_t prints = road.frames / PRINT_EVERY + 1;
+		ASSERT_EQ(at.size(), road.rides.size() * prints) << road.pipe.name << "\n" << games[i].log();
+		for (size_t r = 0; r < road.rides.size(); ++r)
+		{
+			const std::vector<Position> ride(at.begin() + r * prints, at.begin() + (r + 1) * prints);
+			EXPECT_EQ(lipJumpFaults(road.pipe, ride), "")
+			    << road.pipe.name << " pipe, ride " << r << (road.rides[r].a ? " with A" : " with the stick held") << ":"
+			    << pathText(ride);
+		}
+	}
 }

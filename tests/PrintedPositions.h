@@ -26,3 +26,18 @@ inline std::vector<Position> printedPositions(const std::string& log)
 	}
 	return at;
 }
+
+//! "(x, y, z)" in whole units.
+inline std::string placeText(const Position& p)
+{
+	return "(" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ", " + std::to_string(int(p.z)) + ")";
+}
+
+//! Every place of a path, each after a blank.
+inline std::string pathText(const std::vector<Position>& at)
+{
+	std::string text;
+	for (const Position& p : at)
+		text += " " + placeText(p);
+	return text;
+}

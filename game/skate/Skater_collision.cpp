@@ -299,6 +299,7 @@ Skater::WallContact Skater::findWallContact()
 	return wall;
 }
 
+
 void Skater::railLandingOrBail(btCollisionWorld* world, bool rail)
 {
 	if (rail && !m_isOnSpline)
@@ -436,6 +437,12 @@ void Skater::bail()
 	m_isManualRespawn = true;
 	m_isWallRiding = false;
 	BailTrick();
+	// Intended: the skater flew on at full speed through the fall, over the top of the wall it crashed on and off the
+	// park before the respawn; it falls where it crashed.
+	m_previousMovement.setX(0.0f);
+	m_previousMovement.setY(0.0f);
+	m_walkDirection.setX(0.0f);
+	m_walkDirection.setY(0.0f);
 }
 
 void Skater::slowDownOnLanding()

@@ -4,6 +4,7 @@
 
 #include "camera/ChaseCamera.h"
 #include "replay/ReplayManager.h"
+#include "skate/GroundKinds.h"
 #include "skate/SkaterServices.h"
 #include "world/colObjectProperty.h"
 
@@ -30,12 +31,17 @@ const btScalar PENETRATION_RECOVERY = 0.2f;
 const btScalar TOUCHING_DISTANCE = 0.001f;
 const btScalar TOUCHING_PUSH = 0.1f;
 
-//! The closest convex hit that is not the skater's own ghost.
+//! A surface whose normal is this close to square with a sweep (or turned away from it) is one the box moves along
+//! or away from, not into.
+const btScalar ALONG_SURFACE = 1e-3f;
+
+//! The closest convex hit that is not the skater's own ghost and that the sweep moves into.
 class ClosestSweepNotMe : public btCollisionWorld::ClosestConvexResultCallback
 {
 public:
-	explicit ClosestSweepNotMe(btCollisionObject* me)
-		: btCollisionWorld::ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), m_me(me)
+	ClosestSweepNotMe(btCollisionObject* me, const btVector3& sweep)
+		: btCollisionWorld::ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), m_me(me),
+		  m_sweep(sweep.fuzzyZero() ? sweep : sweep.normalized())
 	{
 	}
 
@@ -43,11 +49,18 @@ public:
 	{
 		if (result.m_hitCollisionObject == m_me)
 			return 1.0f;
+		// A surface the box rests against is reported at once whatever the sweep's way.
+		const btVector3 normal = normalInWorldSpace
+		                             ? result.m_hitNormalLocal
+		                             : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+		if (normal.dot(m_sweep) > -ALONG_SURFACE)
+			return 1.0f;
 		return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
 	}
 
 private:
 	btCollisionObject* m_me;
+	btVector3 m_sweep;
 };
 
 bool isQuarterPipe(int kind)
@@ -265,7 +278,7 @@ void Skater::sweepTowardsTarget(btCollisionWorld* world, const btVector3& dir)
 	{
 		from.setOrigin(m_currentPosition);
 		to.setOrigin(m_targetPosition);
-		ClosestSweepNotMe callback(m_ghostObject);
+		ClosestSweepNotMe callback(m_ghostObject, m_targetPosition - m_currentPosition);
 		callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
 		callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
 		const btScalar margin = m_convexShape->getMargin();
@@ -288,6 +301,10 @@ void Skater::sweepTowardsTarget(btCollisionWorld* world, const btVector3& dir)
 		m_touchingNormal = callback.m_hitNormalWorld;
 		if ((m_currentPosition - callback.m_hitPointWorld).length() > m_addedMargin)
 			m_currentPosition.setInterpolate3(m_currentPosition, m_targetPosition, callback.m_closestHitFraction);
+		// Intended: the box was left resting on what it met, and a surface it rested on stopped it whichever way it then
+		// moved (the sweep now passes those it does not move into), so a skater against a wall could neither slide along
+		// it, nor round its end, nor leave it; the box stands off by the added margin.
+		m_currentPosition += callback.m_hitNormalWorld * m_addedMargin;
 		updateTargetPositionBasedOnCollision(callback.m_hitNormalWorld, 0.0f, 1.0f);
 		const btVector3 remaining = m_targetPosition - m_currentPosition;
 		if (remaining.length() <= SIMD_EPSILON || remaining.normalized().dot(dir) <= 0.0f)
@@ -312,7 +329,10 @@ void Skater::UpdateGroundCollision(btCollisionWorld*)
 		else
 			m_groundCollisionLimit = GROUND_LIMIT_RECORD;
 	}
-	if (m_rayLambda[RayInfo::Down] < m_groundCollisionLimit && m_jumpTime <= 0.0f && !m_isOnSpline)
+	// Intended: the snap stood the skater on whatever its Down ray met, a wall's face or top too, which is no ground: it
+	// hung on the face, or flew on along the top, held off the wall's box, and off the far side.
+	const bool onAWall = GroundKinds::Of(ground) == colObjectProperty::WALL;
+	if (m_rayLambda[RayInfo::Down] < m_groundCollisionLimit && m_jumpTime <= 0.0f && !m_isOnSpline && !onAWall)
 	{
 		btTransform pose = m_ghostObject->getWorldTransform();
 		const btVector3 hit = m_raySource[RayInfo::Down].lerp(m_rayTarget[RayInfo::Down], m_rayLambda[RayInfo::Down]);

@@ -300,6 +300,55 @@ TEST_F(SkaterCollision, AWallRideStartsOnlyAtTheFirstSteepEnoughContactOfAHighEn
 	app.m_updateSpeedFactor = savedSlowMotion;
 }
 
+// Coming down onto a low wall's top at speed is a crash there: the skater drops where it crashed and is not carried
+// on over the wall to its far side, whatever the wall is made of or however high above it the skater flew.
+TEST_F(SkaterCollision, ACrashOnAWallsTopEndsTheSkatersWayThere)
+{
+	Application& app = Application::GetInstance();
+	const float savedSlowMotion = app.m_updateSpeedFactor;
+	services.constants["bailSpeedFactor"] = 100;
+	const struct
+	{
+		const char* what;
+		bool mesh;
+		float ledge; // the height of the ledge the skater rides off
+	} cases[] = {{"a box, from just above", false, 150}, {"a mesh, from just above", true, 150},
+		{"a mesh, from high above", true, 300}};
+	// The wall across the way: its top at z 100 from y 40 to its far face at y 600.
+	const btVector3 wallCentre(0, 320, 50), wallHalf(500, 280, 50);
+	const float farFace = wallCentre.y() + wallHalf.y();
+	for (const auto& c : cases)
+	{
+		TestLevel own;
+		own.AddFloor({colObjectProperty::FLOOR});
+		own.AddBox(btVector3(0, -500, c.ledge / 2), btVector3(500, 500, c.ledge / 2), {colObjectProperty::FLOOR});
+		const std::vector<int> wall = {colObjectProperty::WALL, colObjectProperty::CONCRETE_WALL};
+		if (c.mesh)
+			own.AddMeshBox(wallCentre, wallHalf, wall);
+		else
+			own.AddBox(wallCentre, wallHalf, wall);
+		auto skater = own.Spawn(btVector3(0, -200, c.ledge), 0.0f);
+		GiveTestSpeedCaps(*skater);
+		skater->SetMaxSpeedIndice(1); // 20 units a step
+		skater->m_currentSpeed = skater->m_maxSpeed;
+		float crashedAt = 0.0f, farthest = -1e9f;
+		for (int step = 0; step < 90; ++step)
+		{
+			own.Step(*skater, DT);
+			const btVector3 at = skater->GetWorldTransform().getOrigin();
+			if (skater->m_isManualRespawn && crashedAt == 0.0f)
+				crashedAt = at.y();
+			if (crashedAt != 0.0f)
+				farthest = std::max(farthest, at.y());
+		}
+		ASSERT_NE(crashedAt, 0.0f) << c.what << ": down on the wall's top, a crash";
+		EXPECT_GT(crashedAt, 40.0f) << c.what << ": over the wall";
+		EXPECT_LT(farthest, crashedAt + 1.0f) << c.what << ": nothing carries it on";
+		EXPECT_LT(farthest + 35.0f, farFace) << c.what << ": never past the wall's far face";
+	}
+	app.m_updateSpeedFactor = savedSlowMotion;
+}
+
 TEST_F(SkaterCollision, AHeadOnHitStopsTheSlowClassesAndDropsTheFastOnesToClassThree)
 {
 	const struct

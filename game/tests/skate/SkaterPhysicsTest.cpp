@@ -215,6 +215,75 @@ TEST_F(SkaterPhysics, WalkingIntoAWallStopsBeforeItAndRecordsIt)
 	EXPECT_NEAR(origin.z(), 80.0f, 0.05f);
 }
 
+// Riding into a wall at a slant, the skater slides along it, by the share of its way along the wall; turned away
+// from it, it leaves it. Walls of any shape and of the kinds the skater does not turn away from (a bowl's side, a
+// box), which leave the skater pressed against them.
+TEST_F(SkaterPhysics, AgainstAWallTheSkaterSlidesAlongItAndLeavesItTurnedAway)
+{
+	struct Case
+	{
+		const char* what;
+		bool mesh;
+		std::vector<int> kinds;
+	} cases[] = {
+		{"a box without a record", false, {}},
+		{"a bowl's side", true, {colObjectProperty::QP_RAMP_POOL}},
+		{"a wooden box", true, {colObjectProperty::WOOD}},
+		{"a mesh without a record", true, {}},
+	};
+	const float slant = 10.0f, perStep = 40.0f; // degrees off the wall's normal; 600 units/s
+	for (const Case& c : cases)
+	{
+		TestServices ownServices;
+		TestLevel own;
+		own.AddFloor();
+		// The wall's near face at y = 200, across the way ahead (+y).
+		const btVector3 centre(0, 300, 100), half(1000, 100, 100);
+		if (c.mesh)
+			own.AddMeshBox(centre, half, c.kinds);
+		else
+			own.AddBox(centre, half, c.kinds);
+		auto skater = own.Spawn(btVector3(0, 0, 0), slant);
+		own.Ride(*skater, 600.0f);
+		for (int step = 0; step < 10; ++step)
+			own.Step(*skater, 1.0f / 30.0f);
+		const btVector3 met = skater->GetWorldTransform().getOrigin();
+		ASSERT_GT(met.y(), 200.0f - 35.0f - 1.0f) << c.what << ": at the wall";
+		const int sliding = 30;
+		for (int step = 0; step < sliding; ++step)
+			own.Step(*skater, 1.0f / 30.0f);
+		const btVector3 slid = skater->GetWorldTransform().getOrigin();
+		EXPECT_GT(slid.x() - met.x(), 0.8f * sliding * perStep * std::sin(slant * skater_test::DEG)) << c.what;
+		EXPECT_LT(slid.y(), 200.0f - 35.0f + 0.5f) << c.what << ": never into it";
+
+		skater->SetTurnAngle(170.0f * skater_test::DEG);
+		for (int step = 0; step < 10; ++step)
+			own.Step(*skater, 1.0f / 30.0f);
+		EXPECT_LT(skater->GetWorldTransform().getOrigin().y(), slid.y() - 0.8f * 10 * perStep * std::cos(10.0f * skater_test::DEG))
+			<< c.what << ": turned away";
+	}
+}
+
+// Sliding along a wall up to its end, the skater rides on past the end, round its corner.
+TEST_F(SkaterPhysics, SlidingAlongAWallTheSkaterRidesOnPastItsEnd)
+{
+	level.AddFloor();
+	// The wall's near face at y = 200, its east end at x = 150.
+	const float end = 150.0f;
+	level.AddMeshBox(btVector3(end - 600.0f, 300, 100), btVector3(600, 100, 100), {colObjectProperty::WOOD});
+	auto skater = level.Spawn(btVector3(0, 0, 0), 10.0f);
+	level.Ride(*skater, 600.0f);
+	float farthestAlong = 0.0f;
+	for (int step = 0; step < 60; ++step)
+	{
+		level.Step(*skater, 1.0f / 30.0f);
+		farthestAlong = std::max(farthestAlong, skater->GetWorldTransform().getOrigin().x());
+	}
+	const btVector3 at = skater->GetWorldTransform().getOrigin();
+	EXPECT_GT(farthestAlong, end + 18.0f) << "past the wall's end";
+	EXPECT_GT(at.y(), 300.0f) << "and on beyond the wall's face, at (" << at.x() << ", " << at.y() << ")";
+}
+
 TEST_F(SkaterPhysics, DroppingInPassesThroughWalls)
 {
 	level.AddBox(btVector3(0, 300, 200), btVector3(500, 100, 200));

@@ -129,6 +129,32 @@ public:
 		m_bodies.push_back(std::move(body));
 		return m_bodies.back().get();
 	}
+	//! A box around `center` made of triangles, as the level's collision meshes are; kinds empty: a body without a
+	//! property record.
+	btCollisionObject* AddMeshBox(const btVector3& center, const btVector3& halfExtents, std::vector<int> kinds = {})
+	{
+		m_meshes.push_back(std::make_unique<btTriangleMesh>());
+		btTriangleMesh& mesh = *m_meshes.back();
+		auto corner = [&](int i) {
+			return center + btVector3(i & 1 ? halfExtents.x() : -halfExtents.x(), i & 2 ? halfExtents.y() : -halfExtents.y(),
+			                          i & 4 ? halfExtents.z() : -halfExtents.z());
+		};
+		// Each face's corners by their bits, counter-clockwise seen from outside.
+		const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+		for (const auto& f : faces)
+		{
+			mesh.addTriangle(corner(f[0]), corner(f[1]), corner(f[2]));
+			mesh.addTriangle(corner(f[0]), corner(f[2]), corner(f[3]));
+		}
+		m_meshShapes.push_back(std::make_unique<btBvhTriangleMeshShape>(&mesh, true));
+		auto body = std::make_unique<btCollisionObject>();
+		body->setCollisionShape(m_meshShapes.back().get());
+		attachRecord(*body, kinds);
+		m_world.addCollisionObject(body.get(), btBroadphaseProxy::StaticFilter,
+			btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+		m_bodies.push_back(std::move(body));
+		return m_bodies.back().get();
+	}
 	//! A square of two triangles at z = 0, facing up, `halfSize` around the origin.
 	btCollisionObject* AddFlatMesh(btScalar halfSize) { return AddSlopeMesh(halfSize, 0.0f); }
 	//! A square of two triangles through the origin, `halfSize` around it, rising toward +y by `angle`

@@ -221,7 +221,8 @@ void fountain(Places& street)
 //! A quarter pipe of the pool kind rising north (or east) across `from` to `to` (its west and east edges, or
 //! its south and north ones), from its foot on a floor at height `floor` up to its lip `radius` above that
 //! floor and `radius` further on: its curve six ramps each 15 degrees steeper than the one before (the top
-//! two steep enough to be vert), each on a stand, in `colour`.
+//! two steep enough to be vert), each on a stand, in `colour`. Its two ends are walled as high as its curve: the
+//! side of a ramp is steep enough to stand the skater on, and nobody should ride one.
 struct QuarterPipe
 {
 	const char* name;
@@ -231,14 +232,16 @@ struct QuarterPipe
 	float lip() const { return foot + radius; }
 	float lipZ() const { return floor + radius; }
 	//! The box between two distances along the rise, from z0 to z1.
-	Box between(float along0, float along1, float z0, float z1) const
+	Box between(float along0, float along1, float z0, float z1) const { return across(from, to, along0, along1, z0, z1); }
+	//! The box between two places across the pipe and two distances along its rise, from z0 to z1.
+	Box across(float c0, float c1, float along0, float along1, float z0, float z1) const
 	{
-		return risesEast ? Box{{along0, from, z0}, {along1, to, z1}} : Box{{from, along0, z0}, {to, along1, z1}};
+		return risesEast ? Box{{along0, c0, z0}, {along1, c1, z1}} : Box{{c0, along0, z0}, {c1, along1, z1}};
 	}
 };
 void addQuarterPipe(Places& area, const QuarterPipe& pipe)
 {
-	const int SEGMENTS = 6;
+	const int SEGMENTS = 6, FIRST_WALLED_SEGMENT = 2;
 	auto at = [&pipe](int k, float& along, float& z) {
 		const float a = 1.5707963f * static_cast<float>(k) / SEGMENTS;
 		along = pipe.foot + pipe.radius * std::sin(a);
@@ -261,6 +264,11 @@ void addQuarterPipe(Places& area, const QuarterPipe& pipe)
 			stand.openBelow = true;
 			area.solid.push_back(stand);
 		}
+		// Below the walled ends the curve rises too little for its sides to stand a skater on: it rolls over them.
+		if (k >= FIRST_WALLED_SEGMENT)
+			for (const float c : {pipe.from, pipe.to - RIM_WIDTH})
+				area.solid.push_back(rimWall(pipe.name + std::string("end") + std::to_string(int(c)) + "-" + n,
+				                             pipe.across(c, c + RIM_WIDTH, along0, along1, pipe.floor, z1)));
 	}
 }
 
@@ -275,6 +283,11 @@ void transferRamps(Places& pipe)
 	addQuarterPipe(pipe, TRANSFER_PIPE);
 	pipe.solid.push_back({"transferdeck", "P=17",
 	                      TRANSFER_PIPE.between(TRANSFER_PIPE.lip(), 1000, 0, TRANSFER_PIPE.lipZ()), RAMP});
+	// Its two ends are walled at its vert, in line with the walls along the sun deck's platform.
+	for (const float x : {TRANSFER_WEST, TRANSFER_EAST - RIM_WIDTH})
+		pipe.solid.push_back(rimWall("transferend" + std::to_string(int(x)),
+		                             {{x, TRANSFER_PIPE.lip() - RIM_BEFORE_LIP, 0},
+		                              {x + RIM_WIDTH, 1000, TRANSFER_LIP_Z + RIM_ABOVE_LIP}}));
 	pipe.information.push_back({"transfer1", "zone=transfer1\ntransfer=1",
 	                            {{TRANSFER_WEST, TRANSFER_FOOT, 0}, {TRANSFER_SPLIT, 1000, 2000}}, ZONE});
 	pipe.information.push_back({"transfer2", "zone=transfer2\ntransfer=2",
@@ -315,26 +328,26 @@ void megaRamp(Places& pipe)
 	pipe.information.push_back(spline("megaramp-spline", "GRIND\nchallengeid=40", {{3400, 500, 300}, {3580, 500, 300}}));
 }
 
-//! How far a deck runs on behind a quarter pipe's lip, and beside it: a skater leaving the vert with the stick
-//! held up flies on over the lip (the faster, the further: some 1,500 at speed class 3, partly sideways) and comes
-//! down on it, not off the park. A low wall rims the deck, so that a skater riding on stops at its edge.
-const float DECK_BEHIND_LIP = 1800, DECK_WALL = 40, DECK_WALL_HIGH = 60;
+//! How far a deck runs on behind a quarter pipe's lip: a skater leaving the vert with the stick held up flies on over
+//! the lip (the faster, the further: some 700 at speed class 3) and comes down on it, short of its far side, where
+//! a low rim stops a skater riding on.
+const float DECK_BEHIND_LIP = 1800, FAR_RIM_HIGH = 60;
 
-//! The deck `top` (a level box whose top is the lip's height), and the wall along its three open sides: all but
-//! the side facing -x (`openTowardsX`) or -y.
+//! The deck `top` (a level box whose top is the lip's height) and the rim along its three open sides (all but the
+//! side facing -x, `openTowardsX`, or -y): low on its far side, high on the two that run on from the pipe's ends.
 void addDeck(Places& area, const std::string& name, const Box& top, bool openTowardsX, Color colour)
 {
 	area.solid.push_back({name, "P=17", top, colour});
-	const float z0 = top.max.z, z1 = top.max.z + DECK_WALL_HIGH;
-	const Box far = openTowardsX ? Box{{top.max.x, top.min.y, z0}, {top.max.x + DECK_WALL, top.max.y, z1}}
-	                             : Box{{top.min.x, top.max.y, z0}, {top.max.x, top.max.y + DECK_WALL, z1}};
-	const Box sideA = openTowardsX ? Box{{top.min.x, top.min.y - DECK_WALL, z0}, {top.max.x, top.min.y, z1}}
-	                               : Box{{top.min.x - DECK_WALL, top.min.y, z0}, {top.min.x, top.max.y, z1}};
-	const Box sideB = openTowardsX ? Box{{top.min.x, top.max.y, z0}, {top.max.x, top.max.y + DECK_WALL, z1}}
-	                               : Box{{top.max.x, top.min.y, z0}, {top.max.x + DECK_WALL, top.max.y, z1}};
-	area.solid.push_back({name + "wall", "P=20", far, palette::CONCRETE});
-	area.solid.push_back({name + "wallside1", "P=20", sideA, palette::CONCRETE});
-	area.solid.push_back({name + "wallside2", "P=20", sideB, palette::CONCRETE});
+	const float z0 = top.min.z, low = top.max.z + FAR_RIM_HIGH, high = top.max.z + RIM_ABOVE_LIP, w = RIM_WIDTH;
+	const Box far = openTowardsX ? Box{{top.max.x, top.min.y, z0}, {top.max.x + w, top.max.y, low}}
+	                             : Box{{top.min.x, top.max.y, z0}, {top.max.x, top.max.y + w, low}};
+	const Box sideA = openTowardsX ? Box{{top.min.x, top.min.y - w, z0}, {top.max.x + w, top.min.y, high}}
+	                               : Box{{top.min.x - w, top.min.y, z0}, {top.min.x, top.max.y + w, high}};
+	const Box sideB = openTowardsX ? Box{{top.min.x, top.max.y, z0}, {top.max.x + w, top.max.y + w, high}}
+	                               : Box{{top.max.x, top.min.y, z0}, {top.max.x + w, top.max.y + w, high}};
+	area.solid.push_back(rimWall(name + "wall", far));
+	area.solid.push_back(rimWall(name + "wallside1", sideA));
+	area.solid.push_back(rimWall(name + "wallside2", sideB));
 }
 
 //! The pipe's east end: a quarter pipe rising east across the whole area, its lip level with a deck that runs
@@ -347,6 +360,10 @@ void eastQuarterPipe(Places& pipe)
 	addQuarterPipe(pipe, EAST_PIPE);
 	const float x = EAST_PIPE.lip(), z = EAST_PIPE.lipZ();
 	addDeck(pipe, "eastdeck", EAST_PIPE.between(x, x + DECK_BEHIND_LIP, 0, z), true, RAMP);
+	// The walls of the deck's sides run on along the pipe's two ends at its vert.
+	for (const float y : {EAST_PIPE.from - RIM_WIDTH, EAST_PIPE.to})
+		pipe.solid.push_back(rimWall("eastpipeend" + std::to_string(int(y)),
+		                             {{x - RIM_BEFORE_LIP, y, EAST_PIPE.floor}, {x, y + RIM_WIDTH, z + RIM_ABOVE_LIP}}));
 	pipe.drawn.push_back({"eastcoping", "", {{x - 6, EAST_PIPE.from, z - 6}, {x + 6, EAST_PIPE.to, z + 3}}, METAL});
 	pipe.information.push_back(spline("eastcoping-spline", "LIP", {{x, EAST_PIPE.from, z}, {x, EAST_PIPE.to, z}}));
 }
@@ -442,16 +459,46 @@ std::vector<uint8_t> pipeGameplayMap()
 //! The lip king's quarter pipe (challenge 28), against the bowl's north wall: its lip level with the wall's top,
 //! where a metal coping carries the lip spline. A skater riding straight up it with B held stalls on the coping
 //! as it arrives there from the vert; one leaving the vert with the stick held up comes down on the deck behind
-//! the wall, level with its top.
+//! the wall, level with its top, as wide as the bowl. The walls of the deck's sides run on south along the bowl's
+//! sides as far as the pipe's vert: a flight from its vert along the bowl's north wall comes back down into the bowl.
 const QuarterPipe BOWL_PIPE{"bowlpipe", -400, 400, 3720, 180, BOWL_FLOOR, POOL};
+const float BOWL_HALF_WIDTH = 1000, BOWL_NORTH = 4000;
 void lipCoping(Places& bowl)
 {
 	addQuarterPipe(bowl, BOWL_PIPE);
 	const float y = BOWL_PIPE.lip(), z = BOWL_PIPE.lipZ();
-	const float wallNorth = 4000;
-	addDeck(bowl, "bowldeck", {{-DECK_BEHIND_LIP, wallNorth, z - 20}, {DECK_BEHIND_LIP, y + DECK_BEHIND_LIP, z}}, false, STONE);
+	addDeck(bowl, "bowldeck", {{-BOWL_HALF_WIDTH, BOWL_NORTH, z - 20}, {BOWL_HALF_WIDTH, y + DECK_BEHIND_LIP, z}}, false,
+	        STONE);
+	for (const float x : {-BOWL_HALF_WIDTH - RIM_WIDTH, BOWL_HALF_WIDTH})
+		bowl.solid.push_back(rimWall("bowlside" + std::to_string(int(x)),
+		                             {{x, y - RIM_BEFORE_LIP, BOWL_FLOOR - 20}, {x + RIM_WIDTH, BOWL_NORTH, z + RIM_ABOVE_LIP}}));
 	bowl.drawn.push_back({"bowlcoping", "", {{BOWL_PIPE.from, y - 6, z - 6}, {BOWL_PIPE.to, y + 6, z + 3}}, METAL});
 	bowl.information.push_back(spline("bowlcoping-spline", "LIP\nchallengeid=28", {{BOWL_PIPE.from, y, z}, {BOWL_PIPE.to, y, z}}));
+}
+
+//! The level's bowl has sides of the pool kind, sheer from its floor to the street: a skater who met one stood on it
+//! and was held there, as on the vert of a pipe. They are walls, each under a thin rim of the pool kind that the
+//! skater rides over into the bowl and along the top.
+const float BOWL_RIM = 2;
+void wallTheBowlsSides(fixtures::level::Area& bowl)
+{
+	for (const std::string& map : {bowl.descriptor.physicalMap, bowl.descriptor.foregroundMap})
+	{
+		std::vector<Piece>& pieces = bowl.scenes[map];
+		std::vector<Piece> walled;
+		for (Piece& piece : pieces)
+		{
+			if (piece.name != "bowlwest" && piece.name != "bowleast" && piece.name != "bowlnorth" && piece.name != "bowlsouth")
+				continue;
+			Piece rim = piece;
+			rim.name += "rim";
+			rim.box.min.z = piece.box.max.z - BOWL_RIM;
+			piece.userText = "P=20";
+			piece.box.max.z = rim.box.min.z;
+			walled.push_back(rim);
+		}
+		pieces.insert(pieces.end(), walled.begin(), walled.end());
+	}
 }
 
 fixtures::level::Area* areaNamed(fixtures::level::Level& park, const char* name)
@@ -514,6 +561,7 @@ void addCareerPlaces(fixtures::level::Level& park, DemoFolder& folder)
 	// The bowl is an area of its own too, its givers placed while the skater is in it.
 	bowlPlaces.information.push_back({"bowlarea", "area=bowl", {{-1000, 2000, BOWL_FLOOR - 40}, {1000, 4000, 800}}, ZONE});
 	bowl->descriptor.informationMap = "./park_bowl_info.bdae";
+	wallTheBowlsSides(*bowl);
 	place(*bowl, bowlPlaces);
 
 	Piece can{"can", "", {{-8, -8, 0}, {8, 8, 30}}, CAN};
@@ -534,6 +582,11 @@ std::vector<fixtures::ObjectMapWriter::Pose> challengeStartPoints(int32_t prsTyp
 		points.push_back(pose);
 	}
 	return points;
+}
+
+fixtures::level::Piece rimWall(const std::string& name, const fixtures::bdae::Box& box)
+{
+	return {name, "P=20", box, palette::CONCRETE};
 }
 
 fixtures::level::Piece skySun()

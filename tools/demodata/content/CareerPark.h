@@ -12,6 +12,14 @@ class DemoFolder;
 
 //! The transfer's quarter pipe along the pipe's north side: its west and east edges and the height of its lip.
 constexpr float TRANSFER_WEST = 2000, TRANSFER_EAST = 2680, TRANSFER_LIP_Z = 350;
+//! The walls that rim a quarter pipe's deck and close the pipe's ends at its vert: how thick they are, how high
+//! above the lip they stand (higher than a flight from the vert rises) and how far before the lip they begin. A
+//! flight from the vert at a slant carries the skater along the pipe as far as over it: such a wall keeps it over
+//! the deck or the pipe, where it comes down. Below the vert the ends stay open: the chase camera, which swings out
+//! beside a skater flying from the vert, keeps it in sight over the pipe's curve.
+constexpr float RIM_WIDTH = 40, RIM_ABOVE_LIP = 1300, RIM_BEFORE_LIP = 100;
+//! A wall of a pipe's rim, filling `box`.
+fixtures::level::Piece rimWall(const std::string& name, const fixtures::bdae::Box& box);
 
 //! Adds to the park (its areas as the world list orders them: the pipe, the street, the bowl) the challenge
 //! givers with their zones, and the objects their challenges need: the belt of the manual run, the king's rail,

@@ -84,9 +84,8 @@ Place garden()
 //! a skater who leaves the pipe's vert pushing on comes down; a row of loungers in the west and a kiosk with an
 //! awning in the east, the way from the pipe's floor north to the water park clear between them.
 //! The platform's north edge: deep enough for the flight of a skater leaving the vert pushing on (the demo's
-//! "vertExitMaxAngle" of 3 degrees past upright carries one a few hundred past the lip), and a wall along it that
-//! stops one rolling on.
-const float TRANSFER_PLATFORM_NORTH = 1600, PLATFORM_WALL = 40, PLATFORM_WALL_HIGH = 60;
+//! "vertExitMaxAngle" of 3 degrees past upright carries one a few hundred past the lip).
+const float TRANSFER_PLATFORM_NORTH = 1600, PLATFORM_NORTH_RIM_HIGH = 400;
 
 Place sunDeck()
 {
@@ -94,10 +93,15 @@ Place sunDeck()
 	place.solid.push_back({"transferplatform", "P=17", {{TRANSFER_WEST, 1000, 0},
 	                                                    {TRANSFER_EAST, TRANSFER_PLATFORM_NORTH, TRANSFER_LIP_Z}},
 	                       WOOD});
-	place.solid.push_back({"platformwall", "P=20", {{TRANSFER_WEST, TRANSFER_PLATFORM_NORTH, 0},
-	                                               {TRANSFER_EAST, TRANSFER_PLATFORM_NORTH + PLATFORM_WALL,
-	                                                TRANSFER_LIP_Z + PLATFORM_WALL_HIGH}},
-	                       CONCRETE});
+	// Rimmed on its three open sides as the pipe's decks are, its sides high. Its north side, which the flight of a
+	// skater leaving the vert straight on reaches, as high as that flight comes down there.
+	place.solid.push_back(rimWall("platformwall", {{TRANSFER_WEST, TRANSFER_PLATFORM_NORTH, 0},
+	                                               {TRANSFER_EAST, TRANSFER_PLATFORM_NORTH + RIM_WIDTH,
+	                                                TRANSFER_LIP_Z + PLATFORM_NORTH_RIM_HIGH}}));
+	for (const float x : {TRANSFER_WEST, TRANSFER_EAST - RIM_WIDTH})
+		place.solid.push_back(rimWall("platformside" + std::to_string(int(x)),
+		                              {{x, 1000, TRANSFER_LIP_Z},
+		                               {x + RIM_WIDTH, TRANSFER_PLATFORM_NORTH, TRANSFER_LIP_Z + RIM_ABOVE_LIP}}));
 	for (int k = 0; k < 4; ++k)
 	{
 		const float x = 2250 + 150 * k;
