@@ -135,7 +135,8 @@ class GiverInDemoPark : public CareerInDemoPark, public testing::WithParamInterf
 TEST_P(GiverInDemoPark, StopsTheSkaterRidingIntoItsZoneAndListsWhatItOffers)
 {
 	const GiverCase& c = GetParam();
-	startAt(c.x, c.zoneSouth - 150, c.floor);
+	// Started 100 short of the zone: the fountain's giver's zone begins 140 north of the street's rim.
+	startAt(c.x, c.zoneSouth - 100, c.floor);
 	stickFrames(15, STICK_UP);
 	releaseStick();
 	for (int i = 0; i < 200 && skater->m_npcChallengeId != c.zoneId; ++i)
