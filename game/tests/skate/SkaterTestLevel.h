@@ -115,19 +115,24 @@ public:
 		m_world.removeCollisionObject(&m_ghost);
 	}
 
-	//! A static box around `center`; kinds empty: a body without a property record.
-	btCollisionObject* AddBox(const btVector3& center, const btVector3& halfExtents, std::vector<int> kinds = {},
-		const btQuaternion& rotation = btQuaternion::getIdentity())
+	//! A static body of `shape` placed at `pose`, with a property record of `kinds` (none when empty).
+	btCollisionObject* AddStaticBody(btCollisionShape& shape, const std::vector<int>& kinds, const btTransform& pose)
 	{
-		m_shapes.push_back(std::make_unique<btBoxShape>(halfExtents));
 		auto body = std::make_unique<btCollisionObject>();
-		body->setCollisionShape(m_shapes.back().get());
-		body->setWorldTransform(btTransform(rotation, center));
+		body->setCollisionShape(&shape);
+		body->setWorldTransform(pose);
 		attachRecord(*body, kinds);
 		m_world.addCollisionObject(body.get(), btBroadphaseProxy::StaticFilter,
 			btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
 		m_bodies.push_back(std::move(body));
 		return m_bodies.back().get();
+	}
+	//! A static box around `center`; kinds empty: a body without a property record.
+	btCollisionObject* AddBox(const btVector3& center, const btVector3& halfExtents, std::vector<int> kinds = {},
+		const btQuaternion& rotation = btQuaternion::getIdentity())
+	{
+		m_shapes.push_back(std::make_unique<btBoxShape>(halfExtents));
+		return AddStaticBody(*m_shapes.back(), kinds, btTransform(rotation, center));
 	}
 	//! A box around `center` made of triangles, as the level's collision meshes are; kinds empty: a body without a
 	//! property record.
@@ -147,13 +152,7 @@ public:
 			mesh.addTriangle(corner(f[0]), corner(f[2]), corner(f[3]));
 		}
 		m_meshShapes.push_back(std::make_unique<btBvhTriangleMeshShape>(&mesh, true));
-		auto body = std::make_unique<btCollisionObject>();
-		body->setCollisionShape(m_meshShapes.back().get());
-		attachRecord(*body, kinds);
-		m_world.addCollisionObject(body.get(), btBroadphaseProxy::StaticFilter,
-			btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-		m_bodies.push_back(std::move(body));
-		return m_bodies.back().get();
+		return AddStaticBody(*m_meshShapes.back(), kinds, btTransform::getIdentity());
 	}
 	//! A square of two triangles at z = 0, facing up, `halfSize` around the origin.
 	btCollisionObject* AddFlatMesh(btScalar halfSize) { return AddSlopeMesh(halfSize, 0.0f); }
@@ -167,13 +166,7 @@ public:
 		mesh.addTriangle(btVector3(-h, -y, -z), btVector3(h, -y, -z), btVector3(h, y, z));
 		mesh.addTriangle(btVector3(-h, -y, -z), btVector3(h, y, z), btVector3(-h, y, z));
 		m_meshShapes.push_back(std::make_unique<btBvhTriangleMeshShape>(&mesh, true));
-		auto body = std::make_unique<btCollisionObject>();
-		body->setCollisionShape(m_meshShapes.back().get());
-		attachRecord(*body, kinds);
-		m_world.addCollisionObject(body.get(), btBroadphaseProxy::StaticFilter,
-			btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-		m_bodies.push_back(std::move(body));
-		return m_bodies.back().get();
+		return AddStaticBody(*m_meshShapes.back(), kinds, btTransform::getIdentity());
 	}
 	//! A floor whose top is at z = 0, 4000 units square around the origin.
 	btCollisionObject* AddFloor(std::vector<int> kinds = {}, btScalar halfSize = 2000)
