@@ -299,7 +299,6 @@ Skater::WallContact Skater::findWallContact()
 	return wall;
 }
 
-
 void Skater::railLandingOrBail(btCollisionWorld* world, bool rail)
 {
 	if (rail && !m_isOnSpline)

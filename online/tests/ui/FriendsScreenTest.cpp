@@ -58,6 +58,18 @@ protected:
 	{
 		return kestra_tests::PumpUntil([&] { owner->UpdateAnimation(); }, done);
 	}
+	//! The first friend's details, then its comparison of games, waited for until its page shows.
+	bool OpenComparison(KestraStateFriends& screen)
+	{
+		tap(screen, 200, 70);
+		if (screen.GetPage() != KestraStateFriends::kDetail)
+			return false;
+		screen.OnMenuItemClicked(KestraStateFriends::kCompareItem);
+		return Pump([&] {
+			screen.UpdateAnimation();
+			return screen.GetPage() == KestraStateFriends::kCompare;
+		});
+	}
 	static void tap(KestraStateFriends& screen, int x, int y)
 	{
 		screen.HandleEvent(Touch(kestra::kTouchPressed, x, y));
@@ -371,13 +383,7 @@ TEST_F(FriendsScreen, ComparisonWithoutCommonGamesAsksNoTrophies)
 {
 	Start(comparison("1^Skate^10|2^Jam^20", "3^Roof^5", 0, ""), 2);
 	KestraStateFriends screen(&host, nullptr);
-	tap(screen, 200, 70);
-	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
-	screen.OnMenuItemClicked(KestraStateFriends::kCompareItem);
-	ASSERT_TRUE(Pump([&] {
-		screen.UpdateAnimation();
-		return screen.GetPage() == KestraStateFriends::kCompare;
-	}));
+	ASSERT_TRUE(OpenComparison(screen));
 	EXPECT_EQ(screen.GetComparison().CommonCount(), 0);
 	EXPECT_EQ(screen.GetList(1).count, 0);
 	EXPECT_EQ(requestsOf(*peer, 87), 0);
@@ -392,13 +398,8 @@ TEST_F(FriendsScreen, AGamesLongNameIsCutBetweenCharacters)
 	const std::string forty = kestra_tests::eAcutes(40), thirtyOne = kestra_tests::eAcutes(31);
 	Start(comparison("1^" + forty + "^10", "1^" + forty + "^5", 1, "0|"), 2);
 	KestraStateFriends screen(&host, nullptr);
-	tap(screen, 200, 70);
-	screen.OnMenuItemClicked(KestraStateFriends::kCompareItem);
+	ASSERT_TRUE(OpenComparison(screen));
 	const KestraGameCompare& compare = screen.GetComparison();
-	ASSERT_TRUE(Pump([&] {
-		screen.UpdateAnimation();
-		return screen.GetPage() == KestraStateFriends::kCompare;
-	}));
 	ASSERT_EQ(compare.CommonCount(), 1);
 	EXPECT_EQ(compare.Common(0).name, thirtyOne);
 }
@@ -455,13 +456,8 @@ TEST_F(FriendsScreen, AGameChosenWhileGameIconsLoadAsksItsTrophyIconsAfterThem)
 	answers.push_back({"normal", "f|84|r|s|"});
 	Start(answers, 2);
 	KestraStateFriends screen(&host, nullptr);
-	tap(screen, 200, 70);
-	screen.OnMenuItemClicked(KestraStateFriends::kCompareItem);
+	ASSERT_TRUE(OpenComparison(screen));
 	const KestraGameCompare& compare = screen.GetComparison();
-	ASSERT_TRUE(Pump([&] {
-		screen.UpdateAnimation();
-		return screen.GetPage() == KestraStateFriends::kCompare;
-	}));
 	tap(screen, 120, 180);
 	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompareDetail);
 	ASSERT_TRUE(Pump([&] {
