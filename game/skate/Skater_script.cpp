@@ -509,15 +509,13 @@ void Skater::script_SetUnlockable(const CallFunc& call)
 	{
 		if (std::strcmp(kind, kinds[k]) != 0)
 			continue;
-		// The number names a kit: the first of the kind's elements with that kit id, else the chosen item.
-		// Kit -1 marks an element without a kit, so it names none; nor does a number past the integers (or
-		// not a number). Others are compared as a signed byte.
+		// The number names a kit, compared as a signed byte: the first of the kind's elements with that kit
+		// id, else the chosen item. A number past the integers (or not a number) names none.
 		const float number = call.GetNumber(1, 0.0f);
-		const bool integral = number > -2147483648.0f && number < 2147483648.0f;
-		const zaz::s8 kit = integral ? static_cast<zaz::s8>(ScriptToInt(number)) : zaz::s8(-1);
+		const bool withinIntegers = number > -2147483648.0f && number < 2147483648.0f;
+		const zaz::s8 kit = static_cast<zaz::s8>(ScriptToInt(number));
 		int id = m_gear.m_currentId[k];
-		// Intended: a kit number of -1 (or 255) unlocked the first item that no kit unlocks.
-		for (int element = 0; element < Gear::MAX_ELEMENTS && kit != -1; ++element)
+		for (int element = 0; element < Gear::MAX_ELEMENTS && withinIntegers; ++element)
 			if (m_gear.m_elements[k][element].m_kitId == kit)
 			{
 				id = element;

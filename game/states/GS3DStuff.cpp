@@ -103,9 +103,8 @@ void GS3DStuff::dtor(const StateMachine*)
 	}
 	removeLoadingBackground();
 	deleteLoadingMenu();
-	// Intended: a run left mid-load releases the resources it had preloaded instead of keeping them loaded for good.
-	// Whatever was preloaded is released, whether the load had finished or not.
-	releasePreloads();
+	if (m_isDoneLoading)
+		releasePreloads();
 	app.m_bIsInGame = false;
 	app.m_bIsInIGM = false;
 }

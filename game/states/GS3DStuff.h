@@ -55,7 +55,8 @@ public:
 	// --- StateBase (GS3DStuff.cpp) -----------------------------------------------------------------
 	//! Subscribes to the run's events, shows the loading screen and runs load step 0.
 	void ctor(const StateMachine* sm) override;
-	//! Releases the world, the menus, the loading screen and every preloaded resource still held.
+	//! Releases the world, the menus and the loading screen, and the preloaded resources when the level had
+	//! finished loading (a run left mid-load keeps what it had preloaded).
 	void dtor(const StateMachine* sm) override;
 	//! A load step (or a text-reload step), or one frame of play or of the pause menu.
 	void update(StateMachine* sm) override;
@@ -92,8 +93,6 @@ public:
 	int m_step = 0;
 	//! Updates of the level load so far, the enter's own included.
 	int m_levelLoadUpdates = 0;
-	//! Preload groups loaded so far; leaving releases exactly these.
-	int m_preloadedGroups = 0;
 	zaz::video::ITexture* m_loadingImage = nullptr;
 	LoadingMenu* m_loadingMenu = nullptr;
 

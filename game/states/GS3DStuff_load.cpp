@@ -207,16 +207,13 @@ void GS3DStuff::preloadGroup(int group)
 {
 	if (FileManager* files = FileManager::s_mgr)
 		files->_Load(files->_GetId(PRELOAD_GROUPS[group]), nullptr, false);
-	m_preloadedGroups = group + 1;
 }
 
-// Only the groups actually preloaded are released: a run left mid-load releases what it took and no more.
 void GS3DStuff::releasePreloads()
 {
 	if (FileManager* files = FileManager::s_mgr)
-		for (int group = 0; group < m_preloadedGroups; ++group)
-			files->_Unload(files->_GetId(PRELOAD_GROUPS[group]));
-	m_preloadedGroups = 0;
+		for (const char* name : PRELOAD_GROUPS)
+			files->_Unload(files->_GetId(name));
 }
 
 void GS3DStuff::finishLevelLoad()

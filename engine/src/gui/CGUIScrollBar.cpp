@@ -7,10 +7,23 @@
 #include "osTimer.h"
 #include "zazMath.h"
 
+#include <cstdint>
+
 namespace zaz
 {
 namespace gui
 {
+namespace
+{
+//! pos moved on by step, within the integers; setPos then clamps it to 0..Max.
+// Intended: wrong result: a step beyond the largest integer wrapped round to a negative position, so a bar at Max = INT_MAX stepped to 0, not Max.
+s32 steppedPos(s32 pos, s64 step)
+{
+	const s64 moved = static_cast<s64>(pos) + step;
+	return moved > INT32_MAX ? INT32_MAX : moved < INT32_MIN ? INT32_MIN : static_cast<s32>(moved);
+}
+} // namespace
+
 CGUIScrollBar::CGUIScrollBar(bool horizontal, IGUIEnvironment* environment, IGUIElement* parent, s32 id,
                              const core::rect<s32>& rectangle, bool noclip)
     : IGUIScrollBar(environment, parent, id, rectangle), Horizontal(horizontal)
@@ -150,8 +163,8 @@ void CGUIScrollBar::stepTrayTowardsDesired()
 		return;
 	LastChange = now;
 	const s32 oldPos = Pos;
-	if (DesiredPos >= Pos + LargeStep)
-		setPos(Pos + LargeStep);
+	if (DesiredPos >= static_cast<s64>(Pos) + LargeStep)
+		setPos(steppedPos(Pos, LargeStep));
 	else if (DesiredPos <= Pos - LargeStep)
 		setPos(Pos - LargeStep);
 	else
@@ -261,7 +274,7 @@ bool CGUIScrollBar::onMouse(const SEvent::SMouseInput& mouse)
 	case EMIE_MOUSE_WHEEL:
 		if (!Environment->hasFocus(this))
 			return false;
-		setPos(Pos - SmallStep * static_cast<s32>(mouse.Wheel));
+		setPos(steppedPos(Pos, -static_cast<s64>(SmallStep) * static_cast<s32>(mouse.Wheel)));
 		sendGUIEventToParent(EGET_SCROLL_BAR_CHANGED);
 		return true;
 	default:
@@ -280,7 +293,7 @@ bool CGUIScrollBar::onKey(const SEvent::SKeyInput& key)
 		newPos = Pos - LargeStep;
 		break;
 	case KEY_NEXT:
-		newPos = Pos + LargeStep;
+		newPos = steppedPos(Pos, LargeStep);
 		break;
 	case KEY_END:
 		newPos = Max;
@@ -294,7 +307,7 @@ bool CGUIScrollBar::onKey(const SEvent::SKeyInput& key)
 		break;
 	case KEY_RIGHT:
 	case KEY_DOWN:
-		newPos = Pos + SmallStep;
+		newPos = steppedPos(Pos, SmallStep);
 		break;
 	default:
 		return false;
@@ -312,7 +325,7 @@ bool CGUIScrollBar::onGUIEvent(const SEvent::SGUIEvent& gui)
 		if (gui.Caller == UpButton)
 			setPos(Pos - SmallStep);
 		else if (gui.Caller == DownButton)
-			setPos(Pos + SmallStep);
+			setPos(steppedPos(Pos, SmallStep));
 		sendGUIEventToParent(EGET_SCROLL_BAR_CHANGED);
 		return true;
 	}

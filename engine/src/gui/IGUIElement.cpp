@@ -39,8 +39,9 @@ s64 heightOf(const core::rect<s32>& r)
 	return s64(r.LowerRightCorner.Y) - r.UpperLeftCorner.Y;
 }
 
-//! Moves one side of the desired rectangle as its alignment says, for a parent that changed by diff.
-void alignSide(s32& side, EGUI_ALIGNMENT alignment, s64 diff, f32 scaleSide, f64 parentLength)
+//! Moves one side of the desired rectangle as its alignment says, for a parent that changed by diff. A
+//! scaled side is its fraction of the parent's length in single precision, as the fraction was taken.
+void alignSide(s32& side, EGUI_ALIGNMENT alignment, s64 diff, f32 scaleSide, f32 parentLength)
 {
 	switch (alignment)
 	{
@@ -51,7 +52,7 @@ void alignSide(s32& side, EGUI_ALIGNMENT alignment, s64 diff, f32 scaleSide, f64
 		side = saturated(side + diff / 2);
 		break;
 	case EGUIA_SCALE:
-		side = saturated(scaleSide * parentLength);
+		side = saturated(static_cast<f64>(scaleSide * parentLength));
 		break;
 	default:
 		break;
@@ -241,8 +242,8 @@ void IGUIElement::updateAbsolutePosition()
 
 	const s64 diffx = widthOf(parentAbs) - widthOf(LastParentRect);
 	const s64 diffy = heightOf(parentAbs) - heightOf(LastParentRect);
-	const f64 fw = static_cast<f64>(widthOf(parentAbs));
-	const f64 fh = static_cast<f64>(heightOf(parentAbs));
+	const f32 fw = static_cast<f32>(widthOf(parentAbs));
+	const f32 fh = static_cast<f32>(heightOf(parentAbs));
 	alignSide(DesiredRect.UpperLeftCorner.X, AlignLeft, diffx, ScaleRect.UpperLeftCorner.X, fw);
 	alignSide(DesiredRect.LowerRightCorner.X, AlignRight, diffx, ScaleRect.LowerRightCorner.X, fw);
 	alignSide(DesiredRect.UpperLeftCorner.Y, AlignTop, diffy, ScaleRect.UpperLeftCorner.Y, fh);

@@ -428,7 +428,7 @@ typename CXMLReaderImpl<T>::string_type CXMLReaderImpl<T>::replaceSpecialCharact
 
 	const s32 size = static_cast<s32>(text.size());
 	string_type result;
-	// Intended: grown by exact appends, a text of a million entities copied itself at each one and took minutes.
+	// Reserved once: grown append by append, a text of many entities would be copied again at each one.
 	result.reserve(text.size() + 1);
 	s32 copied = 0;
 	while (pos != -1 && pos < size - 2)

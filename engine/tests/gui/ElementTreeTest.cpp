@@ -71,6 +71,19 @@ TEST_F(ElementTree, SidesFollowTheParentByTheirAlignment)
 	}
 }
 
+// A scaled side is its fraction times the parent's size in single precision: 7 / 10 of 10 is 7 (in double
+// precision 0.7f x 10 falls just short of 7 and truncates to 6), and of 20 it is 14.
+TEST_F(ElementTree, AScaledSideIsItsFractionOfTheParentInFloats)
+{
+	gui::IGUIElement* parent = add(nullptr, core::rect<s32>(0, 0, 10, 10));
+	gui::IGUIElement* child = add(parent, core::rect<s32>(0, 0, 1, 1));
+	child->setAlignment(gui::EGUIA_SCALE, gui::EGUIA_LOWERRIGHT, gui::EGUIA_UPPERLEFT, gui::EGUIA_UPPERLEFT);
+	child->setRelativePosition(core::rect<s32>(7, 0, 9, 5));
+	EXPECT_EQ(child->getRelativePosition().UpperLeftCorner.X, 7);
+	parent->setRelativePosition(core::rect<s32>(0, 0, 20, 10));
+	EXPECT_EQ(child->getRelativePosition(), core::rect<s32>(14, 0, 19, 5));
+}
+
 TEST_F(ElementTree, SizeLimitsAndClipping)
 {
 	gui::IGUIElement* parent = add(nullptr, core::rect<s32>(10, 10, 60, 60));

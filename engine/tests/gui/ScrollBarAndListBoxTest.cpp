@@ -190,6 +190,60 @@ TEST_F(ScrollBarTest, DraggingTheSliderFollowsThePointer)
 	EXPECT_EQ(bar->getPos(), 140);
 }
 
+// At the largest position (a GUI file may give it) every step towards the end stays at the end: the step
+// is added beyond the integers and clamped, never wrapped round to a negative position and so to 0.
+TEST_F(ScrollBarTest, StepsPastTheLargestIntegerStopAtTheEnd)
+{
+	const s32 end = 2147483647;
+	os::Timer::setRealTimeSource(fakeRealTime);
+	const struct
+	{
+		const char* Name;
+		void (*Step)(gui::CGUIScrollBar* bar, gui::IGUIEnvironment* environment);
+		s32 Pos;
+	} cases[] = {
+	    {"page down", [](gui::CGUIScrollBar* bar, gui::IGUIEnvironment*) { bar->OnEvent(makeKey(KEY_NEXT, true)); },
+	     end},
+	    {"arrow down", [](gui::CGUIScrollBar* bar, gui::IGUIEnvironment*) { bar->OnEvent(makeKey(KEY_DOWN, true)); },
+	     end},
+	    {"arrow right",
+	     [](gui::CGUIScrollBar* bar, gui::IGUIEnvironment*) { bar->OnEvent(makeKey(KEY_RIGHT, true)); }, end},
+	    {"wheel back",
+	     [](gui::CGUIScrollBar* bar, gui::IGUIEnvironment* environment) {
+		     environment->setFocus(bar);
+		     bar->OnEvent(makeMouse(EMIE_MOUSE_WHEEL, 20, 100, -1.f));
+	     },
+	     end},
+	    {"down arrow clicked",
+	     [](gui::CGUIScrollBar*, gui::IGUIEnvironment* environment) {
+		     environment->postEventFromUser(makeMouse(EMIE_LMOUSE_PRESSED_DOWN, 20, 200));
+		     environment->postEventFromUser(makeMouse(EMIE_LMOUSE_LEFT_UP, 20, 200));
+	     },
+	     end},
+	    // Held on the tray just above the slider, which waits at the bottom: one large step back.
+	    {"tray held",
+	     [](gui::CGUIScrollBar* bar, gui::IGUIEnvironment*) {
+		     FakeRealTime = 1000;
+		     bar->draw();
+		     bar->OnEvent(makeMouse(EMIE_LMOUSE_PRESSED_DOWN, 20, 165));
+		     FakeRealTime = 1201;
+		     bar->draw();
+	     },
+	     end - 50},
+	};
+	for (const auto& c : cases)
+	{
+		// 20 wide and 200 high at (10,10): the down arrow spans y 190..210, the slider at the end 170..190.
+		gui::CGUIScrollBar* bar = addBar(core::rect<s32>(10, 10, 30, 210));
+		bar->setMax(end);
+		bar->setPos(end);
+		FakeRealTime = 0;
+		c.Step(bar, Environment);
+		EXPECT_EQ(bar->getPos(), c.Pos) << c.Name;
+		bar->remove();
+	}
+}
+
 // ---- list box
 
 class ListBoxTest : public GUITest

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -240,6 +241,25 @@ TEST(MeshConversions, WeldToleranceTable)
 		welded->drop();
 		source->drop();
 	}
+}
+
+// Every position and normal lies within an infinite tolerance of every other: only the texture
+// coordinates and colours keep vertices apart.
+TEST(MeshConversions, AnInfiniteToleranceWeldsAllButOtherTexturesAndColours)
+{
+	video::S3DVertex farOff = vertexAt(-3e38f, 5, 1e30f);
+	farOff.Normal.set(0, 0, -1);
+	video::S3DVertex otherTexture = vertexAt(7, 7, 7, 0.5f, 0);
+	video::S3DVertex otherColour = vertexAt(1, 1, 1);
+	otherColour.Color.setRed(0);
+	SMesh* source = test::makeMesh({test::makeBuffer(
+	    {vertexAt(0, 0, 0), farOff, otherTexture, vertexAt(2e5f, -1, 0), otherColour}, {0, 1, 2, 3, 4, 1})});
+	IMesh* welded = Manipulator.createMeshWelded(source, INFINITY);
+	const IMeshBuffer* w = welded->getMeshBuffer(0u);
+	EXPECT_EQ(w->getVertexCount(), 3u);
+	EXPECT_EQ(indicesOf(*w), (std::vector<u16>{0, 0, 1, 0, 2, 0}));
+	welded->drop();
+	source->drop();
 }
 
 TEST(MeshConversions, WeldMatchesChainThroughEarlierVertices)

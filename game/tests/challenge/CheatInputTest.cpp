@@ -154,6 +154,39 @@ TEST_F(CheatInput, ATapOutOfOrderOrDraggedOutRestartsTheGate)
 	EXPECT_TRUE(manager->IsCheatOn());
 }
 
+// A tap on a rectangle's edge is inside it; one a pixel beyond restarts the gate.
+TEST_F(CheatInput, TheGateRectanglesTakeTapsOnTheirEdges)
+{
+	const auto& g = CheatManager::GATE;
+	const struct
+	{
+		const char* name;
+		TouchScreenBase::Point taps[4];
+		bool opens;
+	} cases[] = {
+		{"upper left corners",
+		 {{short(g[0].x0), short(g[0].y0)}, {short(g[1].x0), short(g[1].y0)}, {short(g[2].x0), short(g[2].y0)},
+		  {short(g[3].x0), short(g[3].y0)}},
+		 true},
+		{"lower right corners",
+		 {{short(g[0].x1), short(g[0].y1)}, {short(g[1].x1), short(g[1].y1)}, {short(g[2].x1), short(g[2].y1)},
+		  {short(g[3].x1), short(g[3].y1)}},
+		 true},
+		{"right of the first", {{short(g[0].x1 + 1), short(g[0].y1)}, gateCentre(1), gateCentre(2), gateCentre(3)},
+		 false},
+		{"left of the last", {gateCentre(0), gateCentre(1), gateCentre(2), {short(g[3].x0 - 1), short(g[3].y0)}},
+		 false},
+	};
+	for (const auto& c : cases)
+	{
+		for (const TouchScreenBase::Point& p : c.taps)
+			tap(p.x, p.y);
+		EXPECT_EQ(manager->IsCheatOn(), c.opens) << c.name;
+		manager->m_bCheatOn = false;
+		manager->m_iRectIdx = 0;
+	}
+}
+
 TEST_F(CheatInput, ACompletedSequenceActivatesOnceWithItsAlertAndShutsTheGate)
 {
 	key(UP); // gate shut: keys do nothing
@@ -199,6 +232,30 @@ TEST_F(CheatInput, AWrongKeyResetsOnlyTheCheatsItWasWrongFor)
 	openGate();
 	key(DOWN); // wrong for both
 	EXPECT_FALSE(manager->IsCheatOn());
+}
+
+// A wrong key sends a cheat back to its first key, while another cheat keeps the gate open: what was typed
+// before the wrong key no longer counts, and the whole sequence typed after it does.
+TEST_F(CheatInput, AWrongKeyStartsTheSequenceOver)
+{
+	const struct
+	{
+		const char* name;
+		std::vector<int> keys;
+		int activations;
+	} cases[] = {
+		{"the rest after a wrong key", {UP, LEFT, UP, DOWN, A}, 0},
+		{"the whole sequence after a wrong key", {UP, LEFT, UP, UP, DOWN, A}, 1},
+	};
+	for (const auto& c : cases)
+	{
+		g_actions[0] = 0;
+		openGate();
+		for (int code : c.keys)
+			key(code);
+		EXPECT_EQ(g_actions[0], c.activations) << c.name;
+		EXPECT_FALSE(manager->IsCheatOn()) << c.name;
+	}
 }
 
 // A touch on the screen away from the buttons, as the HUD reports it, with nothing pressed: every cheat

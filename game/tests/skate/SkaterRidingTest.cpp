@@ -341,29 +341,39 @@ TEST_F(SkaterRiding, TheManualChallengeHearsOnlyOfDirectedBelts)
 	}
 }
 
+// The skater turns about only when the drift points back, more than a right angle from its nose.
 TEST_F(SkaterRiding, StandingStillOffABeltTheSkaterDriftsOnceMoreAndTurnsToFaceTheDrift)
 {
 	level.AddFloor({colObjectProperty::FLOOR});
+	const float sin60 = 0.8660254f;
 	const struct
 	{
-		float drift; // along y; the skater faces +y
+		const char* name;
+		btVector3 drift; // the skater faces +y
 		float turnAngle;
 		bool turned;
-	} cases[] = {{12.0f, 0.0f, false}, {-12.0f, PI, true}};
+	} cases[] = {
+		{"ahead", btVector3(0, 12, 0), 0.0f, false},
+		{"60 degrees off the nose", btVector3(12 * sin60, 6, 0), 0.0f, false},
+		{"120 degrees off the nose", btVector3(12 * sin60, -6, 0), PI, true},
+		{"straight back", btVector3(0, -12, 0), PI, true},
+	};
 	for (const auto& c : cases)
 	{
 		auto skater = spawn(btVector3(0, 0, 0));
-		skater->m_previousConveyor = btVector3(0, c.drift, 0);
-		const float y = origin(*skater).y();
+		skater->m_previousConveyor = c.drift;
+		const btVector3 start = origin(*skater);
 		level.Step(*skater, DT);
 		// Carried by the last belt step, and walking that same displacement.
-		EXPECT_NEAR(origin(*skater).y() - y, 2.0f * c.drift, 1e-3f);
-		EXPECT_NEAR(skater->GetTurnAngle(), c.turnAngle, 1e-5f);
-		EXPECT_EQ(skater->m_isPrepareGoofy, c.turned);
+		const btVector3 moved = origin(*skater) - start;
+		EXPECT_NEAR(moved.x(), 2.0f * c.drift.x(), 1e-3f) << c.name;
+		EXPECT_NEAR(moved.y(), 2.0f * c.drift.y(), 1e-3f) << c.name;
+		EXPECT_NEAR(skater->GetTurnAngle(), c.turnAngle, 1e-5f) << c.name;
+		EXPECT_EQ(skater->m_isPrepareGoofy, c.turned) << c.name;
 		EXPECT_FALSE(skater->IsOnBelt());
-		const float after = origin(*skater).y();
+		const btVector3 after = origin(*skater);
 		level.Step(*skater, DT);
-		EXPECT_NEAR(origin(*skater).y(), after, 1e-3f) << "the drift is over";
+		EXPECT_NEAR(origin(*skater).distance(after), 0.0f, 1e-3f) << c.name << ": the drift is over";
 	}
 }
 

@@ -279,7 +279,7 @@ TEST_F(SkaterScriptTable, UnlocksNameAnItemByItsKit)
 		{{Token::String("deck"), n(7)}, Gear::DECK, 3},    // the first item of that kit
 		{{Token::String("deck"), n(263)}, Gear::DECK, 3},  // compared as a signed byte
 		{{Token::String("truck"), n(9)}, Gear::TRUCK, 2},  // no such kit: the chosen truck
-		{{Token::String("truck"), n(-1)}, Gear::TRUCK, 2}, // -1 marks items without a kit: it names none
+		{{Token::String("deck"), n(-1)}, Gear::DECK, 0},   // -1, the kit of items without one: the first of them
 		{{Token::String("deck"), n(0)}, Gear::DECK, 4},
 		{{Token::String("deck"), n(1e30f)}, Gear::DECK, 6},  // past the integers: no kit, the chosen deck
 		{{Token::String("deck"), n(-1e30f)}, Gear::DECK, 6},

@@ -35,6 +35,8 @@ protected:
 		level.AddFloor({colObjectProperty::GRASS});
 		level.AddBox(btVector3(3000, 0, -50), btVector3(500, 500, 50), {colObjectProperty::QP_RAMP_2M});
 		level.AddBox(btVector3(-3000, 0, -50), btVector3(500, 500, 50), {colObjectProperty::ROLLIN_1M, colObjectProperty::SIDEWALK});
+		level.AddBox(btVector3(0, 3000, -50), btVector3(500, 500, 50), {colObjectProperty::QP_MEGA_RAMP});
+		level.AddBox(btVector3(0, -3000, -50), btVector3(500, 500, 50), {colObjectProperty::RAMP_1M});
 		skater = level.Spawn(btVector3(0, 0, 0));
 	}
 	std::vector<Token> call(const char* name) { return callFunction(*skater, name, {}); }
@@ -106,21 +108,25 @@ TEST_F(SkaterScripts, QueriesAnswerFromTheSkatersState)
 	EXPECT_EQ(number("GetMaxSpeed"), 0.0f);
 }
 
+// Quarter pipes run from the 1 m one to the mega ramp's; the plain ramps after them are ramps only.
 TEST_F(SkaterScripts, FloorKindsUnderTheBoard)
 {
 	const struct
 	{
-		float x;
+		const char* floor;
+		float x, y;
 		float ramp, qp, sidewalk;
-	} cases[] = {{3000, 1, 1, 0}, {-3000, 1, 0, 1}, {0, 0, 0, 0}};
+	} cases[] = {{"quarter pipe", 3000, 0, 1, 1, 0}, {"mega ramp's quarter pipe", 0, 3000, 1, 1, 0},
+	             {"plain ramp", 0, -3000, 1, 0, 0},  {"roll-in by a sidewalk", -3000, 0, 1, 0, 1},
+	             {"grass", 0, 0, 0, 0, 0}};
 	for (const auto& c : cases)
 	{
-		skater->setMeshCoordinates(c.x, 0, 100);
+		skater->setMeshCoordinates(c.x, c.y, 100);
 		skater->InitPhysic();
 		skater->PlaceOnGround(&level.World());
-		EXPECT_EQ(number("IsOnRamp"), c.ramp) << c.x;
-		EXPECT_EQ(number("IsOnQPRamp"), c.qp) << c.x;
-		EXPECT_EQ(number("IsOnSidewalk"), c.sidewalk) << c.x;
+		EXPECT_EQ(number("IsOnRamp"), c.ramp) << c.floor;
+		EXPECT_EQ(number("IsOnQPRamp"), c.qp) << c.floor;
+		EXPECT_EQ(number("IsOnSidewalk"), c.sidewalk) << c.floor;
 	}
 }
 

@@ -7,6 +7,7 @@
 #include "triangleGeometry.h"
 #include "vertexRecordDispatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -295,7 +296,7 @@ class CWeldGrid
 {
 public:
 	CWeldGrid(f32 tolerance, u32 vertexCount)
-	    : Reach(static_cast<f64>(tolerance) * 1.0001),
+	    : Reach(std::min(static_cast<f64>(tolerance) * 1.0001, MaxReach)),
 	      CellSize(tolerance > 0.f ? Reach * 2.02 : 0.001), PreviousInCell(vertexCount)
 	{
 		PreviousInCell.set_used(vertexCount);
@@ -353,6 +354,9 @@ private:
 		       static_cast<u64>(z) * 0x165667B19E3779F9ull;
 	}
 
+	//! Beyond the distance between any two floats, so that the reach and the cells stay finite.
+	// Intended: wrong result: an infinite tolerance gave infinite cells that no position fell into, so nothing was welded.
+	static constexpr f64 MaxReach = 1e300;
 	//! How far around a position welding partners can lie, with room for float rounding.
 	f64 Reach;
 	f64 CellSize;

@@ -18,10 +18,6 @@ enum eBlitter
 	BLITTER_TEXTURE_ALPHA_COLOR_BLEND
 };
 
-//! Draws source (or, for the colour operations, argb) into dest at destPos, clipped to destClipping
-//! (else the whole destination) and to both images. sourceClipping selects the part of the source (else
-//! all of it). Answers 1 when something was drawn, 0 when no routine exists or nothing is left after
-//! clipping.
 //! Blends d towards c by k / 256 on the red-blue pair and on green, in A8R8G8B8; the alpha byte ends 0.
 inline u32 blendColor32(u32 d, u32 c, u32 k)
 {
@@ -38,6 +34,10 @@ inline u16 blendColor16(u32 d, u32 c, u32 k)
 	return static_cast<u16>(rb | g);
 }
 
+//! Draws source (or, for the colour operations, argb) into dest at destPos, clipped to destClipping
+//! (else the whole destination) and to both images. sourceClipping selects the part of the source (else
+//! all of it). Answers 1 when something was drawn, 0 when no routine exists or nothing is left after
+//! clipping.
 s32 Blit(eBlitter operation, IImage* dest, const core::rect<s32>* destClipping,
          const core::position2d<s32>* destPos, IImage* source, const core::rect<s32>* sourceClipping, u32 argb);
 } // namespace video
