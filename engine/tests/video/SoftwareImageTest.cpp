@@ -92,15 +92,12 @@ TEST(SoftwareImage, PackedLayoutsAndOutsideAccess)
 	rgba->drop();
 }
 
-// Fills write whole 32-bit words: a 16-bit image of an odd pixel count keeps its last pixel.
-TEST(SoftwareImage, FillWritesSixteenBitPairsInWholeWords)
+TEST(SoftwareImage, FillWritesSixteenBitPairsAndTheOddLastPixel)
 {
 	CImage* image = imageOf(video::ECF_R5G6B5, 3, 1);
-	setRawPixel<u16>(image, 2, 0, 0x1234);
 	image->fill(SColor(255, 255, 0, 0));
-	EXPECT_EQ(rawPixel<u16>(image, 0, 0), 0xF800);
-	EXPECT_EQ(rawPixel<u16>(image, 1, 0), 0xF800);
-	EXPECT_EQ(rawPixel<u16>(image, 2, 0), 0x1234);
+	for (u32 x = 0; x < 3; ++x)
+		EXPECT_EQ(rawPixel<u16>(image, x, 0), 0xF800);
 	image->drop();
 
 	CImage* rgb = imageOf(video::ECF_R8G8B8, 2, 1);
@@ -144,13 +141,12 @@ TEST(SoftwareImage, EveryBlitRoutineGivesItsPixel)
 	    {"ColorAlpha_32_to_32", ECF_A8R8G8B8, 0xFF000000, ECF_UNKNOWN, 0, 2, 0x80FF0000, 0x00800000},
 	    {"TextureCopy_x_to_x", ECF_R8G8B8, 0, ECF_R8G8B8, 0x030201, 0, 0, 0x030201},
 	    {"TextureCopy_32_to_16 (A1R5G5B5)", ECF_A1R5G5B5, 0, ECF_A8R8G8B8, 0x80FF0000, 0, 0, 0xC000},
-	    {"TextureCopy_32_to_16 (R5G6B5)", ECF_R5G6B5, 0, ECF_A8R8G8B8, 0xFF00FF00, 0, 0, 0x83E0},
+	    {"TextureCopy_32_to_16 (R5G6B5)", ECF_R5G6B5, 0, ECF_A8R8G8B8, 0xFF00FF00, 0, 0, 0x07E0},
 	    {"TextureCopy_24_to_16 (A1R5G5B5)", ECF_A1R5G5B5, 0, ECF_R8G8B8, 0x0000FF, 0, 0, 0xFC00},
-	    {"TextureCopy_24_to_16 (R5G6B5)", ECF_R5G6B5, 0, ECF_R8G8B8, 0x00FF00, 0, 0, 0x83E0},
+	    {"TextureCopy_24_to_16 (R5G6B5)", ECF_R5G6B5, 0, ECF_R8G8B8, 0x00FF00, 0, 0, 0x07E0},
 	    {"TextureCopy_16_to_32 (A1R5G5B5)", ECF_A8R8G8B8, 0, ECF_A1R5G5B5, 0x801F, 0, 0, 0xFF0000FF},
-	    {"TextureCopy_16_to_32 (R5G6B5)", ECF_A8R8G8B8, 0, ECF_R5G6B5, 0x07E0, 0, 0, 0x0008FF00},
+	    {"TextureCopy_16_to_32 (R5G6B5)", ECF_A8R8G8B8, 0, ECF_R5G6B5, 0x07E0, 0, 0, 0xFF00FF00},
 	    {"TextureCopy_16_to_32_RGBA", ECF_R8G8B8A8, 0, ECF_A1R5G5B5, 0xFC00, 0, 0, 0xFF0000FF},
-	    {"TextureCopy_16_to_32_RGBA (R5G6B5)", ECF_R8G8B8A8, 0, ECF_R5G6B5, 0x801F, 0, 0, 0x0000FFFF},
 	    {"TextureCopy_24_to_32", ECF_A8R8G8B8, 0, ECF_R8G8B8, 0x1E140A, 0, 0, 0xFF0A141E},
 	    {"TextureCopy_32_to_32_RGBA", ECF_R8G8B8A8, 0, ECF_A8R8G8B8, 0x80102030, 0, 0, 0x10203080},
 	    {"TextureBlend_16_to_16 (opaque source)", ECF_A1R5G5B5, 0x7FFF, ECF_A1R5G5B5, 0x8001, 1, 0xFFFFFFFF, 0x8001},

@@ -21,6 +21,8 @@ struct SBlitJob
 	s32 dstPitch;
 	u32 srcBytesPerPixel;
 	u32 dstBytesPerPixel;
+	ECOLOR_FORMAT srcFormat;
+	ECOLOR_FORMAT dstFormat;
 	u32 argb;
 
 	template <class T>
@@ -42,18 +44,23 @@ inline u16 argbTo1555(u32 c)
 
 inline u32 expand5(u32 c) { return (c << 3) | (c >> 2); }
 
-// The copies between 16 and 32 bits work in the A1R5G5B5 layout whichever 16-bit format the image has:
-// an R5G6B5 image is written and read as A1R5G5B5 by them.
-
-//! Packs 8-bit channels as A1R5G5B5.
-inline u16 pack1555(u32 r, u32 g, u32 b, bool alpha)
+//! Packs 8-bit channels into the destination's 16-bit layout; A1R5G5B5 carries the alpha bit.
+// Intended: wrong result: an R5G6B5 image copied in the A1R5G5B5 layout had its channels shifted and its colours lost.
+inline u16 pack16(ECOLOR_FORMAT format, u32 r, u32 g, u32 b, bool alpha)
 {
+	if (format == ECF_R5G6B5)
+		return static_cast<u16>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
 	return static_cast<u16>((alpha ? 0x8000 : 0) | (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
 }
 
-//! An A1R5G5B5 pixel as an A8R8G8B8 word with expanded channels.
-inline u32 unpack1555(u16 c)
+//! A 16-bit pixel in its own layout as an A8R8G8B8 word with expanded channels.
+inline u32 unpack16(ECOLOR_FORMAT format, u16 c)
 {
+	if (format == ECF_R5G6B5)
+	{
+		const u32 g = c >> 5 & 0x3F;
+		return 0xFF000000u | expand5(c >> 11) << 16 | ((g << 2) | (g >> 4)) << 8 | expand5(c & 0x1F);
+	}
 	return (c & 0x8000 ? 0xFF000000u : 0u) | expand5(c >> 10 & 0x1F) << 16 | expand5(c >> 5 & 0x1F) << 8 |
 	       expand5(c & 0x1F);
 }
@@ -123,8 +130,8 @@ void executeBlit_TextureCopy_32_to_16(const SBlitJob& job)
 		{
 			const u32 alpha = s[x] >> 24;
 			const u32 k = alpha + (alpha >> 7);
-			d[x] = pack1555(((s[x] >> 16 & 0xFF) * k) >> 8, ((s[x] >> 8 & 0xFF) * k) >> 8, ((s[x] & 0xFF) * k) >> 8,
-			                alpha >= 128);
+			d[x] = pack16(job.dstFormat, ((s[x] >> 16 & 0xFF) * k) >> 8, ((s[x] >> 8 & 0xFF) * k) >> 8,
+			              ((s[x] & 0xFF) * k) >> 8, alpha >= 128);
 		}
 	}
 }
@@ -136,7 +143,7 @@ void executeBlit_TextureCopy_24_to_16(const SBlitJob& job)
 		const u8* s = job.srcRow<u8>(y);
 		u16* d = job.dstRow<u16>(y);
 		for (s32 x = 0; x < job.width; ++x, s += 3)
-			d[x] = pack1555(s[0], s[1], s[2], true);
+			d[x] = pack16(job.dstFormat, s[0], s[1], s[2], true);
 	}
 }
 
@@ -147,7 +154,7 @@ void executeBlit_TextureCopy_16_to_32(const SBlitJob& job)
 		const u16* s = job.srcRow<u16>(y);
 		u32* d = job.dstRow<u32>(y);
 		for (s32 x = 0; x < job.width; ++x)
-			d[x] = unpack1555(s[x]);
+			d[x] = unpack16(job.srcFormat, s[x]);
 	}
 }
 
@@ -158,7 +165,7 @@ void executeBlit_TextureCopy_16_to_32_RGBA(const SBlitJob& job)
 		const u16* s = job.srcRow<u16>(y);
 		u32* d = job.dstRow<u32>(y);
 		for (s32 x = 0; x < job.width; ++x)
-			d[x] = rotateToRGBA(unpack1555(s[x]));
+			d[x] = rotateToRGBA(unpack16(job.srcFormat, s[x]));
 	}
 }
 
@@ -335,10 +342,12 @@ s32 Blit(eBlitter operation, IImage* dest, const core::rect<s32>* destClipping,
 	job.width = area.getWidth();
 	job.height = area.getHeight();
 	job.argb = argb;
+	job.dstFormat = dest->getColorFormat();
 	job.dstBytesPerPixel = dest->getBytesPerPixel();
 	job.dstPitch = static_cast<s32>(dest->getPitch());
 	job.dst = static_cast<u8*>(dest->lock()) + static_cast<ptrdiff_t>(area.UpperLeftCorner.Y) * job.dstPitch +
 	          static_cast<ptrdiff_t>(area.UpperLeftCorner.X) * job.dstBytesPerPixel;
+	job.srcFormat = sourceFormat;
 	if (source)
 	{
 		const s32 startX = sourceRect.UpperLeftCorner.X + area.UpperLeftCorner.X - placedX;

@@ -237,10 +237,13 @@ void CImage::fill(const SColor& color)
 	default:
 		return;
 	}
-	// Written in whole 32-bit words: the last pixel of a 16-bit image with an odd pixel count is left as it was.
-	const u32 words = getImageDataSizeInBytes() / 4;
-	for (u32 i = 0; i < words; ++i)
-		memcpy(Data + i * 4, &word, 4);
+	// Written in 32-bit words; a 16-bit image with an odd pixel count gets its last pixel alone.
+	// Intended: wrong result: written in whole words only, the fill left the last pixel of such an image unfilled.
+	const u32 bytes = getImageDataSizeInBytes();
+	for (u32 i = 0; i + 4 <= bytes; i += 4)
+		memcpy(Data + i, &word, 4);
+	if (bytes % 4 == 2)
+		memcpy(Data + bytes - 2, &word, 2);
 }
 
 void CImage::drawRectangle(const core::rect<s32>& rect, const SColor& color)
