@@ -548,7 +548,7 @@ void WorldManager::SetLightingAndCulling()
 
 void WorldManager::FinishLoading()
 {
-	// Intended: an earlier level's special areas were kept for this one: in its area of the same number the factory
+	// Intended: wrong result: an earlier level's special areas were kept for this one: in its area of the same number the factory
 	// fan played and the sky was hidden as inside an interior.
 	m_roadId = m_factoryInsideId = m_nuclearInsideId = m_buildingsId = -1;
 	for (int area = 0; area < m_numArea; ++area)
