@@ -59,10 +59,7 @@ void BufferStream::Open(int openMode, int size, void* buffer)
 void BufferStream::Open(int openMode, int size, void* buffer, bool owns)
 {
 	Open(openMode, size, buffer);
-	// Intended: a stream that made its own block (no block handed over) keeps owning it, so that block is
-	// freed instead of leaked.
-	if (buffer)
-		m_ownsBuffer = owns;
+	m_ownsBuffer = owns;
 }
 
 void BufferStream::Close()

@@ -112,12 +112,6 @@ WorldManager::WorldManager(zaz::scene::ISceneManager* sceneManager)
 
 WorldManager::~WorldManager()
 {
-	// Intended: a level still loaded when the manager goes would leak every scene, body and object it holds.
-	if (m_lodRenderingPass[0].m_sceneManager)
-	{
-		Logs::warning("World manager destroyed with a level still loaded: it is released now");
-		Unload();
-	}
 	if (&AnimatedTriggerObject::Host() == &m_triggerHost)
 		AnimatedTriggerObject::SetHost(nullptr);
 }
@@ -194,12 +188,6 @@ bool WorldManager::ResetLevel()
 	{
 		Logs::error("World load: no scene manager to build the level on");
 		return false;
-	}
-	// Intended: a level still loaded when a new one starts would leak every scene, body and object it holds.
-	if (m_lodRenderingPass[0].m_sceneManager)
-	{
-		Logs::warning("World load: the previous level was still loaded; it is released first");
-		Unload();
 	}
 	for (int area = 0; area < MAX_AREAS; ++area)
 	{
