@@ -517,9 +517,9 @@ void KestraStateLogin::OnRequestSuccess(int function, char* data, int length)
 		SaveProfile();
 		return startLoginChain(data, length);
 	case kFunctionKeepAlive:
-		// Intended: wrong result: the base hears the keep-alive's success here too, so that a count of failures left above
-		// two by a lost connection starts again with the next login instead of with the first keep-alive
-		// that happens to answer while another screen is on top.
+		// Intended: wrong result: a count of failures left above two by a lost connection ignored every failure after
+		// the next login until a keep-alive answered over another screen, so a connection lost before then was never
+		// told; the base hears the keep-alive's success here too, and the count starts again with the login.
 		return KestraState::OnRequestSuccess(function, data, length);
 	case kFunctionLogout:
 		kestra::OV_DEBUG_OUT("[KestraStateLogin] Logout OK!!!\n");
