@@ -955,7 +955,7 @@ void KestraStateMessage::paintWrite()
 	KestraState::Paint();
 }
 
-// Intended: unsafe input: the message read is wrapped when it changes, where its body and attention text were wrapped two and four times on every frame, which a long text from the service made take seconds.
+// The message read is wrapped when it changes rather than at every frame.
 bool KestraStateMessage::refreshReadPages()
 {
 	kestra::CKestraFont* font = m_handler->GetFont(kTextFont);
