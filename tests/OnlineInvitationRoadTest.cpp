@@ -6,8 +6,10 @@
 // it leads back to the log-in screen. Before, alice compares her games and trophies with bob's from his page of
 // her friends.
 // Other times she declines his invitation, and bob hears of it: refused on the pop-up over the online menu, or
-// accepted in a chat screen that already holds all the rooms it can, which declines it for her with a notice, or
-// refused on the pop-up over her chat screen with her own room only.
+// accepted in a chat screen that already holds all the rooms it can, which declines it for her with a notice. A
+// chat client invites to an open room with an invitation sent straight to her, not through the room: that one
+// pops up too, over the online menu or her chat screen, and also when eve, a chat user who is not her friend
+// (the web service does not know her), sends it.
 #include "ChatPeer.h"
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
@@ -72,10 +74,14 @@ void keepScreenshot(const DemoDataGame& game, const std::string& prefix, const c
 		std::filesystem::copy_file(game.path(shot), std::string(keep) + "/" + prefix + shot,
 		                           std::filesystem::copy_options::overwrite_existing);
 }
-//! Starts the sandbox on the game's folder, then bob on its prosody, hosting his room with `hosting` (the
-//! arguments after "host bobs-park alice"), saying `line`, writing what he hears to `heard`.
+//! Starts the sandbox on the game's folder, then the inviter (bob unless `inviter` names another account as
+//! "USER PASSWORD NICK") on its prosody, hosting his room with `hosting` (the arguments after "host bobs-park
+//! alice"; `invite` "host-direct" sends the invitation straight to alice, as chat clients do), saying `line`,
+//! writing what he hears to `heard`.
 ::testing::AssertionResult sandboxAndBob(DemoDataGame& game, OnlineSandbox& sandbox, ChatPeer& bob,
-                                         const std::string& heard, const std::string& line, const std::string& hosting)
+                                         const std::string& heard, const std::string& line, const std::string& hosting,
+                                         const std::string& inviter = "bob skate2 bob",
+                                         const std::string& invite = "host")
 {
 	if (!game.makeFolder())
 		return ::testing::AssertionFailure() << "no data folder";
@@ -84,7 +90,10 @@ void keepScreenshot(const DemoDataGame& game, const std::string& prefix, const c
 	const int port = chatPort(sandbox.output());
 	if (port <= 0)
 		return ::testing::AssertionFailure() << sandbox.output();
-	if (!bob.start(port, "bob skate2 bob '" + line + "'", heard, "host bobs-park alice " + hosting))
+	// eve is a chat user whom the web service does not know: nobody's friend.
+	if (inviter.rfind("eve ", 0) == 0 && !sandbox.addChatAccount("eve", "skate5"))
+		return ::testing::AssertionFailure() << "no chat account for eve";
+	if (!bob.start(port, inviter + " '" + line + "'", heard, invite + " bobs-park alice " + hosting))
 		return ::testing::AssertionFailure() << "bob did not start";
 	return ::testing::AssertionSuccess();
 }
@@ -152,10 +161,14 @@ TEST(OnlineInvitationRoad, ComparedWithBobThenInvitedByHimThenTheSessionTakenFro
 namespace
 {
 // Invited, alice declines, and the inviter's room tells him so; she never joins, and the screen she waited on
-// comes back without the pop-up and without his room. Each case names that screen and her way to decline there.
+// comes back without the pop-up and without his room. Each case names that screen, her way to decline there, who
+// invites her and how: bob through his room, or a chat client's invitation sent straight to her.
 struct DeclineCase
 {
 	const char* name;
+	//! The inviter's account as "USER PASSWORD NICK", and the peer's way to invite ("host" or "host-direct").
+	const char* inviter;
+	const char* invite;
 	//! From the online menu to the screen where she waits for the invitation.
 	std::string (*toTheWaitingScreen)();
 	//! From the pop-up to the screenshot DECLINED, with the case's own shots on the way.
@@ -233,10 +246,16 @@ void oneRoomChatScreens(const DemoDataGame& game)
 	EXPECT_EQ(1, tabsShown(declined)) << "her room after the decline, not his";
 }
 
+const char* const BOB = "bob skate2 bob";
+const char* const STRANGER = "eve skate5 eve";
 const DeclineCase DECLINES[] = {
-	{"RefusedOnTheOnlineMenu", onTheOnlineMenu, refused, nullptr, nullptr},
-	{"AcceptedInAFullChatScreen", inEightRooms, acceptedWithNoRoomLeft, NOTICE, fullChatScreens},
-	{"RefusedInHerOwnRoom", inHerOwnRoom, refused, nullptr, oneRoomChatScreens},
+	{"RefusedOnTheOnlineMenu", BOB, "host", onTheOnlineMenu, refused, nullptr, nullptr},
+	{"AcceptedInAFullChatScreen", BOB, "host", inEightRooms, acceptedWithNoRoomLeft, NOTICE, fullChatScreens},
+	// A chat client invites to an open room with an invitation sent straight to the guest.
+	{"SentStraightRefusedOnTheOnlineMenu", BOB, "host-direct", onTheOnlineMenu, refused, nullptr, nullptr},
+	{"SentStraightRefusedInHerOwnRoom", BOB, "host-direct", inHerOwnRoom, refused, nullptr, oneRoomChatScreens},
+	{"SentStraightByAStrangerRefusedOnTheOnlineMenu", STRANGER, "host-direct", onTheOnlineMenu, refused, nullptr,
+	 nullptr},
 };
 
 void PrintTo(const DeclineCase& decline, std::ostream* out) { *out << decline.name; }
@@ -254,7 +273,8 @@ TEST_P(OnlineInvitationDecline, ReachesTheInviterAndLeavesHerOutOfHisRoom)
 	ChatPeer bob;
 	const std::string heard = game.scratch("peer") + "/heard.txt";
 	// His line in colour 3, green, were she to join.
-	ASSERT_TRUE(sandboxAndBob(game, sandbox, bob, heard, "\\3\\welcome alice", "'" + game.path(WAITING) + "'"));
+	ASSERT_TRUE(sandboxAndBob(game, sandbox, bob, heard, "\\3\\welcome alice", "'" + game.path(WAITING) + "'",
+	                          GetParam().inviter, GetParam().invite));
 	const auto shot = [&game](const char* name) { return "shot " + game.folder() + "/" + name + "\n"; };
 	const std::string script = aliceLogsInToTheOnlineMenu() + GetParam().toTheWaitingScreen() + shot(WAITING) +
 	                           "wait 600\n" + shot("invitation.png") + GetParam().declining(shot) + "quit\n";

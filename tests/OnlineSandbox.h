@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>
@@ -61,6 +62,19 @@ public:
 				if (line.rfind("request\t", 0) == 0)
 					found.push_back(line.substr(8));
 		}
+	}
+
+	//! Gives the chat server an account that the web service does not know, as someone who is nobody's friend
+	//! has; written as prosody's internal storage keeps accounts, which it reads at each log-in.
+	bool addChatAccount(const std::string& name, const std::string& password) const
+	{
+		const std::filesystem::path accounts =
+		    std::filesystem::path(m_requestsFolder).parent_path() / "prosody" / "data" / "localhost" / "accounts";
+		std::error_code error;
+		std::filesystem::create_directories(accounts, error);
+		std::ofstream out(accounts / (name + ".dat"), std::ios::binary);
+		out << "return {\n\t[\"password\"] = \"" << password << "\";\n};\n";
+		return !error && bool(out);
 	}
 
 	//! What the web stand-in holds after the last request it answered, one record a line: "user", name, password,

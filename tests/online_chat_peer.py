@@ -8,12 +8,13 @@ has joined, before its line in the room, and writes "direct<TAB>address<TAB>text
 
 With "host" after the common arguments it plays the other side: it makes ROOM, and once the file GO exists (the
 game's road writes it as a screenshot when the player waits on a screen that takes invitations) it invites GUEST
-there through the room (which forwards the invitation), says its line when the guest has joined (or writes "declined<TAB>address" and ends when the guest
+there through the room (which forwards the invitation), or with "host-direct" straight to GUEST, as most chat
+clients invite to an open room, says its line when the guest has joined (or writes "declined<TAB>address" and ends when the guest
 declines instead), and, when TAKEOVER is given, logs in as the guest from another
 place (the game's own resource) once that file exists, which the server answers by closing the game's stream.
 
 usage: online_chat_peer.py HOST PORT USER PASSWORD NICK LINE OUTPUT SECONDS [direct ADDRESS TEXT...]
-       online_chat_peer.py HOST PORT USER PASSWORD NICK LINE OUTPUT SECONDS host ROOM GUEST GO
+       online_chat_peer.py HOST PORT USER PASSWORD NICK LINE OUTPUT SECONDS host|host-direct ROOM GUEST GO
                            [TAKEOVER GUEST_PASSWORD]
 """
 import os
@@ -111,13 +112,17 @@ def declined_by(stanza):
     return None if decline is None else decline.get("from", "")
 
 
-def invitation(room_jid, guest):
-    """The invitation to the room, sent through the room, which forwards it to the guest."""
+def invitation(room_jid, guest, direct):
+    """The invitation to the room: through the room, or straight to the guest (the room's address an attribute)."""
+    if direct:
+        return ("<message to='%s@localhost'><x xmlns='jabber:x:conference' jid='%s' reason='skate'/></message>"
+                % (guest, room_jid))
     return ("<message to='%s'><x xmlns='http://jabber.org/protocol/muc#user'><invite to='%s@localhost'>"
             "<reason>skate</reason></invite></x></message>" % (room_jid, guest))
 
 
-def host_room(connection, nick, line, heard, deadline, host, port, room, guest, go, takeover, guest_password):
+def host_room(connection, nick, line, heard, deadline, host, port, room, guest, go, takeover, guest_password,
+              direct):
     room_jid = "%s@conference.localhost" % room
     connection.send("<presence to='%s/%s'><x xmlns='http://jabber.org/protocol/muc'/></presence>" % (room_jid, nick))
     connection.wait_for(lambda s: local(s.tag) == "presence" and s.get("from") == "%s/%s" % (room_jid, nick), 10)
@@ -128,7 +133,7 @@ def host_room(connection, nick, line, heard, deadline, host, port, room, guest, 
     heard.write("room\t%s\n" % room_jid)
     if not wait_for_file(connection, go, deadline):
         return 1
-    connection.send(invitation(room_jid, guest))
+    connection.send(invitation(room_jid, guest, direct))
     heard.write("invited\t%s\n" % guest)
     while time.time() < deadline and line:
         for stanza in connection.stanzas(0.2):
@@ -162,11 +167,11 @@ def main():
     log_in(connection, user, password)
     heard = open(output, "w", buffering=1)
     heard.write("logged in\n")
-    if sys.argv[9:10] == ["host"]:
+    if sys.argv[9:10] in (["host"], ["host-direct"]):
         room, guest, go = sys.argv[10:13]
         takeover, guest_password = (sys.argv[13:15] + ["", ""])[:2]
         return host_room(connection, nick, line, heard, deadline, host, port, room, guest, go, takeover,
-                         guest_password)
+                         guest_password, sys.argv[9] == "host-direct")
     address, direct = (sys.argv[10], sys.argv[11:]) if sys.argv[9:10] == ["direct"] else (None, [])
     room = None
     while time.time() < deadline:
