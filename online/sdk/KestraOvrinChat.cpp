@@ -7,6 +7,7 @@
 #include "KestraOvrinChatRoom.h"
 #include "KestraOvrinChatRoomHandler.h"
 #include "KestraOvrinChatSessionHandler.h"
+#include "KestraOvrinDirectInvitation.h"
 #include "KestraOvrinInvitorName.h"
 #include "OvrinApi.h"
 #include "OvrinConfigFile.h"
@@ -163,6 +164,7 @@ bool OvrinChat::Login(const char* user, const char* password)
 	// Invitations are read from the message itself, which also carries the inviter's display name.
 	m_client->registerStanzaExtension(new gloox::MUCRoom::MUCUser());
 	m_client->registerStanzaExtension(new OvrinInvitorName());
+	m_client->registerStanzaExtension(new OvrinDirectInvitation());
 	m_client->registerMessageHandler(m_roomHandler);
 	m_client->disco()->setVersion("Chat", gloox::GLOOX_VERSION, "Win32");
 	m_client->disco()->setIdentity("client", "ovrin");

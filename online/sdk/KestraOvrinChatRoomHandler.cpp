@@ -3,6 +3,7 @@
 
 #include "KestraOvrinChat.h"
 #include "KestraOvrinChatRoom.h"
+#include "KestraOvrinDirectInvitation.h"
 #include "KestraOvrinInvitorName.h"
 #include "OvrinApi.h"
 
@@ -47,12 +48,18 @@ void OvrinChatRoomHandler::handleMessage(const gloox::Message& message, gloox::M
 		return;
 	const auto* invitor = message.findExtension<OvrinInvitorName>(OvrinInvitorName::kType);
 	const char* invitorName = invitor ? invitor->Name().c_str() : "";
-	// A room forwards an invitation with the inviter's address inside its own element.
+	// A room forwards an invitation with the inviter's address inside its own element; the room service adds
+	// a direct invitation to it as well, so that one is read only when the room's element is missing.
 	const auto* muc = message.findExtension<gloox::MUCRoom::MUCUser>(gloox::ExtMUCUser);
 	if (muc && muc->operation() == gloox::MUCRoom::OpInviteFrom)
-		observer->OnChatRoomInvitation(message.from().full().c_str(), muc->jid() ? muc->jid()->c_str() : "",
-		                               muc->reason() ? muc->reason()->c_str() : "",
-		                               muc->password() ? muc->password()->c_str() : "", invitorName);
+		return observer->OnChatRoomInvitation(message.from().full().c_str(), muc->jid() ? muc->jid()->c_str() : "",
+		                                      muc->reason() ? muc->reason()->c_str() : "",
+		                                      muc->password() ? muc->password()->c_str() : "", invitorName);
+	// Intended: an invitation sent straight to the user, as most chat clients invite to an open room, was dropped, so the player never saw it; the sender is the inviter.
+	const auto* direct = message.findExtension<OvrinDirectInvitation>(OvrinDirectInvitation::kType);
+	if (!muc && direct && !direct->Room().empty())
+		observer->OnChatRoomInvitation(direct->Room().c_str(), message.from().full().c_str(), direct->Reason().c_str(),
+		                               direct->Password().c_str(), invitorName);
 }
 
 void OvrinChatRoomHandler::handleMUCParticipantPresence(gloox::MUCRoom* room,

@@ -8,6 +8,7 @@
 #include "KestraOvrinChatRoom.h"
 #include "KestraOvrinChatRoomList.h"
 #include "KestraOvrinChatSessionHandler.h"
+#include "KestraOvrinDirectInvitation.h"
 #include "OvrinTestSupport.h"
 #include "ProsodyServer.h"
 #include "TcpRecordingProxy.h"
@@ -252,7 +253,7 @@ TEST_F(Chat, InvitationWithoutDisplayNameAndItsDecline)
 	EXPECT_FALSE(alice->observer.Has(std::string("decline ") + kRoom));
 }
 
-TEST_F(Chat, OnlyAnInvitationThroughTheRoomReachesTheRoomObserver)
+TEST_F(Chat, AnInvitationSentStraightToTheUserReachesTheRoomObserverOnce)
 {
 	auto alice = MakeClient();
 	auto bob = MakeClient();
@@ -266,25 +267,26 @@ TEST_F(Chat, OnlyAnInvitationThroughTheRoomReachesTheRoomObserver)
 		                     [](const std::string& e) { return e.rfind("invitation ", 0) == 0; });
 	};
 
-	// An invitation sent straight to the user, the room an attribute, as other chat clients send one, is no
-	// room invitation here; it goes out first, so it has arrived before the room's.
-	auto* direct = new gloox::Tag("message");
-	direct->addAttribute("to", "bob@localhost");
-	direct->addAttribute("type", "normal");
-	gloox::Tag* x = new gloox::Tag(direct, "x");
-	x->setXmlns("jabber:x:conference");
-	x->addAttribute("jid", kRoom);
-	x->addAttribute("reason", "come");
+	// As chat clients invite to an open room: to the user, the room an attribute; the sender is the inviter.
+	gloox::Tag x("x");
+	x.setXmlns("jabber:x:conference");
+	x.addAttribute("jid", kRoom);
+	x.addAttribute("reason", "come");
+	x.addAttribute("password", "secret");
+	gloox::Message direct(gloox::Message::Normal, gloox::JID("bob@localhost"));
+	direct.addExtension(new kestra::OvrinDirectInvitation(&x));
 	alice->chat->GetClient()->send(direct);
+	ASSERT_TRUE(PumpUntil(both, [&] { return invitations() == 1; })) << bob->observer.All();
+	EXPECT_TRUE(bob->observer.Has(std::string("invitation ") + kRoom + "|alice@localhost/OvrinChat|come|secret|"))
+	    << bob->observer.All();
+	EXPECT_NE(alice->proxy->Sent().find("jabber:x:conference"), std::string::npos) << alice->proxy->Sent();
 
-	// One the room forwards carries the room service's copy of that element too, and counts once.
+	// One the room forwards carries the room service's copy of that element too, and still counts once.
 	room->Invite("bob", "again", "");
-	ASSERT_TRUE(PumpUntil(both, [&] { return invitations() >= 1; })) << bob->observer.All();
+	ASSERT_TRUE(PumpUntil(both, [&] { return invitations() == 2; })) << bob->observer.All();
 	EXPECT_NE(bob->proxy->Received().find("jabber:x:conference"), std::string::npos);
 	PumpFor(both, 50);
-	EXPECT_NE(alice->proxy->Sent().find("reason='come'"), std::string::npos) << alice->proxy->Sent();
-	EXPECT_NE(bob->proxy->Received().find("reason='come'"), std::string::npos) << bob->proxy->Received();
-	EXPECT_EQ(invitations(), 1) << bob->observer.All();
+	EXPECT_EQ(invitations(), 2) << bob->observer.All();
 	EXPECT_TRUE(bob->observer.Has(std::string("invitation ") + kRoom + "|" + kRoom + "/Alice|again||"));
 }
 
