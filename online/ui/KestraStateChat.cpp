@@ -475,9 +475,6 @@ void KestraStateChat::OnRequestSuccess(int function, char* data, int length)
 		return readPartnerPhoto();
 	case kFunctionDownloadAvatar:
 		return readPartnerAvatar(data, length);
-	case kFunctionSendMessage:
-		// Intended: an invitation left as a message for a friend who is not online is told as the messages screen tells a message sent; nothing showed that it went.
-		return showNotice(241, kestra::GetString(178, -1));
 	default:
 		return KestraState::OnRequestSuccess(function, data, length);
 	}

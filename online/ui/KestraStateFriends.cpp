@@ -697,9 +697,8 @@ void KestraStateFriends::OnRequestSuccess(int function, char* data, int length)
 		m_refreshAfterBox = true;
 		return;
 	case kFunctionSendMessage:
-		// Intended: an invitation left as a message for a friend who is not online is told as the messages screen tells a message sent; nothing showed that it went.
 		if (!m_pickedName && m_selected >= 0)
-			showBox(241, kestra::GetString(178, -1), kDetail);
+			m_page = kDetail;
 		return;
 	case kFunctionDownloadAvatar:
 		return readAvatar(data, length);
