@@ -217,6 +217,21 @@ TEST(FontTags, DefineFontNameRenamesTheFontAndDropsBoldAndItalic)
 	owner->clear_heap();
 }
 
+// A DefineFontName cut short inside its name: the font takes what the tag holds, and the tags after it
+// are read from their own starts.
+TEST(FontTags, ACutDefineFontNameGivesWhatItHoldsAndTheNextTagsStayWhole)
+{
+	SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
+	movie.longTag(48, define_font2_styled(1, 0x02, "Styled")).tag(88, ByteWriter().u16le(1).text("Cu").data());
+	movie.frameLabel("after").showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws());
+	ASSERT_NE(def, nullptr);
+	ASSERT_NE(def->get_font(1), nullptr);
+	EXPECT_STREQ(def->get_font(1)->m_name.c_str(), "Cu");
+	EXPECT_FALSE(def->get_font(1)->m_is_italic);
+	EXPECT_TRUE(def->get_labeled_frame("after", nullptr));
+}
+
 // A real movie's four fonts, regular, bold, italic and bold italic, each renamed by its DefineFontName
 // ("Font Regular" ... "Font Bold Italic", where the definitions say "font regular" ...).
 TEST(FontTags, ACorpusMoviesFontsTakeTheirDefineFontNames)
