@@ -108,9 +108,9 @@ void GameMenu::RefreshPreloadFontSet(unsigned set, const unsigned* ids, unsigned
 		const unsigned char* text = reinterpret_cast<const unsigned char*>(strings->GetString(int(ids[i])));
 		for (int length = 0; text != nullptr && *text != 0 && m_glyphSet.size() < PRELOAD_SET_SIZE; text += length)
 		{
-			const unsigned code = decode(text, &length);
-			if (code <= 0xFFFF) // the atlas keys characters by 16-bit codes
-				m_glyphSet.insert(static_cast<unsigned short>(code));
+			// Text is drawn and its glyphs kept by 16-bit codes: a code above U+FFFF is cut to its low 16 bits
+			// there, and here the same.
+			m_glyphSet.insert(static_cast<unsigned short>(decode(text, &length)));
 		}
 	}
 	PreloadFontSet& target = m_preloadFontSet[set];

@@ -33,24 +33,29 @@ bool as_s_function::get_member(const rt_stringi& name, as_value* out)
 	return as_object::get_member(name, out);
 }
 
-as_environment* as_s_function::choose_environment(const fn_call& fn) const
+as_environment* as_s_function::caller_environment(const fn_call& fn) const
 {
-	as_environment* env = fn.env;
 	if (fn.this_ptr != nullptr && fn.this_ptr->get_environment() != nullptr)
-		env = fn.this_ptr->get_environment();
+		return fn.this_ptr->get_environment();
+	return fn.env;
+}
+
+as_environment* as_s_function::body_environment(as_environment* caller) const
+{
 	// A function defined in a placed clip runs in that clip, wherever it is called from.
 	character* definer = cast_to<character>(m_target.get_ptr());
 	if (definer != nullptr && definer->m_depth != 0 && definer->get_environment() != nullptr)
-		env = definer->get_environment();
-	return env;
+		return definer->get_environment();
+	return caller;
 }
 
-as_object* as_s_function::choose_this(const fn_call& fn, as_environment* env) const
+as_object* as_s_function::choose_this(const fn_call& fn, as_environment* caller) const
 {
-	as_object* this_object = fn.this_ptr != nullptr ? fn.this_ptr : env->get_target();
-	if (fn.this_ptr != nullptr && fn.this_ptr->m_this_redirect != nullptr)
-		this_object = fn.this_ptr->m_this_redirect.get_ptr();
-	return this_object;
+	if (fn.this_ptr == nullptr)
+		return caller != nullptr ? caller->get_target() : nullptr;
+	if (fn.this_ptr->m_this_redirect != nullptr)
+		return fn.this_ptr->m_this_redirect.get_ptr();
+	return fn.this_ptr;
 }
 
 as_object* as_s_function::make_arguments_array(const fn_call& fn, as_environment* env) const
@@ -118,10 +123,11 @@ void as_s_function::operator()(const fn_call& fn)
 	const smart_ptr<as_object> definer = m_target.get_ptr();
 	if (definer == nullptr)
 		m_target = nullptr;
-	as_environment* env = choose_environment(fn);
+	as_environment* caller = caller_environment(fn);
+	const smart_ptr<as_object> this_object = choose_this(fn, caller);
+	as_environment* env = body_environment(caller);
 	if (env == nullptr)
 		return;
-	const smart_ptr<as_object> this_object = choose_this(fn, env);
 
 	const int frame_count = env->local_frame_count();
 	env->add_local(rt_string(), as_value());

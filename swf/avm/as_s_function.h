@@ -65,8 +65,12 @@ public:
 	weak_ptr<as_object> m_target;
 
 private:
-	as_environment* choose_environment(const fn_call& fn) const;
-	as_object* choose_this(const fn_call& fn, as_environment* env) const;
+	//! The call's environment, or the own environment of a `this` that has one.
+	as_environment* caller_environment(const fn_call& fn) const;
+	//! Where the body runs: the caller's environment, or the defining clip's.
+	as_environment* body_environment(as_environment* caller) const;
+	//! The call's `this` (or the object it redirects to); without one, the caller's target.
+	as_object* choose_this(const fn_call& fn, as_environment* caller) const;
 	void bind_function2_frame(const fn_call& fn, as_environment* env, as_object* this_object);
 	void bind_function_frame(const fn_call& fn, as_environment* env, as_object* this_object);
 	as_object* make_arguments_array(const fn_call& fn, as_environment* env) const;

@@ -77,7 +77,7 @@ public:
 			n = 0;
 		if (!fits_user_storage(n))
 			return;
-		if (n > m_buffer_size && !reserve(n + n / 2))
+		if (n > m_buffer_size && !grow_to_hold(n))
 			return;
 		for (int i = n; i < m_size; ++i)
 			m_buffer[i].~T();
@@ -122,14 +122,11 @@ public:
 	//! v must not be an element of this array: growing moves the storage before v is read.
 	void push_back(const T& v)
 	{
-		const int new_size = m_size + 1;
-		if (!fits_user_storage(new_size))
-			return;
-		if (new_size > m_buffer_size && !reserve(new_size + new_size / 2))
+		if (!make_room(1))
 			return;
 		new (m_buffer + m_size) T();
 		m_buffer[m_size] = v;
-		m_size = new_size;
+		++m_size;
 	}
 
 	//! Appends copies of count elements, which must not lie inside this array; growth as make_room's.
@@ -149,26 +146,20 @@ public:
 	//! Takes v's contents instead of copying them; v must not be an element of this array.
 	void push_back(T&& v)
 	{
-		const int new_size = m_size + 1;
-		if (!fits_user_storage(new_size))
-			return;
-		if (new_size > m_buffer_size && !reserve(new_size + new_size / 2))
+		if (!make_room(1))
 			return;
 		new (m_buffer + m_size) T(static_cast<T&&>(v));
-		m_size = new_size;
+		++m_size;
 	}
 
 	//! Constructs the new last element from the arguments, which must not refer into this array.
 	template <class... Args>
 	void emplace_back(Args&&... args)
 	{
-		const int new_size = m_size + 1;
-		if (!fits_user_storage(new_size))
-			return;
-		if (new_size > m_buffer_size && !reserve(new_size + new_size / 2))
+		if (!make_room(1))
 			return;
 		new (m_buffer + m_size) T(static_cast<Args&&>(args)...);
-		m_size = new_size;
+		++m_size;
 	}
 
 	//! Makes room for n (at least 0) more elements, so that that many emplace_in_room calls need no check of
@@ -183,11 +174,7 @@ public:
 			return false;
 		}
 		const int needed = m_size + n;
-		if (!fits_user_storage(needed))
-			return false;
-		const int spare = 0x7FFFFFFF - needed;
-		reserve(needed + (needed / 2 < spare ? needed / 2 : spare));
-		return needed <= m_buffer_size;
+		return fits_user_storage(needed) && grow_to_hold(needed);
 	}
 	//! Constructs the new last element in the room that make_room made.
 	template <class... Args>
@@ -259,6 +246,14 @@ public:
 	}
 
 private:
+	//! Storage for needed elements and half as many again, as far as an int counts.
+	bool grow_to_hold(int needed)
+	{
+		// Intended: crash: needed + needed / 2 overflowed past 1.4 billion elements, and resize then built a byte array's elements past the storage it kept.
+		const int spare = 0x7FFFFFFF - needed;
+		return reserve(needed + (needed / 2 < spare ? needed / 2 : spare));
+	}
+
 	//! This array, empty and holding no storage of its own, takes other's.
 	void take(array& other)
 	{

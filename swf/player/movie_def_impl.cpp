@@ -308,6 +308,16 @@ void movie_def_impl::add_scene(int frame, const rt_string& name)
 	m_scenes.set(frame, name);
 }
 
+bool movie_def_impl::get_frame_label(int frame, rt_string* label) const
+{
+	return m_frame_labels.get(frame, label);
+}
+
+bool movie_def_impl::get_scene(int frame, rt_string* name) const
+{
+	return m_scenes.get(frame, name);
+}
+
 void movie_def_impl::add_symbol_class(int id, const rt_string& class_name)
 {
 	m_symbol_classes.set(id, class_name);

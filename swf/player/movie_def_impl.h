@@ -93,6 +93,9 @@ public:
 	bool get_labeled_frame(const char* name, int* frame) const override;
 	void add_frame_label(int frame, const rt_string& label) override;
 	void add_scene(int frame, const rt_string& name) override;
+	//! The label or scene name that DefineSceneAndFrameLabelData gave the frame; false when it gave none.
+	bool get_frame_label(int frame, rt_string* label) const;
+	bool get_scene(int frame, rt_string* name) const;
 	void add_symbol_class(int id, const rt_string& class_name) override;
 	bool get_symbol_class(int id, rt_string* class_name) const;
 	void add_abc(const rt_string& name, abc_def* block) override;

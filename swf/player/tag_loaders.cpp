@@ -116,6 +116,7 @@ const registration k_loaders[] = {
 	{83, define_shape_loader},
 	{84, define_shape_morph_loader},
 	{86, define_scene_loader},
+	{88, define_font_name_loader},
 	{200, define_native_image_loader},
 };
 } // namespace

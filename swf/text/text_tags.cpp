@@ -43,6 +43,19 @@ void define_font_alignzones_loader(stream* in, int tag, movie_definition_sub* mo
 	f->read_font_alignzones(in, tag);
 }
 
+void define_font_name_loader(stream* in, int, movie_definition_sub* movie)
+{
+	font* f = movie->get_font(in->read_u16());
+	if (f == nullptr)
+		return;
+	// The name the font is known by on a system; the copyright text after it is of no use here.
+	rt_string name;
+	in->read_string(&name);
+	f->m_name = name;
+	f->m_is_italic = false;
+	f->m_is_bold = false;
+}
+
 void define_text_loader(stream* in, int tag, movie_definition_sub* movie)
 {
 	const int id = in->read_u16();

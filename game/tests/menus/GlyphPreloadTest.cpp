@@ -156,6 +156,28 @@ TEST_F(GlyphPreload, SetsHoldTheFirst256DistinctCodesAscending)
 	FileManager::Destroy();
 }
 
+// Text keeps and draws its glyphs by 16-bit codes, so a character above U+FFFF is preloaded by the code it is
+// drawn with, its low 16 bits.
+TEST_F(GlyphPreload, CharactersPastTheBasicPlaneJoinTheSetByTheirLow16Bits)
+{
+	// "a", U+1F600 twice, and U+20041, which is drawn as "A".
+	app.write("text.JP.bin", fixtures::StringTableWriter()
+	                             .table("T")
+	                             .add("a", "a\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\xA0\x81\x81")
+	                             .bytes());
+	app.write(FileManager::MAPPING_FILE, fixtures::ResourceMapWriter::fromFolder(app.path("")).bytes());
+	FileManager::Init();
+	StringMgr strings;
+	strings.SetLoadAllTable(true);
+	ASSERT_TRUE(strings.SetLanguage(Japanese));
+
+	const unsigned first[] = {0};
+	menu.RefreshPreloadFontSet(3, first, 1);
+	const GameMenu::PreloadFontSet& set = GameMenu::m_preloadFontSet[3];
+	EXPECT_EQ(std::vector<unsigned short>(set.codes, set.codes + set.count), (std::vector<unsigned short>{'A', 'a', 0xF600}));
+	FileManager::Destroy();
+}
+
 TEST_F(GlyphPreload, TheIntroPreloadsTheNameOfTheWorldsSkater)
 {
 	// Table 3: the intro's heading "a" (131), the skaters' names "b", "n", "c" (132 to 134), "d" and "e"

@@ -197,3 +197,38 @@ TEST_F(ScriptFunctionsInClips, AFunctionDefinedInAPlacedClipRunsInThatClipWherev
 	EXPECT_EQ(where.to_tu_string(), "set");
 	EXPECT_FALSE(root_clip()->get_member("where", &where));
 }
+
+// A movie whose clip "kid", placed at depth 1, defines f; the root's next frame calls it as a plain function
+// of its own. `this` is the caller's target, the root, while the body reads the variables of the clip that
+// defined it.
+TEST(ScriptFunctions, APlainCallOfAPlacedClipsFunctionHasTheCallersTargetAsThis)
+{
+	using namespace builtin_test;
+	const A body = script({trace(member(variable("this"), "_target")), trace(variable("mark"))});
+	fixtures::SwfWriter kid(8, {}, 12.0, 1);
+	kid.tag(12, script({assign("mark", text("kid's")), value([body](A& a) { a.defineFunction("f", {}, body); })}).block());
+	kid.showFrame();
+	fixtures::SwfPlace place;
+	place.characterId = 1;
+	place.depth = 1;
+	place.name = "kid";
+	fixtures::SwfWriter movie(8, {0, 4000, 0, 4000}, 12.0, 2);
+	movie.defineSprite(1, 1, kid).placeObject2(place).showFrame();
+	movie.tag(12, script({assign("mark", text("root's")), assign("g", member(variable("kid"), "f")),
+	                      discard(call_function("g")), discard(call(variable("kid"), "f"))})
+	                  .block());
+	movie.showFrame().end();
+
+	movie_test::log_capture log;
+	swf::smart_ptr<swf::player> player = new swf::player();
+	{
+		swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), player.get_ptr());
+		ASSERT_NE(def, nullptr);
+		swf::smart_ptr<swf::root> root = def->create_instance();
+		root->advance(1.0f / 12.0f);
+		root->advance(1.0f / 12.0f);
+	}
+	player->clear_heap();
+	// The plain call, then the call as the kid's method.
+	EXPECT_EQ(log.traced(), (std::vector<std::string>{"/", "kid's", "/kid", "kid's"}));
+}

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -185,7 +186,41 @@ TEST(Array, GrowthPastFourGigabytesIsRefusedAndTheElementsStay)
 	EXPECT_EQ(a[0], 2.5);
 }
 
+// A count past 1.4 billion: half as much again is more than an int counts. The growth stops at the largest
+// count, which these elements' bytes cannot reach, so nothing is allocated and the element stays.
+TEST(Array, GrowthByHalfAgainPastWhatAnIntCountsIsRefusedAndTheElementsStay)
+{
+	array<int> a;
+	a.push_back(3);
+	const int capacity = a.capacity();
+	a.resize(1500 * 1000 * 1000);
+	EXPECT_EQ(a.size(), 1);
+	EXPECT_EQ(a.capacity(), capacity);
+	EXPECT_EQ(a[0], 3);
+	a.push_back(4);
+	EXPECT_EQ(a.size(), 2);
+}
+
 #ifndef __SANITIZE_ADDRESS__
+// The same count of bytes: 1.5 GB could be held in principle, so the array asks for it, and where the memory
+// cannot back it the request fails as any allocation does, with the bytes kept.
+TEST(Array, AByteArrayGrownPastWhatAnIntCountsFailsAsTheAllocationAndKeepsItsBytes)
+{
+	address_space_limit::fresh_child fresh;
+	EXPECT_EXIT(
+	    {
+		    swf::register_log_callback([](bool, const char* text) { std::fputs(text, stderr); });
+		    array<unsigned char> bytes;
+		    bytes.push_back(9);
+		    address_space_limit::cap_at_current_plus(64u << 20);
+		    bytes.resize(1500 * 1000 * 1000);
+		    const bool kept = bytes.size() == 1 && bytes[0] == 9;
+		    bytes.push_back(10);
+		    exit(kept && bytes.size() == 2 && bytes[1] == 10 ? 0 : 1);
+	    },
+	    ::testing::ExitedWithCode(0), "array: out of memory for 2147483647 elements");
+}
+
 // Growth the memory cannot hold (a hostile count the machine cannot back) is refused with a log line,
 // and what the array or buffer held stays readable: before, the failed allocation freed the old block
 // and left a null buffer behind its capacity.

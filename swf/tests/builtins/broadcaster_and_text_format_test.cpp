@@ -72,6 +72,15 @@ TEST(AsBroadcaster, ListenersAreListedOnceEachInOrderAndNeverCalled)
 	EXPECT_EQ(h.trace_text(), "1|true|0");
 }
 
+TEST(AsBroadcaster, TheListsLengthIsReadWhateverItsCase)
+{
+	avm1_harness h;
+	h.run(script({setup(), discard(call(b, "addListener", {variable("l1")})),
+	              discard(call(b, "addListener", {variable("l2")})), trace(member(list, "LENGTH")),
+	              trace(member(list, "Length"))}));
+	EXPECT_EQ(h.trace_text(), "2|2");
+}
+
 TEST(AsBroadcaster, AListenerNothingElseHoldsDropsOutAfterTheGarbagePass)
 {
 	avm1_harness h;

@@ -201,6 +201,28 @@ TEST_F(MovieHandle, FindTakesTheShallowestMatchThenTheRootThenScriptPaths)
 	EXPECT_EQ(index->Find("near.mid"), nullptr);
 }
 
+// Matches at the same distance: the first in pre-order wins, the display list walked from the lowest depth
+// (the movie places the deeper-lying twin first, and the clip whose "pair" comes first has the later name).
+TEST_F(MovieHandle, FindTakesTheFirstInPreOrderOfMatchesAtOneDistance)
+{
+	fixtures::SwfWriter leaf(8, {}, 12.0, 1);
+	leaf.showFrame();
+	fixtures::SwfWriter holder(8, {}, 12.0, 1);
+	holder.placeObject2(menu_test::placed(30, 1, "pair")).showFrame();
+	fixtures::SwfWriter movie(8, {0, 9600, 0, 6400}, 12.0, 1);
+	movie.defineSprite(30, 1, leaf).defineSprite(31, 1, holder);
+	movie.placeObject2(menu_test::placed(30, 5, "twin")).placeObject2(menu_test::placed(30, 3, "twin"));
+	movie.placeObject2(menu_test::placed(31, 2, "a")).placeObject2(menu_test::placed(31, 1, "b"));
+	movie.showFrame().end();
+	load(Menu, write_movie("twins.swf", movie.fws()));
+	ASSERT_TRUE(Menu.IsLoaded());
+
+	swf::character* twin = Menu.Find("twin");
+	ASSERT_NE(twin, nullptr);
+	EXPECT_EQ(twin->m_depth, 3);
+	EXPECT_EQ(parent_name(Menu.Find("pair")), "b");
+}
+
 TEST_F(MovieHandle, CollectionSkipsHiddenAndDisabledSubtreesAndUnnamedCharacters)
 {
 	Menu.SetVisible("far", false);

@@ -301,6 +301,33 @@ TEST(TagLoaderTable, SceneCountsBeyondTheFilesDataEndWhereTheDataEnds)
 	EXPECT_TRUE(movie->get_labeled_frame("before", nullptr));
 }
 
+TEST(TagLoaderTable, DefineSceneNamesScenesByTheirFirstFrameAndLabelsFrames)
+{
+	SwfWriter writer(9, {0, 200, 0, 200}, 12.0, 5);
+	writer.defineScene({{0, "Scene 1"}, {3, "Finale"}}, {{0, "intro"}, {2, "loop"}, {300, "far"}}).end();
+	swf::smart_ptr<swf::movie_def_impl> movie = load_movie(writer.fws());
+	ASSERT_TRUE(movie != nullptr);
+	const struct
+	{
+		int frame;
+		const char* scene;
+		const char* label;
+	} frames[] = {{0, "Scene 1", "intro"}, {1, nullptr, nullptr}, {2, nullptr, "loop"}, {3, "Finale", nullptr},
+	              {300, nullptr, "far"}};
+	for (const auto& f : frames)
+	{
+		swf::rt_string scene, label;
+		EXPECT_EQ(movie->get_scene(f.frame, &scene), f.scene != nullptr) << f.frame;
+		EXPECT_EQ(movie->get_frame_label(f.frame, &label), f.label != nullptr) << f.frame;
+		EXPECT_STREQ(scene.c_str(), f.scene != nullptr ? f.scene : "") << f.frame;
+		EXPECT_STREQ(label.c_str(), f.label != nullptr ? f.label : "") << f.frame;
+	}
+
+	swf::smart_ptr<swf::movie_def_impl> empty = load_movie(SwfWriter(9, {0, 200, 0, 200}, 12.0, 1).defineScene({}, {}).end().fws());
+	EXPECT_FALSE(empty->get_scene(0, nullptr));
+	EXPECT_FALSE(empty->get_frame_label(0, nullptr));
+}
+
 TEST(TagLoaderTable, SymbolClassesScenesAndDroppedTags)
 {
 	SwfWriter writer(9, {0, 200, 0, 200}, 12.0, 1);

@@ -154,6 +154,60 @@ TEST_F(MovieDrawing, FillsDrawnAsSeparatePathsOnOneBorderBothShow)
 	});
 }
 
+// A red and a blue quadrilateral, each its own path, overlapping so that the red one's slanted right edge
+// crosses the blue one's slanted left edge inside the sweep's one slab (y 20 to 120 pixels). The crossing
+// edges give up their bottom ends: the left one now ends where the other did. Each keeps the styles of the
+// edge it mostly follows: its own when they cross nearer the bottom, the other's when nearer the top. Both
+// ways the span right of the left edge is blue and the span right of the right edge is empty.
+TEST_F(MovieDrawing, EdgesCrossingInsideASlabTakeTheStylesOfTheEdgeTheyMostlyFollow)
+{
+	struct crossing_case
+	{
+		const char* what;
+		std::vector<std::pair<int32_t, int32_t>> red, blue; // a start, then the edges, in pixels
+	};
+	const crossing_case cases[] = {
+		{"crossing a quarter of the way down",
+		 {{20, 20}, {60, 0}, {40, 100}, {-100, 0}, {0, -100}},
+		 {{100, 20}, {120, 0}, {0, 100}, {-160, 0}, {40, -100}}},
+		{"crossing three quarters of the way down",
+		 {{20, 20}, {100, 0}, {-40, 100}, {-60, 0}, {0, -100}},
+		 {{60, 20}, {160, 0}, {0, 100}, {-120, 0}, {-40, -100}}},
+	};
+	for (const crossing_case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ShapeWriter shape(32);
+		shape.bounds(shape_test::box(0, 0, 4800, 2800));
+		shape.fill(shape_test::solid(255, 0, 0)).fill(shape_test::solid(0, 0, 255));
+		int fill = 1;
+		for (const auto* outline : {&c.red, &c.blue})
+		{
+			shape.records().change(shape_test::move_with_fill((*outline)[0].first * 20, (*outline)[0].second * 20, fill++));
+			for (size_t i = 1; i < outline->size(); ++i)
+				shape.records().lineBy((*outline)[i].first * 20, (*outline)[i].second * 20);
+		}
+		SwfWriter movie(8, shape_test::box(0, 0, 9600, 6400), 24.0, 1);
+		movie.tag(32, shape.body(1));
+		movie.placeObject(1, 1, fixtures::SwfMatrix());
+		movie.showFrame().end();
+		play(movie);
+
+		// Halfway down the left edge runs at x 70 and the right one at x 110; a tenth of the way from the
+		// top or the bottom they are 24 pixels apart where they cross nearer, 56 where farther.
+		expect_probes({
+			{40, 70, 255, 0, 0, "the red quadrilateral"},
+			{90, 30, 0, 0, 255, "between the edges near the top"},
+			{90, 70, 0, 0, 255, "between the edges halfway"},
+			{90, 110, 0, 0, 255, "between the edges near the bottom"},
+			{170, 70, 0, 0, 0, "right of the right edge"},
+			{260, 70, 0, 0, 0, "right of the quadrilaterals"},
+		});
+		Root = nullptr;
+		Definition = nullptr;
+	}
+}
+
 TEST_F(MovieDrawing, AScriptsFilledRectangleCoversItsPixelsOnly)
 {
 	play_drawing({filled_rectangle(0xFF8000, 10, 20, 110, 70)});

@@ -1,5 +1,7 @@
 // Fonts read from their tags: DefineFont with DefineFontInfo, align zones and the glyph advances they
-// change, the default font, and damaged tags whose counts claim more than they hold.
+// change, names given by DefineFontName, the default font, and damaged tags whose counts claim more than
+// they hold.
+#include "../corpus_lists.h"
 #include "../player/movie_test_support.h"
 #include "player/player_context.h"
 #include "text/font.h"
@@ -13,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 using fixtures::ByteWriter;
 using fixtures::SwfWriter;
@@ -74,13 +79,15 @@ struct asked_style
 {
 	asked_style() { swf::register_fontfile_callback(&asked_style::route); }
 	~asked_style() { swf::register_fontfile_callback(nullptr); }
-	static bool route(const char*, bool bold, bool italic, char* path, int size)
+	static bool route(const char* name, bool bold, bool italic, char* path, int size)
 	{
+		s_name = name;
 		s_bold = bold;
 		s_italic = italic;
 		std::snprintf(path, size_t(size), "%s", text_test::k_dejavu_sans);
 		return true;
 	}
+	static inline std::string s_name;
 	static inline bool s_bold = false;
 	static inline bool s_italic = false;
 };
@@ -169,6 +176,80 @@ TEST(FontTags, DefineFont2TakesItalicAndBoldFromTheFlagsLowestBits)
 		EXPECT_EQ(asked_style::s_bold, c.bold);
 		def = nullptr;
 		owner->clear_heap();
+	}
+}
+
+// The name a font is known by on a system replaces the name of its definition, and the font is drawn from
+// the device font of that name in its plain style.
+TEST(FontTags, DefineFontNameRenamesTheFontAndDropsBoldAndItalic)
+{
+	asked_style hook;
+	text_test::installed_renderer renderer;
+	swf::smart_ptr<swf::player_context> context(new swf::player_context());
+	context->set_glyph_provider(new swf::glyph_provider(0, 0, false));
+	swf::smart_ptr<swf::player> owner(new swf::player(context.get_ptr()));
+	SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
+	movie.longTag(48, define_font2_styled(1, 0x03, "Styled")).longTag(48, define_font2_styled(2, 0x01, "Kept"));
+	movie.defineFontName(1, "Named Face", "Copyright nobody").defineFontName(9, "Nobody's", "");
+	movie.showFrame().end();
+	movie_test::log_capture log;
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws(), owner.get_ptr());
+	ASSERT_NE(def, nullptr);
+	EXPECT_TRUE(log.lines().empty()) << "a name for a font the movie lacks is passed over silently: "
+	                                 << log.lines().front();
+
+	swf::font* named = def->get_font(1);
+	ASSERT_NE(named, nullptr);
+	EXPECT_STREQ(named->m_name.c_str(), "Named Face");
+	EXPECT_FALSE(named->m_is_bold);
+	EXPECT_FALSE(named->m_is_italic);
+	swf::glyph g;
+	ASSERT_TRUE(named->get_glyph(&g, 'W', 20));
+	EXPECT_EQ(asked_style::s_name, "Named Face");
+	EXPECT_FALSE(asked_style::s_bold);
+	EXPECT_FALSE(asked_style::s_italic);
+
+	swf::font* kept = def->get_font(2);
+	ASSERT_NE(kept, nullptr);
+	EXPECT_STREQ(kept->m_name.c_str(), "Kept") << "the tag names one font only";
+	EXPECT_TRUE(kept->m_is_bold);
+	def = nullptr;
+	owner->clear_heap();
+}
+
+// A DefineFontName cut short inside its name: the font takes what the tag holds, and the tags after it
+// are read from their own starts.
+TEST(FontTags, ACutDefineFontNameGivesWhatItHoldsAndTheNextTagsStayWhole)
+{
+	SwfWriter movie(8, {0, 4000, 0, 4000, -1}, 12.0, 1);
+	movie.longTag(48, define_font2_styled(1, 0x02, "Styled")).tag(88, ByteWriter().u16le(1).text("Cu").data());
+	movie.frameLabel("after").showFrame().end();
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(movie.fws());
+	ASSERT_NE(def, nullptr);
+	ASSERT_NE(def->get_font(1), nullptr);
+	EXPECT_STREQ(def->get_font(1)->m_name.c_str(), "Cu");
+	EXPECT_FALSE(def->get_font(1)->m_is_italic);
+	EXPECT_TRUE(def->get_labeled_frame("after", nullptr));
+}
+
+// A real movie's four fonts, regular, bold, italic and bold italic, each renamed by its DefineFontName
+// ("Font Regular" ... "Font Bold Italic", where the definitions say "font regular" ...).
+TEST(FontTags, ACorpusMoviesFontsTakeTheirDefineFontNames)
+{
+	const std::string path = corpus_lists::corpus_folder() + "/swf/edittext_default_format_font_style.swf";
+	std::ifstream in(path, std::ios::binary);
+	SKIP_OR_FAIL_WITHOUT_CORPUS(in.good());
+	const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+	swf::smart_ptr<swf::movie_def_impl> def = movie_test::load_movie(bytes);
+	ASSERT_NE(def, nullptr);
+	const char* const names[] = {"Font Regular", "Font Bold", "Font Italic", "Font Bold Italic"};
+	for (int id = 1; id <= 4; ++id)
+	{
+		swf::font* f = def->get_font(id);
+		ASSERT_NE(f, nullptr) << id;
+		EXPECT_STREQ(f->m_name.c_str(), names[id - 1]);
+		EXPECT_FALSE(f->m_is_bold) << names[id - 1];
+		EXPECT_FALSE(f->m_is_italic) << names[id - 1];
 	}
 }
 
