@@ -215,9 +215,18 @@ void write_tga(rt_file* out, image_rgba* image)
 	write_u16le(out, uint16_t(image->m_width));
 	write_u16le(out, uint16_t(image->m_height));
 	write_u8(out, 32);
-	write_u8(out, 0); // image descriptor
-	// Each pixel's four bytes as they lie in memory, rows from the first in memory.
+	// Intended: wrong result: bytes as they lie in memory under descriptor 0 gave readers red for blue, upside down.
+	// 8 alpha bits, first row at the top: the rows follow in memory order.
+	write_u8(out, 0x28);
 	for (int y = 0; y < image->m_height; ++y)
-		out->write_bytes(scanline(image, y), 4 * image->m_width);
+	{
+		const unsigned char* row = scanline(image, y);
+		for (int x = 0; x < image->m_width; ++x)
+		{
+			const unsigned char* p = row + 4 * x;
+			const unsigned char pixel[4] = {p[2], p[1], p[0], p[3]};
+			out->write_bytes(pixel, 4);
+		}
+	}
 }
 } // namespace swf

@@ -85,9 +85,8 @@ const unsigned char* scanline(const image_base* image, int y);
 void make_next_miplevel(image_rgb* image);
 void make_next_miplevel(image_rgba* image);
 
-//! Writes an uncompressed 32-bit TGA: the 18-byte header (image descriptor 0), then the rows in memory order,
-//! each pixel's bytes as the image holds them (red, green, blue, alpha). Readers that take TGA's own order
-//! (blue, green, red, alpha, the last row first) see red and blue exchanged and the rows upside down.
+//! Writes an uncompressed 32-bit TGA: the 18-byte header, then the rows top to bottom as TGA stores colour
+//! (blue, green, red, alpha), the header marking the top-left origin and 8 alpha bits.
 void write_tga(rt_file* out, image_rgba* image);
 // JPEG readers; each returns a new image (the caller's) or null when no decoder is had.
 image_rgb* read_jpeg(rt_file* in);

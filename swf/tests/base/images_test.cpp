@@ -1,4 +1,4 @@
-// Player images: row layouts, mip halving, alpha equality and hash, TGA output and how ImageMagick reads it.
+// Player images: row layouts, mip halving, alpha equality and hash, TGA output read back by ImageMagick.
 #include "base/image.h"
 #include "base/jpeg_input.h"
 #include "base/rt_file.h"
@@ -13,7 +13,6 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 using swf::image_alpha;
 using swf::image_rgb;
@@ -142,37 +141,24 @@ TEST(Image, AlphaImagesCompareAndHashTheirPixelsNotTheirPitch)
 	EXPECT_EQ(one.compute_hash(), int(h));
 }
 
-// The header, then every pixel's four bytes as the image holds them (red, green, blue, alpha), rows in
-// memory order; a 2 x 1 image is 18 + 8 bytes.
-TEST(Image, TgaHoldsTheHeaderThenThePixelsAsTheyLieInMemory)
+TEST(Image, TgaHeaderAndSize)
 {
-	image_rgba image(2, 2);
+	image_rgba image(2, 1);
 	image.set_pixel(0, 0, 1, 2, 3, 4);
 	image.set_pixel(1, 0, 5, 6, 7, 8);
-	image.set_pixel(0, 1, 9, 10, 11, 12);
-	image.set_pixel(1, 1, 13, 14, 15, 16);
 	swf::rt_file out(swf::rt_file::memory_buffer);
 	swf::write_tga(&out, &image);
-	ASSERT_EQ(out.get_position(), 18 + 16);
+	EXPECT_EQ(out.get_position(), 18 + 8);
 	out.set_position(0);
-	unsigned char bytes[34];
-	ASSERT_EQ(out.read_bytes(bytes, 34), 34);
-	const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 0};
-	EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 18), std::vector<unsigned char>(header, header + 18));
-	std::vector<unsigned char> pixels;
-	for (int i = 1; i <= 16; ++i)
-		pixels.push_back(uint8_t(i));
-	EXPECT_EQ(std::vector<unsigned char>(bytes + 18, bytes + 34), pixels);
-
-	image_rgba one_row(2, 1);
-	swf::rt_file small(swf::rt_file::memory_buffer);
-	swf::write_tga(&small, &one_row);
-	EXPECT_EQ(small.get_position(), 18 + 8);
+	unsigned char bytes[26];
+	ASSERT_EQ(out.read_bytes(bytes, 26), 26);
+	const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 32, 0x28};
+	EXPECT_EQ(std::memcmp(bytes, header, 18), 0);
+	const unsigned char pixels[8] = {3, 2, 1, 4, 7, 6, 5, 8};
+	EXPECT_EQ(std::memcmp(bytes + 18, pixels, 8), 0);
 }
 
-// ImageMagick reads each pixel's bytes as TGA orders them, blue, green, red, alpha: it sees red and blue
-// exchanged. It keeps the rows as stored and notes from the descriptor that the first one is the bottom row.
-TEST(Image, TgaReadBackByImageMagickHasRedAndBlueExchangedAndTheBottomRowFirst)
+TEST(Image, TgaReadBackByImageMagickHasIdenticalPixels)
 {
 	const int width = 7;
 	const int height = 5;
@@ -184,32 +170,18 @@ TEST(Image, TgaReadBackByImageMagickHasRedAndBlueExchangedAndTheBottomRowFirst)
 	const std::string base = "tga_readback_" + std::to_string(getpid());
 	const std::string tga = base + ".tga";
 	const std::string raw = base + ".rgba";
-	const std::string orientation = base + ".txt";
 	{
 		swf::rt_file out(tga.c_str(), "wb");
 		ASSERT_EQ(out.get_error(), swf::RT_FILE_NO_ERROR);
 		swf::write_tga(&out, &image);
 	}
-	const std::string command = imagemagick_convert() + " " + tga + " -depth 8 rgba:" + raw + " && " +
-	                            imagemagick_convert() + " " + tga + " -format %[orientation] info: > " + orientation;
-	const int status = std::system(command.c_str());
+	const std::string command = imagemagick_convert() + " " + tga + " -depth 8 rgba:" + raw;
+	ASSERT_EQ(std::system(command.c_str()), 0) << command;
 	const std::string pixels = load(raw);
-	const std::string first_row = load(orientation);
 	std::remove(tga.c_str());
 	std::remove(raw.c_str());
-	std::remove(orientation.c_str());
-	ASSERT_EQ(status, 0) << command;
-	EXPECT_EQ(first_row, "BottomLeft");
 	ASSERT_EQ(pixels.size(), size_t(width * height * 4));
-	for (int y = 0; y < height; ++y)
-		for (int x = 0; x < width; ++x)
-		{
-			const unsigned char* held = swf::scanline(&image, y) + 4 * x;
-			const unsigned char* seen = reinterpret_cast<const unsigned char*>(pixels.data()) + 4 * (y * width + x);
-			const unsigned char exchanged[4] = {held[2], held[1], held[0], held[3]};
-			EXPECT_EQ(std::vector<unsigned char>(seen, seen + 4), std::vector<unsigned char>(exchanged, exchanged + 4))
-				<< x << "," << y;
-		}
+	EXPECT_EQ(std::memcmp(pixels.data(), image.m_data, pixels.size()), 0);
 }
 
 namespace
