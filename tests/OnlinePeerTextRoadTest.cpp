@@ -60,7 +60,8 @@ std::string longTextsRoad(const std::function<std::string(const char*)>& shot)
 	       "wait 90\n" +
 	       press(200, 73) +           // his friend request opened
 	       "wait 90\n" + shot("request.png") +
-	       press(40, 270) + "wait 30\n" +
+	       press(172, 204) +          // refused: the inbox again
+	       "wait 90\n" +
 	       press(40, 270) + "wait 60\n" +
 	       press(360, 45) +           // trophies: the offline trophies go to alice first
 	       "wait 90\n" +
