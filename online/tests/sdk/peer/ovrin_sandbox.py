@@ -84,7 +84,7 @@ def wire(text):
 # them (the "long texts" service): a friend's name and the game he plays (127 bytes each), his message's title (as
 # long as its header of 255 bytes holds) and its body, his friend request, a game's name, a trophy's name (lines
 # each narrower than its place) and description, the user's e-mail (127 bytes) and the advertising title.
-LONG_NAME = wire("\u00e9" * 30 + "\n" + "\u00f1" * 33)
+LONG_NAME = wire("\u00e9" * 45 + "\n" + "\u00f1" * 18)
 LONG_NUMBER = 1004
 LONG_GAME = wire("Skate \u00c9" * 15 + "\nSkate")
 LONG_TITLE = "\u00c9t\u00e9 " * 11 + "\u00e9t\u00e9"
@@ -93,7 +93,7 @@ LONG_REQUEST = wire("\u00c9\u00e9\u00e8 voudrait \u00eatre ton ami, " * 20 + "\n
 LONG_GAME_NAME = wire("City\n" + "\u00c9\u00e9" * 29)
 LONG_TROPHY = (1, wire("Ollie\n" + "\u00c9\u00e9\n" * 20 + "ollie"), wire(("\u00c9t\u00e9 " * 21).strip()), 10)
 LONG_EMAIL = wire("alice@" + "\u00e9" * 28 + "\n" + "\u00e9" * 28 + ".example")
-LONG_ADVERTISING_TITLE = wire("Skate the city tonight! " + "\u00c9t\u00e9 " * 17)
+LONG_ADVERTISING_TITLE = wire("Skate the city tonight!" + "\n\u00c9t\u00e9" * 17)
 
 # The request alphabet (the "b" field and the video service's scrambled password are written in it).
 ALPHABET = "S64xUalb20WpEmLd13YjfPvh_tJizVDC9oeukwRB8IyX5H7NcTKFOGrZnM-QAgqs"
