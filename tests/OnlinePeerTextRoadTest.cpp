@@ -136,7 +136,7 @@ TEST(OnlinePeerTextRoad, TheServicesLongestTextsStayInTheirBoxes)
 		inkRows += ink ? 1 : 0;
 	}
 	EXPECT_GT(inkRows, 5) << "the sender";
-	EXPECT_LE(inkRows, 13) << "the sender's letters";
+	EXPECT_LE(inkRows, 10) << "the sender's letters";
 }
 
 namespace

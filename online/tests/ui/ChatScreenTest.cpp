@@ -541,6 +541,10 @@ TEST_F(ChatScreenTest, InvitationsShowNewestFirstWithTheSendersAddress)
 	             {"", "r@conference.localhost/bob", "bob"}};
 	for (const auto& n : names)
 		EXPECT_EQ(KestraStateChatInvitation::ShownName(n.given, n.jid, "conference.localhost"), n.shown) << n.jid;
+	// A chosen name too long for the name kept gives way to the account beside it, cut between characters.
+	const std::string chosen = kestra_tests::eAcutes(100);
+	EXPECT_EQ(KestraStateChatInvitation::ShownName(chosen.c_str(), "eve@localhost/x", "conference.localhost"),
+	          kestra_tests::eAcutes(60) + " (eve)");
 	ASSERT_TRUE(frameUntil([&] { return popup->GetAvatar() != nullptr; })) << "the sender's picture";
 	shoot("invitation");
 	EXPECT_GT(pixelsNear(180, 80, 200, 30, Rgb{250, 250, 250}), 40) << "the title with the count";
