@@ -49,6 +49,8 @@ const int kTextHeight = 159;
 const int kTextWidth = 265;
 //! The sender's name of the message read, up to the buttons on the page's right.
 const int kSenderWidth = 295;
+//! A list row's date: its day and its time.
+const int kDateLines = 2;
 const int kCaretHalfPeriod = 15;
 const int kMoveThreshold = 2;
 const int kFriction = 5;
@@ -900,12 +902,10 @@ void KestraStateMessage::paintList(bool sentList)
 			m_titleTexts[size_t(i)].Set(title);
 			if (title)
 				m_titleTexts[size_t(i)].Draw(g, fonts[1], 200, 165, textY, 6, 2);
-			if (fonts[2])
-			{
-				const std::string date = GetDateTimeStrByLang(m_gl_message->getMsgCreatedTime(i), -1);
-				fonts[2]->InitPage(date.c_str(), 90);
-				fonts[2]->DrawPage(g, date.c_str(), 420, textY, 3, 0);
-			}
+			// Intended: unsafe input: a date whose numbers the service put out of a calendar's range wrapped to more lines than its row holds, drawn over the rows beside it; it shows the date's two lines.
+			KestraPageText date;
+			date.Set(GetDateTimeStrByLang(m_gl_message->getMsgCreatedTime(i), -1));
+			date.Draw(g, fonts[2], 90, 420, textY, 3, kDateLines);
 		}
 		sprite->PaintFrame(g, 94, 0, t + 43 + shift, 0);
 	}
