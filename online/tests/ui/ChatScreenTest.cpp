@@ -618,8 +618,8 @@ TEST_F(ChatScreenTest, LongInvitationReasonsAreKeptAsFarAsAPageShowsAndWrappedOn
 }
 
 // An invitation's names are cut between characters: the name shown to 127 bytes (a display name of a hundred
-// e acutes beside the account's nine: sixty-three), and the partner a play invitation hands the game to 15 bytes
-// (of the account's nine, seven).
+// e acutes gives way to the account of nine beside it: fifty-three stay), and the partner a play invitation hands
+// the game to 15 bytes (of the account's nine, seven).
 TEST_F(ChatScreenTest, AnInvitationsNamesAreCutBetweenCharacters)
 {
 	reachMenu();
@@ -628,7 +628,7 @@ TEST_F(ChatScreenTest, AnInvitationsNamesAreCutBetweenCharacters)
 	                            nullptr, kestra_tests::eAcutes(100).c_str());
 	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kChatInvitation; }));
 	auto* popup = static_cast<KestraStateChatInvitation*>(top());
-	EXPECT_EQ(popup->Shown()->name, kestra_tests::eAcutes(63));
+	EXPECT_EQ(popup->Shown()->name, kestra_tests::eAcutes(53) + " (" + kestra_tests::eAcutes(9) + ")");
 	tap(345, 245);
 	ASSERT_TRUE(frameUntil([&] { return finished; }));
 	EXPECT_EQ(std::string(host->GetAutoStartPartner()), kestra_tests::eAcutes(7));
