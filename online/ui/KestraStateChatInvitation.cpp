@@ -97,7 +97,7 @@ std::string KestraStateChatInvitation::ShownName(const char* invitorName, const 
 	if (chosen.empty() || user.empty() || chosen == user)
 		return KestraSentence::Join(std::string_view(), chosen.empty() ? user : chosen, std::string_view(),
 		                            kMaxNameBytes);
-	// Intended: unsafe input: a long chosen name cut to its bytes lost the sender's account beside it, which then no longer told who invited; the account stays and the chosen name gives way.
+	// Intended: unsafe input: a long chosen name cut to its bytes lost the sender's account beside it, which then no longer told who invited; the account stays and the chosen name gives way, cut between characters.
 	return KestraSentence::Join(std::string_view(), chosen, AccountMark(user), kMaxNameBytes);
 }
 
