@@ -610,7 +610,8 @@ void KestraStateChat::openNewRoom()
 		return showNotice(22, kestra::GetString(206, -1));
 	for (int n = 1;; ++n)
 	{
-		const std::string candidate = KestraSentence::Format((std::to_string(n) + "-%s").c_str(), userName(), kRoomNameBytes);
+		const std::string candidate =
+		    KestraSentence::Format((std::to_string(n) + "-%s").c_str(), userName(), kRoomNameBytes);
 		if (IsExist(candidate.c_str()))
 			continue;
 		if (kestra::OvrinChatRoom* room = m_gl_chat->CreateChatRoom(candidate.c_str(), userName()))

@@ -801,7 +801,8 @@ void KestraStateFriends::paintState(int i, int frameX, int frameY, int textX, in
 		m_stateTexts.resize(size_t(i) + 1);
 	m_stateTexts[size_t(i)].Set(text.c_str());
 	// Intended: unsafe input: the game a friend plays, as the service names it, was drawn on as many lines as it wrapped to, over the rows around it and the page's buttons; it shows the lines its row or its place on the page holds.
-	m_stateTexts[size_t(i)].Draw(g, font, detail ? 80 : 88, textX, textY, anchor, detail ? kDetailStateLines : kListStateLines);
+	m_stateTexts[size_t(i)].Draw(g, font, detail ? 80 : 88, textX, textY, anchor,
+	                             detail ? kDetailStateLines : kListStateLines);
 }
 
 void KestraStateFriends::paintList()
