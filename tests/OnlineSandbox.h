@@ -29,13 +29,14 @@ public:
 
 	//! Starts the sandbox with its output in `outputFile` and its configuration installed into `dataFolder`;
 	//! false when it did not come up within 30 seconds (its output says why). A chat port another process
-	//! takes first makes the sandbox end at once: then another port is tried.
-	bool start(const std::string& dataFolder, const std::string& outputFile)
+	//! takes first makes the sandbox end at once: then another port is tried. `options` go to the script
+	//! ("--long-texts").
+	bool start(const std::string& dataFolder, const std::string& outputFile, const std::string& options = "")
 	{
 		m_outputFile = outputFile;
 		for (int attempt = 0; attempt < 3; ++attempt)
 		{
-			if (launch(dataFolder, freePort()) && waitUntilReady())
+			if (launch(dataFolder, freePort(), options) && waitUntilReady())
 				return true;
 			stop();
 		}
@@ -120,13 +121,13 @@ private:
 		return port;
 	}
 
-	bool launch(const std::string& dataFolder, int chatPort)
+	bool launch(const std::string& dataFolder, int chatPort, const std::string& options)
 	{
 		if (chatPort == 0)
 			return false;
 		const std::string command = "exec python3 '" ONLINE_SANDBOX_SCRIPT "' --web-port 0 --chat-port " +
-		                            std::to_string(chatPort) + " --install '" + dataFolder + "' > '" + m_outputFile +
-		                            "' 2>&1";
+		                            std::to_string(chatPort) + " --install '" + dataFolder + "' " + options + " > '" +
+		                            m_outputFile + "' 2>&1";
 		m_pid = fork();
 		if (m_pid == 0)
 		{

@@ -12,10 +12,11 @@ there through the room (which forwards the invitation), or with "host-direct" st
 clients invite to an open room, says its line when the guest has joined (or writes "declined<TAB>address" and ends when the guest
 declines instead), and, when TAKEOVER is given, logs in as the guest from another
 place (the game's own resource) once that file exists, which the server answers by closing the game's stream.
+"--reason TEXT", anywhere after the common arguments, is the invitation's reason ("skate" without it).
 
 usage: online_chat_peer.py HOST PORT USER PASSWORD NICK LINE OUTPUT SECONDS [direct ADDRESS TEXT...]
        online_chat_peer.py HOST PORT USER PASSWORD NICK LINE OUTPUT SECONDS host|host-direct ROOM GUEST GO
-                           [TAKEOVER GUEST_PASSWORD]
+                           [TAKEOVER GUEST_PASSWORD] [--reason TEXT]
 """
 import os
 import base64
@@ -112,17 +113,17 @@ def declined_by(stanza):
     return None if decline is None else decline.get("from", "")
 
 
-def invitation(room_jid, guest, direct):
+def invitation(room_jid, guest, direct, reason):
     """The invitation to the room: through the room, or straight to the guest (the room's address an attribute)."""
     if direct:
-        return ("<message to='%s@localhost'><x xmlns='jabber:x:conference' jid='%s' reason='skate'/></message>"
-                % (guest, room_jid))
+        return ("<message to='%s@localhost'><x xmlns='jabber:x:conference' jid='%s' reason='%s'/></message>"
+                % (guest, room_jid, escape(reason).replace("'", "&apos;")))
     return ("<message to='%s'><x xmlns='http://jabber.org/protocol/muc#user'><invite to='%s@localhost'>"
-            "<reason>skate</reason></invite></x></message>" % (room_jid, guest))
+            "<reason>%s</reason></invite></x></message>" % (room_jid, guest, escape(reason)))
 
 
 def host_room(connection, nick, line, heard, deadline, host, port, room, guest, go, takeover, guest_password,
-              direct):
+              direct, reason):
     room_jid = "%s@conference.localhost" % room
     connection.send("<presence to='%s/%s'><x xmlns='http://jabber.org/protocol/muc'/></presence>" % (room_jid, nick))
     connection.wait_for(lambda s: local(s.tag) == "presence" and s.get("from") == "%s/%s" % (room_jid, nick), 10)
@@ -133,7 +134,7 @@ def host_room(connection, nick, line, heard, deadline, host, port, room, guest, 
     heard.write("room\t%s\n" % room_jid)
     if not wait_for_file(connection, go, deadline):
         return 1
-    connection.send(invitation(room_jid, guest, direct))
+    connection.send(invitation(room_jid, guest, direct, reason))
     heard.write("invited\t%s\n" % guest)
     while time.time() < deadline and line:
         for stanza in connection.stanzas(0.2):
@@ -160,19 +161,28 @@ def host_room(connection, nick, line, heard, deadline, host, port, room, guest, 
     return 0
 
 
+def reason_apart(arguments):
+    """The arguments without "--reason TEXT", and TEXT ("skate" when it is not given)."""
+    if "--reason" not in arguments[9:]:
+        return arguments, "skate"
+    at = arguments.index("--reason", 9)
+    return arguments[:at] + arguments[at + 2:], arguments[at + 1]
+
+
 def main():
-    host, port, user, password, nick, line, output, seconds = sys.argv[1:9]
+    argv, reason = reason_apart(sys.argv)
+    host, port, user, password, nick, line, output, seconds = argv[1:9]
     deadline = time.time() + float(seconds)
     connection = Connection(host, int(port))
     log_in(connection, user, password)
     heard = open(output, "w", buffering=1)
     heard.write("logged in\n")
-    if sys.argv[9:10] in (["host"], ["host-direct"]):
-        room, guest, go = sys.argv[10:13]
-        takeover, guest_password = (sys.argv[13:15] + ["", ""])[:2]
+    if argv[9:10] in (["host"], ["host-direct"]):
+        room, guest, go = argv[10:13]
+        takeover, guest_password = (argv[13:15] + ["", ""])[:2]
         return host_room(connection, nick, line, heard, deadline, host, port, room, guest, go, takeover,
-                         guest_password, sys.argv[9] == "host-direct")
-    address, direct = (sys.argv[10], sys.argv[11:]) if sys.argv[9:10] == ["direct"] else (None, [])
+                         guest_password, argv[9] == "host-direct", reason)
+    address, direct = (argv[10], argv[11:]) if argv[9:10] == ["direct"] else (None, [])
     room = None
     while time.time() < deadline:
         for stanza in connection.stanzas(0.2):

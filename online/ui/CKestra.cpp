@@ -13,6 +13,7 @@
 #include "KestraHostServices.h"
 #include "KestraMath.h"
 #include "KestraOvrinApi.h"
+#include "KestraSentence.h"
 #include "KestraState.h"
 #include "KestraStateChatInvitation.h"
 #include "KestraStateDisconnect.h"
@@ -434,7 +435,8 @@ bool CKestra::PopKestraState(bool switchState)
 void CKestra::AutoStartGame(int mode, const char* partner)
 {
 	m_autoStartMode = mode;
-	std::snprintf(m_autoStartPartner, sizeof m_autoStartPartner, "%s", partner ? partner : "");
+	// Intended: wrong result: a partner's name longer than the name kept was cut inside a character; it is cut between characters.
+	KestraSentence::FormatInto(m_autoStartPartner, sizeof m_autoStartPartner, nullptr, partner);
 }
 
 KestraState* CKestra::GetCurState()

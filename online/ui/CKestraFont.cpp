@@ -150,6 +150,13 @@ int CKestraFont::GetChar(const char* text, int& i)
 	const uint8_t* s = reinterpret_cast<const uint8_t*>(text);
 	const uint8_t lead = s[i];
 	// A NUL is no continuation byte, so no sequence reads past the text's end.
+	// Intended: wrong result: a four-byte character was read as a three-byte one and a stray byte, two unknown glyphs for one character; it is one character, which the fonts cannot show.
+	if (lead >= 0xF0 && lead <= 0xF7 && IsContinuation(s[i + 1]) && IsContinuation(s[i + 2]) &&
+	    IsContinuation(s[i + 3]))
+	{
+		i += 3;
+		return kGlyphUnknown;
+	}
 	if (lead >= 0xE0 && IsContinuation(s[i + 1]) && IsContinuation(s[i + 2]))
 	{
 		const int codePoint = (lead & 0x0F) * 4096 + (s[i + 1] & 0x3F) * 64 + (s[i + 2] & 0x3F);

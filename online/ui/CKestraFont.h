@@ -93,6 +93,8 @@ public:
 	void DrawString(CKestraGraphics* g, const char* text, int x, int y, int anchor);
 	//! A copy cut at its end, whole characters at a time, to fit maxWidth, ending in two dots.
 	void DrawString(CKestraGraphics* g, const char* text, int x, int y, int anchor, int maxWidth);
+	//! The text as DrawString with maxWidth draws it: cut at its end to fit maxWidth, ending in two dots.
+	std::string Shortened(const char* text, int maxWidth) { return ShortenAtEnd(text ? text : "", maxWidth); }
 	//! A copy cut at its start to fit maxWidth, beginning with two dots.
 	void DrawStringEx(CKestraGraphics* g, const char* text, int x, int y, int anchor, int maxWidth);
 	//! One line moving left a pixel a call through the window (x, y, width, line height), starting again

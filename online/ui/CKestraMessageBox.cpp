@@ -11,15 +11,18 @@
 
 namespace
 {
+//! The box, its frame, where the text's lines are centred and how many of them the box holds: below the title,
+//! and in the tall box above the yes and no buttons.
 struct Geometry
 {
 	int x, y, w, h;
 	int frame;
 	int textTop;
+	int textLines;
 };
 const Geometry kGeometry[] = {
-    {99, 85, 280, 150, 20, 90},  // plain notice
-    {99, 75, 280, 165, 132, 75}, // tall confirmation box
+    {99, 85, 280, 150, 20, 90, 5},  // plain notice
+    {99, 75, 280, 165, 132, 75, 3}, // tall confirmation box
 };
 const unsigned kDimColour = 0x80000000;
 const int kScreenCentreX = 240;
@@ -80,8 +83,9 @@ void CKestraMessageBox::Repaint(KestraStateHandler* handler)
 	if (m_title && titleFont)
 		titleFont->DrawString(g, m_title.get(), m_rect.x + 40, m_rect.y + 14, 20);
 	// Intended: unsafe input: the text is kept as far as a page shows it and wrapped when it changes, where a peer's message of any length was kept whole and wrapped again on every frame, so that each frame's work grew without bound with the text the peer chose.
+	// Intended: unsafe input: a peer's message shown in the box (a friend request) was drawn on all its lines, over the title, the buttons and the screen around the box; it shows the lines the box holds.
 	if (m_hasText)
-		m_text.Draw(g, textFont, m_rect.w - 32, kScreenCentreX, m_rect.y + geometry.textTop, 3, 0);
+		m_text.Draw(g, textFont, m_rect.w - 32, kScreenCentreX, m_rect.y + geometry.textTop, 3, geometry.textLines);
 }
 
 KestraMenu* CKestraMessageBox::GenerateConfirmMenu(kestra::OvrinObserver* observer)

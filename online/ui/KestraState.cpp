@@ -62,8 +62,6 @@ const ErrorText kErrorTexts[] = {
 const int kUnknownErrorText = 136;
 
 const int kKeepAliveFailuresBeforeDisconnect = 3;
-//! The longest inviter name an invitation shows.
-const size_t kShownNameLimit = 127;
 const int kAvatarSize = 64;
 const int kLoadingFrames = 12;
 const int kAvatarWaitingFrames = 8;
@@ -229,9 +227,7 @@ void KestraState::OnChatRoomInvitation(const char* room, const char* from, const
                                        const char* invitorName)
 {
 	const std::string roomDomain = m_gl_chat ? m_gl_chat->GetRoomDomain() : std::string();
-	// Intended: corrupted data: the name is cut between characters, where a cut inside one showed a broken last character.
-	const std::string name = kestra::OvrinPayload::Bounded(
-	    KestraStateChatInvitation::ShownName(invitorName, from, roomDomain), kShownNameLimit);
+	const std::string name = KestraStateChatInvitation::ShownName(invitorName, from, roomDomain);
 	kestra::OV_DEBUG_OUT("[KestraState] Receive Chat Room Invitation!\n");
 	kestra::OV_DEBUG_OUT("[KestraState] Room    : %s\n", room ? room : "");
 	kestra::OV_DEBUG_OUT("[KestraState] Invitor : %s\n", name.c_str());

@@ -21,6 +21,7 @@
 #include "KestraStateEdit.h"
 #include "KestraStateFriends.h"
 #include "KestraStateHandler.h"
+#include "KestraSentence.h"
 #include "KestraStateLogin.h"
 #include "StringManager.h"
 
@@ -42,6 +43,10 @@ const int kFunctionSendMessage = 77;
 const int kFunctionDownloadAvatar = 101;
 const int kFriendOnline = 2;
 const int kWireBytes = 255;
+//! A line the screen writes about someone (joined, left, asked to be a friend) and the name of a room it makes.
+const size_t kSystemLineCharacters = 63;
+const size_t kSystemLineBytes = 4 * kSystemLineCharacters;
+const size_t kRoomNameBytes = 63;
 
 const unsigned kColours[KestraStateChat::kColourCount] = {0xff692500, 0xff00167e, 0xff005483, 0xff006a0e,
                                                           0xff928000, 0xff810259, 0xff000000, 0xffa30001};
@@ -64,11 +69,10 @@ bool sameName(const char* a, const char* b)
 	return a && b && strcasecmp(a, b) == 0;
 }
 
-std::string formatText(const char* pattern, const char* value)
+// Intended: wrong result: a name formatted into 64 bytes cut the sentence short ("%s joined the room." lost its words after a long name) inside a character; the sentence stays whole and the name gives way, cut between characters, in 63 characters.
+std::string formatText(const char* pattern, const char* name)
 {
-	char text[64];
-	std::snprintf(text, sizeof text, pattern ? pattern : "%s", value ? value : "");
-	return text;
+	return KestraSentence::Format(pattern, name, kSystemLineBytes, kSystemLineCharacters);
 }
 
 std::string formatNumber(const char* pattern, int value)
@@ -603,11 +607,11 @@ void KestraStateChat::openNewRoom()
 		return showNotice(22, kestra::GetString(206, -1));
 	for (int n = 1;; ++n)
 	{
-		char candidate[64];
-		std::snprintf(candidate, sizeof candidate, "%d-%s", n, userName());
-		if (IsExist(candidate))
+		const std::string candidate =
+		    KestraSentence::Format((std::to_string(n) + "-%s").c_str(), userName(), kRoomNameBytes);
+		if (IsExist(candidate.c_str()))
 			continue;
-		if (kestra::OvrinChatRoom* room = m_gl_chat->CreateChatRoom(candidate, userName()))
+		if (kestra::OvrinChatRoom* room = m_gl_chat->CreateChatRoom(candidate.c_str(), userName()))
 			AddChatRoom(room);
 		return;
 	}
@@ -951,8 +955,7 @@ void KestraStateChat::paintLines()
 				const bool mine = isOwnName(line.talker.c_str());
 				if (!mine && !m_currentInfo->isPrivate)
 				{
-					if (names)
-						names->DrawString(g, line.talker.c_str(), 411, y - 7, 20, 70);
+					KestraPageText::DrawLine(g, names, line.talker.c_str(), 411, y - 7, 20, 70);
 					if (!line.friendTalker)
 						sprite->PaintFrame(g, 241, 395, y - 8, 0);
 				}
@@ -976,8 +979,8 @@ void KestraStateChat::paintTabs()
 		double left = 0, width = 0;
 		TabBounds(i, left, width);
 		kestra::OvrinChatRoom* room = m_rooms->Get(i);
-		if (kestra::CKestraFont* font = m_handler->GetFont(room == m_currentRoom ? 1 : 10))
-			font->DrawString(g, room->GetName(), int(left + 16 + (width - 16) / 2), 35, 3, int(width - 32));
+		KestraPageText::DrawLine(g, m_handler->GetFont(room == m_currentRoom ? 1 : 10), room->GetName(),
+		                         int(left + 16 + (width - 16) / 2), 35, 3, int(width - 32));
 		if (i + 1 < m_rooms->Count())
 			sprite->PaintFrame(g, 168, int(left + width), kTabTop, 0);
 	}
@@ -990,15 +993,13 @@ void KestraStateChat::PaintChat()
 	for (int frame : {0, 2, 181})
 		sprite->PaintFrame(g, frame, 0, 0, 0);
 	PaintAvatar(CKestra::g_pAvatarImage, 5, 15, 50, 50);
-	if (kestra::CKestraFont* font = m_handler->GetFont(11))
-		font->DrawString(g, userName(), 60, 36, 20, 80);
+	KestraPageText::DrawLine(g, m_handler->GetFont(11), userName(), 60, 36, 20, 80);
 	m_buttons->Repaint(m_handler);
 	if (m_currentInfo && m_currentInfo->isPrivate)
 		if (const char* partner = partnerOf(m_currentRoom))
 		{
 			PaintAvatar(m_currentInfo->partnerImage.get(), 413, 70, 52, 52);
-			if (kestra::CKestraFont* font = m_handler->GetFont(11))
-				font->DrawString(g, partner, 438, 127, 17, 70);
+			KestraPageText::DrawLine(g, m_handler->GetFont(11), partner, 438, 127, 17, 70);
 			if (!m_currentInfo->partnerIsFriend)
 				sprite->PaintFrame(g, 241, 395, 68, 0);
 		}

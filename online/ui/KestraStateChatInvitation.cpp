@@ -14,6 +14,7 @@
 #include "KestraOvrinLogin.h"
 #include "KestraOvrinPayload.h"
 #include "KestraOvrinUser.h"
+#include "KestraSentence.h"
 #include "KestraStateChat.h"
 #include "KestraStateHandler.h"
 #include "StringManager.h"
@@ -29,6 +30,8 @@ const int kFunctionLogout = 17;
 const int kFunctionPhoto = 70;
 const int kFunctionDownloadAvatar = 101;
 const int kPartnerNameBytes = 16;
+//! The reason's lines that fit between the inviter's name and the buttons.
+const int kReasonLines = 4;
 const unsigned kVeil = 0x80000000;
 
 const char* userName()
@@ -88,12 +91,19 @@ std::string KestraStateChatInvitation::ShownName(const char* invitorName, const 
                                                  const std::string& roomDomain)
 {
 	const std::string user = InviterAccount(inviterJid, roomDomain);
-	if (!invitorName || !*invitorName)
-		return user;
 	// The inviter writes the display name himself; the address's user part is the server's word.
-	if (user.empty() || user == invitorName)
-		return invitorName;
-	return std::string(invitorName) + " (" + user + ")";
+	const std::string_view chosen =
+	    invitorName ? std::string_view(invitorName, strnlen(invitorName, kMaxNameBytes + 1)) : std::string_view();
+	if (chosen.empty() || user.empty() || chosen == user)
+		return KestraSentence::Join(std::string_view(), chosen.empty() ? user : chosen, std::string_view(),
+		                            kMaxNameBytes);
+	// Intended: unsafe input: a long chosen name cut to its bytes lost the sender's account beside it, which then no longer told who invited; the account stays and the chosen name gives way, cut between characters.
+	return KestraSentence::Join(std::string_view(), chosen, AccountMark(user), kMaxNameBytes);
+}
+
+std::string KestraStateChatInvitation::AccountMark(const std::string& account)
+{
+	return " (" + account + ")";
 }
 
 // ---- the stack of invitations
@@ -358,8 +368,13 @@ void KestraStateChatInvitation::Paint()
 		font->DrawString(g, title, 280, 96, 3);
 	if (kestra::CKestraFont* font = m_handler->GetFont(3))
 		font->DrawString(g, kestra::GetString(40, -1), 170, 139, 36);
-	if (kestra::CKestraFont* font = m_handler->GetFont(12))
-		font->DrawString(g, shown->name.c_str(), 204, 139, 36, 165);
-	m_invitations[m_top]->reason.Draw(g, m_handler->GetFont(6), 254, 240, 177, 3, 0);
+	// The sender's account beside a name he chose stays in view when the name is cut to its width.
+	const std::string account = AccountMark(inviterAccount(*shown));
+	const bool accountShown = shown->name.size() > account.size() &&
+	                          shown->name.compare(shown->name.size() - account.size(), account.size(), account) == 0;
+	KestraPageText::DrawLine(g, m_handler->GetFont(12), shown->name.c_str(), 204, 139, 36, 165,
+	                         accountShown ? account.size() : 0);
+	// Intended: unsafe input: a reason of any length was drawn over the whole pop-up, over its title, the inviter's name, his picture and the buttons; it shows at most four lines, between the name and the buttons.
+	m_invitations[m_top]->reason.Draw(g, m_handler->GetFont(6), 254, 240, 177, 3, kReasonLines);
 	m_buttons->Repaint(m_handler);
 }

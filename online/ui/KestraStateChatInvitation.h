@@ -23,6 +23,8 @@ public:
 	static constexpr int kMaxInvitations = 50;
 	static constexpr int kRefuseItem = 1793;
 	static constexpr int kAcceptItem = 1792;
+	//! The longest inviter name an invitation shows.
+	static constexpr size_t kMaxNameBytes = 127;
 	//! Room names of play invitations begin with this.
 	static const char* const kGamePrefix;
 
@@ -57,8 +59,10 @@ public:
 	//! the room domain (the room service hides the sender's own), the nickname after the '/'.
 	static std::string InviterAccount(const char* inviterJid, const std::string& roomDomain);
 	//! The display name the inviter chose, with the sender's account beside it when the two differ, so that
-	//! nobody can pass for someone else.
+	//! nobody can pass for someone else; at most kMaxNameBytes, the chosen name cut between characters.
 	static std::string ShownName(const char* invitorName, const char* inviterJid, const std::string& roomDomain);
+	//! What follows a chosen name to name the sender's account.
+	static std::string AccountMark(const std::string& account);
 
 	int Count() const { return m_top + 1; }
 	const Invitation* Shown() const { return m_top >= 0 ? m_invitations[m_top].get() : nullptr; }

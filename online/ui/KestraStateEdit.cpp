@@ -5,6 +5,7 @@
 #include "CKestraFont.h"
 #include "KestraInputBox.h"
 #include "KestraMenu.h"
+#include "KestraPageText.h"
 #include "KestraStateHandler.h"
 
 #include <cstring>
@@ -115,10 +116,11 @@ void KestraStateEdit::Paint()
 	if (kestra::CKestraFont* textFont = m_handler->GetFont(4))
 	{
 		const std::string shown = ShownText();
+		// The text to edit may start as one of the service's (an e-mail address): its last line shows.
 		if ((m_frameCount / kBlinkHalfPeriod) % 2 == 1)
-			textFont->DrawStringEx(g, shown.c_str(), 115, 113, 20, 240);
+			KestraPageText::DrawLineEnd(g, textFont, shown.c_str(), 115, 113, 20, 240);
 		else
-			textFont->DrawStringEx(g, (shown + "-").c_str(), 115, 113, 20, 245);
+			KestraPageText::DrawLineEnd(g, textFont, (shown + "-").c_str(), 115, 113, 20, 245);
 	}
 	m_inputBox->showTextBox(m_handler);
 	m_editMenu->Repaint(m_handler);

@@ -49,6 +49,10 @@ const unsigned kVeil = 0x80000000;
 // Icons as the service sends them: games 57 pixels square, trophies 48 shown at 40.
 const int kGameIconSize = 57;
 const int kTrophyIconSize = 40;
+//! The lines of a friend's state that its row holds, and that its place on the friend's page holds above the
+//! page's buttons.
+const int kListStateLines = 2;
+const int kDetailStateLines = 4;
 
 int hostLanguage()
 {
@@ -795,7 +799,9 @@ void KestraStateFriends::paintState(int i, int frameX, int frameY, int textX, in
 	if (m_stateTexts.size() <= size_t(i))
 		m_stateTexts.resize(size_t(i) + 1);
 	m_stateTexts[size_t(i)].Set(text.c_str());
-	m_stateTexts[size_t(i)].Draw(g, font, detail ? 80 : 88, textX, textY, anchor, 0);
+	// Intended: unsafe input: the game a friend plays, as the service names it, was drawn on as many lines as it wrapped to, over the rows around it and the page's buttons; it shows the lines its row or its place on the page holds.
+	m_stateTexts[size_t(i)].Draw(g, font, detail ? 80 : 88, textX, textY, anchor,
+	                             detail ? kDetailStateLines : kListStateLines);
 }
 
 void KestraStateFriends::paintList()
@@ -824,8 +830,7 @@ void KestraStateFriends::paintList()
 			g->EndScale();
 		}
 		paintStars(5, y + 35, 15, m_gl_userFriend->GetReputation(i), 269, 270, false);
-		if (kestra::CKestraFont* font = m_handler->GetFont(12))
-			font->DrawString(g, m_gl_userFriend->GetName(i), 160, y + 40, 36, 110);
+		KestraPageText::DrawLine(g, m_handler->GetFont(12), m_gl_userFriend->GetName(i), 160, y + 40, 36, 110);
 		if (kestra::CKestraFont* font = m_handler->GetFont(13))
 			font->DrawNumber(g, m_gl_userFriend->GetTotalTrophyScore(i), 321, y + 40, 40);
 		sprite->PaintFrame(g, 268, 323, y + 18, 0);
@@ -859,8 +864,7 @@ void KestraStateFriends::paintDetail()
 		g->EndScale();
 	}
 	kestra::CKestraFont* font = m_handler->GetFont(0);
-	if (font)
-		font->DrawString(g, m_gl_userFriend->GetName(i), 134, 15, 20, 180);
+	KestraPageText::DrawLine(g, font, m_gl_userFriend->GetName(i), 134, 15, 20, 180);
 	paintStars(134, 45, 21, m_gl_userFriend->GetReputation(i), 81, 82, true);
 	if (font)
 	{
@@ -968,10 +972,10 @@ void KestraStateFriends::paintCompare()
 	PaintAvatar(GetAvatar(m_selected), 376, 65, 0, 0);
 	if (names)
 	{
-		names->DrawString(g, m_gl_user->getUserName(), 120, 65, 20, 90);
+		KestraPageText::DrawLine(g, names, m_gl_user->getUserName(), 120, 65, 20, 90);
 		names->DrawNumber(g, m_gl_user->getTotalTrophy(), 120, 128, 36);
 		sprite->PaintFrame(g, 268, 125 + names->GetWidth(), 105, 0);
-		names->DrawString(g, m_gl_userFriend->GetName(m_selected), 360, 65, 24, 90);
+		KestraPageText::DrawLine(g, names, m_gl_userFriend->GetName(m_selected), 360, 65, 24, 90);
 		names->DrawNumber(g, m_gl_userFriend->GetTotalTrophyScore(m_selected), 337, 128, 40);
 		sprite->PaintFrame(g, 268, 342, 105, 0);
 	}
@@ -1022,13 +1026,9 @@ void KestraStateFriends::paintCompareDetail()
 	if (kestra::CKestraFont* title = m_handler->GetFont(2))
 		title->DrawString(g, kestra::GetString(235, -1), 180, 27, 20);
 	paintGameIcon(game, game.icon ? 50 : 57, 40, 1.1228f, 1.0f);
-	if (kestra::CKestraFont* font = m_handler->GetFont(12))
-		font->DrawString(g, game.name.c_str(), 130, 55, 20, 120);
-	if (kestra::CKestraFont* font = m_handler->GetFont(11))
-	{
-		font->DrawString(g, m_gl_user->getUserName(), 290, 55, 17, 80);
-		font->DrawString(g, m_gl_userFriend->GetName(m_selected), 390, 55, 17, 80);
-	}
+	KestraPageText::DrawLine(g, m_handler->GetFont(12), game.name.c_str(), 130, 55, 20, 120);
+	KestraPageText::DrawLine(g, m_handler->GetFont(11), m_gl_user->getUserName(), 290, 55, 17, 80);
+	KestraPageText::DrawLine(g, m_handler->GetFont(11), m_gl_userFriend->GetName(m_selected), 390, 55, 17, 80);
 	if (kestra::CKestraFont* font = m_handler->GetFont(3))
 	{
 		font->DrawString(g, kestra::GetString(156, -1), 130, 115, 36);
@@ -1061,8 +1061,7 @@ void KestraStateFriends::paintCompareDetail()
 			sprite->PaintFrame(g, 232 + m_frameCount % 8, 70, y + 1, 0);
 			g->EndScale();
 		}
-		if (values)
-			values->DrawString(g, held[i]->name.c_str(), 110, y + 15, 20, 160);
+		KestraPageText::DrawLine(g, values, held[i]->name.c_str(), 110, y + 15, 20, 160);
 		sprite->PaintFrame(g, own && own->Holds(held[i]->id) ? 193 : 194, 275, y + 5, 0);
 		sprite->PaintFrame(g, other && other->Holds(held[i]->id) ? 193 : 194, 370, y + 5, 0);
 	}

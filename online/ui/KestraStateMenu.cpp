@@ -40,6 +40,8 @@ const int kFunctionMessageHeaders = 75;
 const int kFunctionUserInfo = 81;
 const int kFunctionAwardTrophy = 85;
 const int kFunctionGameTrophyList = 86;
+//! The lines of the advertising title that its box beside the picture holds.
+const int kAdvertisingTitleLines = 3;
 
 const int kMessageTypes[] = {1, 2, 4, 8, 16, 32};
 //! Offset of each language slot's placeholder avatar from frame 225.
@@ -461,13 +463,11 @@ void KestraStateMenu::PaintMain()
 		// The service's title is wrapped when it changes, not again on every frame.
 		m_advertisingTitle.Set(host->GetAdvertising().title);
 		const kestra::_TouchRect& box = m_advertisingBox;
-		m_advertisingTitle.Draw(g, m_handler->GetFont(4), box.w, box.x + box.w / 2, box.y + box.h / 2, 3, 0);
+		// Intended: unsafe input: the service's title was drawn on all the lines it wrapped to, over the menu's buttons and its own picture; it shows the lines its box holds.
+		m_advertisingTitle.Draw(g, m_handler->GetFont(4), box.w, box.x + box.w / 2, box.y + box.h / 2, 3,
+		                        kAdvertisingTitleLines);
 	}
-	if (kestra::CKestraFont* font = m_handler->GetFont(0))
-	{
-		const char* name = m_gl_user->getUserName();
-		font->DrawString(g, name ? name : "", 136, 30, 20, 105);
-	}
+	KestraPageText::DrawLine(g, m_handler->GetFont(0), m_gl_user->getUserName(), 136, 30, 20, 105);
 	for (int i = 0; i < 5; ++i)
 		sprite->PaintFrame(g, m_gl_user->getUserReputation() > i ? 113 : 82, m_reputationBox.x + 21 * i,
 		                   m_reputationBox.y, 0);

@@ -47,6 +47,10 @@ const int kTextX = 105;
 const int kTextTop = 115;
 const int kTextHeight = 159;
 const int kTextWidth = 265;
+//! The sender's name of the message read, up to the buttons on the page's right.
+const int kSenderWidth = 295;
+//! A list row's date: its day and its time.
+const int kDateLines = 2;
 const int kCaretHalfPeriod = 15;
 const int kMoveThreshold = 2;
 const int kFriction = 5;
@@ -891,20 +895,17 @@ void KestraStateMessage::paintList(bool sentList)
 			const int textY = t + 24 + shift;
 			const char* sender = m_gl_message->getMsgSender(i);
 			const char* title = m_gl_message->getMsgTitle(i);
-			if (fonts[0])
-				fonts[0]->DrawString(g, sender ? sender : "", 65, textY, 6, 90);
+			KestraPageText::DrawLine(g, fonts[0], sender, 65, textY, 6, 90);
 			// A row's title is wrapped when it changes, not again on every frame.
 			if (m_titleTexts.size() <= size_t(i))
 				m_titleTexts.resize(size_t(i) + 1);
 			m_titleTexts[size_t(i)].Set(title);
 			if (title)
 				m_titleTexts[size_t(i)].Draw(g, fonts[1], 200, 165, textY, 6, 2);
-			if (fonts[2])
-			{
-				const std::string date = GetDateTimeStrByLang(m_gl_message->getMsgCreatedTime(i), -1);
-				fonts[2]->InitPage(date.c_str(), 90);
-				fonts[2]->DrawPage(g, date.c_str(), 420, textY, 3, 0);
-			}
+			// Intended: unsafe input: a date whose numbers the service put out of a calendar's range wrapped to more lines than its row holds, drawn over the rows beside it; it shows the date's two lines.
+			KestraPageText date;
+			date.Set(GetDateTimeStrByLang(m_gl_message->getMsgCreatedTime(i), -1));
+			date.Draw(g, fonts[2], 90, 420, textY, 3, kDateLines);
 		}
 		sprite->PaintFrame(g, 94, 0, t + 43 + shift, 0);
 	}
@@ -941,7 +942,7 @@ void KestraStateMessage::paintWrite()
 	sprite->PaintFrame(g, 94, 0, 100, 0);
 	font->DrawString(g, kestra::GetString(41, -1), 98, 80, 10);
 	sprite->PaintFrame(g, 130, 0, 0, 0);
-	font->DrawString(g, m_recipient, 105, 80, 6, 205);
+	KestraPageText::DrawLine(g, font, m_recipient, 105, 80, 6, 205);
 	sprite->PaintFrame(g, 131, 0, 0, 0);
 	const std::string shown = std::string(m_body) + ((m_frameCount / kCaretHalfPeriod) % 2 == 0 ? "|" : "");
 	m_textLines = font->InitPage(shown.c_str(), kTextWidth);
@@ -999,8 +1000,8 @@ void KestraStateMessage::paintRead()
 		title->DrawString(g, kestra::GetString(26, -1), 65, 28, 20);
 	sprite->PaintFrame(g, 94, 0, 90, 0);
 	font->DrawString(g, kestra::GetString(m_readingSent ? 41 : 40, -1), 98, 70, 10);
-	const char* sender = m_gl_message->getMsgSender(position);
-	font->DrawString(g, sender ? sender : "", 105, 70, 6);
+	// Intended: unsafe input: the sender's name, as long as the service sends it, ran across the page over the delete button; it is cut to the room before the buttons.
+	KestraPageText::DrawLine(g, font, m_gl_message->getMsgSender(position), kTextX, 70, 6, kSenderWidth);
 	sprite->PaintFrame(g, 131, 0, 0, 0);
 	refreshReadPages();
 	const int h = font->GetLineHeight();

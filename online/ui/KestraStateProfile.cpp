@@ -12,13 +12,14 @@
 #include "KestraOvrinApi.h"
 #include "KestraOvrinChat.h"
 #include "KestraOvrinUser.h"
+#include "KestraPageText.h"
+#include "KestraSentence.h"
 #include "KestraStateEdit.h"
 #include "KestraStateHandler.h"
 #include "StringManager.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -53,6 +54,8 @@ const int kBadCharacterCode = 1003;
 
 const int kPictureSet[6] = {0, 0, 1, 2, 4, 3};
 const int kPreviewX = 28, kPreviewY = 18;
+//! The user's name beside the preview of the avatar page, up to the page's right edge.
+const int kPreviewNameWidth = 300;
 
 int hostLanguage()
 {
@@ -60,9 +63,10 @@ int hostLanguage()
 	return host ? host->GetLanguage() : 0;
 }
 
+// Intended: wrong result: a text of the service longer than the field that keeps it was cut inside a character; it is cut between characters.
 void copyText(char* buffer, size_t size, const char* text)
 {
-	std::snprintf(buffer, size, "%s", text ? text : "");
+	KestraSentence::FormatInto(buffer, size, nullptr, text);
 }
 
 //! The grid's parameters of one page kind.
@@ -896,10 +900,9 @@ void KestraStateProfile::PaintMain()
 		label->DrawString(g, kestra::GetString(45, -1), 23, 188, 6);
 		label->DrawString(g, kestra::GetString(43, -1), 23, 222, 6);
 		paintStars(label, m_gl_user->getPassword(), 120, 188, 6);
-		label->DrawString(g, m_email, 120, 222, 6, 255);
+		KestraPageText::DrawLine(g, label, m_email, 120, 222, 6, 255);
 	}
-	if (kestra::CKestraFont* name = m_handler->GetFont(0))
-		name->DrawString(g, m_userName, 120, 154, 6, 255);
+	KestraPageText::DrawLine(g, m_handler->GetFont(0), m_userName, 120, 154, 6, 255);
 	m_mainMenu->Repaint(m_handler);
 	KestraState::Paint();
 }
@@ -980,8 +983,8 @@ void KestraStateProfile::PaintSelAvatar()
 	const int selected = m_grid.selection - 1;
 	PaintAvatar(selected >= 0 && selected < GetAvatarCount() ? m_avatars[size_t(selected)].get() : CKestra::g_pAvatarImage,
 	            kPreviewX, kPreviewY, 53, 53);
-	if (kestra::CKestraFont* font = m_handler->GetFont(6))
-		font->DrawString(g, m_gl_user->getUserName(), 88, 60, 20);
+	// Intended: unsafe input: the user's name as the service sends it was drawn at any width and on as many lines as it breaks into, over the avatars' grid; it is cut to one line beside the preview.
+	KestraPageText::DrawLine(g, m_handler->GetFont(6), m_gl_user->getUserName(), 88, 60, 20, kPreviewNameWidth);
 	g->SetClip(52, 91, 370, 170);
 	for (int i = 0; i < GetAvatarCount(); ++i)
 	{

@@ -11,6 +11,7 @@
 #include "KestraMenuItem.h"
 #include "KestraOvrinApi.h"
 #include "KestraOvrinUser.h"
+#include "KestraPageText.h"
 #include "KestraStateHandler.h"
 
 #include <GLES/gl.h>
@@ -511,8 +512,7 @@ void KestraStateTrophy::PaintCover(int slot)
 void KestraStateTrophy::paintCoverTexts(const Game& game, float l, int t)
 {
 	kestra::CKestraGraphics* g = m_handler->GetGraphics();
-	if (kestra::CKestraFont* font = m_handler->GetFont(1))
-		font->DrawString(g, game.name.c_str(), int(l + 95), 35, 20, 125);
+	KestraPageText::DrawLine(g, m_handler->GetFont(1), game.name.c_str(), int(l + 95), 35, 20, 125);
 	if (kestra::CKestraFont* font = m_handler->GetFont(13))
 	{
 		int right = t - 28;
@@ -533,7 +533,7 @@ void KestraStateTrophy::paintSelection(const Game& game, float l, int t, int L)
 	{
 		font->UpdateStringSize(trophy.name.c_str(), false);
 		if (font->GetWidth() <= 190)
-			font->DrawString(g, trophy.name.c_str(), int(l + 72), 70, 20);
+			KestraPageText::DrawLine(g, font, trophy.name.c_str(), int(l + 72), 70, 20, 190);
 		else
 			font->DrawScrollString(g, trophy.name.c_str(), int(l + 72), 70, 190);
 	}

@@ -226,3 +226,27 @@ TEST_F(ChatScreenOffline, ALineWithoutATalkerAddsNothing)
 	EXPECT_STREQ(screen->GetRoomInfo(kRoom)->lines.back().text.c_str(), "hi");
 }
 } // namespace
+
+namespace
+{
+// Who joins or leaves is written whole with the sentence, in 63 characters: a name of 40 e acutes (80 bytes) and
+// the sentence's 17 characters fit; of 70, the name gives way, cut between characters, and the sentence stays.
+TEST_F(ChatScreenOffline, ANameThatJoinsOrLeavesIsWrittenWithTheWholeSentence)
+{
+	const struct
+	{
+		std::string name;
+		int presence;
+		std::string line;
+	} cases[] = {
+		{kestra_tests::eAcutes(40), kestra::OVRIN_ROOM_PRESENT, kestra_tests::eAcutes(40) + " joined the room."},
+		{kestra_tests::eAcutes(40), kestra::OVRIN_ROOM_LEFT, kestra_tests::eAcutes(40) + " left the room."},
+		{kestra_tests::eAcutes(70), kestra::OVRIN_ROOM_PRESENT, kestra_tests::eAcutes(46) + " joined the room."},
+	};
+	for (const auto& c : cases)
+	{
+		screen->OnChatRoomPresence(kRoom, c.name.c_str(), c.presence);
+		EXPECT_EQ(std::string(screen->GetRoomInfo(kRoom)->lines.back().text.c_str()), c.line) << c.name.size();
+	}
+}
+} // namespace

@@ -541,6 +541,10 @@ TEST_F(ChatScreenTest, InvitationsShowNewestFirstWithTheSendersAddress)
 	             {"", "r@conference.localhost/bob", "bob"}};
 	for (const auto& n : names)
 		EXPECT_EQ(KestraStateChatInvitation::ShownName(n.given, n.jid, "conference.localhost"), n.shown) << n.jid;
+	// A chosen name too long for the name kept gives way to the account beside it, cut between characters.
+	const std::string chosen = kestra_tests::eAcutes(100);
+	EXPECT_EQ(KestraStateChatInvitation::ShownName(chosen.c_str(), "eve@localhost/x", "conference.localhost"),
+	          kestra_tests::eAcutes(60) + " (eve)");
 	ASSERT_TRUE(frameUntil([&] { return popup->GetAvatar() != nullptr; })) << "the sender's picture";
 	shoot("invitation");
 	EXPECT_GT(pixelsNear(180, 80, 200, 30, Rgb{250, 250, 250}), 40) << "the title with the count";
@@ -614,8 +618,8 @@ TEST_F(ChatScreenTest, LongInvitationReasonsAreKeptAsFarAsAPageShowsAndWrappedOn
 }
 
 // An invitation's names are cut between characters: the name shown to 127 bytes (a display name of a hundred
-// e acutes beside the account's nine: sixty-three), and the partner a play invitation hands the game to 15 bytes
-// (of the account's nine, seven).
+// e acutes gives way to the account of nine beside it: fifty-three stay), and the partner a play invitation hands
+// the game to 15 bytes (of the account's nine, seven).
 TEST_F(ChatScreenTest, AnInvitationsNamesAreCutBetweenCharacters)
 {
 	reachMenu();
@@ -624,7 +628,7 @@ TEST_F(ChatScreenTest, AnInvitationsNamesAreCutBetweenCharacters)
 	                            nullptr, kestra_tests::eAcutes(100).c_str());
 	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kChatInvitation; }));
 	auto* popup = static_cast<KestraStateChatInvitation*>(top());
-	EXPECT_EQ(popup->Shown()->name, kestra_tests::eAcutes(63));
+	EXPECT_EQ(popup->Shown()->name, kestra_tests::eAcutes(53) + " (" + kestra_tests::eAcutes(9) + ")");
 	tap(345, 245);
 	ASSERT_TRUE(frameUntil([&] { return finished; }));
 	EXPECT_EQ(std::string(host->GetAutoStartPartner()), kestra_tests::eAcutes(7));

@@ -57,7 +57,8 @@ TEST_F(Font, Utf8TextsMapToTheirGlyphs)
 		{"\xC2\xB0", "<218>"},                   // U+00B0
 		{"\xC3\xBD\xC3\xBF", "9\""},             // U+00FD and U+00FF borrow '9' and '"'
 		{"a\xE9", "a<160>"},                     // a lone byte before the terminator
-		{"\xF0\x9F\x98\x80", "<160><160>"},      // a four-byte sequence
+		{"\xF0\x9F\x98\x80" "A", "<160>A"},       // a four-byte character: one the font cannot show
+		{"\xF0\x9F\x98" "A", "<160>A"},           // a cut four-byte sequence reads as a three-byte one
 		{"\xE2\x82", "<160>"},                   // a cut three-byte sequence reads as a two-byte one
 		{"F\tG\x01H", "FGH"},                    // control characters draw nothing
 	};
@@ -139,6 +140,8 @@ TEST_F(Font, TextsTooWideAreShortenedWholeCharactersAtATime)
 		{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", false, "<190><190><190>.."},
 		{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", true, "..<190><190><190>"},
 		{"\xE2\x82\xAC" "abcdef", true, "..def"},
+		{"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", false,
+		 "<160><160><160>.."},
 		{"abcdefgh", false, "."}, // no room: a dot is as short as it gets
 	};
 	for (const auto& c : cases)

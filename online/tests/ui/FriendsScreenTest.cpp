@@ -157,10 +157,11 @@ TEST_F(FriendsScreen, TapsAndSmallDragsSelectLargeDragsScroll)
 }
 
 // What a friend is playing wraps in the list's 88-pixel column and, narrower, in 80 pixels on the friend's
-// page (glyphs of the state font are 5 pixels wide: 17 to a list line, 16 to a page line).
+// page (the state font's glyphs are 5 pixels wide and 6 apart: the game's fourteen letters fill a list line and
+// wrap on the page).
 TEST_F(FriendsScreen, TheGameAFriendPlaysWrapsNarrowerOnTheFriendsPage)
 {
-	Start({}, 2, "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz");
+	Start({}, 2, "abcdefghijklmn");
 	KestraStateFriends screen(&host, nullptr);
 	const auto widestLine = [&](int top) {
 		std::map<int, std::pair<int, int>> lines;
@@ -188,6 +189,33 @@ TEST_F(FriendsScreen, TheGameAFriendPlaysWrapsNarrowerOnTheFriendsPage)
 	EXPECT_LE(list.second, 88);
 	EXPECT_GT(detail.second, 75);
 	EXPECT_LE(detail.second, 80);
+}
+
+// A game's name longer than its place shows the lines the place holds, the last "...": two in the list's row,
+// four on the friend's page above its buttons.
+TEST_F(FriendsScreen, ALongGameShowsTheLinesItsPlaceHolds)
+{
+	Start({}, 2, "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz");
+	KestraStateFriends screen(&host, nullptr);
+	const auto lines = [&](int top, int bottom) {
+		std::map<int, std::string> shown;
+		for (const kestra_tests::Region& r : host.graphics.regions)
+			if (kestra_tests::FrameSprite::FrameOf(r) < 0 && kestra_tests::PaintingHost::FontOf(r) == 3 && r.y >= top &&
+			    r.y < bottom && r.x > 300)
+				shown[r.y] += kestra_tests::Shown({r});
+		return shown;
+	};
+	screen.Paint();
+	const std::map<int, std::string> list = lines(KestraStateFriends::kListTop, KestraStateFriends::kListTop + 50);
+	ASSERT_EQ(list.size(), 2u);
+	EXPECT_EQ(list.rbegin()->second, "...");
+	tap(screen, 200, 70);
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+	host.graphics.regions.clear();
+	screen.Paint();
+	const std::map<int, std::string> detail = lines(90, 320);
+	ASSERT_EQ(detail.size(), 4u);
+	EXPECT_EQ(detail.rbegin()->second, "...");
 }
 
 // A friend list of a megabyte, its first friend playing a game whose name is a megabyte: that entry holds no more

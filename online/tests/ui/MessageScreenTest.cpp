@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,23 @@ TEST_F(MessageScreen, TheSentListIsHitWhereItsRowsAreDrawn)
 	tap(101);
 	EXPECT_EQ(screen.GetSelectedRow(), 0);
 	EXPECT_EQ(screen.GetView(), KestraStateMessage::kSent) << "a tap on another row only selects it";
+}
+
+// A date whose year the service put out of a calendar's range (35000, read as the 16-bit -30536) wraps to four
+// lines in its column, 7 glyphs of font 9 wide: its row shows two, the second "...".
+TEST_F(MessageScreen, AListRowsDateShowsTheLinesOfItsRow)
+{
+	Start({{"normal", "f|75|r|s|x|1|y|1^2^dA==^bob^7^35000-05-06 13:04:09^1"}});
+	KestraStateMessage screen(&host, nullptr);
+	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 1; }));
+	screen.Paint();
+	std::set<int> lines;
+	for (const kestra_tests::Region& r : host.graphics.regions)
+		if (kestra_tests::FrameSprite::FrameOf(r) < 0 && kestra_tests::PaintingHost::FontOf(r) == 9)
+			lines.insert(r.y);
+	EXPECT_EQ(lines.size(), 2u);
 }
 
 // Inbox rows show their read state by the icon and a read row's date fades; the sent list has no icons and

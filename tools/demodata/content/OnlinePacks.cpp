@@ -33,14 +33,15 @@ const char kDejaVuBold[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 
 //! Font n + 1 of the host: its face, pixel size and the room its cells carry for the host's negative
 //! character spacing (fonts 0, 7 and 11 are drawn with their characters 2, 4 and 3 pixels closer than
-//! their cells). The first three are the titles' fonts.
+//! their cells). The first three are the titles' fonts. Font 7 writes a read message's sender in the inbox,
+//! where font 4 writes an unread one's: the same face and size, a read row told by its icon and its date.
 const struct
 {
 	const char* face;
 	int pixelSize;
 	int padding;
 } kFonts[] = {{kDejaVuBold, 18, 2}, {kDejaVuBold, 16, 0}, {kDejaVuBold, 14, 0}, {kDejaVu, 13, 0},
-              {kDejaVu, 12, 0},     {kDejaVu, 12, 0},     {kDejaVu, 11, 0},     {kDejaVuBold, 20, 4},
+              {kDejaVu, 12, 0},     {kDejaVu, 12, 0},     {kDejaVu, 11, 0},     {kDejaVu, 12, 4},
               {kDejaVu, 13, 0},     {kDejaVu, 12, 0},     {kDejaVu, 11, 0},     {kDejaVu, 16, 3},
               {kDejaVu, 12, 0},     {kDejaVu, 10, 0}};
 

@@ -13,12 +13,13 @@ Serve:  ovrin_peer.py serve ALPHABET SCRIPT LOGDIR
   LOGDIR/N.txt ("field<TAB>value" lines, values with \\, \\t and \\n escaped) and LOGDIR/N.body (raw body).
   The "request" field is the value of "b" decoded with ALPHABET. Stops by itself after two minutes.
 
-Sandbox:  ovrin_peer.py sandbox ALPHABET LOGDIR [PORT [LIFETIME [CHAT_FOLDER]]]
+Sandbox:  ovrin_peer.py sandbox ALPHABET LOGDIR [PORT [LIFETIME [CHAT_FOLDER [TEXTS]]]]
   The same server answering every request from the demo service of ovrin_sandbox.py (accounts, friends,
   messages, trophies) instead of a script; port 0 (the default) lets the system choose. Logs like serve, and
   writes what the service holds after each request to LOGDIR/state.txt. Stops by itself after LIFETIME seconds
   (default two minutes; 0 runs until it is stopped). With CHAT_FOLDER, prosody's folder of the same accounts,
-  a changed name or password changes the chat account too.
+  a changed name or password changes the chat account too. TEXTS "long" sends the longest texts and names the
+  client keeps (ovrin_sandbox.LONG_NAME and the others); "demo", the default, the demo data alone.
 
 Check an upload:  ovrin_peer.py check-upload LOGDIR/N ORIGINAL_FILE
   Parses the multipart body with the email package and checks the part "file" of type "video/avi": bytes 0-3
@@ -176,8 +177,8 @@ def serve(alphabet, script_path, logdir):
     os._exit(0)
 
 
-def sandbox(alphabet, logdir, port, lifetime, chat_folder):
-    service = ovrin_sandbox.Service(os.path.join(logdir, "state.txt"), chat_folder)
+def sandbox(alphabet, logdir, port, lifetime, chat_folder, texts):
+    service = ovrin_sandbox.Service(os.path.join(logdir, "state.txt"), chat_folder, texts == "long")
     server = Peer(alphabet, [], logdir, service, port)
     if lifetime > 0:
         threading.Timer(lifetime, server.shutdown).start()
@@ -211,8 +212,8 @@ if __name__ == "__main__":
     if sys.argv[1] == "serve":
         serve(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "sandbox":
-        arguments = sys.argv[4:] + ["0", str(LIFETIME_SECONDS), ""][len(sys.argv[4:]):]
-        sandbox(sys.argv[2], sys.argv[3], int(arguments[0]), int(arguments[1]), arguments[2] or None)
+        arguments = sys.argv[4:] + ["0", str(LIFETIME_SECONDS), "", "demo"][len(sys.argv[4:]):]
+        sandbox(sys.argv[2], sys.argv[3], int(arguments[0]), int(arguments[1]), arguments[2] or None, arguments[3])
     elif sys.argv[1] == "check-upload":
         problem = check_upload(sys.argv[2], sys.argv[3])
         if problem:

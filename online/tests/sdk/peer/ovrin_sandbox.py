@@ -74,6 +74,27 @@ ADVERTISING = ("<rss><channel><item><title>Skate the city tonight!</title><descr
                "</description><link>http://example.invalid/</link><fileType>png</fileType>"
                "<attachment_id>0</attachment_id></item></channel></rss>")
 
+def wire(text):
+    """A text as the service sends it: its UTF-8 bytes, one character of the answer each (answers go out in
+    Latin-1)."""
+    return text.encode("utf-8").decode("latin-1")
+
+
+# The longest texts and names the client keeps of each kind, accented and broken into lines as a service may send
+# them (the "long texts" service): a friend's name and the game he plays (127 bytes each), his message's title (as
+# long as its header of 255 bytes holds) and its body, his friend request, a game's name, a trophy's name (lines
+# each narrower than its place) and description, the user's e-mail (127 bytes) and the advertising title.
+LONG_NAME = wire("\u00e9" * 45 + "\n" + "\u00f1" * 18)
+LONG_NUMBER = 1004
+LONG_GAME = wire("Skate \u00c9" * 15 + "\nSkate")
+LONG_TITLE = "\u00c9t\u00e9 " * 11 + "\u00e9t\u00e9"
+LONG_BODY = ("\u00c9t\u00e9 \u00e0 la plage, skate et glaces. " * 12).strip()
+LONG_REQUEST = wire("\u00c9\u00e9\u00e8 voudrait \u00eatre ton ami, " * 20 + "\nami ?")
+LONG_GAME_NAME = wire("City\n" + "\u00c9\u00e9" * 29)
+LONG_TROPHY = (1, wire("Ollie\n" + "\u00c9\u00e9\n" * 20 + "ollie"), wire(("\u00c9t\u00e9 " * 21).strip()), 10)
+LONG_EMAIL = wire("alice@" + "\u00e9" * 28 + "\n" + "\u00e9" * 28 + ".example")
+LONG_ADVERTISING_TITLE = wire("Skate the city tonight!" + "\n\u00c9t\u00e9" * 17)
+
 # The request alphabet (the "b" field and the video service's scrambled password are written in it).
 ALPHABET = "S64xUalb20WpEmLd13YjfPvh_tJizVDC9oeukwRB8IyX5H7NcTKFOGrZnM-QAgqs"
 # The replay upload's multipart boundary.
@@ -155,11 +176,19 @@ def b64(text):
 
 
 class Service:
-    def __init__(self, state_file=None, chat_folder=None):
+    def __init__(self, state_file=None, chat_folder=None, long_texts=False):
         """state_file: where the service writes what it holds after every request (state_lines); chat_folder:
-        prosody's folder of the same accounts, kept in step when a name or a password changes."""
+        prosody's folder of the same accounts, kept in step when a name or a password changes; long_texts: the
+        demo data with the longest texts and names the client keeps (LONG_NAME and the others): a third friend of
+        alice's, who plays a game and has written to her and asked to be her friend, the first game's and its
+        first trophy's names, alice's e-mail and the advertising title."""
         self.state_file = state_file
         self.chat_folder = chat_folder
+        self.long_texts = long_texts
+        self.games = [(GAME[0], LONG_GAME_NAME, GAME[2])] + GAMES[1:] if long_texts else GAMES
+        self.game_trophies = dict(GAME_TROPHIES)
+        if long_texts:
+            self.game_trophies[GAME[0]] = [LONG_TROPHY] + GAME_TROPHIES[GAME[0]][1:]
         self.lock = threading.Lock()
         self.users = {}
         for name, password, number, country, email in ACCOUNTS:
@@ -183,6 +212,16 @@ class Service:
                      "2026-05-06 13:04:09")
         self.deliver("carol", "alice", 2, b64("Nice grind"), b64("Nice grind yesterday!"), "2026-05-07 09:15:00")
         self.deliver("bob", "carol", 2, b64("Hello"), b64("Hello Carol"), "2026-05-07 10:00:00")
+        if long_texts:
+            self.users[LONG_NAME] = {"password": "skate4", "number": LONG_NUMBER, "country": "JP",
+                                     "email": "dan@example.invalid"}
+            self.users["alice"]["email"] = LONG_EMAIL
+            self.friends[LONG_NAME] = {"alice"}
+            self.friends["alice"].add(LONG_NAME)
+            self.inbox[LONG_NAME] = []
+            self.sent[LONG_NAME] = []
+            self.deliver(LONG_NAME, "alice", 2, b64(LONG_TITLE), b64(LONG_BODY))
+            self.deliver(LONG_NAME, "alice", 4, "", LONG_REQUEST)
 
     # ---- data
 
@@ -360,9 +399,11 @@ class Service:
         entries = []
         for name in sorted(self.friends[me]):
             user = self.users[name]
-            # bob is online in the game (the tests' chat peer plays him), the others once they log in
-            state = "2" if name == "bob" or name in self.online else "1"
-            entries.append("^".join([str(user["number"]), name, user["country"], "4,1,9", "30", state, GAME[1],
+            # bob is online in the game (the tests' chat peer plays him), the others once they log in; the friend
+            # of the long texts plays his game
+            state = "3" if name == LONG_NAME else "2" if name == "bob" or name in self.online else "1"
+            game = LONG_GAME if name == LONG_NAME else GAME[1]
+            entries.append("^".join([str(user["number"]), name, user["country"], "4,1,9", "30", state, game,
                                      "3", LANGUAGES.get(name, "EN"), "d%d" % user["number"], "2026-01-01 10:00:00"]))
         return "|".join(["0", str(len(entries)), "0"] + entries)
 
@@ -378,8 +419,8 @@ class Service:
         name = v.get("n") or me
         if name not in self.users:
             return UNKNOWN_USER
-        games = {pid: (pid, title, points) for pid, title, points in GAMES}
-        owned = [games[pid] for pid in OWNED.get(name, [pid for pid, _, _ in GAMES])]
+        games = {pid: (pid, title, points) for pid, title, points in self.games}
+        owned = [games[pid] for pid in OWNED.get(name, [pid for pid, _, _ in self.games])]
         return "|".join("^".join([pid, title, str(points)]) for pid, title, points in owned)
 
     def f67(self, v, me):  # reputation
@@ -478,14 +519,16 @@ class Service:
         return base64.b64encode(avatar_png(trophy * 3, 48)).decode("ascii")
 
     def f86(self, v, me):  # the game's trophy list (without a product id, this game's)
-        return self.trophy_list(GAME_TROPHIES.get(v.get("p", GAME[0]), []))
+        return self.trophy_list(self.game_trophies.get(v.get("p", GAME[0]), []))
 
     def f87(self, v, me):  # the trophies the user earned in one game
         name = v.get("n") or me
         earned = EARNED.get(name, set())
-        return self.trophy_list([t for t in GAME_TROPHIES.get(v.get("p", ""), []) if t[0] in earned])
+        return self.trophy_list([t for t in self.game_trophies.get(v.get("p", ""), []) if t[0] in earned])
 
     def f88(self, v, me):  # advertising feed
+        if self.long_texts:
+            return ADVERTISING.replace("Skate the city tonight!", LONG_ADVERTISING_TITLE)
         return ADVERTISING
 
     def f90(self, v, me):  # a game's icon: "0|<Base64 of a 57 x 57 PNG>|0|png"
