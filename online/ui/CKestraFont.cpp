@@ -395,7 +395,7 @@ size_t FewestRemovals(size_t most, const std::function<bool(size_t)>& fitsAfter)
 
 std::string CKestraFont::ShortenAtEnd(const std::string& text, int maxWidth)
 {
-	// Intended: texts are shortened whole UTF-8 characters at a time, never cutting a character into bytes that draw as unknown glyphs.
+	// Intended: corrupted data: texts shortened byte by byte cut a character into bytes that drew as unknown glyphs.
 	std::vector<std::string> c = Characters(text);
 	if (WidthOf(c) <= maxWidth)
 		return Joined(c);
@@ -483,7 +483,7 @@ void CKestraFont::DrawScrollString(CKestraGraphics* g, const char* text, int x, 
 {
 	if (!g || !text || !m_sprite)
 		return;
-	// Intended: the scrolling window is intersected with the caller's clip, so a scrolling line never draws outside the area the screen allowed.
+	// Intended: unsafe input: a scrolling line of a peer's text drew outside the area the screen allowed it.
 	// The window inside the caller's clip, which comes back afterwards.
 	const CKestraGraphics::ClipRect outer = g->GetClip();
 	const int left = std::max<int>(x, outer.left), top = std::max<int>(y, outer.top);
@@ -641,7 +641,7 @@ void CKestraFont::InitLinkPosition(const char* text, int x, int y, int maxWidth,
 {
 	if (!text || !out || !m_sprite)
 		return;
-	// Intended: a link is placed where its bytes are drawn after the wrap, not where the wrapping walk first meets them, which put a link that wraps to the next line at the end of the line before it.
+	// Intended: wrong result: a link is placed where its bytes are drawn after the wrap, not where the wrapping walk first meets them, which put a link that wraps to the next line at the end of the line before it.
 	Wrap(text, maxWidth, m_breaks);
 	const int lineHeight = m_lineSpacing + m_sprite->GetFrameModuleHeight(0, 0);
 	const auto locate = [&](int byte, int* position) {

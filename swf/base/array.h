@@ -95,7 +95,7 @@ public:
 			return n <= m_buffer_size;
 		if (n < m_size)
 			n = m_size;
-		// Intended: a count past what 32 bits of bytes hold wrapped small, or the allocation failed, and elements were then written past the storage.
+		// Intended: crash: a count past what 32 bits of bytes hold wrapped small, or the allocation failed, and elements were then written past the storage.
 		if (unsigned(n) > 0xFFFFFFFFu / sizeof(T))
 		{
 			log_error("array: can't hold %d elements\n", n);
