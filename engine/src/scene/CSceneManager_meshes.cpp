@@ -178,7 +178,7 @@ void CSceneManager::addExternalMeshLoader(IMeshLoader* externalLoader)
 IAnimatedMesh* CSceneManager::getMesh(const c8* filename)
 {
 	// A null name is no name: it must not find a mesh filed under the empty name.
-	// Intended: wrong result: a null name was looked up and opened as a file name.
+	// Intended: wrong result: a null name was looked up as the empty name and handed out a mesh filed under it.
 	if (!filename)
 		return nullptr;
 	if (IAnimatedMesh* cached = MeshCache->getMeshByFilename(filename))
