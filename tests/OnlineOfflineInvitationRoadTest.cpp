@@ -2,8 +2,8 @@
 // against the local sandbox (scripts/online-sandbox): alice asks carol, who has not logged in, to chat, from
 // carol's page of her friends or from the chat screen's invite button. No room can reach carol, so the game
 // leaves her a message instead: the sandbox's web service receives it with the invitation's title and text in
-// carol's language, German, and carol's inbox holds it. The screen says that the message went, as the messages
-// screen says it, until a touch.
+// carol's language, German, and carol's inbox holds it. The screen it was sent from stays as it was, with no box
+// over it.
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
 #include "OnlineSandbox.h"
@@ -24,15 +24,14 @@ namespace
 using online_input::aliceLogsInToTheOnlineMenu;
 using online_input::press;
 
-const char* const TOLD = "told.png";
-const char* const INVITED = "invited.png";
+const char* const SENT = "sent.png";
 
 // From the online menu to the invitation, each way ending on the screen it was sent from.
 struct OfflineInvitationCase
 {
 	const char* name;
 	std::string (*invitingCarol)();
-	//! What the screen shows once the message is out and its notice was read.
+	//! What the screen shows once the message is out.
 	void (*checkScreen)(const std::string& png);
 };
 
@@ -115,18 +114,15 @@ TEST_P(OnlineOfflineInvitation, LeavesTheFriendAMessageInHerLanguage)
 	ASSERT_TRUE(game.makeFolder());
 	OnlineSandbox sandbox;
 	ASSERT_TRUE(sandbox.start(game.folder(), game.scratch("sandbox") + "/output.txt")) << sandbox.output();
-	const std::string script = aliceLogsInToTheOnlineMenu() + GetParam().invitingCarol() + "shot " + game.path(TOLD) +
-	                           "\n" + press(240, 160) + "wait 10\nshot " + game.path(INVITED) + "\nquit\n";
+	const std::string script =
+	    aliceLogsInToTheOnlineMenu() + GetParam().invitingCarol() + "shot " + game.path(SENT) + "\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("offline-invitation.txt", script)));
 	EXPECT_EQ(0, game.wait(180)) << game.log();
-	for (const char* shot : {TOLD, INVITED})
-	{
-		ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path(shot))) << game.log();
-		if (const char* keep = std::getenv("KESTRA_TEST_SCREENSHOTS"))
-			std::filesystem::copy_file(game.path(shot), std::string(keep) + "/offline-" + GetParam().name + "-" + shot,
-			                           std::filesystem::copy_options::overwrite_existing);
-	}
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path(SENT))) << game.log();
+	if (const char* keep = std::getenv("KESTRA_TEST_SCREENSHOTS"))
+		std::filesystem::copy_file(game.path(SENT), std::string(keep) + "/offline-" + GetParam().name + "-" + SENT,
+		                           std::filesystem::copy_options::overwrite_existing);
 
 	// One message to carol, a user's message (type 2), its title and text the invitation's in German.
 	std::vector<std::map<std::string, std::string>> sent;
@@ -141,12 +137,9 @@ TEST_P(OnlineOfflineInvitation, LeavesTheFriendAMessageInHerLanguage)
 	// The service holds it in carol's inbox, unread, from alice.
 	const std::string state = sandbox.state();
 	EXPECT_NE(state.find("inbox\tcarol\t5\talice\t0"), std::string::npos) << state;
-	// The notice: the message box's panel between its title and its words, and the words "Message sent." under it.
-	const std::string told = game.path(TOLD);
-	EXPECT_GT(pixelsNear(told, {110, 120, 260, 40}, 50, 70, 120, 8), 9000) << "the notice's panel";
-	EXPECT_GT(pixelsNear(told, {140, 165, 200, 20}, 250, 250, 250, 60), 30) << "its words";
-	EXPECT_LT(pixelsNear(game.path(INVITED), {110, 120, 260, 40}, 50, 70, 120, 8), 100) << "gone at the touch";
-	GetParam().checkScreen(game.path(INVITED));
+	// No message box's panel over the screen.
+	EXPECT_LT(pixelsNear(game.path(SENT), {110, 120, 260, 40}, 50, 70, 120, 8), 100) << "no box";
+	GetParam().checkScreen(game.path(SENT));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OnlineOfflineInvitation, ::testing::ValuesIn(CASES),

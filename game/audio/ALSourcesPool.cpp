@@ -17,7 +17,7 @@ ALSourcesPool::ALSourcesPool(int total, int initial)
 }
 
 // A slot not yet created is created when it is taken, so no handle handed out is 0.
-// Intended: such a slot was handed out as handle 0, which reads as none and can never be given back.
+// Intended: wrong result: such a slot was handed out as handle 0, which reads as none and can never be given back.
 unsigned ALSourcesPool::GetALSource()
 {
 	if (m_firstFreeTemplate >= m_totalNbObjects)

@@ -109,7 +109,7 @@ int CSoundDecoderMSADPCM::Decode(short* out, int nbSample, bool loop)
 	{
 		GoTo(0);
 		// The last request of a loop ends where the fact chunk's count ends, not with the last block's padding.
-		// Intended: data that ended before the fact chunk's count reported samples that were never decoded.
+		// Intended: wrong result: data that ended before the fact chunk's count reported samples that were never decoded.
 		const int effectiveRest = static_cast<int>(m_effectiveNbSamples % static_cast<zaz::u32>(nbSample));
 		if (effectiveRest != 0)
 			written = std::min(written, effectiveRest);

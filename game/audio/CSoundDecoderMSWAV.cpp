@@ -26,7 +26,7 @@ CSoundDecoderMSWAV::CSoundDecoderMSWAV(const char* fileName)
 	m_file = std::fopen(path.get(), "rb");
 	if (!m_file)
 		return;
-	// Intended: a header naming no readable layout (no block, or a block that is not one frame) divided by zero or
+	// Intended: crash: a header naming no readable layout (no block, or a block that is not one frame) divided by zero or
 	// overran the caller's buffer; such a file gets no inner decoder and a log line.
 	const bool readable = m_layout.Read(m_file) && m_layout.format.blockAlign > 0;
 	if (readable && m_layout.format.compressionCode == IMA_ADPCM && CSoundDecoderMSADPCM::CanDecode(m_layout))

@@ -17,7 +17,7 @@ CSoundDecoderOGG::CSoundDecoderOGG(const char* fileName)
 	m_filelength = size;
 }
 
-// Intended: the whole file was copied into the caller's buffer whatever its room; it now goes out in requested
+// Intended: crash: the whole file was copied into the caller's buffer whatever its room; it now goes out in requested
 // pieces, counted in frames, from where the last one ended.
 int CSoundDecoderOGG::Decode(short* out, int nbSample, bool loop)
 {

@@ -35,7 +35,7 @@ std::string appPath(const std::string& name)
 }
 
 //! A line's song: leading decimal digits, an optional '.', then the name. False when the id does not fit.
-// Intended: a song was saved as its id and name without a separator and read back from the name's first '.',
+// Intended: corrupted data: a song was saved as its id and name without a separator and read back from the name's first '.',
 // so that a name not starting with '.' lost its beginning; the '.' now separates the two.
 bool parseSong(const std::string& line, Song& song)
 {
@@ -60,7 +60,7 @@ bool parseSong(const std::string& line, Song& song)
 //! file too large to read, whose songs are unknown).
 std::string keptSongs(int kept, int lost)
 {
-	// Intended: a playlist was told as keeping "only whole songs" whether it kept all of them, some or none.
+	// Intended: wrong result: a playlist was told as keeping "only whole songs" whether it kept all of them, some or none.
 	const auto songs = [](int n) { return std::to_string(n) + (n == 1 ? " song" : " songs"); };
 	std::vector<std::string> keptParts, lostParts;
 	if (kept > 0)
@@ -213,7 +213,7 @@ int MusicPlayer::GetTrackIndex(unsigned long long id) const
 
 bool MusicPlayer::AddTrack(unsigned long long id, const char* name)
 {
-	// Intended: a name holding a line break was saved as two songs.
+	// Intended: corrupted data: a name holding a line break was saved as two songs.
 	if (!name || std::strpbrk(name, "\r\n") || ContainsTrack(id))
 		return false;
 	m_masterPlaylist.push_back(Song{id, name});
@@ -238,7 +238,7 @@ bool MusicPlayer::RemoveTrack(unsigned long long id)
 	return RemoveTrack(GetTrackIndex(id));
 }
 
-// Intended: a playlist that could not be written was dropped without a word; the player is told and the old file stays.
+// Intended: failure told as success: a playlist that could not be written was dropped without a word; the player is told and the old file stays.
 bool MusicPlayer::Save() const
 {
 	std::string text;
@@ -272,7 +272,7 @@ bool MusicPlayer::Load()
 	for (size_t start = 0; !tooLarge && start < text.size();)
 	{
 		size_t end = text.find('\n', start);
-		// Intended: a playlist cut short passed for a whole one, its last song read from half a line. Every line
+		// Intended: failure told as success: a playlist cut short passed for a whole one, its last song read from half a line. Every line
 		// saved ends in a line feed: one without is cut, and is not taken.
 		const bool cut = end == std::string::npos;
 		if (cut)

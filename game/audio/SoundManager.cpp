@@ -166,7 +166,7 @@ void SoundManager::buildSoundTable()
 
 void SoundManager::preload(const char* name)
 {
-	// Intended: a forty-sixth preloaded name wrote past the slots; it is played from its file instead.
+	// Intended: crash: a forty-sixth preloaded name wrote past the slots; it is played from its file instead.
 	if (m_SoundMemorylist[name] != 0 || m_soundMemoryIndex >= MAX_PRELOADED)
 		return;
 	Mix_Chunk* chunk = m_mixerOpen ? Mix_LoadWAV(appFilePath(name).get()) : nullptr;
@@ -192,7 +192,7 @@ void SoundManager::unInit()
 	if (!isInitialized())
 		return;
 	stopAllSounds(0, true);
-	// Intended: the channels end here as well, since stopAllSounds ignores requests while a replay plays
+	// Intended: wrong result: the channels end here as well, since stopAllSounds ignores requests while a replay plays
 	// back, and a sound turned off must not play on.
 	endEverything();
 	for (std::deque<CSound*>& sounds : m_sounds)
@@ -392,7 +392,7 @@ bool SoundManager::stopRow(int soundId)
 	return false;
 }
 
-// Intended: stop records a STOP command, so a replay silences the sound where the run did instead of letting it play on.
+// Intended: wrong result: stop records a STOP command, so a replay silences the sound where the run did instead of letting it play on.
 // Only a row that was playing records its STOP, so that stopping by name does not fill the frame's commands.
 void SoundManager::stop(int resId, int fadeOut)
 {

@@ -45,7 +45,7 @@ void SoundManager::SReplayData::FromBytes(const zaz::u8* in)
 void SoundManager::SReplayData::Execute(SoundManager& manager) const
 {
 	ReplayManager* replay = replayManager();
-	// Intended: a command naming a row past the table read a resource id from outside it.
+	// Intended: crash: a command naming a row past the table read a resource id from outside it.
 	if (!replay || audioCmd == NONE || !manager.isRow(soundId))
 		return;
 	replay->Pause();
@@ -138,7 +138,7 @@ void SoundManager::update(double)
 		track = SoundChannels::musicChannel.idx;
 		loop = SoundChannels::musicChannel.loop;
 	}
-	// Intended: only the music record's own row is recorded as playing, not every flagged row, which would restart sounds that were never playing.
+	// Intended: wrong result: only the music record's own row is recorded as playing, not every flagged row, which would restart sounds that were never playing.
 	if (isRow(track) && m_bAddReplayCmd[track])
 		AddReplayCmd(SReplayData::PLAYING, track, loop, m_musicVolume, 0);
 	m_numSoundsPlaying = 0;

@@ -16,7 +16,7 @@ bool readBytes(std::FILE* file, zaz::u8* out, size_t count)
 }
 } // namespace
 
-// Intended: a chunk before the data or a longer format chunk was read as the data's header, so the wave played as noise.
+// Intended: wrong result: a chunk before the data or a longer format chunk was read as the data's header, so the wave played as noise.
 bool WaveLayout::Read(std::FILE* file)
 {
 	zaz::u8 bytes[FormatFieldBytes];

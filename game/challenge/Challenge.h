@@ -39,7 +39,7 @@ public:
 	};
 	static constexpr int OBJECTIVE_SIZE = 256;
 	//! The progress text: a count "%d/%d" or a formatted score.
-	// Intended: a ten-byte progress text overflowed for a goal from the constant table past nine characters.
+	// Intended: crash: a ten-byte progress text overflowed for a goal from the constant table past nine characters.
 	static constexpr int VALUE_SIZE = 32;
 
 	Challenge();

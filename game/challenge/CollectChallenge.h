@@ -32,7 +32,7 @@ public:
 	int m_nbCollected = 0;
 	bool m_updateObjective = false;
 	//! Names of the recorded items in the order they came, at most one per item of the goal.
-	// Intended: fifteen slots of 31 characters overflowed for a larger goal and merged long names.
+	// Intended: crash: fifteen slots of 31 characters overflowed for a larger goal and merged long names.
 	std::vector<std::string> m_collectedObjects;
 };
 

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-// Intended: a plain int sum overflowed (undefined) when a long run's combos passed the largest int.
+// Intended: wrong result: a plain int sum overflowed (undefined) when a long run's combos passed the largest int.
 inline int ScoreSum(int score, int added)
 {
 	const long long sum = static_cast<long long>(score) + added;

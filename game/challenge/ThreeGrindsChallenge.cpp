@@ -22,7 +22,7 @@ int ThreeGrindsChallenge::grindedCount() const
 
 void ThreeGrindsChallenge::SetGrinded(int index)
 {
-	// Intended: a grind id outside 1 to 3 wrote past the three rails' flags.
+	// Intended: crash: a grind id outside 1 to 3 wrote past the three rails' flags.
 	if (index < 0 || index >= RAILS)
 		return;
 	m_grinded[index] = true;

@@ -33,7 +33,7 @@ public:
 	bool m_vertOnly;
 	int m_trickId;
 	bool m_trickDone = false;
-	// Intended: five fixed records overflowed for a goal above five from the constant table.
+	// Intended: crash: five fixed records overflowed for a goal above five from the constant table.
 	std::vector<RampTransfer> m_rampTransfers;
 	RampTransfer m_lastTransfer;
 };

@@ -106,7 +106,7 @@ void TricksChallenge::readAreaLists()
 			char key[32];
 			std::snprintf(key, sizeof key, "%s_move_%d", AREA_LISTS[list].prefix, i + 1);
 			const int trick = services().Constant(key);
-			// Intended: a number that names no trick read a name and a key hint from outside their tables; it
+			// Intended: crash: a number that names no trick read a name and a key hint from outside their tables; it
 			// ends the list as -1 does.
 			if (trick < 0 || trick >= NUM_TRICKS)
 				break;
@@ -328,7 +328,7 @@ void TricksChallenge::removeMove(int index)
 		s.Raise(EvUpdateChallengeMove(1, m_tricks[0]));
 		return;
 	}
-	// Intended: a position past the five lines (a long list that did not shrink) has no line to update.
+	// Intended: crash: a position past the five lines (a long list that did not shrink) has no line to update.
 	if (index < LINES)
 		s.Raise(EvUpdateChallengeMove(index + 1, m_tricks[index]));
 	const bool more = m_trickListSize - m_nbTricksCompleted > 4;
@@ -419,7 +419,7 @@ void TricksChallenge::TricksBail()
 {
 	if (m_nbBail)
 		return;
-	// Intended: a bail with nothing completed made the count negative.
+	// Intended: wrong result: a bail with nothing completed made the count negative.
 	if (m_nbTricksCompleted <= 0)
 		return;
 	const int old = m_nbTricksCompleted--;

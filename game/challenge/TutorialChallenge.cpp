@@ -182,7 +182,7 @@ bool TutorialChallenge::GetTrickCompleted(int pos) const
 
 void TutorialChallenge::TricksBail()
 {
-	// Intended: a bail with nothing completed made the count negative.
+	// Intended: wrong result: a bail with nothing completed made the count negative.
 	if (m_nbTricksCompleted <= 0)
 		return;
 	const int old = m_nbTricksCompleted--;

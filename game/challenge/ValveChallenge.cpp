@@ -22,7 +22,7 @@ void ValveChallenge::Update()
 	if (!m_isGrinding || !m_zoneInfo || !m_zoneInfo->m_isValve)
 		return;
 	const int zone = m_zoneInfo->m_zoneId;
-	// Intended: a valve past the goal overflowed the five slots and undid the win (count above the goal).
+	// Intended: crash: a valve past the goal overflowed the five slots and undid the win (count above the goal).
 	if (m_nbValvesHit < m_nbValvesToHit && std::find(m_valvesHit.begin(), m_valvesHit.end(), zone) == m_valvesHit.end())
 	{
 		m_valvesHit.push_back(zone);

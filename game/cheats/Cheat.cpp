@@ -50,7 +50,7 @@ bool Cheat::Update(double)
 	if (!keys)
 		return true;
 	// Only the first key let go in this pass counts, in this order.
-	// Intended: a key counts in the pass it is let go; counted for the 100 ms a direction answers "just released", one release made several and no sequence could be completed.
+	// Intended: wrong result: a key counts in the pass it is let go; counted for the 100 ms a direction answers "just released", one release made several and no sequence could be completed.
 	const struct
 	{
 		zaz::u16 button;

@@ -150,7 +150,7 @@ void CheatManager::updateGate()
 			m_bKeyDown[m_iRectIdx] = true;
 		else
 		{
-			// Intended: every pressed flag is cleared, not only the first rectangle's, so that a tap
+			// Intended: wrong result: every pressed flag is cleared, not only the first rectangle's, so that a tap
 			// dragged out of a later rectangle cannot count there once the gate comes back to it.
 			m_iRectIdx = 0;
 			std::fill(m_bKeyDown.begin(), m_bKeyDown.end(), false);

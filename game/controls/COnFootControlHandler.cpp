@@ -177,7 +177,7 @@ void COnFootControlHandler::directionKey(zaz::u16 bit, zaz::u16 opposite, zaz::u
 	releaseTime = SkaterServices::Get().Now();
 }
 
-// Intended: a held K or L (no key repeats) stayed "just pressed" at every pass and lost its action after the first
+// Intended: wrong result: a held K or L (no key repeats) stayed "just pressed" at every pass and lost its action after the first
 // frame; they act as the HUD's B and A buttons (pressed, held at every pass, released).
 void COnFootControlHandler::buttonKey(EvVButton::ButtonType::Type type, zaz::u16 bit, const EvKeyboard& ev)
 {

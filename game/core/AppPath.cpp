@@ -16,7 +16,7 @@ bool isSeparator(char c)
 
 //! How many leading characters of a relative name are dropped: one for a leading '.', '/' or '\',
 //! and one more when a separator follows it ("./name").
-// Intended: the second character counts only after such a first one, so a name like "a/b" keeps its folder
+// Intended: wrong result: the second character counts only after such a first one, so a name like "a/b" keeps its folder
 // instead of losing its first letter.
 int prefixLength(const char* name)
 {

@@ -154,7 +154,7 @@ void Application::Init(zaz::DazizidoDevice* device)
 	createReplayServices();
 	LoadProfileValues();
 	keepDamagedTrophyRecordAside();
-	// Intended: the stored orientation style is loaded too, so the next save of the options ("startGame")
+	// Intended: lost data: the stored orientation style is loaded too, so the next save of the options ("startGame")
 	// does not overwrite the player's choice with the default.
 	LoadOrientationStyle();
 	std::fill(std::begin(m_fontLoaderStep), std::end(m_fontLoaderStep), false);
@@ -168,7 +168,7 @@ void Application::Init(zaz::DazizidoDevice* device)
 	registerStartupLists();
 	m_lastTicks = device->getTimer()->getRealTime();
 	m_targetFPS = m_pydataConstants->getConstant("GameLoop", "FramePerSecond");
-	// Intended: a missing or non-positive rate runs at the default one instead of dividing by zero.
+	// Intended: crash: a missing or non-positive rate runs at the default one instead of dividing by zero.
 	if (m_targetFPS <= 0)
 	{
 		Logs::error("GameLoop.FramePerSecond is missing or not positive: running at the default rate");

@@ -57,7 +57,7 @@ void Application::Update()
 
 // Normal speed counts the step boundaries crossed since the last frame. Slow motion counts whole scaled
 // steps and moves m_lastTicks on by exactly the time they stand for, so the remainder carries over.
-// Intended: the slow-motion sums keep the tick counts in integers and doubles, not floats, which past 2^24
+// Intended: wrong result: the slow-motion sums keep the tick counts in integers and doubles, not floats, which past 2^24
 // milliseconds of the real clock would round m_lastTicks by whole steps and break the pacing.
 int Application::PaceFrame(zaz::u32 now)
 {
@@ -92,7 +92,7 @@ int Application::PaceFrame(zaz::u32 now)
 	return m_numUpdatesNeeded;
 }
 
-// Intended: a rate from the data above 1000 or not positive gives a step of at least 1 ms (or the default rate's)
+// Intended: crash: a rate from the data above 1000 or not positive gives a step of at least 1 ms (or the default rate's)
 // instead of a step of 0 that the pacing would divide by.
 zaz::u32 Application::logicStepMs() const
 {

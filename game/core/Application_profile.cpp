@@ -34,7 +34,7 @@ bool isTrophyId(int id)
 	return id >= 0 && id < Application::MAX_TROPHY;
 }
 
-// Intended: an id outside its table is refused with an error line instead of read or written beyond the
+// Intended: crash: an id outside its table is refused with an error line instead of read or written beyond the
 // mirror's arrays.
 void reportBadId(const char* what, int id)
 {
@@ -43,7 +43,7 @@ void reportBadId(const char* what, int id)
 	Logs::error(line);
 }
 
-// Intended: rounded, not truncated, so a volume read back as value x 0.01 is saved as the same value
+// Intended: corrupted data: rounded, not truncated, so a volume read back as value x 0.01 is saved as the same value
 // (0.29 x 100 is 28.999998) instead of dropping a percent at each save.
 int toPercent(float factor)
 {
@@ -73,7 +73,7 @@ const char* profileDamage(StorageLoadResult result)
 //! its account when held whole, and the game's trophies when every one of their bytes is.
 std::string trophyRecordProgress(int held)
 {
-	// Intended: a record cut short was told as keeping "trophies up to the cut", whatever the cut kept.
+	// Intended: wrong result: a record cut short was told as keeping "trophies up to the cut", whatever the cut kept.
 	std::vector<std::string> kept, lost;
 	(held >= KestraSaveFiles::kTrophyAccountEnd ? kept : lost).push_back("online account");
 	(held >= KestraSaveFiles::kTrophyAccountEnd + Application::MAX_TROPHY ? kept : lost).push_back("trophies");
@@ -81,7 +81,7 @@ std::string trophyRecordProgress(int held)
 }
 } // namespace
 
-// Intended: a profile that could not be read whole is written back with the progress known in memory, so
+// Intended: lost data: a profile that could not be read whole is written back with the progress known in memory, so
 // saving one option does not erase the challenges and trophies the damaged file lost.
 template <class Change> void Application::saveProfile(Change change)
 {
@@ -111,7 +111,7 @@ void Application::LoadProfileValues()
 	                  .c_str());
 }
 
-// Intended: a trophy record cut short or without its header was read as holding fewer trophies, or none, and
+// Intended: lost data: a trophy record cut short or without its header was read as holding fewer trophies, or none, and
 // cleared as the next was earned, without a word; it is kept aside and told as the game's own saves are.
 void Application::keepDamagedTrophyRecordAside()
 {

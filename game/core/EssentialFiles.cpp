@@ -126,7 +126,7 @@ std::string movieProblem(std::FILE* file)
 			return format("cut short: its body inflates to %lu of the %lu bytes its header declares",
 			              movie.size() - SWF_HEADER_BYTES, declared > SWF_HEADER_BYTES ? declared - SWF_HEADER_BYTES : 0);
 	}
-	// Intended: a movie damaged past its header is refused here, not played as a jumble of panels.
+	// Intended: unsafe input: a movie damaged past its header is refused here, not played as a jumble of panels.
 	return MovieStructure::Problem(movie);
 }
 

@@ -66,7 +66,7 @@ void MediaPlayerSDL::DestroyMe()
 		stopMovie();
 	if (isMoviePlayerLoaded)
 		CIN_DeInit();
-	// Intended: the flags are cleared, so a second DestroyMe or a later play never uses the de-initialised library.
+	// Intended: crash: the flags are cleared, so a second DestroyMe or a later play never uses the de-initialised library.
 	isMoviePlayerLoaded = false;
 	isMoviedLoaded = false;
 }

@@ -6,7 +6,7 @@
 void TraverseTree(zaz::scene::ISceneNode* root, TraverseFunction* f)
 {
 	f->execute(root);
-	// Intended: the copy holds a reference on every child, so that a visitor removing a node of this level
+	// Intended: crash: the copy holds a reference on every child, so that a visitor removing a node of this level
 	// from further down cannot leave the walk with a freed node.
 	const zaz::core::list<zaz::scene::ISceneNode*> children = root->getChildren();
 	for (zaz::scene::ISceneNode* child : children)

@@ -78,8 +78,8 @@ void pushQuit()
 	pushEvent(event);
 }
 
-// Intended: only the application's activation or input focus counts; a desktop's mouse pointer entering or
-// leaving the window is no focus change and does not end the wait.
+// Only the application's activation or input focus counts: a desktop's mouse pointer entering or leaving the
+// window, which the handheld never reports, is no focus change and does not end the wait.
 bool isFocusEvent(const SDL_Event& event, bool gained)
 {
 	return event.type == SDL_ACTIVEEVENT && (event.active.gain != 0) == gained &&
@@ -87,7 +87,7 @@ bool isFocusEvent(const SDL_Event& event, bool gained)
 }
 
 // Waits for the activation to come back. Touches and other input made meanwhile are dropped.
-// Intended: a quit is handed back to the device, so the program ends while in the background instead of
+// Intended: wrong result: a quit is handed back to the device, so the program ends while in the background instead of
 // waiting for a focus that never returns.
 void waitForFocus()
 {
@@ -130,7 +130,7 @@ void handleMovieEvent(const SDL_Event& event, MovieBatch& batch)
 		batch.stopped = true;
 		break;
 	case SDL_QUIT:
-		// Intended: a quit during the movie stops it and ends the program instead of being dropped.
+		// Intended: wrong result: a quit during the movie stops it and ends the program instead of being dropped.
 		SDLMediaPlayerEvent();
 		batch.quit = true;
 		break;

@@ -38,7 +38,7 @@ void ASpriteData::clear()
 	std::fill(m_offsets, m_offsets + TABLE_COUNT, 0u);
 }
 
-// Intended: the whole file is checked before use (counts, offsets, indices, names, frame loops), so a
+// Intended: unsafe input: the whole file is checked before use (counts, offsets, indices, names, frame loops), so a
 // damaged or hostile sprite is refused instead of read and painted beyond its buffer.
 bool ASpriteData::Load(const u8* data, u32 size)
 {

@@ -6,7 +6,7 @@
 
 namespace
 {
-// Intended: a missing or non-positive rate plays at the reference rate instead of dividing by zero.
+// Intended: crash: a missing or non-positive rate plays at the reference rate instead of dividing by zero.
 float baseUpdateFor(zaz::s32 framesPerSecond)
 {
 	return framesPerSecond > 0 ? AnimObject::REFERENCE_RATE / float(framesPerSecond) : 1.0f;

@@ -204,7 +204,7 @@ void* FileManager::_Load(int id, int* size, bool physical)
 	resinfo& info = m_resinfos[id];
 	if (info.ref == 0)
 	{
-		// Intended: a file that cannot be opened or is shorter than its stored size loads nothing (null)
+		// Intended: failure told as success: a file that cannot be opened or is shorter than its stored size loads nothing (null)
 		// instead of a block whose end was never read.
 		std::unique_ptr<char[]> block(new (std::nothrow) char[std::max(info.size, 1)]);
 		if (!block || GetFileBuffer(id, block.get(), info.size) != info.size)
@@ -221,7 +221,7 @@ void* FileManager::_Load(int id, int* size, bool physical)
 
 void FileManager::_Unload(int id)
 {
-	// Intended: unloading what is not loaded changes nothing, so the count never goes below zero.
+	// Intended: wrong result: unloading what is not loaded changes nothing, so the count never goes below zero.
 	if (!isValidId(id) || m_resinfos[id].ref <= 0)
 		return;
 	resinfo& info = m_resinfos[id];
@@ -258,7 +258,7 @@ bool FileManager::isInFolder(const std::string& path, const char* folder)
 	return path.find('/', rest) == std::string::npos;
 }
 
-// Intended: at most `capacity` ids are stored, so a caller's array is never written past its end.
+// Intended: crash: at most `capacity` ids are stored, so a caller's array is never written past its end.
 int FileManager::_GetResIdsFromDvdFolder(const char* folder, int* ids, int capacity) const
 {
 	if (!folder)

@@ -107,14 +107,14 @@ private:
 	FileManager();
 	bool readMapping();
 	bool readEntry(DataStream& in, const BufferStream& data);
-	// Intended: every id is checked, so an id outside the map gives null, 0 or -1 instead of a read
+	// Intended: crash: every id is checked, so an id outside the map gives null, 0 or -1 instead of a read
 	// outside the table.
 	bool isValidId(int id) const { return id >= 0 && id < GetNumEntries(); }
 	static bool isInFolder(const std::string& path, const char* folder);
 
 	std::vector<Entry> m_entries;
 	std::vector<resinfo> m_resinfos;
-	// Intended: the name indexes belong to the map and own copies of the names, so a lookup after Destroy or a
+	// Intended: crash: the name indexes belong to the map and own copies of the names, so a lookup after Destroy or a
 	// second Init never reads the freed names of an earlier map.
 	std::map<std::string, int, ltstri> m_str2id;
 	std::map<std::string, int, ltstri> m_cstr2id;

@@ -97,7 +97,7 @@ zaz::s32 PyDataConstants::getConstant(const char* group, const char* key) const
 	return keyIt->second;
 }
 
-// Intended: a name missing from the tables and looked up every frame wrote two log lines a frame without end; each
+// Intended: unsafe input: a name missing from the tables and looked up every frame wrote two log lines a frame without end; each
 // missing name is reported the first time only.
 void PyDataConstants::reportUnknownOnce(const std::string& lookup, const char* report, const char* name) const
 {

@@ -34,7 +34,7 @@ void drawGlyph(const BMF_FontData& font, int c, std::vector<unsigned char>& atla
 		{
 			const int column = x - glyph.xorig;
 			const int row = y - glyph.yorig - font.ymin;
-			// Intended: a glyph reaching past its cell wrote into its neighbours' cells or outside the atlas.
+			// Intended: crash: a glyph reaching past its cell wrote into its neighbours' cells or outside the atlas.
 			if (column < 0 || column >= BMF_BitmapFont::CELL_SIZE || row < 0 || row >= BMF_BitmapFont::CELL_SIZE)
 				continue;
 			if (bitSet(bits, rowBytes, x, y))
@@ -90,7 +90,7 @@ int BMF_BitmapFont::getTexture()
 	const std::vector<unsigned char> atlas = buildAtlas(*m_fontData);
 	if (atlas.empty())
 		return -1;
-	// Intended: the atlas was left bound with its texture environment behind the engine driver's record of
+	// Intended: wrong result: the atlas was left bound with its texture environment behind the engine driver's record of
 	// what it bound, so that later drawing used the wrong texture; both are restored.
 	GLint previousTexture = 0;
 	GLint previousEnvMode = GL_MODULATE;

@@ -59,7 +59,7 @@ private:
 	void compact();
 
 	std::map<int, Receivers> m_events;
-	// Intended: the bus owns queued events to the end: events still queued when it is destroyed are deleted, not leaked.
+	// The bus owns queued events to the end: those still queued when it is destroyed go with it.
 	mutable std::deque<std::unique_ptr<const IEvent>> m_eventQueue;
 	std::vector<EventAssociation> m_additions;
 	std::vector<EventAssociation> m_removals;

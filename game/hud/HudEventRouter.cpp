@@ -57,7 +57,7 @@ const HudEventRouter::Entry HudEventRouter::ROUTES[] = {
 		 r.m_dialogImage = d->m_imageId;
 		 r.m_hud.ResetChallengeText();
 		 r.m_hud.SetDialogImage(d->m_imageId);
-		 // Intended: the first page is shown without turning a page, so a new dialog neither skips to its
+		 // Intended: wrong result: the first page is shown without turning a page, so a new dialog neither skips to its
 		 // second page nor reports a page before its first.
 		 r.showPage(false, false);
 	 })},

@@ -214,7 +214,7 @@ void HudMenu::InitScene()
 	// stands upright in the pop-up.
 	m_camera = m_sceneManager->addCameraSceneNode(nullptr, zaz::core::vector3df(30, 0, 15),
 	                                              zaz::core::vector3df(0, 0, 15));
-	// Intended: the up vector is the world's +Z, as with -Z the reward model would show upside down.
+	// Intended: wrong result: the up vector is the world's +Z, as with -Z the reward model would show upside down.
 	m_camera->setUpVector(zaz::core::vector3df(0, 0, 1));
 	m_sceneManager->setActiveCamera(m_camera);
 }

@@ -238,7 +238,7 @@ int HudMenu::challengeCount() const
 {
 	// The values go by position: the last challenge with a title decides how many are sent, so a missing
 	// one in the middle leaves its place empty instead of dropping the last.
-	// Intended: the count reaches the last titled challenge, as counting only the titled ones left the last challenge off the screen.
+	// Intended: wrong result: the count reaches the last titled challenge, as counting only the titled ones left the last challenge off the screen.
 	int count = 1;
 	for (int i = 1; i < 4; ++i)
 		if (m_challengeTitles[i] != 0)

@@ -30,7 +30,7 @@ zaz::u32 now()
 }
 
 //! Scores saturate instead of wrapping.
-// Intended: score sums and products saturate, as 32-bit wrapping would show a long combo as a negative score.
+// Intended: wrong result: score sums and products saturate, as 32-bit wrapping would show a long combo as a negative score.
 int saturate(long long value)
 {
 	return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : int(value);

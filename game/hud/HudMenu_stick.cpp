@@ -343,7 +343,7 @@ void HudMenu::OnEvent(RudezeRA::Event& evt)
 	{
 		// The stick's finger operates nothing else, though the layer plays its own release on the button it
 		// leaves from: the button shows what the HUD made of it.
-		// Intended: a button the stick's finger slid over is put back to its held or idle frame, as the layer's own animation left it lit while unpressed.
+		// Intended: wrong result: a button the stick's finger slid over is put back to its held or idle frame, as the layer's own animation left it lit while unpressed.
 		showButtonAsHeld(evt.ch);
 		return;
 	}
@@ -395,7 +395,7 @@ void HudMenu::retakeStickLostToBlockedInput()
 	if (m_touchingDPad || touchPoint(id) == nullptr || first == nullptr || first->x != m_DPadFirstPoint[0] ||
 	    first->y != m_DPadFirstPoint[1])
 		return;
-	// Intended: a finger that held the stick through blocked input (a respawn's fade) was no new touch, so the stick stayed dead under it until lifted; it holds the stick again at its rest place.
+	// Intended: wrong result: a finger that held the stick through blocked input (a respawn's fade) was no new touch, so the stick stayed dead under it until lifted; it holds the stick again at its rest place.
 	m_currentDPadCursorID = id;
 	m_touchingDPad = true;
 }
@@ -414,7 +414,7 @@ void HudMenu::handleButton(RudezeRA::Event& evt, swf::character* button, bool* h
 	if (isPress(evt.type))
 	{
 		// The layer follows a roll-over with a press: one touch is one press.
-		// Intended: a press while held raises no second PRESSED, as one touch would press the button twice.
+		// Intended: wrong result: a press while held raises no second PRESSED, as one touch would press the button twice.
 		if (!*held)
 			raise(EvVirtualButton(BS::PRESSED, which));
 		if (focus && evt.controllerID >= 0 && evt.controllerID < RudezeRA::CONTROLLER_COUNT)
@@ -437,7 +437,7 @@ void HudMenu::handleChallengeButton(RudezeRA::Event& evt)
 {
 	if (isPress(evt.type))
 	{
-		// Intended: a press while held raises no second PRESSED, as one touch would press the button twice.
+		// Intended: wrong result: a press while held raises no second PRESSED, as one touch would press the button twice.
 		if (!m_touchingC)
 			raise(EvVirtualButton(BS::PRESSED, BT::C_BUTTON));
 		m_touchingC = true;

@@ -59,10 +59,7 @@ void BufferStream::Open(int openMode, int size, void* buffer)
 void BufferStream::Open(int openMode, int size, void* buffer, bool owns)
 {
 	Open(openMode, size, buffer);
-	// Intended: a stream that made its own block (no block handed over) keeps owning it, so that block is
-	// freed instead of leaked.
-	if (buffer)
-		m_ownsBuffer = owns;
+	m_ownsBuffer = owns;
 }
 
 void BufferStream::Close()
@@ -133,7 +130,7 @@ int BufferStream::Write(const void* buffer, int size)
 	return count;
 }
 
-// Intended: the position and size advance by what the source delivered, not by the size asked for, so no
+// Intended: corrupted data: the position and size advance by what the source delivered, not by the size asked for, so no
 // bytes that were never written become part of the data.
 int BufferStream::Write(Stream& source, int size)
 {
@@ -170,7 +167,7 @@ void BufferStream::Seek(int offset, int origin)
 	}
 }
 
-// Intended: a request for more bytes than remain gives null instead of a pointer past the data.
+// Intended: unsafe input: a request for more bytes than remain gives null instead of a pointer past the data.
 char* BufferStream::GetBytes(int size)
 {
 	if (size < 0 || size > m_size - m_offset)
@@ -180,7 +177,7 @@ char* BufferStream::GetBytes(int size)
 	return bytes;
 }
 
-// Intended: a length byte that passes the data copies only the bytes there, instead of reading past the buffer.
+// Intended: unsafe input: a length byte that passes the data copies only the bytes there, instead of reading past the buffer.
 int BufferStream::ReadString(char** out)
 {
 	unsigned char length = 0;

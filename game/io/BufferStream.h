@@ -19,8 +19,9 @@ public:
 	//! With `buffer`: reads and writes the caller's block of `size` bytes, which never grows.
 	//! Without: owns its storage and starts with `size` bytes of uncleared data.
 	void Open(int openMode, int size, void* buffer);
-	//! As above; `owns` hands a caller's block (allocated with new[]) to the stream, which may then
-	//! grow and free it. A stream without a caller's block always owns its storage.
+	//! As above, then `owns` says whether the stream may grow and free its storage: true hands a caller's block
+	//! (allocated with new[]) to the stream; false keeps even a stream without a caller's block to the room it
+	//! opened with.
 	void Open(int openMode, int size, void* buffer, bool owns);
 	//! An owner frees its heap block and returns to the inline buffer with no data; the position stays.
 	void Close() override;

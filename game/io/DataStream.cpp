@@ -140,7 +140,7 @@ int DataStream::Peek4()
 char* DataStream::ReadAndAllocateString()
 {
 	u32 remaining = static_cast<u32>(ReadInt());
-	// Intended: read in chunks, so that memory grows only with the bytes the stream really holds and a
+	// Intended: unsafe input: read in chunks, so that memory grows only with the bytes the stream really holds and a
 	// hostile length cannot claim gigabytes.
 	std::vector<char> text;
 	char chunk[COPY_CHUNK];
@@ -223,7 +223,7 @@ void DataStream::WriteUTF(const char* text)
 {
 	const int length = text ? static_cast<int>(std::strlen(text)) : 0;
 	WriteShort(length);
-	// Intended: only as many bytes as the stored 16-bit length counts, so a longer text cannot leave a record
+	// Intended: corrupted data: only as many bytes as the stored 16-bit length counts, so a longer text cannot leave a record
 	// whose length and bytes disagree.
 	m_stream.Write(text, length & 0xFFFF);
 }

@@ -69,7 +69,7 @@ bool FileStream::Open(const char* name, int openMode)
 	const char* mode = cModeFor(openMode);
 	if (!openMapped(fileName.c_str(), mode) && !openMapped(("./" + fileName).c_str(), mode))
 		return false;
-	// Intended: a file of 2 GiB or more (or one that cannot be measured) is refused instead of opened with a
+	// Intended: unsafe input: a file of 2 GiB or more (or one that cannot be measured) is refused instead of opened with a
 	// size cut to the stream's 32 bits.
 	if (!measureSize())
 	{
@@ -150,7 +150,7 @@ char* FileStream::Load(const char* name, int* size, bool)
 		return nullptr;
 	const int length = file.Size();
 	std::unique_ptr<char[]> block(new char[length > 0 ? length : 1]);
-	// Intended: a file that cannot be read to its measured end gives null, not a block with an unread tail.
+	// Intended: failure told as success: a file that cannot be read to its measured end gives null, not a block with an unread tail.
 	if (file.Read(block.get(), length) != length)
 		return nullptr;
 	if (size)

@@ -32,7 +32,7 @@ std::string mappedPath(const char* prefix, const char* name)
 
 //! A handle on one open file. A save handle writes a temporary file of its own (never through a link) and puts
 //! it in place of the save only when it is closed with every write complete.
-// Intended: a save is written beside the old file and renamed over it, so a failed or cut-off write
+// Intended: lost data: a save is written beside the old file and renamed over it, so a failed or cut-off write
 // never destroys the save that was there.
 class FileSystemSDL::_FileHandle : public IFileStream
 {

@@ -30,7 +30,7 @@ void RecordFileReader::shortValue()
 		m_valid = false;
 		return;
 	}
-	// Intended: a value past its record's end was read from the next record's bytes, and a negative record size
+	// Intended: unsafe input: a value past its record's end was read from the next record's bytes, and a negative record size
 	// went back over earlier records; such a value reads 0, as one past the file's end does, and so does the rest
 	// of its record (the next value would be taken from the middle of this one).
 	m_damaged = true;
@@ -44,7 +44,7 @@ unsigned RecordFileReader::ReadCount()
 	const long long framed = (m_limit - m_data.Tell()) / 4;
 	if (m_valid && m_shortValues == ShortValues::READ_AS_ZERO && (count < 0 || count > framed))
 	{
-		// Intended: a file cut short whose count exceeds what its bytes could frame lost its whole records too; the
+		// Intended: lost data: a file cut short whose count exceeds what its bytes could frame lost its whole records too; the
 		// records past its end stop at as many as its bytes could frame, so a hostile count allocates nothing more.
 		m_damaged = true;
 		return static_cast<unsigned>(framed);

@@ -97,7 +97,7 @@ unsigned RecordFileReader::ReadRecords(std::vector<std::unique_ptr<Record>>& rec
 			break;
 		records.push_back(std::move(record));
 	}
-	// Intended: a cut-short or damaged file gave zero-filled or overlapping records, silently taken for data.
+	// Intended: failure told as success: a cut-short or damaged file gave zero-filled or overlapping records, silently taken for data.
 	if (!m_valid)
 	{
 		logRefused();

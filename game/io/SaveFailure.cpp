@@ -42,7 +42,7 @@ std::string SaveFailure::KeptProgress(const std::vector<std::string>& kept, cons
 
 void SaveFailure::ReportSetAside(const std::string& name, const std::string& keptAs, const std::string& progress)
 {
-	// Intended: a save that could not be read whole was told only on standard error, which the player never sees, and
+	// Intended: failure told as success: a save that could not be read whole was told only on standard error, which the player never sees, and
 	// the game went on with part of its progress, or none, as though it had loaded.
 	s_setAside.push_back({name, keptAs, progress});
 	showNotice();

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-// Intended: only the bytes the source delivered are written, and the copy stops at its end, instead of whole
+// Intended: corrupted data: only the bytes the source delivered are written, and the copy stops at its end, instead of whole
 // chunks of which the unread part is stale buffer content.
 int Stream::Write(Stream& source, int size)
 {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-// Intended: a string cut short by the end of the stream is a failure, not reported as a whole string.
+// Intended: failure told as success: a string cut short by the end of the stream is a failure, not reported as a whole string.
 bool StreamReader::readString(IStreamBase* s, char* buffer, unsigned long long size)
 {
 	unsigned char bytes[4] = {0, 0, 0, 0};

@@ -18,7 +18,7 @@ int constantOrZero(const PyDataConstants* constants, const char* key)
 }
 
 //! The first "$<id>" not followed by a further digit (so "$1" never matches "$12"); NONE when absent.
-// Intended: a group is found by its whole id, as "$1" also formatted the groups of id 12 and cut the id of a "$12" group whose letters held "%".
+// Intended: wrong result: a group is found by its whole id, as "$1" also formatted the groups of id 12 and cut the id of a "$12" group whose letters held "%".
 size_t findGroup(const std::string& text, const std::string& pattern)
 {
 	for (size_t at = text.find(pattern); at != NONE; at = text.find(pattern, at + 1))

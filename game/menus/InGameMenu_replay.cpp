@@ -56,7 +56,7 @@ const char* loginFailure(int observerError)
 	}
 }
 
-// Intended: the replay window is clamped to 0..100 percent, so an upload never writes a window outside the recording into the file's header.
+// Intended: corrupted data: the replay window is clamped to 0..100 percent, so an upload never writes a window outside the recording into the file's header.
 //! Percent from a decimal text, held to 0..100: a window outside the recording would be written into the
 //! replay file's header by the upload.
 float percentOf(const char* text)

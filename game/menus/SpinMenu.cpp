@@ -401,7 +401,7 @@ int SpinMenu::dragTouch(const TouchScreenBase& touches)
 	const TouchScreenBase::Point* first = touches.getFirstTouchPoint(0);
 	if (current == nullptr || first == nullptr)
 		return 0;
-	// Intended: a touch began only from idle, so a new finger right after a fling measured its move from where the
+	// Intended: wrong result: a touch began only from idle, so a new finger right after a fling measured its move from where the
 	// last one lifted; it begins whenever the finger was not touching or dragging already.
 	if (t.m_touchStatus != TouchState::TOUCH_STATUS_TOUCHED && t.m_touchStatus != TouchState::TOUCH_STATUS_DRAGGED)
 	{

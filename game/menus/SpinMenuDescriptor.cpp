@@ -62,7 +62,7 @@ SpinMenuDescriptor::SpinMenuDescriptor(const char* fileName)
 {
 	RecordFileReader in(fileName);
 	read(in);
-	// Intended: a damaged description, a node count outside 0 to 64 or a node pattern without one integer placeholder is refused with a log line instead of read past or formatted unsafely.
+	// Intended: unsafe input: a damaged description, a node count outside 0 to 64 or a node pattern without one integer placeholder is refused with a log line instead of read past or formatted unsafely.
 	if (!in.IsValid())
 		refuse(fileName, "is missing or damaged");
 	else if (numNodes < 0 || numNodes > MAX_NODES)

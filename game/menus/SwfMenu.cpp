@@ -101,12 +101,12 @@ int SwfMenu::cursorFor(long id) const
 		return int(id);
 	// A touch already driving a cursor keeps it: placed anew every update it would take a second cursor
 	// and press again there.
-	// Intended: a touch with a higher id keeps its cursor, as placed anew each update one finger pressed on two cursors at once.
+	// Intended: wrong result: a touch with a higher id keeps its cursor, as placed anew each update one finger pressed on two cursors at once.
 	for (int k = 0; k < CURSOR_COUNT; ++k)
 		if (m_touchID[k] == id)
 			return k;
 	// A cursor released in this update passes its release first; another touch takes it next update.
-	// Intended: a cursor released in this update is not retaken at once, as the new touch overwrote the release and it was lost.
+	// Intended: wrong result: a cursor released in this update is not retaken at once, as the new touch overwrote the release and it was lost.
 	for (int k = 0; k < CURSOR_COUNT; ++k)
 		if (m_touchID[k] == -1 && !m_releasing[k])
 			return k;

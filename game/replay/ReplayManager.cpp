@@ -141,7 +141,7 @@ bool ReplayManager::Init(const char* fileName)
 	// A run that ended during a recording (killed, power lost) left its working file.
 	SaveTemporaries::RemoveLeftoversOf(m_fileName);
 
-	// Intended: creating the replay file empty here lost the last whole replay before anything replaced it; a
+	// Intended: lost data: creating the replay file empty here lost the last whole replay before anything replaced it; a
 	// recording goes to a working file, made when it starts, that takes the replay's place once whole.
 	if (!named)
 		return true;
@@ -162,7 +162,7 @@ bool ReplayManager::Init(const char* fileName)
 	const bool whole = m_pDataFile->Read(bytes, HEADER_SIZE) == HEADER_SIZE;
 	if (whole)
 		header.FromBytes(bytes);
-	// Intended: a header that contradicts itself steered reads outside the ring; it is refused like a short one.
+	// Intended: unsafe input: a header that contradicts itself steered reads outside the ring; it is refused like a short one.
 	if (!whole || !header.IsConsistent())
 	{
 		std::fprintf(stderr, "ReplayManager: Can't read header of %s, file is empty or corrupted\n", fileName);
@@ -341,7 +341,7 @@ void ReplayManager::stopPlayback()
 
 // A frame size that differs from the objects registered now is the game's own affair and goes unreported; a
 // header that contradicts itself or a file too short for its frames is damage, and is reported.
-// Intended: a damaged or cut-short replay was played as garbage or stale frames instead of being refused.
+// Intended: unsafe input: a damaged or cut-short replay was played as garbage or stale frames instead of being refused.
 bool ReplayManager::isPlayableHeader(const SFileInfo& header)
 {
 	if (!header.IsConsistent())
@@ -443,7 +443,7 @@ void ReplayManager::ReadFrame(int frame)
 	const int frameEnd = (frame % info.framesPerBuffer + 1) * info.frameSize;
 	if (buffer != m_curBufferIdx)
 	{
-		// Intended: a frame the file does not hold was applied from whatever the buffer held before.
+		// Intended: wrong result: a frame the file does not hold was applied from whatever the buffer held before.
 		if (ReadBufferFromFile(buffer) < frameEnd)
 		{
 			m_curBufferIdx = -1;
@@ -595,7 +595,7 @@ int ReplayManager::WriteFileInfo()
 	return writeToFile(bytes.data(), HEADER_SIZE) ? HEADER_SIZE : 0;
 }
 
-// Intended: a short write went unnoticed, so a replay missing frames was saved over the last whole one.
+// Intended: lost data: a short write went unnoticed, so a replay missing frames was saved over the last whole one.
 bool ReplayManager::writeToFile(const void* data, int size)
 {
 	if (size <= 0)

@@ -75,7 +75,7 @@ void ZelReplayObserver::Login()
 	Application& app = Application::GetInstance();
 	app.GetYouTubeUser(account, CREDENTIAL_BYTES);
 	app.GetYouTubePassword(password, CREDENTIAL_BYTES);
-	// Intended: the player's password was printed in clear beside the account, for any log to keep; it is left out.
+	// Intended: unsafe input: the player's password was printed in clear beside the account, for any log to keep; it is left out.
 	std::fprintf(stderr, "user = %s\n", account);
 	if (!*account || !*password)
 		return;
@@ -92,7 +92,7 @@ void ZelReplayObserver::Send()
 	m_error = ERROR_NONE;
 	m_progress = 0;
 	const ReplayManager* replay = Application::GetInstance().m_replayManager;
-	// Intended: a replay the manager did not save whole is refused instead of uploaded as if it were the run.
+	// Intended: failure told as success: a replay the manager did not save whole is refused instead of uploaded as if it were the run.
 	if (!m_bInitialized || !replay || !replay->IsReplayComplete())
 	{
 		m_error = ERROR_NOT_READY;

@@ -51,7 +51,7 @@ const char* textOrDefault(const CallFunc& func, bool found, const Token& tok, in
 {
 	if (found && tok.str)
 		return tok.str;
-	// Intended: a number where a text is expected was read as a text pointer, and the script read memory at the
+	// Intended: crash: a number where a text is expected was read as a text pointer, and the script read memory at the
 	// float's bits; it is taken as not given, and said.
 	if (givenAsOtherThanText(func, idx, keyword))
 		tellNotAText(func);

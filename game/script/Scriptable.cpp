@@ -150,7 +150,7 @@ void Scriptable::Update(int dt)
 		const int result = RunAutomat(top);
 		if (result == 1)
 		{
-			// Intended: popping the top after an exit state started a graph would drop that new graph unrun.
+			// Intended: wrong result: popping the top after an exit state started a graph would drop that new graph unrun.
 			if (m_automatStack.Top() == top)
 			{
 				m_automatStack.Pop(top);
@@ -205,7 +205,7 @@ bool Scriptable::EnterNextState(Automat* automat)
 	UpdateState(automat->m_state, STATE_DTOR);
 	for (int i = 0; i < next->m_numInstructions; ++i)
 		Execute(next->m_instructions[i]);
-	// Intended: a graph reloaded into this slot by an instruction starts at its own entry, not at the old next state.
+	// Intended: wrong result: a graph reloaded into this slot by an instruction starts at its own entry, not at the old next state.
 	if (automat->GetLoadCount() != loads)
 		return true;
 	if (m_numEnter >= MAX_STATE_NAMES)
@@ -274,7 +274,7 @@ AutomatState* Scriptable::FollowTransition(AutomatState* target, int depth)
 {
 	if (!target->IsPassThrough())
 		return target;
-	// Intended: a walk tried every path through junctions of several transitions, so that a graph of a few dozen such junctions took exponential time and hung the game; past a bound on the junctions passed the rest of the walk fails.
+	// Intended: unsafe input: a walk tried every path through junctions of several transitions, so that a graph of a few dozen such junctions took exponential time and hung the game; past a bound on the junctions passed the rest of the walk fails.
 	if (m_junctionsLeft == 0)
 		return nullptr;
 	if (--m_junctionsLeft == 0)

@@ -16,7 +16,7 @@ const StorageRecordFile::LoadRules LOAD_RULES = {
 	StorageRecordFile::TAKE_FIELDS, // no error
 	StorageRecordFile::TAKE_FIELDS, // size mismatch
 	StorageRecordFile::TAKE_FIELDS, // major version mismatch
-	// Intended: a profile of another minor version was dropped for the defaults yet reported as loaded.
+	// Intended: failure told as success: a profile of another minor version was dropped for the defaults yet reported as loaded.
 	StorageRecordFile::TAKE_FIELDS, // minor version mismatch
 };
 
@@ -118,7 +118,7 @@ StorageLoadResult GameProfile::Load(const char* fileName)
 
 bool GameProfile::HoldsStoredProfile(StorageLoadResult result)
 {
-	// Intended: a profile of another size or version was written back by the next save but unused by the game, its
+	// Intended: lost data: a profile of another size or version was written back by the next save but unused by the game, its
 	// best results and trophies shown as lost and a worse result saved over a better one.
 	return result == StorageLoadResult::LOADED || result == StorageLoadResult::TRUNCATED ||
 	       result == StorageLoadResult::SIZE_MISMATCH || result == StorageLoadResult::MAJOR_VERSION_MISMATCH ||

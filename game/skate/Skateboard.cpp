@@ -111,7 +111,7 @@ bool Skateboard::ReplaceTexture(int idDeck, int idTruck, int idWheel)
 		}
 		if (!m_defaultTexture[part])
 			m_defaultTexture[part] = findTexture(m_skateboardRootNode, DEFAULT_TEXTURES[part]);
-		// Intended: a second dressing without FreeTexture looked for the default name, which the model no longer
+		// Intended: wrong result: a second dressing without FreeTexture looked for the default name, which the model no longer
 		// carried, and left the board in its old parts.
 		const char* onModel = m_skateboardTexture[part] ? m_skateboardTexture[part]->getName().c_str()
 		                                                : DEFAULT_TEXTURES[part];
@@ -132,11 +132,11 @@ void Skateboard::FreeTexture()
 		m_skateboardTexture[part] = nullptr;
 		if (!driver)
 			continue;
-		// Intended: the bare default name could load a second copy, or none, in place of the model's own picture.
+		// Intended: wrong result: the bare default name could load a second copy, or none, in place of the model's own picture.
 		zaz::video::ITexture* original =
 			m_defaultTexture[part] ? m_defaultTexture[part] : driver->getTexture(DEFAULT_TEXTURES[part]);
 		SceneNodeTraverseTools::ReplaceTexture(m_skateboardRootNode, texture->getName().c_str(), original);
-		// Intended: one texture worn by two parts was released from the driver twice.
+		// Intended: crash: one texture worn by two parts was released from the driver twice.
 		if (!nameContains(texture, DEFAULT_TEXTURES[part]) && !heldByLaterPart(part, texture))
 			driver->removeTexture(texture);
 	}

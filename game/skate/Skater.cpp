@@ -57,7 +57,7 @@ Skater::Skater(const char* model, const char* anim, const char* gmap, const char
 	ResetSkater();
 	LevelObject::Init(gmap, spawnPoint);
 	m_halfHeight = m_controllerHalfHeight = HALF_HEIGHT;
-	// Intended: a ghost sweep sees only bodies already overlapping the ghost's bounds, so the skater passed into or through a wall nearer than one step; the step sweeps the whole world.
+	// Intended: wrong result: a ghost sweep sees only bodies already overlapping the ghost's bounds, so the skater passed into or through a wall nearer than one step; the step sweeps the whole world.
 	setUseGhostSweepTest(false);
 	InitPhysic();
 	if (m_rootSceneNode)

@@ -461,7 +461,7 @@ void Skater::flightOrientation(btTransform& xform)
 		const btVector3 forward = unit(pose.getBasis()[1]);
 		btVector3 axis = forward.cross(along);
 		const float angle = Math::SAFE_ACOS(forward.dot(along));
-		// Intended: a flight straight up and back down has no axis to turn about, so the skater came down tail first
+		// Intended: wrong result: a flight straight up and back down has no axis to turn about, so the skater came down tail first
 		// and the ramp sent it up again for good; the nose turns round at the top about the take-off's up axis.
 		if (axis.fuzzyZero() && angle > SIMD_HALF_PI)
 			axis = up;
@@ -681,7 +681,7 @@ void Skater::updateBail(btTransform& xform, float dt)
 	};
 	if (m_isGrindBail)
 	{
-		// Intended: transposing the ghost's basis here (and before each ground step) gave the pose its inverse
+		// Intended: wrong result: transposing the ghost's basis here (and before each ground step) gave the pose its inverse
 		// rotation, as every reader takes the basis by rows; it keeps one convention and is taken as it stands.
 		if (OnGround())
 			xform = m_ghostObject->getWorldTransform();

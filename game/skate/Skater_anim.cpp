@@ -50,7 +50,7 @@ bool isGrindClip(const char* name)
 
 //! Replaces the first "%s" of a script clip name with `first` and the second with nothing; every other
 //! character, a '%' included, is copied as it stands (the name is data, never a format).
-// Intended: a script's clip name with another '%' directive was used as a print format and read past its arguments.
+// Intended: unsafe input: a script's clip name with another '%' directive was used as a print format and read past its arguments.
 std::string substituteCharacter(const char* name, const char* first)
 {
 	std::string out;

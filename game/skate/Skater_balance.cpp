@@ -311,7 +311,7 @@ void Skater::fallOffGrind(btCollisionWorld* collisionWorld, float angle)
 	}
 	m_resetSmoothing = true;
 	stopBalance(false);
-	// Intended: leaving the spline overwrote the safe fall's doubled immunity, and the skater dropping into
+	// Intended: wrong result: leaving the spline overwrote the safe fall's doubled immunity, and the skater dropping into
 	// the ramp could snap straight back onto the coping.
 	if (!bail)
 		m_splineImmunity = 2.0f * m_splineImmunityTimer;

@@ -429,11 +429,11 @@ void Skater::closeCompletedChallenge()
 			completed += m_isChallengeCompleted[id] ? 1 : 0;
 		if (!hooks.TrophyUnlocked(ROLL_MODEL) && completed > ROLL_MODEL_COMPLETIONS)
 			hooks.UnlockTrophy(ROLL_MODEL);
-		// Intended: the completion was saved only once the result screen ran; quitting before it lost it.
+		// Intended: lost data: the completion was saved only once the result screen ran; quitting before it lost it.
 		SaveSkaterConfiguration();
 	}
 	if (hooks.challengeGiverEffect && hooks.ChallengeGiverEffect() && hooks.setGiverIcon)
-		// Intended: the zone's challenge id was taken for a giver number, so the icon told another giver's state.
+		// Intended: wrong result: the zone's challenge id was taken for a giver number, so the icon told another giver's state.
 		hooks.setGiverIcon(isAllChallengesCompleted(giverOf(m_npcChallengeId)));
 	raise(EvDeinitChallengeObjective());
 	if (!m_isInTutorial)
@@ -718,7 +718,7 @@ void Skater::challengeGrindStarted()
 
 void Skater::challengeBalanceEnded()
 {
-	// Intended: a manual ended by a trick left the manual challenge counting it, since only a running manual told it.
+	// Intended: wrong result: a manual ended by a trick left the manual challenge counting it, since only a running manual told it.
 	if (auto* manual = dynamic_cast<ManualChallenge*>(m_currentChallenge.get()))
 		manual->setManual(-1);
 	if (auto* valve = dynamic_cast<ValveChallenge*>(m_currentChallenge.get()))

@@ -436,7 +436,7 @@ void Skater::bail()
 	m_isManualRespawn = true;
 	m_isWallRiding = false;
 	BailTrick();
-	// Intended: the skater flew on at full speed through the fall, over the top of the wall it crashed on and off the
+	// Intended: wrong result: the skater flew on at full speed through the fall, over the top of the wall it crashed on and off the
 	// park before the respawn; it falls where it crashed.
 	m_previousMovement.setX(0.0f);
 	m_previousMovement.setY(0.0f);

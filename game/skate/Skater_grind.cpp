@@ -110,7 +110,7 @@ bool Skater::getNextSplinePosition(vector3df movement, vector3df& pos, int& seg)
 	const vector3df first = vertex(0), last = vertex(n - 1);
 	const bool closed = std::fabs(first.X - last.X) <= 1e-6f && std::fabs(first.Y - last.Y) <= 1e-6f &&
 	                    std::fabs(first.Z - last.Z) <= 1e-6f;
-	// Intended: a closed spline whose vertices all coincide was lapped for ever without using any length.
+	// Intended: unsafe input: a closed spline whose vertices all coincide was lapped for ever without using any length.
 	int emptyLegs = 0;
 	while (length >= 0.0f && !onlyLipFromVert)
 	{
@@ -235,7 +235,7 @@ bool Skater::flipsStanceOnRail() const
 
 void Skater::endManualOnSpline()
 {
-	// Intended: a manual ridden onto a rail or a coping ends as the grind or lip starts, as it ends when the
+	// Intended: wrong result: a manual ridden onto a rail or a coping ends as the grind or lip starts, as it ends when the
 	// skater leaves the ground. Left running, its balance keeps setting the frame of the playing clip, now the
 	// grind's or lip's entry clip, which then never ends: the grind or lip never settles, and the manual's
 	// balance at last drops the skater off.

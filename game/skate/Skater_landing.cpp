@@ -113,7 +113,7 @@ bool Skater::predictLandingPass(btCollisionWorld* world, btTransform& xform, flo
 	m_jumpPeakHeight = 0.0f;
 	m_landingTime = -1.0f;
 	m_landingDeltaTimeTotal = -1.0f;
-	// Intended: without gravity or a step the simulated flight never came down and the prediction never ended.
+	// Intended: unsafe input: without gravity or a step the simulated flight never came down and the prediction never ended.
 	if (!world || g <= 0.0f || dt <= 0.0f)
 	{
 		noLandingPredicted();
@@ -129,7 +129,7 @@ bool Skater::predictLandingPass(btCollisionWorld* world, btTransform& xform, flo
 	float jumpLeft = m_jumpTime, jumpSpeed = m_jumpDirection.z();
 	float elapsed = 0.0f;
 
-	// Intended: a flight under a very weak gravity was followed for an unbounded time within one step.
+	// Intended: unsafe input: a flight under a very weak gravity was followed for an unbounded time within one step.
 	int steps = 0;
 	while (steps < MAX_PREDICTION_STEPS && getHeightFromFloor(world, position) >= 0.0f)
 	{

@@ -222,7 +222,7 @@ void Skater::FinishStep(btTransform& xform, float dt)
 	else if (m_timeSlowAfterCollision > 0.0f && OnGround())
 	{
 		const float total = PlayerConstant("timeSlowerAfterCollision");
-		// Intended: a zero "timeSlowerAfterCollision" (a reloaded table) divided by zero; the slow-down then ends.
+		// Intended: wrong result: a zero "timeSlowerAfterCollision" (a reloaded table) divided by zero; the slow-down then ends.
 		const float share = total > 0.0f ? (total - 1000.0f * m_timeSlowAfterCollision) / total : 1.0f;
 		walk *= share * (1.0f - SLOWED_WALK_FLOOR) + SLOWED_WALK_FLOOR;
 		m_timeSlowAfterCollision = std::max(0.0f, m_timeSlowAfterCollision - dt);

@@ -67,7 +67,7 @@ zaz::core::vector3df surfaceEuler(float nx, float ny, float nz, float theta)
 }
 
 //! The share of the flight already flown: 0 at take-off, 1 at the landing (and without a flight time).
-// Intended: a flight without a known length (total 0 or -1) divided by zero or over-turned the pose; it counts as flown.
+// Intended: crash: a flight without a known length (total 0 or -1) divided by zero or over-turned the pose; it counts as flown.
 float flownShare(float remaining, float total) { return total > 0.0f ? (total - remaining) / total : 1.0f; }
 
 btVector3 normalisedOrZero(const btVector3& v) { return v.length2() > 0.0f ? v.normalized() : btVector3(0, 0, 0); }

@@ -252,7 +252,7 @@ float Skater::getHeightFromFloor(btCollisionWorld* world, const btVector3& posit
 {
 	// Along the gravity, far enough for any level.
 	const float g = PlayerConstant("Gravity");
-	// Intended: a zero "Gravity" has no direction to normalise (a NaN ray); the probe then looks straight down.
+	// Intended: wrong result: a zero "Gravity" has no direction to normalise (a NaN ray); the probe then looks straight down.
 	const btVector3 gravity(0, 0, g < 0.0f ? 1.0f : -1.0f);
 	const btVector3 target = position + gravity * (11000.0f * m_halfHeight);
 	const btCollisionWorld::ClosestRayResultCallback hit = castRay(world, position, target);

@@ -56,7 +56,7 @@ void Skater::UpdatePlaybackReplay(BufferStream& in)
 	zaz::u8 goofy = 0;
 	if (!readFloats(in, transform, 16) || !readFloats(in, position, 3) || !readFloats(in, quaternion, 4) ||
 	    !readFloats(in, turnAndFacing, 2) || in.Read(&goofy, 1) != 1)
-		// Intended: a frame cut short (a damaged replay file) left the pose half read from stale bytes; it changes nothing.
+		// Intended: wrong result: a frame cut short (a damaged replay file) left the pose half read from stale bytes; it changes nothing.
 		return;
 	m_position.set(position[0], position[1], position[2]);
 	m_turnAngle = turnAndFacing[0];

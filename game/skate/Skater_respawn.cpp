@@ -76,14 +76,14 @@ void Skater::Respawn(const char* gmap, const char* name)
 	standOnPoint();
 	clearJumpLeftovers();
 	WorldManager* world = WorldManager::GetInstance();
-	// Intended: the frame's one collision refresh has already run around the place the skater left, so
+	// Intended: wrong result: the frame's one collision refresh has already run around the place the skater left, so
 	// refreshing it again was a no-op and the rays found no ground (or a deadly one) under the point.
 	if (world)
 		world->SwitchOnBodiesAroundSkater();
 	settleAfterRespawn(m_world);
 	LoadPlayerAutomat();
 	SetSkaterToPositionToGround();
-	// Intended: the ghost's basis is not transposed on landing; every reader takes it by rows, so the alternating convention turned the skater by its inverse rotation.
+	// Intended: wrong result: the ghost's basis is not transposed on landing; every reader takes it by rows, so the alternating convention turned the skater by its inverse rotation.
 	m_roofTopId = -1;
 	UpdatePrePhysic(1);
 	if (m_world)
@@ -154,7 +154,7 @@ void Skater::Respawn(const zaz::core::vector3df* position, const zaz::core::quat
 	m_timeSlowAfterCollision = 0.0f;
 	m_isWallCollision = m_isSlowingAfterWallCollision = m_isNeedSlowingAfterWallCollision = false;
 	m_isWallRiding = false;
-	// Intended: the frame's one collision refresh has already run around the place the skater fell to, so
+	// Intended: wrong result: the frame's one collision refresh has already run around the place the skater fell to, so
 	// refreshing it again was a no-op and the rays found no ground under the new place.
 	if (world)
 		world->SwitchOnBodiesAroundSkater();
@@ -222,7 +222,7 @@ void Skater::ChallengeRespawn(bool finish)
 void Skater::standAtPose(const SpawnPose& pose)
 {
 	m_position = pose.m_position;
-	// Intended: angles turned into radians before InitPhysic turned them again left the ghost facing almost
+	// Intended: wrong result: angles turned into radians before InitPhysic turned them again left the ghost facing almost
 	// straight ahead while the turn angle took the pose's yaw; kept in degrees, both face the pose's way.
 	m_yaw = pose.m_yaw, m_pitch = pose.m_pitch, m_roll = pose.m_roll;
 	InitPhysic();
@@ -231,7 +231,7 @@ void Skater::standAtPose(const SpawnPose& pose)
 
 void Skater::standOnPoint()
 {
-	// Intended: a point of a map or a table marks the feet; a ghost centred on it stood sunk half its height
+	// Intended: wrong result: a point of a map or a table marks the feet; a ghost centred on it stood sunk half its height
 	// into the floor, which the drop to the ground (never upwards) left as it was.
 	placeUpright(m_position, m_turnAngle);
 }

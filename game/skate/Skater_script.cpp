@@ -276,7 +276,7 @@ void Skater::script_ChallengeRespawn(const CallFunc&) { ChallengeRespawn(true); 
 
 void Skater::script_InitChallengeEndPosition(const CallFunc&)
 {
-	// Intended: feet and degrees, as the finish respawn reads them; a raised origin and degrees × 57.3 left it aloft, turned.
+	// Intended: wrong result: feet and degrees, as the finish respawn reads them; a raised origin and degrees × 57.3 left it aloft, turned.
 	ChallengeSpawnPoint::SetChallengeFinishSpawn(m_position, m_yaw, m_pitch, m_roll);
 }
 

@@ -124,7 +124,7 @@ void Skater::UpdateGroundSpeed(float dt, int floorKind)
 			const int accelRange = SkaterServices::Get().Constant("RampAccelerationAtMaxSlope")
 			    - SkaterServices::Get().Constant("RampAccelerationAtMinSlope");
 			const float p = std::min(pitch, maxAngle);
-			// Intended: equal angle bounds would divide by zero and make the speed NaN; they give the steep end's value.
+			// Intended: wrong result: equal angle bounds would divide by zero and make the speed NaN; they give the steep end's value.
 			const float share = angleRange != 0 ? (p - minAngle) / static_cast<float>(angleRange) : 1.0f;
 			const float a = PlayerConstant("RampAccelerationAtMinSlope") + share * static_cast<float>(accelRange);
 			m_currentSpeed *= (length + dt2 * a) / length;

@@ -147,7 +147,7 @@ bool Skater::SRecoverFromPenetration(btCollisionWorld* world)
 			const btPersistentManifold* manifold = manifolds[j];
 			const bool ghostFirst = manifold->getBody0() == m_ghostObject;
 			const btScalar sign = ghostFirst ? -1.0f : 1.0f;
-			// Intended: with the ghost second in its pair, the skater was recorded as touching itself, not the wall.
+			// Intended: wrong result: with the ghost second in its pair, the skater was recorded as touching itself, not the wall.
 			const btCollisionObject* other = ghostFirst ? manifold->getBody1() : manifold->getBody0();
 			for (int p = 0; p < manifold->getNumContacts(); ++p)
 			{
@@ -301,7 +301,7 @@ void Skater::sweepTowardsTarget(btCollisionWorld* world, const btVector3& dir)
 		m_touchingNormal = callback.m_hitNormalWorld;
 		if ((m_currentPosition - callback.m_hitPointWorld).length() > m_addedMargin)
 			m_currentPosition.setInterpolate3(m_currentPosition, m_targetPosition, callback.m_closestHitFraction);
-		// Intended: the box was left resting on what it met, and a surface it rested on stopped it whichever way it then
+		// Intended: wrong result: the box was left resting on what it met, and a surface it rested on stopped it whichever way it then
 		// moved (the sweep now passes those it does not move into), so a skater against a wall could neither slide along
 		// it, nor round its end, nor leave it; the box stands off by the added margin.
 		m_currentPosition += callback.m_hitNormalWorld * m_addedMargin;
@@ -329,7 +329,7 @@ void Skater::UpdateGroundCollision(btCollisionWorld*)
 		else
 			m_groundCollisionLimit = GROUND_LIMIT_RECORD;
 	}
-	// Intended: the snap stood the skater on whatever its Down ray met, a wall's face or top too, which is no ground: it
+	// Intended: wrong result: the snap stood the skater on whatever its Down ray met, a wall's face or top too, which is no ground: it
 	// hung on the face, or flew on along the top, held off the wall's box, and off the far side.
 	const bool onAWall = GroundKinds::Of(ground) == colObjectProperty::WALL;
 	if (m_rayLambda[RayInfo::Down] < m_groundCollisionLimit && m_jumpTime <= 0.0f && !m_isOnSpline && !onAWall)

@@ -180,7 +180,7 @@ void Skater::TiltOntoGround(btCollisionWorld* world, btTransform& xform, const G
 {
 	const btVector3& n = ground.normal;
 	float theta = -Math::SAFE_ACOS(n.z());
-	// Intended: a normal off the vertical only by rounding (rays on a level box differ by a few millionths) has no tilt
+	// Intended: wrong result: a normal off the vertical only by rounding (rays on a level box differ by a few millionths) has no tilt
 	// axis; normalised, its noise would point the axis anywhere and the next slope would tilt the skater sideways.
 	btVector3 axis = UP.cross(n);
 	if (axis.length() < LEVEL_AXIS)
@@ -233,7 +233,7 @@ void Skater::TiltOntoGround(btCollisionWorld* world, btTransform& xform, const G
 		return;
 	if (axis == UP)
 	{
-		// Intended: upright means no tilt angle left; turning about the vertical by the angle still running down would
+		// Intended: wrong result: upright means no tilt angle left; turning about the vertical by the angle still running down would
 		// turn the skater, and its travel with it, off its heading.
 		theta = m_previousAngleChange = 0.0f;
 	}

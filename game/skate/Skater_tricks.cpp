@@ -61,7 +61,7 @@ void Skater::script_SetManual(const CallFunc& call)
 		}
 		else if (!std::strcmp(token.str, "nose"))
 		{
-			// Intended: a nose manual sets the manual flag too. Without it the balance never starts (its
+			// Intended: wrong result: a nose manual sets the manual flag too. Without it the balance never starts (its
 			// nose-manual start and the "nose_manual_fall" bail could never run), "IsManual" answers 0 during a
 			// nose manual, and "UnsetManual" cannot stop it: a plainly wrong result.
 			m_isInManual = true;
@@ -223,7 +223,7 @@ void Skater::noteGrindForChallenges()
 	    (m_splineGrindId != m_grindedId || m_currentGrindPart > 0))
 	{
 		m_grindedId = m_splineGrindId;
-		// Intended: a part number from the level's data beyond the table wrote past it; only the table's parts are credited.
+		// Intended: crash: a part number from the level's data beyond the table wrote past it; only the table's parts are credited.
 		if (m_currentGrindPart > 0 && m_currentGrindPart < GRIND_COUNT)
 			m_grindPartIds[m_currentGrindPart] = true;
 	}

@@ -217,7 +217,7 @@ void Skater::LeaveTutorial(bool isLeaving)
 		showGivers(true);
 		SaveTutorial();
 		raise(EvShowMapIcon());
-		// Intended: the question also comes up as the skater rides over the level's edge; left falling there, it fell until the fall's respawn, its controls hidden all the while.
+		// Intended: wrong result: the question also comes up as the skater rides over the level's edge; left falling there, it fell until the fall's respawn, its controls hidden all the while.
 		if (fallsWithNoLandingAhead())
 			Respawn(DEFAULT_START_MAP, DEFAULT_START_POINT);
 	}

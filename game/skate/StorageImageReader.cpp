@@ -18,7 +18,7 @@ StorageImageReader::StorageImageReader(const std::vector<zaz::u8>& image, std::s
 
 bool StorageImageReader::fieldFits(std::size_t width)
 {
-	// Intended: a stored size ending inside a field joined half a stored value to half of the record's own.
+	// Intended: corrupted data: a stored size ending inside a field joined half a stored value to half of the record's own.
 	const bool fits = m_position + width <= m_limit;
 	if (!fits)
 		m_position += width;

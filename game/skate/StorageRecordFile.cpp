@@ -50,7 +50,7 @@ std::string StorageRecordFile::keptProgress(const ProgressPart* parts, size_t co
 	for (size_t i = 0; i < count; ++i)
 	{
 		const size_t end = parts[i].end;
-		// Intended: a part lying within the bytes read was told as kept, though its values were refused or not taken.
+		// Intended: failure told as success: a part lying within the bytes read was told as kept, though its values were refused or not taken.
 		const bool whole = end <= taken.bytes && end <= taken.read.size() && end <= taken.kept.size() &&
 		                   std::equal(taken.read.begin() + start, taken.read.begin() + end, taken.kept.begin() + start);
 		(whole ? kept : lost).push_back(parts[i].name);
@@ -61,7 +61,7 @@ std::string StorageRecordFile::keptProgress(const ProgressPart* parts, size_t co
 
 bool StorageRecordFile::reportUnsaved(const char* fileName)
 {
-	// Intended: a save that could not be written was dropped silently, the player believing the progress kept.
+	// Intended: failure told as success: a save that could not be written was dropped silently, the player believing the progress kept.
 	SaveFailure::Report(fileName, errno);
 	return false;
 }

@@ -87,12 +87,12 @@ StorageLoadResult StorageRecordFile::Load(Record& record, const char* fileName, 
 		Record storedHeader;
 		storedHeader.FromImage(stored, StorageData::STORAGE_DATA_SIZE);
 		const StorageDataCheckError check = CheckStorageData(storedHeader, Record());
-		// Intended: a save cut short (even an empty file) passed for a whole one, reported as loaded.
+		// Intended: failure told as success: a save cut short (even an empty file) passed for a whole one, reported as loaded.
 		// Only a header of this record's version tells how long the save was meant to be (a garbage one is
 		// of no version).
 		const bool ownVersion = check != STORAGE_DATA_CHECK_ERROR_MAJOR_VERSION_MISMATCH;
 		result = ownVersion && length < storedHeader.m_size ? StorageLoadResult::TRUNCATED : resultOf(check);
-		// Intended: garbage or zeros in a save's place were taken as a record of another version, and kept as progress.
+		// Intended: corrupted data: garbage or zeros in a save's place were taken as a record of another version, and kept as progress.
 		if (!ownVersion && !storedHeader.HoldsVersionText())
 			result = StorageLoadResult::NO_HEADER;
 		else if (rules[check] == TAKE_FIELDS)
@@ -101,7 +101,7 @@ StorageLoadResult StorageRecordFile::Load(Record& record, const char* fileName, 
 			const size_t readable = std::min<size_t>({length, storedHeader.m_size, stored.size()});
 			candidate.FromImage(stored, readable);
 			const Image read = candidate.ToImage();
-			// Intended: out-of-range values of a save not read whole overwrote the record's valid ones.
+			// Intended: corrupted data: out-of-range values of a save not read whole overwrote the record's valid ones.
 			if (result != StorageLoadResult::LOADED)
 				candidate.RestoreInvalidFields(record);
 			if (candidate.IsLoadable())
@@ -132,7 +132,7 @@ bool StorageRecordFile::Save(const Record& record, const char* fileName, const L
 		Taken taken;
 		Load(readable, fileName, rules, &taken);
 		errno = 0;
-		// Intended: a stored file that could not be read whole was written over, losing the progress it held.
+		// Intended: lost data: a stored file that could not be read whole was written over, losing the progress it held.
 		if (!SetAsideDamagedSave(fileName, keptProgress(parts, PARTS, taken)))
 			return reportUnsaved(fileName);
 	}

@@ -133,6 +133,10 @@ void GS3DStuff::onKey(const EvKeyboard& key)
 		if (!isFreshPress(key))
 			m_hideHud = !m_hideHud;
 		break;
+	case zaz::KEY_KEY_I:
+		if (isFreshPress(key) && m_worldManager)
+			m_worldManager->TestLeak();
+		break;
 	case zaz::KEY_KEY_M:
 		if (isFreshPress(key) && m_inGameMenu)
 		{

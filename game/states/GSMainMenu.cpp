@@ -278,7 +278,7 @@ void GSMainMenu::loadCharacterRecords(int first, int last)
 			if (!inRange(gear.m_currentId[k], 0, Gear::MAX_ELEMENTS - 1))
 				gear.m_currentId[k] = 0;
 		}
-		// Intended: a record that could not be read whole was shown in the menus as the player's progress, its damage
+		// Intended: lost data: a record that could not be read whole was shown in the menus as the player's progress, its damage
 		// told only once a run saved over it; written back now with what it held whole, it is kept aside and told here.
 		if (loaded != StorageLoadResult::LOADED && loaded != StorageLoadResult::NO_FILE)
 			m_skaterConfigs[c]->Save(resource->m_saveFile);

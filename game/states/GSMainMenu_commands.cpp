@@ -170,7 +170,7 @@ void GSMainMenu::showEquipmentCarousel(int carousel)
 	SkaterConfiguration* record = m_skaterConfigs[c];
 	if (!spin || !record)
 		return;
-	// Intended: a record that holds no count of its own (a fresh one) shows the character's inventory list;
+	// Intended: wrong result: a record that holds no count of its own (a fresh one) shows the character's inventory list;
 	// a count the carousel cannot show leaves it as it was rather than turning over no element.
 	int count = record->m_gear.m_nbElements[category];
 	if (count <= 0)
@@ -230,7 +230,7 @@ void GSMainMenu::startGame(const char* argument)
 	world.m_goofiness = record && record->m_isGoofy;
 	if (record)
 	{
-		// Intended: a run started from the characters' screen took the parts' carousels, never turned to this
+		// Intended: lost data: a run started from the characters' screen took the parts' carousels, never turned to this
 		// character's parts, as its choice, losing the parts chosen in a pause menu or an earlier session. They show
 		// its parts from its select animation on (playCharAnim), which holds until the characters' screen is back.
 		const bool carouselsShowItsParts = m_isPlayingSelectAnim;
@@ -333,7 +333,7 @@ void GSMainMenu::playCharVoice(const char*)
 
 void GSMainMenu::loadTxtMenuValue(const char* argument)
 {
-	// Intended: a negative count is taken as none and one above 1000 as 1000, so the reload's progress never
+	// Intended: crash: a negative count is taken as none and one above 1000 as 1000, so the reload's progress never
 	// divides by zero (a count of -14) and a hostile count cannot keep the menu reloading for ever.
 	const long count = std::strtol(argument, nullptr, 10);
 	m_numTextMenus = count < 0 ? 0 : count > 1000 ? 1000 : int(count);

@@ -152,7 +152,7 @@ void GSMainMenu::SetItemStatus(ESpinMenuID carousel)
 	const SkateInventoryConfiguration* equipment = catalogue();
 	if (!spin || !record || !equipment)
 		return;
-	// Intended: the positions the carousel shows, the inventory's count for a fresh record that holds none of
+	// Intended: wrong result: the positions the carousel shows, the inventory's count for a fresh record that holds none of
 	// its own (the record's count alone left every lock mark unset there).
 	const int count = int(spin->GetElementCount());
 	for (int k = 0; k < count && k < Gear::MAX_ELEMENTS; ++k)

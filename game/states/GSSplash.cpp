@@ -77,7 +77,7 @@ void GSSplash::settleLanguage()
 	if (GameProfile::HoldsStoredProfile(loaded) && profile.m_gameLanguage >= 0 && profile.m_gameLanguage < LANGUAGE_COUNT)
 	{
 		app.m_gameLanguage = profile.m_gameLanguage;
-		// Intended: a profile cut short but holding its language was shown in the menus as the player's progress,
+		// Intended: lost data: a profile cut short but holding its language was shown in the menus as the player's progress,
 		// its damage told only once a run saved over it; written back now, it is kept aside and told in the first menu.
 		if (loaded != StorageLoadResult::LOADED)
 			app.SaveLanguage();

@@ -17,7 +17,7 @@ StateMachine::~StateMachine()
 	deleteRetired();
 }
 
-// Intended: a state that leaves from inside its own update is deleted only after that update returns,
+// Intended: crash: a state that leaves from inside its own update is deleted only after that update returns,
 // so the rest of the update never runs on a deleted object.
 void StateMachine::retire(StateBase* state)
 {

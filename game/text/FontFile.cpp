@@ -45,7 +45,7 @@ bool isJapanese()
 
 //! Without its file the Japanese font would leave every text of every font without glyphs: the fonts keep
 //! their own files then, which draw the Latin texts, and the player is told once.
-// Intended: in Japanese a missing Japanese font file leaves the fonts their own files, as every text was drawn without glyphs.
+// Intended: wrong result: in Japanese a missing Japanese font file leaves the fonts their own files, as every text was drawn without glyphs.
 bool japaneseFontReadable()
 {
 	const std::unique_ptr<char[]> full(GetCurrentPath(k_japaneseFont));
@@ -59,7 +59,7 @@ bool japaneseFontReadable()
 }
 
 //! The written length must leave room for the terminating zero: a cut path would name another file.
-// Intended: a path that does not fit the buffer is refused, as the cut path named another file.
+// Intended: wrong result: a path that does not fit the buffer is refused, as the cut path named another file.
 bool writePath(char* path, int pathSize, const char* format, const char* text)
 {
 	const int length = std::snprintf(path, size_t(pathSize), format, text);

@@ -18,7 +18,7 @@ StringMgr* StringMgr::s_instance = nullptr;
 
 namespace
 {
-// Intended: a truncated or hostile language file is refused with a logged error instead of being read past its end.
+// Intended: unsafe input: a truncated or hostile language file is refused with a logged error instead of being read past its end.
 //! Little-endian reads that fail, and stay failed, at the end of the bytes.
 class BoundedReader
 {

@@ -44,7 +44,7 @@ void AnimatedWorldObject::releaseRig()
 
 bool AnimatedWorldObject::Load(const char* model, const char* anim)
 {
-	// Intended: a model that could not be built left no root node, and the rig was hung on it through null.
+	// Intended: crash: a model that could not be built left no root node, and the rig was hung on it through null.
 	if (!LevelObject::Load(model))
 		return false;
 	releaseRig();
@@ -241,7 +241,7 @@ void AnimatedWorldObject::UpdateRecordReplay(BufferStream& buf)
 
 bool AnimatedWorldObject::isReplayTripleSane(const ITimelineController& timeline, zaz::s32 clip, float weight)
 {
-	// Intended: a clip the timeline does not have would select past its clip table, whatever the stored limit.
+	// Intended: crash: a clip the timeline does not have would select past its clip table, whatever the stored limit.
 	const zaz::s32 clips = timeline.getClipCount() > 0 ? timeline.getClipCount() : 1;
 	return static_cast<zaz::u32>(clip) <= MAX_REPLAY_CLIP && clip < clips && weight >= MIN_REPLAY_WEIGHT &&
 	       weight <= MAX_REPLAY_WEIGHT;

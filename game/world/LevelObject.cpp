@@ -39,7 +39,7 @@ void LevelObject::releaseSceneNode()
 
 zaz::scene::ISceneNode* LevelObject::Load(const char* model)
 {
-	// Intended: a second load would leave the first scene in the graph and never release it.
+	// Intended: wrong result: a second load would leave the first scene in the graph and never release it.
 	releaseSceneNode();
 	if (!model || !*model)
 		return nullptr;

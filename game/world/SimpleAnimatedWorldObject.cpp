@@ -27,7 +27,7 @@ void SimpleAnimatedWorldObject::releaseAnimator()
 
 bool SimpleAnimatedWorldObject::Load(const char* model, const char* anim)
 {
-	// Intended: a model that could not be built left no root node, and the animator was hung on it through null.
+	// Intended: crash: a model that could not be built left no root node, and the animator was hung on it through null.
 	if (!LevelObject::Load(model))
 		return false;
 	releaseAnimator();

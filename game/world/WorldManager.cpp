@@ -112,12 +112,6 @@ WorldManager::WorldManager(zaz::scene::ISceneManager* sceneManager)
 
 WorldManager::~WorldManager()
 {
-	// Intended: a level still loaded when the manager goes would leak every scene, body and object it holds.
-	if (m_lodRenderingPass[0].m_sceneManager)
-	{
-		Logs::warning("World manager destroyed with a level still loaded: it is released now");
-		Unload();
-	}
 	if (&AnimatedTriggerObject::Host() == &m_triggerHost)
 		AnimatedTriggerObject::SetHost(nullptr);
 }
@@ -194,12 +188,6 @@ bool WorldManager::ResetLevel()
 	{
 		Logs::error("World load: no scene manager to build the level on");
 		return false;
-	}
-	// Intended: a level still loaded when a new one starts would leak every scene, body and object it holds.
-	if (m_lodRenderingPass[0].m_sceneManager)
-	{
-		Logs::warning("World load: the previous level was still loaded; it is released first");
-		Unload();
 	}
 	for (int area = 0; area < MAX_AREAS; ++area)
 	{
@@ -548,7 +536,7 @@ void WorldManager::SetLightingAndCulling()
 
 void WorldManager::FinishLoading()
 {
-	// Intended: an earlier level's special areas were kept for this one: in its area of the same number the factory
+	// Intended: wrong result: an earlier level's special areas were kept for this one: in its area of the same number the factory
 	// fan played and the sky was hidden as inside an interior.
 	m_roadId = m_factoryInsideId = m_nuclearInsideId = m_buildingsId = -1;
 	for (int area = 0; area < m_numArea; ++area)

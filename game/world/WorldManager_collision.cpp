@@ -214,7 +214,7 @@ btCollisionShape* WorldManager::CreateTriangleShape(ISceneNode* node, const zaz:
 	const zaz::u16* stored = buffer->getIndices();
 	for (zaz::u32 i = 0; i < indexCount; ++i)
 	{
-		// Intended: an index past the buffer's vertices would make every ray test read past the positions.
+		// Intended: unsafe input: an index past the buffer's vertices would make every ray test read past the positions.
 		if (stored[i] >= vertexCount)
 		{
 			logRefusedBuffer(node, "has an index past its vertices");
@@ -222,7 +222,7 @@ btCollisionShape* WorldManager::CreateTriangleShape(ISceneNode* node, const zaz:
 		}
 		(*indices)[i] = stored[i];
 	}
-	// Intended: a buffer without triangles crashed building the hierarchy over none; it makes no shape.
+	// Intended: crash: a buffer without triangles crashed building the hierarchy over none; it makes no shape.
 	if (indexCount == 0)
 		return nullptr;
 	auto* triangles = new btTriangleIndexVertexArray(static_cast<int>(indexCount / 3), indices->data(),
@@ -259,7 +259,7 @@ void WorldManager::customNearCallback(btBroadphasePair& pair, btCollisionDispatc
 	const WorldManager* world = s_worldManager;
 	if (!world)
 	{
-		// Intended: a manager made here had no skater or camera, whose places were read through null; without a
+		// Intended: crash: a manager made here had no skater or camera, whose places were read through null; without a
 		// level every pair is tested.
 		btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 		return;

@@ -24,7 +24,7 @@ constexpr float FADE_IDLE = -1.0f;
 // end only when both times are below 0, and a time resting on 0 would keep the screen covered for good.
 constexpr float FADE_RUN_OUT = -0.001f;
 
-// Intended: a fade time of exactly 0 (a zero "respawnFadeOutTime") would leave the screen covered for good.
+// Intended: wrong result: a fade time of exactly 0 (a zero "respawnFadeOutTime") would leave the screen covered for good.
 float RunOutAtZero(float ms)
 {
 	return ms > 0 ? ms : std::min(ms, FADE_RUN_OUT);
@@ -81,7 +81,7 @@ void WorldManager::UpdateFades(float dt)
 	Application& app = Application::GetInstance();
 	if ((app.m_bIsInMap || app.m_bIsInIGM) && !IsPlayback())
 		return;
-	// Intended: a zero slow-motion factor (a zero "bailSpeedFactor") would end a fade at once, a negative one never.
+	// Intended: wrong result: a zero slow-motion factor (a zero "bailSpeedFactor") would end a fade at once, a negative one never.
 	const float factor = app.m_updateSpeedFactor > 0 ? app.m_updateSpeedFactor : 1.0f;
 	const float step = dt * 1000.0f / factor;
 	if (m_fadeInTime > 0)

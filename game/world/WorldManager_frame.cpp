@@ -227,7 +227,7 @@ void WorldManager::UpdateFactoryFan()
 	if (!sounds)
 		return;
 	const int fan = FileManager::GetId("industrial_fan_wav");
-	// Intended: a world without a factory interior (id -1) would play the fan wherever the skater is off every area.
+	// Intended: wrong result: a world without a factory interior (id -1) would play the fan wherever the skater is off every area.
 	const bool inside = m_currentAreaId >= 0 && m_currentAreaId == m_factoryInsideId;
 	if (inside && !m_soundFanPlaying)
 	{
@@ -656,7 +656,7 @@ void WorldManager::UpdateGroundReactions()
 	if (!m_skater)
 		return;
 	IWorldSkater& skater = *m_skater;
-	// Intended: a skater fallen below every solid of the level (off an edge with no deadly ground under it, or
+	// Intended: wrong result: a skater fallen below every solid of the level (off an edge with no deadly ground under it, or
 	// too fast to land on what lies there) is put back through the respawn as on deadly ground, not left falling.
 	if (HasFallenBelowTheLevel())
 	{

@@ -49,7 +49,7 @@ int Constant(const char* group, const char* key)
 //! A number by keyword, else at `position` (-1: keyword only), else `fallback`.
 float NumberArgument(const CallFunc& func, const char* keyword, int position, float fallback)
 {
-	// Intended: a text or handle given where a number is expected would be read as its pointer's bits.
+	// Intended: crash: a text or handle given where a number is expected would be read as its pointer's bits.
 	Token token;
 	if (func.GetToken(keyword, token) && token.type == Token::NUMBER)
 		return token.number;
@@ -241,8 +241,8 @@ void WorldManager::SetChallengePickupsCollected(int challengeId, bool collected)
 
 void WorldManager::UpdateCollectables(int challengeId)
 {
-	// Intended: off every area (a skater falling off the park) each collectable refused area -1 with a log line,
-	// every frame without end; nothing is updated there.
+	// Intended: corrupted data: off every area (a skater falling off the park) the live area is -1, before every
+	// area's pickup record, where each collectable's state would be read and set; nothing is updated there.
 	if (challengeId < 0 || !m_skater || !HasLiveArea())
 		return;
 	const int live = m_currentAreaId;

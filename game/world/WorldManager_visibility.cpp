@@ -144,7 +144,7 @@ void WorldManager::SetCompleteAreaVisible(int area, bool visible)
 
 bool WorldManager::IsInterior(int area) const
 {
-	// Intended: in a world without interiors (ids -1) a skater off every area (-1) would hide the whole city.
+	// Intended: wrong result: in a world without interiors (ids -1) a skater off every area (-1) would hide the whole city.
 	return area >= 0 && (area == m_factoryInsideId || area == m_nuclearInsideId);
 }
 

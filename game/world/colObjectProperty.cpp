@@ -43,7 +43,7 @@ colObjectProperty* colObjectProperty::FromUserText(const char* text, int area, b
 		if (UserText::BeginsWith(line, "P="))
 		{
 			const int kind = UserText::NumberAfter(line, 2);
-			// Intended: a kind outside the enumeration would index the skater's per-kind tables out of range.
+			// Intended: crash: a kind outside the enumeration would index the skater's per-kind tables out of range.
 			if (kind >= NONE && kind <= DEATH)
 				kinds.push_back(static_cast<signed char>(kind));
 			else

@@ -340,7 +340,7 @@ int CZovoSocket::Select(int flag)
 	return IsReadyForRW() ? 1 : 0;
 }
 
-// Intended: a full queue makes the request wait for the peer, and a peer that takes nothing for many steps has lost the connection, where a send into it held the game for good.
+// Intended: unsafe input: a full queue makes the request wait for the peer, and a peer that takes nothing for many steps has lost the connection, where a send into it held the game for good.
 int CZovoSocket::readyToWrite()
 {
 	if (!m_isTcp || m_tcp < 0 || m_outgoing.Room() > 0)
@@ -370,7 +370,7 @@ bool CZovoSocket::IsReadyForRW()
 	return m_udp && SDLNet_SocketReady(m_udp);
 }
 
-// Intended: a send waits for nothing, where a peer that stopped reading held the game in the send for good.
+// Intended: unsafe input: a send waits for nothing, where a peer that stopped reading held the game in the send for good.
 int CZovoSocket::Send(const char* data, int length)
 {
 	if (!m_isTcp || m_tcp < 0)

@@ -142,7 +142,7 @@ bool OvrinChat::Login(const char* user, const char* password)
 	m_disconnectReported = false;
 	m_lastSendTime = m_loginTime = OV_API_GET_TIME();
 
-	// Intended: a "host:port" server went to the library whole, which cannot look such a name up, so the chat never connected; the port goes to the client.
+	// Intended: wrong result: a "host:port" server went to the library whole, which cannot look such a name up, so the chat never connected; the port goes to the client.
 	std::string host;
 	int port = -1;
 	splitServer(m_server, host, port);
@@ -170,7 +170,7 @@ bool OvrinChat::Login(const char* user, const char* password)
 	m_client->disco()->setIdentity("client", "ovrin");
 	m_client->disco()->registerDiscoHandler(m_discoverHandler);
 	// A connection that could not be set up is not polled; the client stays until Logout or the next Login.
-	// Intended: the lookup and connect run on a worker, since inline an unreachable server froze the game until the connect gave up; so a server that refuses or cannot be found is reported by OnChatDisconnect, not by the result.
+	// Intended: unsafe input: the lookup and connect run on a worker, since inline an unreachable server froze the game until the connect gave up; so a server that refuses or cannot be found is reported by OnChatDisconnect, not by the result.
 	if (!m_client->connect(false))
 		m_loggedIn = false;
 	return m_loggedIn;
@@ -179,7 +179,7 @@ bool OvrinChat::Login(const char* user, const char* password)
 void OvrinChat::Logout()
 {
 	m_loggedIn = false;
-	// Intended: a logout from inside the library's own callback deleted the client that was still running it.
+	// Intended: crash: a logout from inside the library's own callback deleted the client that was still running it.
 	if (m_polling)
 	{
 		// The library is inside its own callback: the rooms let go of the connection, and it goes, once the
@@ -245,7 +245,7 @@ size_t OvrinChat::GetSessionCount() const
 
 int OvrinChat::SendChatMessage(const char* user, const char* text)
 {
-	// Intended: a facade that is not logged in (never, or no more since a disconnect) refuses the message with 0,
+	// Intended: failure told as success: a facade that is not logged in (never, or no more since a disconnect) refuses the message with 0,
 	// where marking itself logged in again reported success for a message that could not go out.
 	if (!user || !text || !m_client || !m_loggedIn)
 		return 0;
@@ -379,7 +379,7 @@ int OvrinChat::ListChatRoom()
 
 // A server that takes the connection and then says nothing, or only opens its stream, never finishes the
 // login: the screens are told it failed, as for any connection that breaks.
-// Intended: a login the server never completes ends after a time-out, instead of leaving the login screen waiting for ever.
+// Intended: unsafe input: a login the server never completes ends after a time-out, instead of leaving the login screen waiting for ever.
 void OvrinChat::failLogin()
 {
 	m_loggedIn = false;
@@ -400,7 +400,7 @@ void OvrinChat::onConnect()
 void OvrinChat::onDisconnect(gloox::ConnectionError error)
 {
 	m_loggedIn = false;
-	// Intended: the end of a session is reported once, where a stream error and the stream's close read with it were reported as two disconnects.
+	// Intended: wrong result: the end of a session is reported once, where a stream error and the stream's close read with it were reported as two disconnects.
 	if (m_disconnectReported)
 		return;
 	m_disconnectReported = true;
@@ -425,7 +425,7 @@ void OvrinChat::handleItemAdded(const gloox::JID& jid)
 	capRoster();
 }
 
-// Intended: the roster keeps its newest contacts only, where a server pushing contacts without end grew it, each update and the logout with it.
+// Intended: unsafe input: the roster keeps its newest contacts only, where a server pushing contacts without end grew it, each update and the logout with it.
 void OvrinChat::capRoster()
 {
 	gloox::Roster* roster = m_client ? m_client->rosterManager()->roster() : nullptr;

@@ -136,7 +136,7 @@ gloox::ConnectionError OvrinChatConnection::recv(int timeout)
 	return gloox::ConnIoError;
 }
 
-// Intended: a send waits for nothing, where a server that stopped reading held the game in send() for good (the library answers its questions from inside the poll).
+// Intended: unsafe input: a send waits for nothing, where a server that stopped reading held the game in send() for good (the library answers its questions from inside the poll).
 bool OvrinChatConnection::send(const std::string& data)
 {
 	if (m_lost || m_cancel || m_socket < 0 || data.empty())

@@ -17,7 +17,7 @@ OvrinChatRoom::OvrinChatRoom(OvrinChat* chat, const char* jid, const char* name,
 	gloox::Client* client = chat ? chat->GetClient() : nullptr;
 	OvrinChatRoomHandler* handler = chat ? chat->GetRoomHandler() : nullptr;
 	m_room = std::make_unique<OvrinMucRoom>(client, gloox::JID(m_jid + "/" + (nick ? nick : "")), handler, handler);
-	// Intended: a room made before a logout kept the deleted client and used it when left after a later login; the chat now tells its rooms when the connection goes.
+	// Intended: crash: a room made before a logout kept the deleted client and used it when left after a later login; the chat now tells its rooms when the connection goes.
 	if (m_chat)
 		m_chat->AttachRoom(this);
 }
@@ -50,7 +50,7 @@ void OvrinChatRoom::DisconnectLeave()
 
 int OvrinChatRoom::SendChatMessage(const char* text)
 {
-	// Intended: a room whose connection is gone sent through the deleted client; nothing is sent and 0 says so.
+	// Intended: crash: a room whose connection is gone sent through the deleted client; nothing is sent and 0 says so.
 	if (!text || !m_room->HasClient() || !m_room->IsJoined())
 		return 0;
 	m_room->send(text);
@@ -105,7 +105,7 @@ void OvrinChatRoom::OnParticipantPresence(const char* nick, int code)
 
 void OvrinChatRoom::addParticipant(const char* nick)
 {
-	// Intended: every occupant reported was kept and looked up one by one, without end.
+	// Intended: unsafe input: every occupant reported was kept and looked up one by one, without end.
 	if (m_participants.size() >= kMaxParticipants)
 	{
 		m_byName.erase(m_participants.front()->name);

@@ -55,7 +55,7 @@ void OvrinChatRoomHandler::handleMessage(const gloox::Message& message, gloox::M
 		return observer->OnChatRoomInvitation(message.from().full().c_str(), muc->jid() ? muc->jid()->c_str() : "",
 		                                      muc->reason() ? muc->reason()->c_str() : "",
 		                                      muc->password() ? muc->password()->c_str() : "", invitorName);
-	// Intended: an invitation sent straight to the user, as most chat clients invite to an open room, was dropped, so the player never saw it; the sender is the inviter.
+	// Intended: lost data: an invitation sent straight to the user, as most chat clients invite to an open room, was dropped, so the player never saw it; the sender is the inviter.
 	const auto* direct = message.findExtension<OvrinDirectInvitation>(OvrinDirectInvitation::kType);
 	if (!muc && direct && !direct->Room().empty())
 		observer->OnChatRoomInvitation(direct->Room().c_str(), message.from().full().c_str(), direct->Reason().c_str(),

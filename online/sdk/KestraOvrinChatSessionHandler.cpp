@@ -54,7 +54,7 @@ void OvrinChatSessionHandler::fill(OvrinChatSession& record, gloox::MessageSessi
 
 OvrinChatSession& OvrinChatSessionHandler::open(const std::string& peerKey)
 {
-	// Intended: every peer that wrote kept a session, so a flood of senders grew memory and each message's lookup without end; past the cap the oldest goes.
+	// Intended: unsafe input: every peer that wrote kept a session, so a flood of senders grew memory and each message's lookup without end; past the cap the oldest goes.
 	if (m_sessions.size() >= kMaxSessions)
 	{
 		auto oldest = m_sessions.find(m_opened.front());

@@ -197,7 +197,7 @@ void OvrinChatStreamScanner::endStartTag()
 	// Whether the parser restarts the stream at an element named like the stream's turns on namespaces the
 	// scan does not follow; only the stream header between stanzas is certain, and any other such element
 	// ends the stream, before the parser could hand on stanzas the scan took for one.
-	// Intended: a stanza the parser ended at an element named "stream" was scanned as still open, so that every stanza after it was handed on in one piece, past the count a receive may hand on.
+	// Intended: unsafe input: a stanza the parser ended at an element named "stream" was scanned as still open, so that every stanza after it was handed on in one piece, past the count a receive may hand on.
 	if (!m_instruction && m_localName == kStreamName && !(m_tagName == kStreamTag && m_depth <= 1))
 	{
 		m_streamRestarted = true;

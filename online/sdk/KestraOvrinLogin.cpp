@@ -24,7 +24,7 @@ void OvrinLogin::Update()
 void OvrinLogin::SendLogin(const char* user, const char* password, int t, int o, bool n, const char* d,
                            const char* l, const char* udid)
 {
-	// Intended: a user name longer than the 15 characters kept of it overran the kept name; it is refused as a failure.
+	// Intended: crash: a user name longer than the 15 characters kept of it overran the kept name; it is refused as a failure.
 	if (!user || !password || OV_API_STRLEN(user) > kMaxUserNameChars)
 		return RefuseRequest(FUNCTION_LOGIN);
 	m_userName = user;
@@ -99,7 +99,7 @@ void OvrinLogin::readLoginAnswer()
 		return NotifyFailure(FUNCTION_LOGIN, OVRIN_FAILURE_INCOMPLETE_ANSWER);
 	char uid[kTokenBytes];
 	GetNextResponseToken(uid, sizeof uid);
-	// Intended: a user id longer than its token buffer was cut and kept as a wrong id; such an answer is incomplete.
+	// Intended: corrupted data: a user id longer than its token buffer was cut and kept as a wrong id; such an answer is incomplete.
 	if (m_parser.Overflowed())
 		return NotifyFailure(FUNCTION_LOGIN, OVRIN_FAILURE_INCOMPLETE_ANSWER);
 	SetUID(uid);

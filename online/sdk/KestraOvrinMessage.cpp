@@ -135,7 +135,7 @@ int OvrinMessage::getMsgCount(int type, int column) const
 
 const OvrinMessage::Header* OvrinMessage::header(int i) const
 {
-	// Intended: an index outside the list read past its arrays; it reads as no list.
+	// Intended: crash: an index outside the list read past its arrays; it reads as no list.
 	return i >= 0 && size_t(i) < m_headers.size() ? &m_headers[size_t(i)] : nullptr;
 }
 
@@ -201,7 +201,7 @@ void OvrinMessage::OnUpdateSuccess(int id)
 		break;
 	case FUNCTION_READ_MESSAGE:
 	case FUNCTION_READ_SENT:
-		// Intended: a body is kept only as far as a page shows it (in Base64 or not), where a hostile service's 16 MB body was kept whole and wrapped again on every frame.
+		// Intended: unsafe input: a body is kept only as far as a page shows it (in Base64 or not), where a hostile service's 16 MB body was kept whole and wrapped again on every frame.
 		m_msgBody = OvrinPayload::Bounded(payload, OvrinPayload::kMaxEncodedPageTextBytes);
 		break;
 	default:
@@ -229,9 +229,9 @@ void OvrinMessage::readHeaders(std::string_view payload, bool received)
 	clearMessageList();
 	if (payload.empty())
 		return;
-	// Intended: the announced count sized the lists whatever the answer held, so a hostile count took unbounded
+	// Intended: unsafe input: the announced count sized the lists whatever the answer held, so a hostile count took unbounded
 	// memory; only the headers present are kept.
-	// Intended: a list is no longer than a screen shows, where a 16 MB answer of headers was split whole and kept in one update.
+	// Intended: unsafe input: a list is no longer than a screen shows, where a 16 MB answer of headers was split whole and kept in one update.
 	const std::vector<std::string_view> entries = OvrinPayload::CountedList(payload, kMaxHeaders, kNumberBytes);
 	m_headers.resize(entries.size());
 	for (size_t i = 0; i < entries.size(); ++i)

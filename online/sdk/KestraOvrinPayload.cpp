@@ -111,7 +111,7 @@ std::string OvrinPayload::AvatarId(const std::string& id, std::string_view updat
 bool OvrinPayload::CutAvatarId(const char* id, std::string& out)
 {
 	const size_t kMaxIdChars = 63;
-	// Intended: a missing id or one longer than the 63 characters kept of it crashed or overran the copy; the request is refused.
+	// Intended: crash: a missing id or one longer than the 63 characters kept of it crashed or overran the copy; the request is refused.
 	if (!id || std::string_view(id).size() > kMaxIdChars)
 		return false;
 	out = id;

@@ -269,7 +269,7 @@ void OvrinUser::sendAwardTrophy(const int* ids, int count)
 	std::string joined;
 	for (int i = 0; i < count; ++i)
 		joined += (i ? "," : "") + std::to_string(ids[i]);
-	// Intended: ids joined past the 255 characters kept of them overran their buffer; such a request is refused.
+	// Intended: crash: ids joined past the 255 characters kept of them overran their buffer; such a request is refused.
 	if (joined.size() > kMaxJoinedIdsChars)
 		return RefuseRequest(FUNCTION_AWARD_TROPHY);
 	SendByGet(request(FUNCTION_AWARD_TROPHY).Add("t", joined).End().Text());
@@ -484,9 +484,9 @@ void OvrinUser::readGameList(std::string_view payload, int k)
 	clearUserGameList();
 	if (payload.empty())
 		return;
-	// Intended: a list is no longer than a screen shows, where a 16 MB answer of games was split whole and kept in one update.
+	// Intended: unsafe input: a list is no longer than a screen shows, where a 16 MB answer of games was split whole and kept in one update.
 	const std::vector<std::string_view> records = OvrinPayload::Fields(payload, '|', size_t(k), kMaxGames);
-	// Intended: another user's list counted one record more than it holds, an empty game without a name or id.
+	// Intended: wrong result: another user's list counted one record more than it holds, an empty game without a name or id.
 	for (size_t j = 0; j < records.size(); ++j)
 	{
 		const std::string record = OvrinPayload::Part(records, j, kFieldBytes);
@@ -519,7 +519,7 @@ void OvrinUser::readUserState(std::string_view payload, int k)
 void OvrinUser::readAttention(std::string_view payload, int)
 {
 	m_attention.reset();
-	// Intended: the attention text is kept only as far as a page shows it, where a hostile service's 16 MB text was kept whole and wrapped again on every frame.
+	// Intended: unsafe input: the attention text is kept only as far as a page shows it, where a hostile service's 16 MB text was kept whole and wrapped again on every frame.
 	if (!payload.empty())
 		m_attention = OvrinPayload::Bounded(payload, OvrinPayload::kMaxPageTextBytes);
 }
@@ -599,7 +599,7 @@ void OvrinUser::readAvatarList(std::string_view payload, int)
 	clearUserAvatarList();
 	if (payload.empty())
 		return;
-	// Intended: a list is no longer than a screen shows, where a 16 MB answer of avatars was split whole and kept in one update.
+	// Intended: unsafe input: a list is no longer than a screen shows, where a 16 MB answer of avatars was split whole and kept in one update.
 	const std::vector<std::string_view> records = OvrinPayload::Fields(payload, '|', 0, kMaxAvatars);
 	m_avatars.resize(records.size());
 	for (size_t j = 0; j < records.size(); ++j)

@@ -36,7 +36,7 @@ void OvrinUserFriend::sendGetUserFriends(int offset, int count)
 	SendByGet(OvrinRequest(FUNCTION_FRIEND_LIST, GetGGI(), GetUID()).Add("a", offset).Add("c", count).End().Text());
 }
 
-// Intended: a null name, here and in the confirm and add requests, was read as a text to format into the request (a crash); such a request is refused.
+// Intended: crash: a null name, here and in the confirm and add requests, was read as a text to format into the request (a crash); such a request is refused.
 void OvrinUserFriend::sendDelUserFriend(const char* name)
 {
 	if (!name)
@@ -54,7 +54,7 @@ void OvrinUserFriend::sendConfirmUserFriend(const char* name, int accept)
 
 void OvrinUserFriend::sendAddUserFriend(const char* name, const char* message)
 {
-	// Intended: a message longer than its 256-byte piece overran it; such a request is refused.
+	// Intended: crash: a message longer than its 256-byte piece overran it; such a request is refused.
 	if (!name || (message && std::string_view(message).size() > kMaxMessageChars))
 		return RefuseRequest(FUNCTION_ADD_FRIEND);
 	OvrinRequest request(FUNCTION_ADD_FRIEND, GetGGI(), GetUID());
@@ -85,13 +85,13 @@ void OvrinUserFriend::OnUpdateSuccess(int id)
 }
 
 //! "<unused>|<n>|<unused>|<entry>|<entry>...": n entries of 11 '^'-separated parts.
-// Intended: a count larger than the entries present gives only those, so a hostile count cannot make the list huge.
+// Intended: unsafe input: a count larger than the entries present gives only those, so a hostile count cannot make the list huge.
 void OvrinUserFriend::readFriendList(std::string_view payload)
 {
 	clearFriendsList();
 	if (payload.empty())
 		return;
-	// Intended: a list is no longer than a screen shows, where 4 MB of empty entries made four million friends (a gigabyte, half a minute).
+	// Intended: unsafe input: a list is no longer than a screen shows, where 4 MB of empty entries made four million friends (a gigabyte, half a minute).
 	for (std::string_view entry : OvrinPayload::CountedList(payload, kMaxFriends, kNumberBytes))
 		m_friends.push_back(readFriend(entry.size() < kEntryBytes ? entry : std::string_view()));
 	m_friendCount = int(m_friends.size());

@@ -220,7 +220,7 @@ int OV_API_PARSE_DATA(const char* text, char* out, size_t outSize, int n, char s
 	out[0] = 0;
 	std::string_view field;
 	size_t offset = 0;
-	// Intended: a field longer than the caller's buffer (a hostile answer) overran it; it is refused like a missing one.
+	// Intended: crash: a field longer than the caller's buffer (a hostile answer) overran it; it is refused like a missing one.
 	if (!text || !OvrinField(text, n, separator, field, &offset) || field.empty() || field.size() >= outSize)
 		return -1;
 	field.copy(out, field.size());

@@ -19,7 +19,7 @@ bool OvrinConfigFile::Read(OvrinEdition& edition, const char* name, Entries& ent
 	if (!handle)
 		return false;
 	long length = edition.files.Length(handle);
-	// Intended: a file of any size was read whole into memory; one larger than any configuration counts as unreadable.
+	// Intended: unsafe input: a file of any size was read whole into memory; one larger than any configuration counts as unreadable.
 	bool fits = length >= 0 && length <= kMaxFileBytes;
 	std::string text(fits ? size_t(length) : 0, '\0');
 	if (fits && !text.empty())

@@ -8,7 +8,7 @@ namespace
 // The maker's web service; the game may point the SDK elsewhere through SetServiceHost.
 const char* const kDefaultServiceHost = "ovrin.plankora.example";
 
-// Intended: durations come from a monotonic clock; on the wall clock a time sync or the player setting the clock timed every pending request out at once.
+// Intended: wrong result: durations come from a monotonic clock; on the wall clock a time sync or the player setting the clock timed every pending request out at once.
 uint32_t monotonicMilliseconds()
 {
 	using namespace std::chrono;

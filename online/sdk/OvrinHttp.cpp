@@ -152,7 +152,7 @@ void OvrinHttp::SetResponseData(const char* data, int length)
 		takeRange(data, size);
 	else if (m_status < 200 || m_status > 299)
 	{
-		// Intended: a redirect or an error page was taken as the service's answer, so a failed request whose page read as an answer was reported as a success.
+		// Intended: failure told as success: a redirect or an error page was taken as the service's answer, so a failed request whose page read as an answer was reported as a success.
 		m_response.clear();
 		m_statusFailed = true;
 	}

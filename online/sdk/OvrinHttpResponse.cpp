@@ -103,7 +103,7 @@ void OvrinHttpResponse::Reset()
 
 OvrinHttpResponse::EProgress OvrinHttpResponse::Append(const char* data, size_t length)
 {
-	// Intended: every received byte counts, where the online UI's copy cut a read at its first 0 byte and so never reached the announced length.
+	// Intended: wrong result: every received byte counts, where the online UI's copy cut a read at its first 0 byte and so never reached the announced length.
 	m_data.append(data, length);
 	if (m_headerPending)
 	{
@@ -118,7 +118,7 @@ OvrinHttpResponse::EProgress OvrinHttpResponse::EndOfStream()
 {
 	if (m_edition.answersNeedALength)
 		return RESPONSE_MALFORMED;
-	// Intended: a close before the announced length handed the cut body over as the whole answer.
+	// Intended: failure told as success: a close before the announced length handed the cut body over as the whole answer.
 	if (!m_headerPending && m_expected >= 0)
 		return RESPONSE_MALFORMED;
 	// An unfinished header is no chunk size line either: it decodes to nothing.
@@ -129,7 +129,7 @@ OvrinHttpResponse::EProgress OvrinHttpResponse::EndOfStream()
 OvrinHttpResponse::EProgress OvrinHttpResponse::takeHeader()
 {
 	size_t end = m_data.find(kHeaderEnd);
-	// Intended: a header split over several reads is waited for, where the online UI's copy never completed such an answer.
+	// Intended: wrong result: a header split over several reads is waited for, where the online UI's copy never completed such an answer.
 	if (end == std::string::npos || end == 0)
 		return m_data.size() > kMaxHeaderBytes ? RESPONSE_MALFORMED : RESPONSE_INCOMPLETE;
 	std::string_view header(m_data.data(), end);
@@ -151,7 +151,7 @@ OvrinHttpResponse::EProgress OvrinHttpResponse::bodyProgress()
 {
 	if (m_expected >= 0 && m_data.size() >= size_t(m_expected))
 	{
-		// Intended: bytes past the announced length kept the body from ever matching it, so a whole answer waited for a close that ends it as an error.
+		// Intended: wrong result: bytes past the announced length kept the body from ever matching it, so a whole answer waited for a close that ends it as an error.
 		m_data.resize(size_t(m_expected));
 		return RESPONSE_COMPLETE;
 	}
@@ -161,7 +161,7 @@ OvrinHttpResponse::EProgress OvrinHttpResponse::bodyProgress()
 long long OvrinHttpResponse::ContentLength(std::string_view header)
 {
 	std::string_view value;
-	// Intended: a Content-Length name in any letter case gives its value, where a lower-case name read as 0 and cut the answer to nothing.
+	// Intended: wrong result: a Content-Length name in any letter case gives its value, where a lower-case name read as 0 and cut the answer to nothing.
 	if (!headerValue(header, "Content-Length", value) || value.empty() || value.size() > 12)
 		return -1;
 	long long length = 0;

@@ -104,7 +104,7 @@ bool OvrinSereverConfig::readServerAnswer()
 		if (value[0] != 0)
 			addEntry(key, value);
 	}
-	// Intended: a token too long for its reader was cut and kept as a wrong address; the whole answer is unreadable instead.
+	// Intended: corrupted data: a token too long for its reader was cut and kept as a wrong address; the whole answer is unreadable instead.
 	return !m_parser.Overflowed();
 }
 

@@ -119,7 +119,7 @@ void OvrinSocket::runSendRequest()
 
 void OvrinSocket::runWaitResponse()
 {
-	// Intended: one 2048-byte receive per step could not bring the largest accepted answer before the time-out.
+	// Intended: wrong result: one 2048-byte receive per step could not bring the largest accepted answer before the time-out.
 	char buffer[kReceiveBytes];
 	for (size_t taken = 0; taken < kStepReceiveBytes && Select(0) > 0;)
 	{

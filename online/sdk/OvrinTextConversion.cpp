@@ -63,7 +63,7 @@ int encode(char* out, const void* units, int count)
 //! Folds the continuation bytes of a sequence into value: false when the input ends inside the sequence.
 bool takeContinuations(const unsigned char* bytes, int& i, int length, int count, uint32_t& value)
 {
-	// Intended: a sequence cut short by the end of the input read the bytes past it; it is dropped instead.
+	// Intended: unsafe input: a sequence cut short by the end of the input read the bytes past it; it is dropped instead.
 	if (count > length - i)
 		return false;
 	for (int k = 0; k < count; ++k)

@@ -93,7 +93,7 @@ void OvrinWebComponent::SendByGet(const char* request)
 		text += '|';
 	int id = RequestFunctionId(text);
 	std::string query = EncodeQuery(text);
-	// Intended: a query longer than the query buffer overran it; such a request is refused as a bad argument.
+	// Intended: crash: a query longer than the query buffer overran it; such a request is refused as a bad argument.
 	if (query.size() > m_edition.maxQueryChars)
 		return RefuseRequest(id);
 	BeginRequest(id);

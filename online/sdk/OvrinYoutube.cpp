@@ -82,7 +82,7 @@ void OvrinYoutube::sendAddVideoData(const char* data, int& length)
 
 int OvrinYoutube::SendVideoByPost(const char* request, const char* data, int& length, const char* fileName)
 {
-	// Intended: the upload is timed, per piece sent, so a stalled connection ends in a time-out instead of leaving the progress bar waiting for ever.
+	// Intended: unsafe input: the upload is timed, per piece sent, so a stalled connection ends in a time-out instead of leaving the progress bar waiting for ever.
 	// The upload is timed like every request; its clock restarts with each piece sent (see Update).
 	BeginRequest(RequestFunctionId(request));
 	m_http->sendVideoByPost(m_url.c_str(), EncodeQuery(request).c_str(), data, length, fileName);
@@ -107,7 +107,7 @@ void OvrinYoutube::processAddVideoInfo(const char* payload, size_t length)
 
 bool OvrinYoutube::isUsableVideoId(std::string_view id)
 {
-	// Intended: an id longer than its 31 characters, or holding quotes or control characters, was kept and then
+	// Intended: unsafe input: an id longer than its 31 characters, or holding quotes or control characters, was kept and then
 	// written into the upload's quoted file-name header, where it could break or forge the header.
 	if (id.empty() || id.size() > kMaxVideoIdChars)
 		return false;

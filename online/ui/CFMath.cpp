@@ -35,7 +35,7 @@ int CFMath::Sin(int a) const
 
 void CFMath::Rotate(Point2D& out, const Point2D& p, const Point2D& centre, int a) const
 {
-	// Intended: the offsets and products are 64-bit, since 32-bit products overflow (undefined) for points far from the centre.
+	// Intended: wrong result: the offsets and products are 64-bit, since 32-bit products overflow (undefined) for points far from the centre.
 	const int64_t dx = static_cast<int64_t>(p.x) - centre.x;
 	const int64_t dy = static_cast<int64_t>(p.y) - centre.y;
 	const int cosine = Sin(a + 1024);

@@ -133,7 +133,7 @@ SDL_Surface* DecodePng(char* data, int size)
 	if (!data || !ReadPngSize(reinterpret_cast<const uint8_t*>(data), size, width, height))
 		return nullptr;
 	const uint32_t maxSide = static_cast<uint32_t>(MaxPictureSide());
-	// Intended: a downloaded picture announcing a huge size was decoded and given a texture of that size; it is refused before anything is allocated.
+	// Intended: unsafe input: a downloaded picture announcing a huge size was decoded and given a texture of that size; it is refused before anything is allocated.
 	if (width > maxSide || height > maxSide)
 	{
 		std::fprintf(stderr, "kestra: PNG picture of %ux%u is larger than a texture may be\n", width, height);

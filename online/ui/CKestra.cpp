@@ -52,17 +52,17 @@ void CKestra::SetFirstScreenFactory(ScreenFactory factory)
 
 int CKestra::LanguageForGame(int gameLanguage)
 {
-	// Intended: a game language outside the eight entries read past the table; it gives slot 0.
+	// Intended: crash: a game language outside the eight entries read past the table; it gives slot 0.
 	return gameLanguage >= 0 && gameLanguage < 8 ? kLanguageForGame[gameLanguage] : 0;
 }
 
 const char* CKestra::LanguageForServer(int slot)
 {
-	// Intended: a slot outside the six read a code from past the table; it gives the code of slot 0.
+	// Intended: crash: a slot outside the six read a code from past the table; it gives the code of slot 0.
 	return slot >= 0 && slot < kLanguageSlots ? kLanguageForServer[slot] : kLanguageForServer[0];
 }
 
-// Intended: a language outside the six slots selected a text table that does not exist; it becomes slot 0.
+// Intended: crash: a language outside the six slots selected a text table that does not exist; it becomes slot 0.
 CKestra::CKestra(void*, void*, void*, int language, const char* device, bool leaderBoardEntry)
     : m_language(language >= 0 && language < kLanguageSlots ? language : 0), m_device(device),
       m_leaderBoardEntry(leaderBoardEntry)
@@ -309,7 +309,7 @@ void CKestra::handleTouch(float x, float y, bool down)
 {
 	m_touchX = x;
 	m_touchY = y;
-	// Intended: a press and its release between two frames (a quick tap, or a slow frame) were lost; the
+	// Intended: wrong result: a press and its release between two frames (a quick tap, or a slow frame) were lost; the
 	// frame sees the press and the next one the release.
 	m_pressUnread = m_pressUnread || (down && !m_touchDown);
 	m_touchDown = down;
@@ -366,11 +366,11 @@ void CKestra::deletePoppedScreens()
 		delete screen;
 	// A pop-up or a connection-lost notice waiting to be pushed draws the screen beneath it, which may just have
 	// gone.
-	// Intended: a pop-up already on the stack was told of a screen not beneath it (itself, when on top: painting
+	// Intended: crash: a pop-up already on the stack was told of a screen not beneath it (itself, when on top: painting
 	// it never ended).
 	if (m_pendingInvitation && !isOwnedByStack(m_pendingInvitation))
 		m_pendingInvitation->SetLastState(GetCurState());
-	// Intended: a queued notice painted the screen it was made over after that screen popped and was freed.
+	// Intended: crash: a queued notice painted the screen it was made over after that screen popped and was freed.
 	if (m_pendingDisconnect)
 		m_pendingDisconnect->SetPrevious(GetCurState());
 }
@@ -379,7 +379,7 @@ void CKestra::pushPendingScreens()
 {
 	KestraState* top = GetCurState();
 	// The pop-up stays the pending one while it lives, to take further invitations.
-	// Intended: a pop-up already on the stack under another screen was pushed a second time (and freed twice).
+	// Intended: crash: a pop-up already on the stack under another screen was pushed a second time (and freed twice).
 	if (m_pendingInvitation && !isOwnedByStack(m_pendingInvitation) &&
 	    top->State() != KestraState::kChatInvitation && !top->IsProcess() && PushKestraState(m_pendingInvitation))
 	{

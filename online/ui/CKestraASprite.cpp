@@ -195,7 +195,7 @@ void CKestraASprite::LoadImage(const char* name, int, bool flipRows)
 {
 	const std::string file = std::string(name ? name : "") + ".gtx";
 	KestraTextureTable* table = HostServices().textureTable;
-	// Intended: the sprite that created a shared picture deleted it while other sprites still drew it; the picture now lives while anyone holds it.
+	// Intended: crash: the sprite that created a shared picture deleted it while other sprites still drew it; the picture now lives while anyone holds it.
 	if (table)
 		m_picture = table->Find(file);
 	if (!m_picture)
@@ -219,7 +219,7 @@ void CKestraASprite::SetImage(CKestraIndexedImage* image, bool useTransparent)
 }
 
 // Lookups that refuse indices outside their tables.
-// Intended: a damaged record's indices (a frame's first frame module, a module number) were read outside the tables.
+// Intended: unsafe input: a damaged record's indices (a frame's first frame module, a module number) were read outside the tables.
 
 const CKestraASprite::Frame* CKestraASprite::FrameAt(int frame) const
 {

@@ -21,7 +21,7 @@ int CKestraGlRenderer::Init(CKestra* host, CKestraMutableImage* image)
 	glDisable(GL_BLEND);
 	glMatrixMode(GL_PROJECTION);
 	glLoadIdentity();
-	// Intended: 100 pushes and pops left OpenGL errors pending, which the next upload's error check took for its own; the stack is popped to its bottom exactly.
+	// Intended: wrong result: 100 pushes and pops left OpenGL errors pending, which the next upload's error check took for its own; the stack is popped to its bottom exactly.
 	glMatrixMode(GL_MODELVIEW);
 	GLint depth = 1;
 	glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);

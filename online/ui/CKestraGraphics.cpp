@@ -154,7 +154,7 @@ void CKestraGraphics::DrawRegion(CKestraImage* image, int srcX, int srcY, int w,
 	const int flags = kTransformFlags[transform];
 	if (flags & kSwapAxes)
 	{
-		// Intended: a turned region loses the source rows and columns that its cut screen edges show; advancing the source at the other ends drew the wrong part of a clipped turned region.
+		// Intended: wrong result: a turned region loses the source rows and columns that its cut screen edges show; advancing the source at the other ends drew the wrong part of a clipped turned region.
 		// Turned a quarter counter-clockwise: the screen's columns show source rows, from the top unless
 		// mirrored vertically, and its rows show source columns, from the right unless mirrored horizontally.
 		ClipAxis(x, h, srcY, m_clip.left, m_clip.right, (flags & kFlipY) != 0);
@@ -234,7 +234,7 @@ void CKestraGraphics::DrawRoundRect(int x, int y, int w, int h, int rx, int ry)
 	                           {x + w - rx, y + h - rx, x + w - rx, y + h - rx}};
 	for (const auto& corner : corners)
 	{
-		// Intended: each corner's square is kept inside the caller's clip, so a rounded rectangle partly outside it does not draw its corners there.
+		// Intended: wrong result: each corner's square is kept inside the caller's clip, so a rounded rectangle partly outside it does not draw its corners there.
 		SetClip(corner[0], corner[1], rx + 1, rx + 1);
 		StoreClip(std::max(m_clip.left, outer.left), std::max(m_clip.top, outer.top),
 		          std::min(m_clip.right, outer.right), std::min(m_clip.bottom, outer.bottom));

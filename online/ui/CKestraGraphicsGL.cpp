@@ -14,7 +14,7 @@ namespace kestra
 
 struct CKestraGraphicsGL::Batch
 {
-	// Intended: the texture name is kept whole; cut to 16 bits, a name above 32767 bound another texture.
+	// Intended: wrong result: the texture name is kept whole; cut to 16 bits, a name above 32767 bound another texture.
 	unsigned texture;
 	unsigned color;
 	int quads;
@@ -114,7 +114,7 @@ int CKestraGraphicsGL::NextDepth()
 
 void CKestraGraphicsGL::ResetSharedState()
 {
-	// Intended: the engine's buffer objects, texture units and vertex colour or normal arrays on the shared context are cleared, since arrays given here were otherwise read as offsets into the engine's buffers.
+	// Intended: crash: the engine's buffer objects, texture units and vertex colour or normal arrays on the shared context are cleared, since arrays given here were otherwise read as offsets into the engine's buffers.
 	glBindBuffer(GL_ARRAY_BUFFER, 0);
 	glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 	glActiveTexture(GL_TEXTURE0);
@@ -125,7 +125,7 @@ void CKestraGraphicsGL::ResetSharedState()
 
 void CKestraGraphicsGL::BeginDraw2D(int w, int h)
 {
-	// Intended: a pass still open is closed first; opening another on top of it overflowed the two-deep projection stack and left the matrices wrong.
+	// Intended: wrong result: a pass still open is closed first; opening another on top of it overflowed the two-deep projection stack and left the matrices wrong.
 	EndDraw2D();
 	m_batchCount = 0;
 	m_depth = 0;
@@ -331,7 +331,7 @@ void CKestraGraphicsGL::ScaleClip(float sx, float sy, float tx, float ty)
 {
 	if (!(sx != 0.0f && sy != 0.0f && std::isfinite(sx) && std::isfinite(sy)))
 	{
-		// Intended: a picture scaled to nothing shows nothing; dividing the clip by a zero scale turned infinities into ints.
+		// Intended: crash: a picture scaled to nothing shows nothing; dividing the clip by a zero scale turned infinities into ints.
 		StoreClip(0, 0, 0, 0);
 		return;
 	}
@@ -364,7 +364,7 @@ void CKestraGraphicsGL::EndScale()
 
 void CKestraGraphicsGL::BeginScaleIn3D(float sx, float sy, int cx, int cy)
 {
-	// Intended: the matrix is kept and put back rather than undone by the inverse scale, which a zero scale does not have.
+	// Intended: wrong result: the matrix is kept and put back rather than undone by the inverse scale, which a zero scale does not have.
 	glPushMatrix();
 	ScaleAbout(sx, sy, cx * (1.0f - sx), cy * (1.0f - sy));
 }

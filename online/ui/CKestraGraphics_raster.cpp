@@ -44,7 +44,7 @@ bool CKestraGraphics::CSpanGenerator::Prepare(int top, int bottom, int clipTop, 
 	m_clipBottom = clipBottom;
 	m_firstRow = std::max(top, clipTop);
 	m_endRow = std::min(bottom, clipBottom);
-	// Intended: the span table grows to the rows it is given; a fixed table of 319 rows left every shape as tall as the screen undrawn.
+	// Intended: wrong result: the span table grows to the rows it is given; a fixed table of 319 rows left every shape as tall as the screen undrawn.
 	if (m_endRow <= m_firstRow)
 		return false;
 	m_spans.assign(static_cast<size_t>(m_endRow - m_firstRow), SpanT{kEmptyLeft, kEmptyRight, 0, 0, 0, 0});
@@ -65,7 +65,7 @@ void CKestraGraphics::CSpanGenerator::Emit(const Vertex2D* a, const Vertex2D* b,
 {
 	if (a->y == b->y)
 		return; // a horizontal edge adds nothing the other edges do not
-	// Intended: texel coordinates are interpolated along the edge; the upper vertex's for every row stretched one texel over the whole polygon.
+	// Intended: wrong result: texel coordinates are interpolated along the edge; the upper vertex's for every row stretched one texel over the whole polygon.
 	const Vertex2D& upper = a->y < b->y ? *a : *b;
 	const Vertex2D& lower = a->y < b->y ? *b : *a;
 	const int64_t rows = static_cast<int64_t>(lower.y) - upper.y;
@@ -184,7 +184,7 @@ void CKestraGraphics::DrawRegion(CKestraImage* image, int srcX, int srcY, int sr
 			corner.y = 2 * y + h - corner.y;
 		if (flags & kSwapAxes)
 		{
-			// Intended: turned the way the transform table turns regions on the screen; the opposite turn showed swapped regions upside down against the OpenGL renderer.
+			// Intended: wrong result: turned the way the transform table turns regions on the screen; the opposite turn showed swapped regions upside down against the OpenGL renderer.
 			const int px = corner.x, py = corner.y;
 			corner.x = cx + (py - cy);
 			corner.y = cy - (px - cx);

@@ -42,7 +42,7 @@ CKestraImage* CKestraImage::CreateImage(CKestraStream& stream)
 	if (!PeekFormat(stream, format, type))
 		return nullptr;
 	CKestraImage* image = nullptr;
-	// Intended: the class follows the whole format word; the second byte's bits alone refuse every RGB record and read 4-bit palettes as 8-bit ones.
+	// Intended: wrong result: the class follows the whole format word; the second byte's bits alone refuse every RGB record and read 4-bit palettes as 8-bit ones.
 	if (format == GL_PALETTE8_R5_G6_B5_OES)
 		image = new CKestraIndexedImage(stream);
 	else if (format == GL_RGB || format == GL_RGBA)

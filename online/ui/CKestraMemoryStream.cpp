@@ -56,7 +56,7 @@ bool CKestraMemoryStream::LoadFromPacks(const char* name)
 	AllocateOwned(size);
 	if (size >= 0 && m_length == size && pack->ReadRecord(entry, m_start, static_cast<unsigned>(size)))
 		return true;
-	// Intended: a damaged record was handed on as the resource, half filled; it counts as missing and the plain file of the name is tried next.
+	// Intended: corrupted data: a damaged record was handed on as the resource, half filled; it counts as missing and the plain file of the name is tried next.
 	std::fprintf(stderr, "kestra: resource \"%s\" cannot be read from its pack\n", name);
 	Close();
 	m_length = 0;
@@ -70,7 +70,7 @@ void CKestraMemoryStream::LoadFromFile(const char* name)
 	AllocateOwned(file.GetLength());
 	if (m_length > 0 && file.Read(m_start, static_cast<unsigned>(m_length)) != static_cast<unsigned>(m_length))
 	{
-		// Intended: a file that shrank while being read keeps nothing rather than a partly filled block.
+		// Intended: corrupted data: a file that shrank while being read keeps nothing rather than a partly filled block.
 		Close();
 		m_length = 0;
 	}
@@ -81,7 +81,7 @@ int CKestraMemoryStream::BytesLeft() const
 	return m_start ? m_length - m_position : 0;
 }
 
-// Intended: a position set or skipped outside the block sent the next read or write outside it; such a move is refused with 0.
+// Intended: crash: a position set or skipped outside the block sent the next read or write outside it; such a move is refused with 0.
 int CKestraMemoryStream::SetPosition(int position)
 {
 	if (position < 0 || position > m_length)

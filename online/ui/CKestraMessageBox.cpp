@@ -79,7 +79,7 @@ void CKestraMessageBox::Repaint(KestraStateHandler* handler)
 	sprite->PaintFrame(g, geometry.frame, 0, 0, 0);
 	if (m_title && titleFont)
 		titleFont->DrawString(g, m_title.get(), m_rect.x + 40, m_rect.y + 14, 20);
-	// Intended: the text is kept as far as a page shows it and wrapped when it changes, where a peer's message of any length was kept whole and wrapped again on every frame, so that each frame's work grew without bound with the text the peer chose.
+	// Intended: unsafe input: the text is kept as far as a page shows it and wrapped when it changes, where a peer's message of any length was kept whole and wrapped again on every frame, so that each frame's work grew without bound with the text the peer chose.
 	if (m_hasText)
 		m_text.Draw(g, textFont, m_rect.w - 32, kScreenCentreX, m_rect.y + geometry.textTop, 3, 0);
 }

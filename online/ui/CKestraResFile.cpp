@@ -82,7 +82,7 @@ bool CKestraResFile::ReadTable(int fileLength)
 	return IsTableConsistent(fileLength);
 }
 
-// Intended: a damaged table (offsets outside the file, records shorter than their size field, unsorted hashes) made reads fall outside the file or lookups miss; such a pack does not open.
+// Intended: unsafe input: a damaged table (offsets outside the file, records shorter than their size field, unsorted hashes) made reads fall outside the file or lookups miss; such a pack does not open.
 bool CKestraResFile::IsTableConsistent(int fileLength) const
 {
 	const int64_t tableEnd = kHeaderBytes + static_cast<int64_t>(kEntryBytes) * (static_cast<int64_t>(m_count) + 1);
@@ -162,7 +162,7 @@ int CKestraResFile::GetRecordSize(const Entry* entry)
 	return static_cast<int>(unpackedSize);
 }
 
-// Intended: a compressed record inflated into the buffer whatever its size, and a lying size field overran it; every record is checked against the buffer and its own stored size, and a failed read says so.
+// Intended: unsafe input: a compressed record inflated into the buffer whatever its size, and a lying size field overran it; every record is checked against the buffer and its own stored size, and a failed read says so.
 bool CKestraResFile::ReadRecord(const Entry* entry, void* buffer, unsigned bufferSize)
 {
 	uint32_t unpackedSize = 0;

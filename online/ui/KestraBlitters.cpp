@@ -103,7 +103,7 @@ uint16_t Brighten(uint16_t c, int b)
 {
 	const auto shift = [b](int channel) {
 		const int moved = b > 0 ? channel + b * (63 - channel) / 16 : channel + b * channel / 16;
-		// Intended: a brightness beyond 16 sixteenths either way is held to white or black instead of running into the next channel's bits.
+		// Intended: wrong result: a brightness beyond 16 sixteenths either way is held to white or black instead of running into the next channel's bits.
 		return std::min(63, std::max(0, moved));
 	};
 	const int red = shift((c >> 11) * 2) / 2, green = shift(c >> 5 & 63), blue = shift((c & 31) * 2) / 2;

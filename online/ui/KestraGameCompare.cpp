@@ -63,7 +63,7 @@ std::vector<KestraGameInfo> KestraGameCompare::readGameList()
 	for (size_t i = 0; i < games.size(); ++i)
 	{
 		const char* name = user->getUserGameName(int(i));
-		// Intended: a game's name is cut between characters, where a cut inside one showed a broken last character.
+		// Intended: corrupted data: a game's name is cut between characters, where a cut inside one showed a broken last character.
 		games[i].name = kestra::OvrinPayload::Bounded(name ? name : "", KestraGameInfo::kNameLimit);
 		games[i].productId = kestra::OV_API_ATOI(user->getUserGamePID(int(i)));
 		games[i].trophyValue = user->getUserGameTrophy(int(i));
@@ -262,7 +262,7 @@ void KestraGameCompare::onGameIcon(const char* data, int length)
 	const size_t typeEnd = std::min(text.find('|', typeStart), text.size());
 	const int typeLength = int(typeEnd - typeStart);
 	const int base64Length = int(text.size()) - typeLength - kGameIconFixedBytes;
-	// Intended: a short or malformed answer gives no picture rather than a read outside the answer.
+	// Intended: unsafe input: a short or malformed answer gives no picture rather than a read outside the answer.
 	if (base64Length > 0 && int(text.size()) >= kGameIconPrefix + base64Length)
 		game.icon.reset(decodeIcon(text.c_str() + kGameIconPrefix, base64Length, storeName("Game", game.productId)));
 	else
@@ -295,7 +295,7 @@ std::vector<const TrophyInfo*> KestraGameCompare::HeldTrophies() const
 
 void KestraGameCompare::LoadTrophyIcon()
 {
-	// Intended: a game chosen while the game icons still load gets its trophy icons once those are done, as the
+	// Intended: wrong result: a game chosen while the game icons still load gets its trophy icons once those are done, as the
 	// user component carries one request at a time and a trophy icon's request would cut the game icon's off.
 	if (m_chosen < 0 || m_loadingGameIcons)
 		return;

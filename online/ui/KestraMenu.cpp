@@ -78,7 +78,7 @@ bool KestraMenu::pressOrHold(int x, int y)
 	}
 	if (hit)
 	{
-		// Intended: every overlapping hit item stayed selected, so buttons that were not clicked kept their pressed picture.
+		// Intended: wrong result: every overlapping hit item stayed selected, so buttons that were not clicked kept their pressed picture.
 		for (int i = 0; i < kSlotCount; ++i)
 			if (m_items[i] && i != m_pressed)
 				m_items[i]->SetSelected(false);

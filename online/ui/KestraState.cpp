@@ -100,7 +100,7 @@ KestraState::~KestraState()
 
 void KestraState::createComponents()
 {
-	// Intended: the network failures counted in an earlier visit to the online screens counted in the next, whose
+	// Intended: wrong result: the network failures counted in an earlier visit to the online screens counted in the next, whose
 	// first failure then declared the connection lost.
 	m_iKeepFailedCount = 0;
 	m_gl_login = new kestra::OvrinLogin;
@@ -211,7 +211,7 @@ void KestraState::OnRequestFailure(int function, int code)
 	if (top && top->State() == kEdit)
 		m_handler->PopKestraState(false);
 	top = m_handler->GetCurState();
-	// Intended: a loss declared while the notice shows queued a second one, which painted the freed first.
+	// Intended: crash: a loss declared while the notice shows queued a second one, which painted the freed first.
 	const bool noticeShown = top && top->State() == kDisconnect;
 	if (CKestra* host = CKestra::Instance(); host && !host->GetPendingDisconnect() && !noticeShown)
 		host->SetPendingDisconnect(new KestraStateDisconnect(m_handler, top));
@@ -229,7 +229,7 @@ void KestraState::OnChatRoomInvitation(const char* room, const char* from, const
                                        const char* invitorName)
 {
 	const std::string roomDomain = m_gl_chat ? m_gl_chat->GetRoomDomain() : std::string();
-	// Intended: the name is cut between characters, where a cut inside one showed a broken last character.
+	// Intended: corrupted data: the name is cut between characters, where a cut inside one showed a broken last character.
 	const std::string name = kestra::OvrinPayload::Bounded(
 	    KestraStateChatInvitation::ShownName(invitorName, from, roomDomain), kShownNameLimit);
 	kestra::OV_DEBUG_OUT("[KestraState] Receive Chat Room Invitation!\n");
@@ -383,7 +383,7 @@ int KestraState::CountryToIndex(const char* code)
 	return 1;
 }
 
-// Intended: a name from the service (an avatar id) holding ".." or a separator read and wrote files outside the application folder; such names are refused.
+// Intended: unsafe input: a name from the service (an avatar id) holding ".." or a separator read and wrote files outside the application folder; such names are refused.
 bool KestraState::IsSafeFileName(const char* name)
 {
 	if (!name || !*name || std::strcmp(name, ".") == 0 || std::strstr(name, ".."))

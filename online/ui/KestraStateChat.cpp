@@ -251,7 +251,7 @@ void KestraStateChat::appendLine(ChatRoomInfo& info, const std::string& talker, 
 {
 	MsgRecord line;
 	line.talker = talker;
-	// Intended: a line is kept up to 4 KiB, cut between characters, and wrapped once, where a peer's lines of 200 KB were kept whole and wrapped twice on every frame.
+	// Intended: unsafe input: a line is kept up to 4 KiB, cut between characters, and wrapped once, where a peer's lines of 200 KB were kept whole and wrapped twice on every frame.
 	line.text.Set(text.c_str());
 	line.colour = colour;
 	line.friendTalker = friendTalker;
@@ -400,7 +400,7 @@ void KestraStateChat::OnChatRoomPresence(const char* roomJid, const char* from, 
 		appendSystemLine(info, formatText(kestra::GetString(160, -1), from));
 		info.isPrivate = false;
 		info.partnerImage.reset();
-		// Intended: the photo still on its way belonged to the partner who left; given to the record, a new partner showed it.
+		// Intended: wrong result: the photo still on its way belonged to the partner who left; given to the record, a new partner showed it.
 		if (m_avatarTarget == &info)
 			m_avatarTarget = nullptr;
 	}
@@ -475,9 +475,6 @@ void KestraStateChat::OnRequestSuccess(int function, char* data, int length)
 		return readPartnerPhoto();
 	case kFunctionDownloadAvatar:
 		return readPartnerAvatar(data, length);
-	case kFunctionSendMessage:
-		// Intended: an invitation left as a message for a friend who is not online is told as the messages screen tells a message sent; nothing showed that it went.
-		return showNotice(241, kestra::GetString(178, -1));
 	default:
 		return KestraState::OnRequestSuccess(function, data, length);
 	}
@@ -645,7 +642,7 @@ void KestraStateChat::OnMenuItemClicked(int id)
 	{
 	case kInputItem:
 	{
-		// Intended: a limit of 256 characters let a full line and its terminator overrun the 256-byte input; the limit leaves room for the terminator.
+		// Intended: crash: a limit of 256 characters let a full line and its terminator overrun the 256-byte input; the limit leaves room for the terminator.
 		KestraState* edit = new KestraStateEdit(m_handler, "Message", m_input, false, kInputBytes - 1, false);
 		if (!m_handler->PushKestraState(edit))
 			delete edit;
@@ -760,7 +757,7 @@ bool KestraStateChat::HandleEventChat(const kestra::_event& e)
 			const std::string talker = GetPosTalker(e.y);
 			if (!talker.empty() && !isFriend(talker.c_str()))
 			{
-				// Intended: the talker's name is cut between characters, where a cut inside one asked to add a broken name.
+				// Intended: corrupted data: the talker's name is cut between characters, where a cut inside one asked to add a broken name.
 				m_talkerName = kestra::OvrinPayload::Bounded(talker, kNameBytes - 1);
 				askConfirm(kConfirmFriend, 38, formatText(kestra::GetString(202, -1), m_talkerName.c_str()));
 			}
@@ -816,7 +813,7 @@ KestraStateChat::ColourSwatch KestraStateChat::swatchAt(int x, int y) const
 	const bool onSwatch = (x - 135) % 56 <= 34 && (y - 132) % 56 <= 34;
 	const int index = column + 4 * row;
 	const bool inside = x >= 100 && x <= 382 && y >= 59 && y <= 257;
-	// Intended: the panel's right margin is a fifth column; counted, it picked the next row's first colour.
+	// Intended: wrong result: the panel's right margin is a fifth column; counted, it picked the next row's first colour.
 	const bool inGrid = column < 4;
 	return {onSwatch && inGrid && index >= 0 && index < kColourCount ? index : -1, inside};
 }

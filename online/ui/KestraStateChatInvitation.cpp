@@ -83,7 +83,7 @@ std::string KestraStateChatInvitation::inviterAccount(const Invitation& invitati
 	return InviterAccount(invitation.inviter.c_str(), m_gl_chat ? m_gl_chat->GetRoomDomain() : std::string());
 }
 
-// Intended: an inviter posed as another player by sending that player's name: the pop-up showed the name with that player's photo, and an accepted play invitation started a game against that player instead of the sender; the sender's account now shows beside a different chosen name, and the photo and the game use it.
+// Intended: unsafe input: an inviter posed as another player by sending that player's name: the pop-up showed the name with that player's photo, and an accepted play invitation started a game against that player instead of the sender; the sender's account now shows beside a different chosen name, and the photo and the game use it.
 std::string KestraStateChatInvitation::ShownName(const char* invitorName, const char* inviterJid,
                                                  const std::string& roomDomain)
 {
@@ -104,10 +104,10 @@ int KestraStateChatInvitation::PushInvitation(const char* room, const char* name
 	if (m_top + 1 >= kMaxInvitations)
 		return 0;
 	Invitation* invitation = new Invitation{room ? room : "", name ? name : "", KestraPageText(), inviter ? inviter : ""};
-	// Intended: the reason is kept as far as a page shows it and wrapped once, where a peer's reason of hundreds of kilobytes was kept whole and wrapped again on every frame.
+	// Intended: unsafe input: the reason is kept as far as a page shows it and wrapped once, where a peer's reason of hundreds of kilobytes was kept whole and wrapped again on every frame.
 	invitation->reason.Set(reason);
 	m_invitations[++m_top].reset(invitation);
-	// Intended: a newer invitation on top showed the previous inviter's picture; the picture shown belongs to the invitation shown.
+	// Intended: wrong result: a newer invitation on top showed the previous inviter's picture; the picture shown belongs to the invitation shown.
 	m_avatar.reset();
 	m_avatarFetching = false;
 	return 1;
@@ -196,7 +196,7 @@ void KestraStateChatInvitation::acceptWithoutChatScreen(const Invitation& shown)
 		delete rest;
 		return;
 	}
-	// Intended: the second pop-up drew the screen under the chat screen beneath it, and later invitations went to this emptied pop-up under the chat screen.
+	// Intended: crash: the second pop-up drew the screen under the chat screen beneath it, and later invitations went to this emptied pop-up under the chat screen.
 	rest->SetLastState(chat);
 	if (host && host->GetPendingInvitation() == this)
 		host->SetPendingInvitation(rest);
@@ -232,7 +232,7 @@ void KestraStateChatInvitation::startGame()
 	const Invitation* shown = Shown();
 	char partner[kPartnerNameBytes] = {};
 	// The partner is the account that sent the invitation, not the name it chose to show.
-	// Intended: the account is cut between characters, where a cut inside one handed the game a broken name.
+	// Intended: corrupted data: the account is cut between characters, where a cut inside one handed the game a broken name.
 	if (shown)
 		kestra::OvrinPayload::CopyBounded(partner, sizeof partner, inviterAccount(*shown).c_str());
 	if (CKestra* host = CKestra::Instance())

@@ -21,7 +21,7 @@ KestraStateEdit::KestraStateEdit(KestraStateHandler* handler, const char* title,
       m_editText(new char[size_t(limit) + 1]()), m_title(title ? title : ""), m_target(target), m_limit(limit),
       m_hidden(hidden)
 {
-	// Intended: a caller's text longer than the limit overran the edit buffer; it starts cut to the limit.
+	// Intended: crash: a caller's text longer than the limit overran the edit buffer; it starts cut to the limit.
 	if (target)
 		std::strncpy(m_editText.get(), target, limit);
 	m_inputBox->setInputBoxString(m_editText.get());

@@ -162,7 +162,7 @@ const char* KestraStateFriends::selectedName() const
 
 void KestraStateFriends::ChangeFriendCount(int count)
 {
-	// Intended: the count answer is the service's word, and a hostile one (up to 9,999,999) made as many avatar slots; a screen shows no more friends than a list answer gives.
+	// Intended: unsafe input: the count answer is the service's word, and a hostile one (up to 9,999,999) made as many avatar slots; a screen shows no more friends than a list answer gives.
 	m_count = std::clamp(count, 0, kestra::OvrinUserFriend::kMaxFriends);
 	m_avatars.clear();
 	m_avatars.resize(size_t(m_count));
@@ -402,7 +402,7 @@ void KestraStateFriends::tapRow(int x, int y)
 	m_touched = row;
 	if (m_pickedName)
 	{
-		// Intended: a friend's name is cut between characters, where a cut inside one chose a broken name.
+		// Intended: corrupted data: a friend's name is cut between characters, where a cut inside one chose a broken name.
 		kestra::OvrinPayload::CopyBounded(m_pickedName, kNameBytes, m_gl_userFriend->GetName(row));
 		m_handler->PopKestraState(true);
 		return;
@@ -567,7 +567,7 @@ void KestraStateFriends::OnMenuItemClicked(int id)
 		}
 		else
 			m_page = kGameSet;
-		// Intended: the chosen friend's name is cut between characters, where a cut inside one invited a broken name.
+		// Intended: corrupted data: the chosen friend's name is cut between characters, where a cut inside one invited a broken name.
 		kestra::OvrinPayload::CopyBounded(m_chosenName, sizeof m_chosenName, selectedName());
 		break;
 	}
@@ -697,9 +697,8 @@ void KestraStateFriends::OnRequestSuccess(int function, char* data, int length)
 		m_refreshAfterBox = true;
 		return;
 	case kFunctionSendMessage:
-		// Intended: an invitation left as a message for a friend who is not online is told as the messages screen tells a message sent; nothing showed that it went.
 		if (!m_pickedName && m_selected >= 0)
-			showBox(241, kestra::GetString(178, -1), kDetail);
+			m_page = kDetail;
 		return;
 	case kFunctionDownloadAvatar:
 		return readAvatar(data, length);
@@ -1096,7 +1095,7 @@ void KestraStateFriends::Paint()
 	case kCompareDetail:
 		return paintCompareDetail();
 	case kBox:
-		// Intended: a box raised before any friend was chosen draws the list, where the detail page would read friend -1.
+		// Intended: crash: a box raised before any friend was chosen draws the list, where the detail page would read friend -1.
 		m_previousPage == kList || m_selected < 0 ? paintList() : paintDetail();
 		return m_messageBox->Repaint(m_handler);
 	default:

@@ -135,7 +135,7 @@ std::string termsFileName(const char* name)
 
 void copyText(char* out, int capacity, const char* text)
 {
-	// Intended: a text is cut between characters, where the service's advertising title cut inside one showed a broken last character.
+	// Intended: corrupted data: a text is cut between characters, where the service's advertising title cut inside one showed a broken last character.
 	kestra::OvrinPayload::CopyBounded(out, size_t(capacity), text);
 }
 } // namespace
@@ -517,9 +517,9 @@ void KestraStateLogin::OnRequestSuccess(int function, char* data, int length)
 		SaveProfile();
 		return startLoginChain(data, length);
 	case kFunctionKeepAlive:
-		// Intended: the base hears the keep-alive's success here too, so that a count of failures left above
-		// two by a lost connection starts again with the next login instead of with the first keep-alive
-		// that happens to answer while another screen is on top.
+		// Intended: wrong result: a count of failures left above two by a lost connection ignored every failure after
+		// the next login until a keep-alive answered over another screen, so a connection lost before then was never
+		// told; the base hears the keep-alive's success here too, and the count starts again with the login.
 		return KestraState::OnRequestSuccess(function, data, length);
 	case kFunctionLogout:
 		kestra::OV_DEBUG_OUT("[KestraStateLogin] Logout OK!!!\n");
@@ -617,7 +617,7 @@ void KestraStateLogin::readTerms(const char* data, int length)
 	const std::string text = fields.NextText();
 	fields.NextText();
 	const std::string date = fields.NextText();
-	// Intended: the terms are kept as far as a page shows them and wrapped once, where the service's megabytes were kept whole and wrapped again on every frame.
+	// Intended: unsafe input: the terms are kept as far as a page shows them and wrapped once, where the service's megabytes were kept whole and wrapped again on every frame.
 	m_termsText.Set(text.c_str());
 	m_termsDate.reset(new char[kEmailBytes]());
 	copyText(m_termsDate.get(), kEmailBytes, date.c_str());
@@ -906,7 +906,7 @@ void KestraStateLogin::UpdateAnimation()
 				m_scrollOffset = m_velocity = 0;
 			else if (m_scrollOffset >= m_textHeight - kTermsFlickStop + 1)
 			{
-				// Intended: a text shorter than the flick's stop rests at its top, not pushed down by a negative offset.
+				// Intended: wrong result: a text shorter than the flick's stop rests at its top, not pushed down by a negative offset.
 				m_scrollOffset = std::max(0, m_textHeight - kTermsFlickStop);
 				m_velocity = 0;
 			}

@@ -97,7 +97,7 @@ KestraStateMessage::KestraStateMessage(KestraStateHandler* handler, const char* 
 		m_messageBox.reset(new CKestraMessageBox(nullptr, nullptr));
 	if (name)
 	{
-		// Intended: a recipient's name is cut between characters, where a cut inside one wrote to a broken name.
+		// Intended: corrupted data: a recipient's name is cut between characters, where a cut inside one wrote to a broken name.
 		kestra::OvrinPayload::CopyBounded(m_recipient, sizeof m_recipient, name);
 		EnableGo(true);
 		m_view = m_returnView = kWrite;
@@ -158,7 +158,7 @@ void KestraStateMessage::DecodeTitles(bool everyHeader)
 void KestraStateMessage::keepBody(bool encoded)
 {
 	const char* body = m_gl_message->getMsgBody();
-	// Intended: a body is cut as far as a page shows it after it is decoded, between characters, where its Base64 text was cut and then decoded into a body ending inside a character.
+	// Intended: corrupted data: a body is cut as far as a page shows it after it is decoded, between characters, where its Base64 text was cut and then decoded into a body ending inside a character.
 	m_gl_message->setMsgBody(kestra::OvrinPayload::Bounded(encoded ? decoded(body) : std::string(body ? body : ""),
 	                                                       KestraPageText::kMaxBytes));
 }
@@ -314,7 +314,7 @@ void KestraStateMessage::send()
 	if (!m_body[0])
 		return showBox(22, kestra::GetString(188, -1), kWrite);
 	// The subject is the body's first line, cut to its length.
-	// Intended: the subject is cut between characters, where a cut inside one sent a subject ending in a broken character.
+	// Intended: corrupted data: the subject is cut between characters, where a cut inside one sent a subject ending in a broken character.
 	kestra::OvrinPayload::CopyBounded(m_subject, sizeof m_subject, m_body);
 	if (char* newline = std::strchr(m_subject, '\n'))
 		*newline = '\0';
@@ -643,7 +643,7 @@ bool KestraStateMessage::handleList(const kestra::_event& e, KestraMenu& menu, b
 		}
 		if (e.x < 34 || e.x > 446 || e.y < kListTop || e.y >= kListTop + kListHeight)
 			return true;
-		// Intended: sent rows are hit-tested 8 pixels lower, where they are drawn, so a tap never picks the row above the one touched.
+		// Intended: wrong result: sent rows are hit-tested 8 pixels lower, where they are drawn, so a tap never picks the row above the one touched.
 		// Rows are hit-tested where they are drawn: the sent list draws them eight pixels lower.
 		const int shift = sentList ? 8 : 0;
 		const int row = (e.y + m_scrollOffset - kListTop - shift) / kRowHeight;
@@ -955,7 +955,7 @@ void KestraStateMessage::paintWrite()
 	KestraState::Paint();
 }
 
-// Intended: the message read is wrapped when it changes, where its body and attention text were wrapped two and four times on every frame, which a long text from the service made take seconds.
+// The message read is wrapped when it changes rather than at every frame.
 bool KestraStateMessage::refreshReadPages()
 {
 	kestra::CKestraFont* font = m_handler->GetFont(kTextFont);

@@ -399,7 +399,7 @@ void KestraStateProfile::OnRequestFailure(int function, int code)
 	}
 	if (function == kFunctionDownloadAvatar && m_sendingDownload)
 	{
-		// Intended: a download refused as it was asked for was asked for again from inside its own refusal, without end, until the stack overflowed.
+		// Intended: crash: a download refused as it was asked for was asked for again from inside its own refusal, without end, until the stack overflowed.
 		m_avatars[size_t(m_downloadIndex)].reset(new kestra::CGLImage());
 		return;
 	}

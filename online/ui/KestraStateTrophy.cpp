@@ -218,7 +218,7 @@ void KestraStateTrophy::resendPending()
 
 void KestraStateTrophy::SwitchState()
 {
-	// Intended: loading resumes when the screen comes back on top, instead of stalling for good after a screen pushed over it cancelled the awaited request.
+	// Intended: wrong result: loading resumes when the screen comes back on top, instead of stalling for good after a screen pushed over it cancelled the awaited request.
 	// A screen pushed over this one (a chat invitation) took the answers meanwhile or cancelled the request:
 	// whatever is still running is dropped and the awaited request goes out again.
 	if (m_pending == 0 || !componentsExist())

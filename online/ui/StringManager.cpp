@@ -27,7 +27,7 @@ int StringManager::load()
 
 int StringManager::load(int slot)
 {
-	// Intended: a slot outside the six is refused (-1) instead of loading into memory past the tables.
+	// Intended: crash: a slot outside the six is refused (-1) instead of loading into memory past the tables.
 	if (slot < 0 || slot >= kLanguageCount)
 		return -1;
 	const std::string stem = kLanguageStems[slot];
@@ -41,7 +41,7 @@ int StringManager::load(int slot)
 void StringManager::LoadOffsets(const char* name, Table& table)
 {
 	CKestraMemoryStream stream(name);
-	// Intended: a count claiming more offsets than the resource holds copied bytes from past its end; a negative one means none.
+	// Intended: unsafe input: a count claiming more offsets than the resource holds copied bytes from past its end; a negative one means none.
 	const int announced = stream.ReadShortLE();
 	const int count = std::max(0, std::min(announced, (stream.GetLength() - 2) / 2));
 	table.offsets.resize(static_cast<size_t>(count));
@@ -52,7 +52,7 @@ void StringManager::LoadOffsets(const char* name, Table& table)
 void StringManager::LoadBlock(const char* name, Table& table)
 {
 	CKestraMemoryStream stream(name);
-	// Intended: a terminator is added so a last text without its NUL never runs past the block.
+	// Intended: unsafe input: a terminator is added so a last text without its NUL never runs past the block.
 	table.block.assign(static_cast<size_t>(stream.GetLength()) + 1, '\0');
 	const int length = stream.Read(table.block.data(), stream.GetLength());
 	std::replace(table.block.begin(), table.block.begin() + length, kLineBreakMark, '\n');
@@ -60,7 +60,7 @@ void StringManager::LoadBlock(const char* name, Table& table)
 
 const char* StringManager::TextAt(const Table& table, int id) const
 {
-	// Intended: an id past a short offset table, or an offset past the block, gives "?" instead of a read outside them.
+	// Intended: unsafe input: an id past a short offset table, or an offset past the block, gives "?" instead of a read outside them.
 	size_t start = 0;
 	if (id > 0)
 	{
@@ -80,7 +80,7 @@ const char* StringManager::getString(int id, int language) const
 		return kMissingText;
 	if (language == -1)
 		language = HostServices().language;
-	// Intended: a language outside the six slots gives "?" instead of a table read out of bounds.
+	// Intended: crash: a language outside the six slots gives "?" instead of a table read out of bounds.
 	if (language < 0 || language >= kLanguageCount)
 		return kMissingText;
 	return TextAt(m_tables[language], id);

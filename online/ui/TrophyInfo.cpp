@@ -35,7 +35,7 @@ void readEntry(std::string_view entry, TrophyInfo& trophy)
 {
 	size_t at = 0;
 	trophy.id = number(nextPart(entry, at, '^'));
-	// Intended: a name and a description are kept as far as the screen shows them (cut between characters) and the description is wrapped once, where the service's megabytes were kept whole and measured and wrapped again on every frame.
+	// Intended: unsafe input: a name and a description are kept as far as the screen shows them (cut between characters) and the description is wrapped once, where the service's megabytes were kept whole and measured and wrapped again on every frame.
 	trophy.name = kestra::OvrinPayload::Bounded(nextPart(entry, at, '^'), TrophyInfo::kMaxNameBytes);
 	trophy.description.Set(nextPart(entry, at, '^'));
 	trophy.points = number(nextPart(entry, at, '^'));
@@ -49,7 +49,7 @@ TrophyInfo* TrophyInfo::ParseList(const char* data, int length, int& count)
 	if (!data || length <= 0)
 		return nullptr;
 	const std::string_view text(data, size_t(length));
-	// Intended: a hostile answer of millions of entries is cut at the saved trophies' slots instead of allocating a record for each.
+	// Intended: unsafe input: a hostile answer of millions of entries is cut at the saved trophies' slots instead of allocating a record for each.
 	// No more entries than the saved trophies have slots; the rest of a longer answer is not read.
 	std::vector<std::string_view> entries;
 	for (size_t at = 0; at <= text.size() && entries.size() < size_t(kMaxEntries);)

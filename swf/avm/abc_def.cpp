@@ -214,7 +214,7 @@ rt_string abc_def::qualified_name(int multiname_index) const
 
 instance_info* abc_def::find_instance(const rt_string& name) const
 {
-	// Intended: a class is found by its qualified name; answering the first class for every name built a block's other classes with the first one's constructor.
+	// Intended: wrong result: a class is found by its qualified name; answering the first class for every name built a block's other classes with the first one's constructor.
 	for (int i = 0; i < m_instance.size(); ++i)
 		if (qualified_name(m_instance[i]->m_name) == name)
 			return m_instance[i].get_ptr();

@@ -50,7 +50,7 @@ bool action_buffer::read(stream* in)
 	membuf& bytes = m_shared->m_bytes;
 	for (;;)
 	{
-		// Intended: a block cut short by its tag's end is logged and closed with End, not filled from past the tag.
+		// Intended: unsafe input: a block cut short by its tag's end is logged and closed with End, not filled from past the tag.
 		if (in->get_position() >= in->get_tag_end_position())
 		{
 			log_error("error: action block ends without an End action\n");
@@ -110,7 +110,7 @@ int action_buffer::find_or_build_pool(int start_pc, int stop_pc) const
 		if (pools[i]->m_position == start_pc)
 			return i;
 	}
-	// Intended: a ConstantPool at another position becomes the pool in force instead of being ignored, which
+	// Intended: wrong result: a ConstantPool at another position becomes the pool in force instead of being ignored, which
 	// pushed the first pool's strings for names of a body compiled with its own pool (compilers emit one per
 	// function body). Earlier pools stay alive because pushed values point into them.
 	constant_pool* pool = new constant_pool();
@@ -289,7 +289,7 @@ const array<rt_string>* action_buffer::get_dictionary() const
 
 void action_buffer::execute(as_environment* env) const
 {
-	// Intended: a frame's actions start and end on the same stack depth, so unbalanced code in a movie
+	// Intended: unsafe input: a frame's actions start and end on the same stack depth, so unbalanced code in a movie
 	// cannot grow the clip's stack frame after frame.
 	const int depth = env->stack_size();
 	execute(env, 0, get_length(), nullptr, with_stack(), false);

@@ -146,7 +146,7 @@ void as_3_function::operator()(const fn_call& fn)
 	else if (fn.this_ptr->m_this_redirect != nullptr)
 		this_object = fn.this_ptr->m_this_redirect.get_ptr();
 
-	// Intended: registers are held to the four the getlocal opcodes read; a hostile local count allocated without bound.
+	// Intended: unsafe input: registers are held to the four the getlocal opcodes read; a hostile local count allocated without bound.
 	int register_count = m_local_count < k_registers_read ? m_local_count + 1 : k_registers_read;
 	if (register_count < 1)
 		register_count = 1;

@@ -59,7 +59,7 @@ bool charge_room_for_one(const table_type& table)
 	const std::size_t after = table.block_size_after_add();
 	if (after == now)
 		return true;
-	// Intended: one action that doubled a member table of a million members held the frame for over a second.
+	// Intended: unsafe input: one action that doubled a member table of a million members held the frame for over a second.
 	if (table.slot_count() >= k_max_table_slots)
 	{
 		table_limit_reached(table.slot_count());
@@ -288,7 +288,7 @@ bool as_object::get_member(const rt_stringi& name, as_value* out)
 	if (const as_value* own = m_members.get_value_pointer(name))
 	{
 		*out = *own;
-		// Intended: the value read out loses the member's flags, so a copy stored elsewhere is not read-only or hidden by accident.
+		// Intended: wrong result: the value read out loses the member's flags, so a copy stored elsewhere is not read-only or hidden by accident.
 		out->set_flags(0);
 	}
 	else if (!get_inherited(name, out))
@@ -317,7 +317,7 @@ bool as_object::get_inherited(const rt_stringi& name, as_value* out)
 	as_object* proto = m_proto.get_ptr();
 	if (proto == nullptr)
 		return false;
-	// Intended: a proto chain deeper than 256 (or a loop) stops the lookup with a log line instead of overflowing the stack.
+	// Intended: crash: a proto chain deeper than 256 (or a loop) stops the lookup with a log line instead of overflowing the stack.
 	proto_depth_guard guard;
 	if (guard.too_deep())
 	{
@@ -385,7 +385,7 @@ bool as_object::set_member(const rt_stringi& name, const as_value& value)
 	}
 	if (is_prototype_name(name))
 		m_prototype = stored;
-	// Intended: a member whose table cannot grow within the script memory limit is not added (and the
+	// Intended: unsafe input: a member whose table cannot grow within the script memory limit is not added (and the
 	// scripts stop): with objects uncharged and members charged less than half of their table, 363 bytes of
 	// movie took 2.38 GB.
 	else if (charge_room_for_one(m_members))

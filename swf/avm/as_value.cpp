@@ -515,7 +515,7 @@ const char* as_value::to_xstring() const
 {
 	if (m_type == OBJECT)
 	{
-		// Intended: printed into the value's own text, not a shared 16-character buffer, which "0x%p" overruns on 64 bits.
+		// Intended: crash: printed into the value's own text, not a shared 16-character buffer, which "0x%p" overruns on 64 bits.
 		rt_string& text = own_text_buffer();
 		text = string_printf("0x%p", static_cast<void*>(m_object));
 		return text.c_str();

@@ -55,7 +55,7 @@ void refill_budget()
 //! Ends the budget once the allocation budget is spent, with one line as the action budget's.
 void report_allocation_budget_spent()
 {
-	// Intended: a script allocating in a loop stops once the frame's allocation budget is spent instead of taking unbounded time.
+	// Intended: unsafe input: a script allocating in a loop stops once the frame's allocation budget is spent instead of taking unbounded time.
 	if (s_frame_depth > 0)
 		log_error("error: scripts of this frame stopped after %lld bytes allocated (allocation budget)\n",
 		          alloc_meter::counted());
@@ -173,7 +173,7 @@ long long avm1_interpreter::executed_actions()
 
 inline bool avm1_interpreter::budget_allows_step()
 {
-	// Intended: a loop without an exit stops with a log line when the budget runs out instead of hanging the player.
+	// Intended: unsafe input: a loop without an exit stops with a log line when the budget runs out instead of hanging the player.
 	if (work_meter::pending() >= BYTES_PER_ACTION)
 		charge_work();
 	if (--s_budget_left >= 0)
@@ -1237,7 +1237,7 @@ void avm1_interpreter::action_call()
 	drop(1);
 }
 
-// Intended: a try block is run as one, as skipping the action ran every catch block after its try block.
+// Intended: wrong result: a try block is run as one, as skipping the action ran every catch block after its try block.
 void avm1_interpreter::action_try()
 {
 	try_block block;

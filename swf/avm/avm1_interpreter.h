@@ -55,7 +55,7 @@ public:
 private:
 	enum
 	{
-		// Intended: a runaway push loop stops here with a log line instead of taking all memory; far above
+		// Intended: unsafe input: a runaway push loop stops here with a log line instead of taking all memory; far above
 		// what any menu script needs.
 		MAX_STACK_SIZE = 1 << 20,
 		ACTION_ADD2 = 0x47,

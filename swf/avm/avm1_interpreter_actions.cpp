@@ -929,7 +929,7 @@ void avm1_interpreter::action_call_method()
 	}
 	else if (name.size() != 0 && name != "undefined")
 	{
-		// Intended: a missing method is logged once a frame with a count of the other calls, as a loop calling one wrote 1,031,494 lines in 20 frames.
+		// Intended: unsafe input: a missing method is logged once a frame with a count of the other calls, as a loop calling one wrote 1,031,494 lines in 20 frames.
 		static repeated_error s_missing_method("error: can't find method: %d more calls this frame\n");
 		if (s_missing_method.first_this_frame())
 			log_error("error: can't find method %s\n", name.c_str());
@@ -1112,7 +1112,7 @@ void avm1_interpreter::action_extends()
 }
 
 // The run loop hands the value to the innermost try block, here or in a caller.
-// Intended: a thrown value ends the block that throws it, as leaving it on the stack ran on past the error.
+// Intended: wrong result: a thrown value ends the block that throws it, as leaving it on the stack ran on past the error.
 void avm1_interpreter::action_throw()
 {
 	raise(top(0));

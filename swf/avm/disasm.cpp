@@ -487,7 +487,7 @@ bool log_operand(arg_format_avm2 format, const abc_def* block, const unsigned ch
 			log_msg("\t\tvalue: invalid index %i\n", value);
 		break;
 	case ARG_UNSIGNED_POOL:
-		// Intended: the unsigned value is printed alone; "%ui" printed a stray "i" after every one.
+		// Intended: wrong result: the unsigned value is printed alone; "%ui" printed a stray "i" after every one.
 		if (block->get_uinteger(value, &uinteger))
 			log_msg("\t\tvalue: %u\n", uinteger);
 		else

@@ -284,7 +284,7 @@ private:
 		GROW
 	};
 	//! Tombstones occupy slots like entries: counting them keeps an empty slot for the probe of add.
-	// Intended: with entries and tombstones filling every slot, the probe of add for an empty slot never ended.
+	// Intended: unsafe input: with entries and tombstones filling every slot, the probe of add for an empty slot never ended.
 	room room_for_one() const
 	{
 		if (m_table == nullptr)

@@ -99,7 +99,7 @@ int inflate_stream::inflate_into(unsigned char* destination, int bytes)
 		if (m_zstream.avail_in == 0 && !take_input())
 		{
 			// The compressed data ended before the stream did.
-			// Intended: a cut compressed movie gave short reads that looked like a stream still waiting for input, not a failure.
+			// Intended: failure told as success: a cut compressed movie gave short reads that looked like a stream still waiting for input, not a failure.
 			m_failure_ahead = "compressed stream is truncated";
 			break;
 		}

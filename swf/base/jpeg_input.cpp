@@ -17,7 +17,7 @@ namespace jpeg
 namespace
 {
 const int k_buffer_bytes = 4096;
-// Intended: larger images are refused before any row is decoded, as a short stream can announce any size.
+// Intended: unsafe input: larger images are refused before any row is decoded, as a short stream can announce any size.
 const unsigned long k_max_pixels = 16ul * 1024 * 1024;
 const JOCTET k_end_of_image[2] = {0xFF, JPEG_EOI};
 
@@ -45,7 +45,7 @@ void log_message(j_common_ptr info)
 }
 
 //! Bytes from an rt_file; at its end an end-of-image marker.
-// Intended: a cut stream ends its image instead of waiting for bytes that never come.
+// Intended: unsafe input: a cut stream ends its image instead of waiting for bytes that never come.
 struct file_source
 {
 	jpeg_source_mgr pub;

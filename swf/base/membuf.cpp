@@ -65,7 +65,7 @@ int membuf::capacity_for(int size)
 
 bool membuf::resize(int new_size)
 {
-	// Intended: a size near the int limit wrapped the capacity, or the allocation failed, and bytes were then written past the storage.
+	// Intended: crash: a size near the int limit wrapped the capacity, or the allocation failed, and bytes were then written past the storage.
 	if (m_read_only || new_size < 0 || new_size > INT_MAX - 255)
 	{
 		log_error("membuf: can't resize to %d bytes\n", new_size);
@@ -110,7 +110,7 @@ bool membuf::append(const rt_string& text)
 
 bool membuf::append(const membuf& other)
 {
-	// Intended: a buffer appended to itself was read after its storage had moved.
+	// Intended: crash: a buffer appended to itself was read after its storage had moved.
 	if (&other == this)
 		return append(membuf(other));
 	return append(other.m_data, other.m_size);

@@ -25,7 +25,7 @@ public:
 
 protected:
 	//! Asks for one call of one_holder_left, the next time the count falls to 1.
-	// Intended: objects scripts dropped stayed held by the player's list of every object until a later pass, and a movie making and dropping arrays grew by gigabytes.
+	// Intended: unsafe input: objects scripts dropped stayed held by the player's list of every object until a later pass, and a movie making and dropping arrays grew by gigabytes.
 	void report_one_holder_left() const { m_report_one_holder = true; }
 	//! The count fell to 1, as asked: the holder that remains may be a list of every object (a player's).
 	virtual void one_holder_left() {}

@@ -212,7 +212,7 @@ int rt_file::read_bytes(void* destination, int bytes)
 	if (m_read == nullptr || bytes <= 0)
 		return 0;
 	const int count = m_read(destination, bytes, m_data);
-	// Intended: a file that stopped delivering before its end (a corrupt compressed stream) was read on forever.
+	// Intended: unsafe input: a file that stopped delivering before its end (a corrupt compressed stream) was read on forever.
 	if (count < bytes && !get_eof())
 		m_error = RT_FILE_READ_ERROR;
 	return count < 0 ? 0 : count;
@@ -223,7 +223,7 @@ int rt_file::write_bytes(const void* source, int bytes)
 	if (m_write == nullptr || bytes <= 0)
 		return 0;
 	const int count = m_write(source, bytes, m_data);
-	// Intended: a write that failed (a full disk) left the file reporting no error, as if written.
+	// Intended: failure told as success: a write that failed (a full disk) left the file reporting no error, as if written.
 	if (count < bytes)
 		m_error = RT_FILE_WRITE_ERROR;
 	return count < 0 ? 0 : count;

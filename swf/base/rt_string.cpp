@@ -135,11 +135,11 @@ bool rt_string::resize(int n)
 {
 	if (n < 0)
 		n = 0;
-	// Intended: a text cut or rewritten after resize alone kept the hash of the old text, so equal names differed in tables.
+	// Intended: wrong result: a text cut or rewritten after resize alone kept the hash of the old text, so equal names differed in tables.
 	m_hashi = -1;
 	if (n == size())
 		return true;
-	// Intended: text that scripts build is capped (k_max_length, the limit on all heap text) instead of taking all memory.
+	// Intended: unsafe input: text that scripts build is capped (k_max_length, the limit on all heap text) instead of taking all memory.
 	if (n > k_max_length)
 		return false;
 

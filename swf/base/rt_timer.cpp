@@ -19,7 +19,7 @@ std::tm local_fields(uint64_t t)
 	return fields;
 }
 
-// Intended: the monotonic clock instead of the time of day, so setting the clock never makes movie time jump.
+// Intended: wrong result: the monotonic clock instead of the time of day, so setting the clock never makes movie time jump.
 // Only differences of ticks are ever used (the script timer), so the monotonic clock serves.
 uint64_t monotonic_ticks()
 {

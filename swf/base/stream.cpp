@@ -144,7 +144,7 @@ uint32_t stream::read_uint_across_bytes(int bit_count)
 		// Gather as many bytes as the buffer takes, within the window and the tag. Away from the window's
 		// end that is one eight-byte load, of which the bytes past the tag are shifted out.
 		const unsigned char* bytes = m_window + m_window_offset;
-		// Intended: a field wider than 32 bits at a tag's end, its bits already held, shifted the load by 64 bits and mixed bytes past the tag into them.
+		// Intended: unsafe input: a field wider than 32 bits at a tag's end, its bits already held, shifted the load by 64 bits and mixed bytes past the tag into them.
 		if (gathered > 0 && m_window_length - m_window_offset >= 8)
 		{
 			const uint64_t next = load_big_endian_64(bytes);

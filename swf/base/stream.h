@@ -17,7 +17,7 @@ class rt_file;
 class rt_string;
 
 //! Bytes past the end of the file or of the innermost open tag read as zero and leave the file where it is.
-// Intended: a loader that reads too far gets zeros instead of the next tag's bytes.
+// Intended: unsafe input: a loader that reads too far gets zeros instead of the next tag's bytes.
 class stream
 {
 public:

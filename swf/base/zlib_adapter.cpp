@@ -25,7 +25,6 @@ struct inflater_state
 };
 
 //! Logs the source's failure once, on the reader's thread, at the read that met it.
-// Intended: a cut or corrupt compressed movie failed without a line in the log.
 void report_failure(inflater_state* state)
 {
 	const char* failure = state->source->failure();

@@ -74,7 +74,7 @@ private:
 
 void fill_undefined(as_array* made, int count)
 {
-	// Intended: a huge "Array(n)" is refused with an error rather than taking all memory with one call.
+	// Intended: unsafe input: a huge "Array(n)" is refused with an error rather than taking all memory with one call.
 	if (count > as_array::k_max_constructed_length)
 	{
 		log_error("error: Array(%d) is longer than %d elements; the array is left empty\n", count,
@@ -195,7 +195,7 @@ void as_array::erase(const rt_stringi& name)
 
 const rt_string& as_array::join()
 {
-	// Intended: an array that holds itself, or a chain of arrays deeper than the C stack can follow, joins as empty text where it recurs, as its join recursed until the stack overflowed.
+	// Intended: crash: an array that holds itself, or a chain of arrays deeper than the C stack can follow, joins as empty text where it recurs, as its join recursed until the stack overflowed.
 	static const rt_string s_empty;
 	static int s_join_depth = 0;
 	if (m_joining || s_join_depth >= k_max_join_depth)
@@ -215,7 +215,7 @@ const rt_string& as_array::join()
 		as_value element;
 		as_object::get_member(names[i], &element);
 		const rt_string& text = element.to_tu_string();
-		// Intended: a join longer than a string may be is cut with an error, as a join of long elements grew without bound.
+		// Intended: unsafe input: a join longer than a string may be is cut with an error, as a join of long elements grew without bound.
 		if (int64_t(m_joined.size()) + text.size() + 1 > as_value::MAX_STRING_BYTES)
 		{
 			log_error("error: the join of an array is longer than %d bytes; cut after %d elements\n",

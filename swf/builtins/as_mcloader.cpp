@@ -72,7 +72,7 @@ void as_mcloader::advance(float /*delta_seconds*/)
 			r->get_advance_listener().remove(this);
 		return;
 	}
-	// Intended: a load that a listener starts during the walk waits for the next advance, as handled in the same walk a listener that loads again on every completion never let the frame end.
+	// Intended: unsafe input: a load that a listener starts during the walk waits for the next advance, as handled in the same walk a listener that loads again on every completion never let the frame end.
 	// The listeners run between the steps: a loadClip they call queues behind this pass's loads instead
 	// of growing the queue under the walk.
 	const array<loadable_movie> walked = m_queue;
@@ -99,7 +99,7 @@ bool as_mcloader::advance_load(loadable_movie* load)
 			load->m_clip = target->replace_me(load->m_def.get_ptr());
 		load->m_target = nullptr;
 	}
-	// Intended: the events of the advance that makes the clip name it, as onLoadInit and the events after it were given null for a clip that existed.
+	// Intended: wrong result: the events of the advance that makes the clip name it, as onLoadInit and the events after it were given null for a clip that existed.
 	// Every event names the clip made from the movie (null until it is made, or when its target died).
 	array<as_value> args;
 	args.push_back(clip_value(load->m_clip.get_ptr()));

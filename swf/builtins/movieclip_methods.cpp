@@ -62,7 +62,7 @@ int64_t display_depth_of(const as_value& script_depth)
 
 //! The display depth of a depth argument; false, logged, when it lies outside the display list's 16-bit
 //! depths (a clip made there would sit on no list, or at a wrapped depth).
-// Intended: a script depth outside the display list is refused with a logged error, as the clip was made at a wrapped depth that broke the list's depth order.
+// Intended: corrupted data: a script depth outside the display list is refused with a logged error, as the clip was made at a wrapped depth that broke the list's depth order.
 bool checked_display_depth(const as_value& script_depth, int* out)
 {
 	const int64_t depth = display_depth_of(script_depth);

@@ -79,7 +79,7 @@ void canvas::add_path(bool new_shape)
 {
 	if (m_current_path >= 0 && m_current_fill > 0)
 		close_path();
-	// Intended: a new sub-shape gets an empty separator path before its drawing path, so beginFill then lineTo draws instead of vanishing.
+	// Intended: wrong result: a new sub-shape gets an empty separator path before its drawing path, so beginFill then lineTo draws instead of vanishing.
 	// (The tessellators skip a separator's own edges.)
 	if (new_shape)
 	{

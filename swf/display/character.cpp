@@ -238,7 +238,7 @@ void character::set_size(int member, float pixels)
 	if (!(pixels > 0.0f))
 		return;
 	const float current = (member == M_WIDTH ? get_width() : get_height()) * k_twips_to_pixels;
-	// Intended: an instance of no extent keeps its scale; dividing by its zero size would set it to 0 or NaN.
+	// Intended: wrong result: an instance of no extent keeps its scale; dividing by its zero size would set it to 0 or NaN.
 	if (!(current > 0.0f))
 		return;
 	const float scale = member == M_WIDTH ? m_matrix->get_x_scale() : m_matrix->get_y_scale();

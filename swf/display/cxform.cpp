@@ -15,7 +15,7 @@ uint8_t transform_channel(uint8_t value, float multiplier, float addition)
 	const float result = float(value) * multiplier + addition;
 	if (result >= 255.0f)
 		return 255;
-	// Intended: a NaN result gives 0; converted to a byte it had no defined value.
+	// Intended: wrong result: a NaN result gives 0; converted to a byte it had no defined value.
 	if (!(result > 0.0f))
 		return 0;
 	return uint8_t(result);

@@ -193,7 +193,7 @@ void display_list::unindex(const character* ch)
 
 bool display_list::is_valid_depth(int depth)
 {
-	// Intended: a depth outside 16 bits (a script's, or one above a child at 65535) is refused with a log
+	// Intended: corrupted data: a depth outside 16 bits (a script's, or one above a child at 65535) is refused with a log
 	// line; stored wrapped it would break the depth order every search relies on.
 	if (depth >= 0 && depth <= k_highest_depth)
 		return true;
@@ -329,7 +329,7 @@ void display_list::remove(int index)
 	if (index < 0 || index >= m_display_object_array.size())
 		return;
 	smart_ptr<character> ch(get_character(index));
-	// Intended: a character whose unload handlers remove it again is not removed twice; the second removal
+	// Intended: unsafe input: a character whose unload handlers remove it again is not removed twice; the second removal
 	// ran its handlers again without end.
 	if (is_leaving(ch.get_ptr()))
 		return;
@@ -363,7 +363,7 @@ bool display_list::is_leaving(const character* ch) const
 
 void display_list::clear()
 {
-	// Intended: a handler that places a clip for every one that leaves kept the list from ever emptying and hung the player: past a bound of removals the rest stay, reported.
+	// Intended: unsafe input: a handler that places a clip for every one that leaves kept the list from ever emptying and hung the player: past a bound of removals the rest stay, reported.
 	int removals_left = m_display_object_array.size() + k_refill_limit;
 	for (int front = first_not_leaving(); front >= 0; front = first_not_leaving())
 	{

@@ -17,7 +17,7 @@ void subdivide(float p0x, float p0y, float p1x, float p1y, float p2x, float p2y,
 	float qx = (mid_x + p1x) * 0.5f;
 	float qy = (mid_y + p1y) * 0.5f;
 	float dist = std::fabs(mid_x - qx) + std::fabs(mid_y - qy);
-	// Intended: a curve stops halving after 16 levels or past the shape's piece budget; a NaN, or many huge
+	// Intended: unsafe input: a curve stops halving after 16 levels or past the shape's piece budget; a NaN, or many huge
 	// curves at a tiny tolerance, made billions of points.
 	if (dist < tolerance || depth >= MAX_CURVE_DEPTH || std::isnan(dist) || s_pieces_left <= 0)
 	{

@@ -232,7 +232,7 @@ void morph2_character_def::display(character* inst)
 	character* parent = inst->get_parent();
 	float pixel_scale = parent != nullptr ? parent->get_pixel_scale() : 1.0f;
 	float scale = mat.get_max_scale() * pixel_scale;
-	// Intended: a zero scale draws and builds nothing; its mesh, of endless tolerance, with every curve a
+	// Intended: wrong result: a zero scale draws and builds nothing; its mesh, of endless tolerance, with every curve a
 	// chord, stayed in use at every later scale of the same ratio.
 	if (!(std::fabs(scale) >= 0.000001f))
 		return;

@@ -13,7 +13,7 @@ namespace
 //! The tessellators take 0-based styles with -1 as none; a path's none is 0 or, after NewStyles, -1.
 int tesselator_style(int style)
 {
-	// Intended: every none becomes -1, not the style minus one: the -2 of a NewStyles path's none reached
+	// Intended: crash: every none becomes -1, not the style minus one: the -2 of a NewStyles path's none reached
 	// the triangle-list tessellator as a fill of style -2, past the start of the style array.
 	return style > 0 ? style - 1 : -1;
 }

@@ -13,7 +13,7 @@ namespace
 //! A channel blended and truncated into 8 bits.
 uint8_t lerp_channel(uint8_t a, uint8_t b, float t)
 {
-	// Intended: values out of range (t outside 0..1, or NaN) are limited to 0..255 first; converted to a
+	// Intended: wrong result: values out of range (t outside 0..1, or NaN) are limited to 0..255 first; converted to a
 	// byte they had no defined result.
 	const float value = float(a) + 0.5f + t * (float(b) - float(a));
 	if (!(value >= 0.0f))
@@ -32,7 +32,7 @@ void rgba::set(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 
 void rgba::set(double rgb)
 {
-	// Intended: numbers outside the 32-bit range, and NaN, give black; converted to an integer they had no
+	// Intended: wrong result: numbers outside the 32-bit range, and NaN, give black; converted to an integer they had no
 	// defined value.
 	const double truncated = std::trunc(rgb);
 	const int64_t n = (truncated >= -2147483648.0 && truncated <= 4294967295.0) ? int64_t(truncated) : 0;

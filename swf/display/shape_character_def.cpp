@@ -153,7 +153,7 @@ void shape_character_def::read_style_arrays(stream* in, int tag_type, movie_defi
 
 int shape_character_def::count_that_fits(stream* in, int count, int min_record_bytes)
 {
-	// Intended: a claimed style count is cut to what the rest of the tag can hold, with a log line; each
+	// Intended: unsafe input: a claimed style count is cut to what the rest of the tag can hold, with a log line; each
 	// NewStyles record of a few bytes otherwise made 65535 styles out of nothing.
 	int64_t left = int64_t(in->get_tag_end_position()) - in->get_position();
 	int64_t room = left > 0 ? left / min_record_bytes : 0;
@@ -261,7 +261,7 @@ void shape_character_def::display(character* inst)
 // An edge carries both of its fills; a path without any fill counts as style 0.
 bool shape_character_def::point_test_local(float x, float y)
 {
-	// Intended: crossings are summed per fill style over the paths of each sub-shape, not tested path by
+	// Intended: wrong result: crossings are summed per fill style over the paths of each sub-shape, not tested path by
 	// path, where the hole of a ring, or a point beside an outline split over several paths, tested wrongly.
 	if (!m_bound.point_test(x, y))
 		return false;

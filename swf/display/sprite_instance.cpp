@@ -236,7 +236,7 @@ void sprite_instance::execute_frame_tags(int frame, bool state_only)
 
 void sprite_instance::mark_init_actions_executed(int frame)
 {
-	// Intended: a flag for every frame the definition claims, made with each clip, cost each clip of a sprite claiming 65535 frames in a few bytes 64 KB; the flags grow as init actions run.
+	// Intended: unsafe input: a flag for every frame the definition claims, made with each clip, cost each clip of a sprite claiming 65535 frames in a few bytes 64 KB; the flags grow as init actions run.
 	if (m_init_actions_executed.size() <= frame)
 		m_init_actions_executed.resize(frame + 1);
 	if (frame < m_init_actions_executed.size())
@@ -382,7 +382,7 @@ void sprite_instance::add_clip_events(const array<swf_event*>& clip_events)
 	for (int i = 0; i < clip_events.size(); ++i)
 	{
 		const swf_event* e = clip_events[i];
-		// Intended: key-press events keep their key apart from the member "onKeyPress", in which each
+		// Intended: wrong result: key-press events keep their key apart from the member "onKeyPress", in which each
 		// overwrote the last and every key ran it.
 		if (e->m_event.m_id == event_id::KEY_PRESS)
 		{
@@ -545,7 +545,7 @@ character* sprite_instance::add_display_object(unsigned short id, const rt_strin
 		log_error("sprite::add_display_object(): unknown cid = %d\n", id);
 		return nullptr;
 	}
-	// Intended: a definition placed inside an instance of itself, or clips nested past the bound, are left
+	// Intended: crash: a definition placed inside an instance of itself, or clips nested past the bound, are left
 	// out with a log line; each level placed the next until the stack ran out.
 	if (is_played_up_the_chain(def) || is_nesting_full())
 		return nullptr;

@@ -62,7 +62,7 @@ rect world_bound(character* ch)
 
 void sprite_instance::add_child_in_own_space(character* ch, int depth)
 {
-	// Intended: with the clip's own transforms the child took them twice, once placed and once through the clip's world matrix (a drawing at 0 in a clip at 100 showed at 200, half alpha became a quarter).
+	// Intended: wrong result: with the clip's own transforms the child took them twice, once placed and once through the clip's world matrix (a drawing at 0 in a clip at 100 showed at 200, half alpha became a quarter).
 	m_display_list.add_display_object(ch, depth, true, &cxform::identity, &matrix::identity, &effect::identity, 0.0f, 0);
 }
 

@@ -208,7 +208,7 @@ slab_piece merged_piece(const slab_piece& first, int style_left, int style_right
 //! emit_slab takes a span's style from one piece at its left. Other pieces are left as they are.
 void merge_coincident_pieces(array<slab_piece>& slab)
 {
-	// Intended: coincident pieces are merged before the spans are filled; otherwise the span right of two
+	// Intended: wrong result: coincident pieces are merged before the spans are filled; otherwise the span right of two
 	// fills meeting along one border took the style of whichever piece sorted last, and lost its triangles.
 	int first_group = 0;
 	while (first_group + 1 < slab.size() && !coincide(slab[first_group], slab[first_group + 1]))
@@ -559,11 +559,11 @@ void add_line_segment(float ax, float ay)
 	point p(ax, ay);
 	if (has_nan(p) || has_nan(s_last_point))
 	{
-		// Intended: a segment with a NaN end is left out of fills and strokes; the sweep cannot order it.
+		// Intended: wrong result: a segment with a NaN end is left out of fills and strokes; the sweep cannot order it.
 		s_last_point = p;
 		return;
 	}
-	// Intended: a stroke alone bounds no fill and stays out of the sweep, where it ended the fill it crossed.
+	// Intended: wrong result: a stroke alone bounds no fill and stays out of the sweep, where it ended the fill it crossed.
 	if (s_current_left_style >= 0 || s_current_right_style >= 0)
 		s_current_segments.push_back(fill_segment_to(p));
 	if (s_current_line_style >= 0) // only a stroke needs the points

@@ -115,7 +115,7 @@ void MenuFX::SetFocusDefault()
 void MenuFX::SetMenu(const char* stateName, bool push)
 {
 	State* shown = GetState(stateName);
-	// Intended: a state whose clip was not found is not shown, as showing it would use a clip that does not exist.
+	// Intended: crash: a state whose clip was not found is not shown, as showing it would use a clip that does not exist.
 	if (shown == nullptr || shown->clip == nullptr)
 		return;
 	if (State* top = GetCurrentState())

@@ -78,7 +78,7 @@ void log_callback(bool is_error, const char* text)
 		std::fputs(text, stdout);
 		std::fflush(stdout);
 	}
-	// Intended: an error met at every frame is said once, and a movie's errors are bounded per frame and in
+	// Intended: unsafe input: an error met at every frame is said once, and a movie's errors are bounded per frame and in
 	// all with a count of the rest: a movie making up new texts wrote 87 MB in 40 s.
 	if (is_error)
 		(s_currentLog != nullptr ? *s_currentLog : layerLog()).error(text);
@@ -145,7 +145,7 @@ void RudezeRA::DestroyContext(swf::player_context* context)
 
 void RudezeRA::Finalize()
 {
-	// Intended: handles still holding a movie let it go before the renderer goes, as one destroyed later freed its textures through a deleted renderer.
+	// Intended: crash: handles still holding a movie let it go before the renderer goes, as one destroyed later freed its textures through a deleted renderer.
 	// Handles still holding a movie of the layer let it go first: its glyph textures and bitmaps belong to
 	// the renderer and the driver that go away now, and a handle destroyed later would free them after those.
 	if (s_default_context != nullptr)

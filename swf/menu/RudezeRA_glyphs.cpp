@@ -116,7 +116,7 @@ bool RudezeRA::PreloadGlyphs(swf::character* ch)
 		swf::edit_text_character* field = static_cast<swf::edit_text_character*>(ch);
 		if (field->m_font == nullptr)
 			continue;
-		// Intended: a field is laid out again before its glyphs are preloaded, as after the fonts were cleared its glyphs named faces that are gone and a text that never changed was not drawn.
+		// Intended: wrong result: a field is laid out again before its glyphs are preloaded, as after the fonts were cleared its glyphs named faces that are gone and a text that never changed was not drawn.
 		field->format_text(field->get_def()->m_html);
 		const char* text = field->get_text().c_str();
 		const char* name = field->m_font->m_name.c_str();
@@ -135,7 +135,7 @@ void RudezeRA::ClearFieldTexts()
 	if (movie == nullptr)
 		return;
 	FindCharacters(movie, nullptr, 0);
-	// Intended: only the fields are emptied, as emptying them through their bound variables lost values the movie's scripts keep (a volume, a label); the field takes the value again at its next advance.
+	// Intended: lost data: only the fields are emptied, as emptying them through their bound variables lost values the movie's scripts keep (a volume, a label); the field takes the value again at its next advance.
 	for (int i = 0; i < collected.size(); ++i)
 		if (collected[i]->is(swf::EDIT_TEXT_CHARACTER))
 			static_cast<swf::edit_text_character*>(collected[i])->set_text("", false);

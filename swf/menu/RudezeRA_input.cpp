@@ -200,7 +200,7 @@ bool RudezeRA::MapCursor(const Cursor& cursor, float* x, float* y) const
 	const int32_t* bounds = root->get_display_bounds();
 	if (!(width > 0.0f && height > 0.0f) || bounds[2] <= 0 || bounds[3] <= 0)
 		return false;
-	// Intended: a turned screen's touches are refused over bounds short of the whole screen, as scaling them unturned put them at a wrong point.
+	// Intended: wrong result: a turned screen's touches are refused over bounds short of the whole screen, as scaling them unturned put them at a wrong point.
 	if (turned && (bounds[0] != 0 || bounds[1] != 0 || bounds[2] != k_screenWidth || bounds[3] != k_screenHeight))
 	{
 		swf::log_error("RudezeRA: a turned screen maps touches only over the whole screen, not bounds (%d, %d, %d, %d)\n",
@@ -243,7 +243,7 @@ void RudezeRA::UpdateCursor(Cursor& cursor, int index)
 	swf::character* base = (inputBehavior & INPUT_HIT_FROM_ROOT) ? root->get_root_movie() : context.get_ptr();
 	swf::smart_ptr<swf::character> hit = base->get_topmost_mouse_entity(x * 20.0f, y * 20.0f);
 
-	// Intended: sticky focus is not given up to nothing under the cursor, as its press and release over nothing, which go to the focused character, found no focus left.
+	// Intended: wrong result: sticky focus is not given up to nothing under the cursor, as its press and release over nothing, which go to the focused character, found no focus left.
 	const bool sticky = (inputBehavior & INPUT_STICKY_FOCUS) != 0;
 	if (c->dragged == nullptr && (press || !(inputBehavior & INPUT_FOCUS_ON_PRESS)) && (hit != nullptr || !sticky))
 		SetFocus(hit.get_ptr(), index);

@@ -101,7 +101,7 @@ void filter_engine::read_frame_buffer(int x, int y, int width, int height)
 
 bool filter_engine::enter(character* ch, filter_cache_infos& info)
 {
-	// Intended: the snapshot is taken in the clip's own coordinates and drawn under its world matrix, as one taken under its matrix and drawn under it again is placed and scaled twice.
+	// Intended: wrong result: the snapshot is taken in the clip's own coordinates and drawn under its world matrix, as one taken under its matrix and drawn under it again is placed and scaled twice.
 	// The clip's own bound: its matrix is applied when the snapshot is drawn.
 	const matrix* placed = ch->m_matrix;
 	ch->m_matrix = &matrix::identity;
@@ -165,7 +165,7 @@ void filter_engine::reallocate_regions()
 	}
 }
 
-// Intended: the entry of a clip that is gone is dropped, as kept it was rendered after an atlas reset through a pointer to a destroyed clip.
+// Intended: crash: the entry of a clip that is gone is dropped, as kept it was rendered after an atlas reset through a pointer to a destroyed clip.
 void filter_engine::drop_dead_entries()
 {
 	array<character*> dead;
@@ -210,7 +210,7 @@ void filter_engine::run(root* r)
 			pending.push_back(entry.first);
 	if (pending.size() == 0)
 		return;
-	// Intended: snapshots are drawn off screen, as drawn into the frame buffer they would wipe out the game's 3D scene drawn before the menus.
+	// Intended: wrong result: snapshots are drawn off screen, as drawn into the frame buffer they would wipe out the game's 3D scene drawn before the menus.
 	if (!renderer->begin_offscreen(ATLAS_SIZE, ATLAS_SIZE))
 	{
 		if (!m_offscreen_missing_logged)
@@ -286,7 +286,7 @@ bool filter_engine::display_cached(character* ch)
 	if (ch == nullptr || ch == m_current)
 		return false;
 	const filter_cache_infos* info = m_cache.get_value_pointer(ch);
-	// Intended: a snapshot not yet taken is not drawn, as a clip's snapshot taken before that of a clip inside it would show an empty region in its place.
+	// Intended: wrong result: a snapshot not yet taken is not drawn, as a clip's snapshot taken before that of a clip inside it would show an empty region in its place.
 	if (info == nullptr || info->character_ref.get_ptr() != ch || info->region == nullptr || info->dirty)
 		return false;
 	rect place;

@@ -94,7 +94,7 @@ void convert_15bit(const unsigned char* data, image_base* image)
 //! A premultiplied colour byte back to straight colour.
 uint8_t unpremultiply(int c, int a)
 {
-	// Intended: colour above its alpha (bad data) clamps to 255 instead of wrapping round to a dark byte.
+	// Intended: wrong result: colour above its alpha (bad data) clamps to 255 instead of wrapping round to a dark byte.
 	const int straight = c * 255 / a;
 	return static_cast<uint8_t>(straight > 255 ? 255 : straight);
 }
@@ -150,7 +150,7 @@ bitmap_info* read_lossless_bitmap(stream* in, movie_definition_sub* movie, int t
 		log_error("error: bitmap %d has the unknown lossless format %d; left empty\n", id, format);
 		return render::create_bitmap_info_empty();
 	}
-	// Intended: a size no image holds, or past the movie's bitmap memory, is refused instead of taking all memory.
+	// Intended: unsafe input: a size no image holds, or past the movie's bitmap memory, is refused instead of taking all memory.
 	if (expected > image_base::k_max_bytes)
 	{
 		log_error("error: bitmap %d of %d x %d pixels is too large; left empty\n", id, width, height);
@@ -164,7 +164,7 @@ bitmap_info* read_lossless_bitmap(stream* in, movie_definition_sub* movie, int t
 	}
 	membuf data;
 	const int produced = inflate_wrapper(in, &data, static_cast<int>(expected));
-	// Intended: data shorter than its pixels leaves the bitmap empty instead of drawing unset bytes.
+	// Intended: unsafe input: data shorter than its pixels leaves the bitmap empty instead of drawing unset bytes.
 	if (produced < expected)
 	{
 		log_error("error: bitmap %d of %d x %d pixels has %d of its %d bytes of data; left empty\n", id, width, height,
@@ -209,7 +209,7 @@ void substitute_bitmap_character(const rt_string& name, bitmap_character_def* de
 int inflate_wrapper(stream* in, membuf* out, int size)
 {
 	out->resize(0);
-	// Intended: a size the rest of the tag cannot inflate to (zlib's best ratio is a little over 1000 to 1) is
+	// Intended: unsafe input: a size the rest of the tag cannot inflate to (zlib's best ratio is a little over 1000 to 1) is
 	// refused before inflating, instead of a buffer of the claimed size being taken for data that cannot fill it.
 	const int64_t available = int64_t(in->get_tag_end_position()) - in->get_position();
 	if (size < 0 || (available >= 0 && int64_t(size) > available * k_best_inflate_ratio + k_first_output_bytes))
@@ -315,7 +315,7 @@ void define_native_image_loader(stream* in, int, movie_definition_sub* movie)
 	const int height = in->read_u16();
 	const bool compressed = in->read_u8() != 0;
 	const uint32_t data_size = in->read_u32();
-	// Intended: a size past the movie's bitmap memory is skipped instead of taking all memory.
+	// Intended: unsafe input: a size past the movie's bitmap memory is skipped instead of taking all memory.
 	if (data_size > uint32_t(INT_MAX))
 	{
 		log_error("error: native image %d claims %u bytes; skipped\n", id, data_size);
@@ -329,7 +329,7 @@ void define_native_image_loader(stream* in, int, movie_definition_sub* movie)
 	membuf data;
 	const int size = static_cast<int>(data_size);
 	const int delivered = compressed ? inflate_wrapper(in, &data, size) : in->read_rest_of_tag(&data, size);
-	// Intended: data shorter than its size is skipped instead of handing the renderer unset bytes.
+	// Intended: unsafe input: data shorter than its size is skipped instead of handing the renderer unset bytes.
 	if (delivered != size)
 	{
 		log_error("error: native image %d has %d of the %u bytes it claims; skipped\n", id, delivered, data_size);

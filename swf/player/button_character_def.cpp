@@ -168,7 +168,7 @@ void button_character_def::read_condition_actions(stream* in)
 		if (size == 0)
 			return;
 		const int next = size_field + size;
-		// Intended: a size that points back or past the tag would loop or read foreign bytes: the records end.
+		// Intended: unsafe input: a size that points back or past the tag would loop or read foreign bytes: the records end.
 		if (size < 4 || next >= end)
 		{
 			log_error("define_button2: condition action size %d lies outside the tag\n", size);

@@ -237,7 +237,7 @@ bool player::garbage_pass_due() const
 //! An unreached object that native code still holds (a host value, a timer, an environment's stack) is
 //! not garbage: its references are more than the heap list's one and those that other unreached objects
 //! hold. Such objects are marked, with everything they reach, before any cycle is cut.
-// Intended: such an object stays in the heap list, whole, instead of having the references back to it cut
+// Intended: crash: such an object stays in the heap list, whole, instead of having the references back to it cut
 // and leaving the list: cutting them would empty members of an object its holder still reads. The cut is
 // made for every unreached object that something holds, so for a held A with A.partner = B and
 // B.owner = A, the walk from B clears A.partner and B is freed under the holder's feet.
@@ -321,7 +321,7 @@ void player::note_unheld(as_object* object)
 		m_unheld.push_back(smart_ptr<as_object>(object));
 }
 
-// Intended: objects are freed at the end of the frame that let go of them, and by passes due as memory
+// Intended: unsafe input: objects are freed at the end of the frame that let go of them, and by passes due as memory
 // grows, not only by the pass every 2 s: a movie making and dropping arrays held 3.27 GB, and that pass
 // stalled its frame for 4.4 s.
 void player::release_unheld_objects()

@@ -75,7 +75,7 @@ void BufferedRenderer::queueBuffer(const zaz::video::S3DVertexComponentArrays& a
 {
 	if (n <= 0 || arrays.Position == nullptr)
 		return;
-	// Intended: a primitive past what 16-bit indices reach is split into pieces instead of growing one batch whose indices would wrap.
+	// Intended: wrong result: a primitive past what 16-bit indices reach is split into pieces instead of growing one batch whose indices would wrap.
 	const int piece = piece_size(type);
 	// A strip's pieces overlap by two vertices so that no triangle is lost at a cut.
 	const int step = type == EPT_TRIANGLE_STRIP ? piece - 2 : piece;
@@ -128,7 +128,7 @@ void BufferedRenderer::flush()
 {
 	const int count = m_vertex_count - m_batch_start;
 	const int primitives = primitive_count(m_type, count);
-	// Intended: a batch without a whole primitive is not drawn, as its primitive count, taken from the vertices since the batch start, could be 0 or negative.
+	// Intended: crash: a batch without a whole primitive is not drawn, as its primitive count, taken from the vertices since the batch start, could be 0 or negative.
 	if (m_driver != nullptr && primitives > 0)
 	{
 		// Glyph atlases written since the last draw are committed before anything samples them.

@@ -232,7 +232,7 @@ void bitmap_info_ogl::set_texture(zaz::video::ITexture* texture)
 	if (texture != nullptr)
 		texture->grab();
 	release();
-	// Intended: a given texture is let go by dropping the reference taken for it, as a bitmap that had made its own texture took the given one out of the driver's list, which its maker still used, and never dropped that reference.
+	// Intended: wrong result: a given texture is let go by dropping the reference taken for it, as a bitmap that had made its own texture took the given one out of the driver's list, which its maker still used, and never dropped that reference.
 	m_driver_registered = false;
 	m_texture = texture;
 	if (texture != nullptr)

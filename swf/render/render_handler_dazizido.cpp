@@ -241,7 +241,7 @@ void render_handler_dazizido::begin_display(const rgba&, int viewport_x0, int vi
 	}
 
 	// View: the movie rectangle onto -1..1, z' = -z (a later mask, with a larger z, lies nearer).
-	// Intended: a movie rectangle without width or height shows nothing rather than dividing by zero.
+	// Intended: wrong result: a movie rectangle without width or height shows nothing rather than dividing by zero.
 	m_flash_view.makeIdentity();
 	if (x1 != x0 && y1 != y0)
 	{
@@ -360,7 +360,7 @@ void render_handler_dazizido::set_context(player_context* context)
 	m_batcher.setContext(context);
 }
 
-// Intended: tested against the frame begin_display gave, not against (0, 0) to its width and height. The
+// Intended: wrong result: tested against the frame begin_display gave, not against (0, 0) to its width and height. The
 // filter engine draws a character alone in a frame starting at its own bound, and a letterboxed root's frame
 // starts left of or above (0, 0): tested from (0, 0), a filtered character off the origin would be culled
 // from its own snapshot and vanish, and the letterbox's edge would lose what shows there.
@@ -442,7 +442,7 @@ void render_handler_dazizido::apply_fill_style(const fill_style& style, int n)
 	zaz::video::ITexture* texture = texture_of(style.m_bitmap);
 	set_material_texture(texture);
 	set_wrap(texture, style.m_mode == fill_style::BITMAP_REPEAT ? zaz::video::ETC_REPEAT : zaz::video::ETC_CLAMP_TO_EDGE);
-	// Intended: a bitmap of no size has no texel to map to: its coordinates stay 0 rather than dividing by 0.
+	// Intended: wrong result: a bitmap of no size has no texel to map to: its coordinates stay 0 rather than dividing by 0.
 	const int w = style.m_bitmap != nullptr ? style.m_bitmap->get_width() : 0;
 	const int h = style.m_bitmap != nullptr ? style.m_bitmap->get_height() : 0;
 	const float inv_w = w > 0 ? 1.0f / w : 0.0f;
@@ -529,7 +529,7 @@ void render_handler_dazizido::draw_line_strip(const void* coords, int vertex_cou
 		return;
 	// A nested mask is what its triangles share with the enclosing mask. Lines cannot be intersected, and
 	// drawn as they are they would let the nested level through outside the enclosing one.
-	// Intended: a nested mask's lines are left out, as written unclipped they would show content outside the enclosing mask.
+	// Intended: wrong result: a nested mask's lines are left out, as written unclipped they would show content outside the enclosing mask.
 	if (m_mask_level > 1 && s_material.MaterialType == zaz::video::EMT_SOLID)
 		return;
 	m_batcher.flush();
@@ -552,7 +552,7 @@ void render_handler_dazizido::draw_line_strip(const void* coords, int vertex_cou
 		draw_line_piece(first, std::min(s_max_line_vertices, vertex_count - first));
 }
 
-// Intended: a line is no wider than the frame's diagonal, which it then covers, and the strips of a frame
+// Intended: unsafe input: a line is no wider than the frame's diagonal, which it then covers, and the strips of a frame
 // paint at most s_stroke_paint_frames times its area before they are drawn thinner, down to a pixel: a line
 // 1e30 twips wide over a strip of 300,000 vertices painted the frame once per segment, for 96 s.
 float render_handler_dazizido::visible_thickness(float thickness, int vertex_count)

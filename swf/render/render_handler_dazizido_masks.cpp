@@ -65,7 +65,7 @@ void render_handler_dazizido::restart_mask_depths()
 void render_handler_dazizido::begin_submit_mask()
 {
 	m_batcher.flush();
-	// Intended: past the depth range the masks would fall outside the view and hide all they cover, so the depths start again.
+	// Intended: wrong result: past the depth range the masks would fall outside the view and hide all they cover, so the depths start again.
 	if (m_mask_depth + mask_depth_step > mask_depth_limit)
 		restart_mask_depths();
 	m_mask_depth += mask_depth_step;

@@ -136,7 +136,7 @@ texture_cache::key bitmap_glyph_texture_cache::make_key(unsigned short code, con
                                                         int pixel_size)
 {
 	// The entity by its serial: a 64-bit address does not fit the key's word.
-	// Intended: the whole pixel size takes part; by its low byte alone, two sizes 256 apart found each other's glyphs.
+	// Intended: wrong result: the whole pixel size takes part; by its low byte alone, two sizes 256 apart found each other's glyphs.
 	key k;
 	k.m_words[0] = entity->get_serial();
 	k.m_words[1] = code;

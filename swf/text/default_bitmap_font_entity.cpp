@@ -23,7 +23,7 @@ enum
 	FIRST_CODE = 36,
 	OFFSETS = 40,
 	RECORD_HEADER_BYTES = 4,
-	// Intended: cells beyond this are refused, as a hostile header sized the pixel buffer without bound.
+	// Intended: unsafe input: cells beyond this are refused, as a hostile header sized the pixel buffer without bound.
 	MAX_CELL_SIDE = 1024
 };
 
@@ -83,7 +83,7 @@ bool default_bitmap_font_entity::read_header(rt_file* file, int file_size)
 	file->read_fully(&m_header, HEADER_BYTES);
 	if (m_header.size() != HEADER_BYTES)
 		return false;
-	// Intended: the line height is the constant 51.2 that (1024 / (size x 20)) x size gives for every size; computed, a size of 0 made it not-a-number.
+	// Intended: wrong result: the line height is the constant 51.2 that (1024 / (size x 20)) x size gives for every size; computed, a size of 0 made it not-a-number.
 	m_line_height = 51.2f;
 	const int32_t count = int32_t(header_word(GLYPH_COUNT));
 	const int32_t width = int32_t(header_word(CELL_WIDTH));
@@ -127,7 +127,7 @@ bool default_bitmap_font_entity::decode_pixels(const unsigned char* record, int 
 	int produced = 0;
 	int at = RECORD_HEADER_BYTES;
 	// A pixel is alpha, blue, green, red from the most significant byte.
-	// Intended: the atlas takes blue first, as the renderer's textures keep their pixels; red first showed every glyph with red and blue swapped.
+	// Intended: wrong result: the atlas takes blue first, as the renderer's textures keep their pixels; red first showed every glyph with red and blue swapped.
 	auto put = [&](uint32_t argb) {
 		unsigned char* pixel = m_pixels.data() + produced * 4;
 		pixel[0] = uint8_t(argb >> 16);

@@ -79,7 +79,7 @@ rect region_uv(const rect& region, float w, float h, const rect& bounds, float m
 void draw_image_glyph(const matrix& m, glyph& g, const rgba& color, const atlases& a, bool zones,
                       const glyph_texture_cache::filter_info& filter)
 {
-	// Intended: a glyph of no pixel size, or whose atlas region cannot be had, is not drawn; the first divided
+	// Intended: crash: a glyph of no pixel size, or whose atlas region cannot be had, is not drawn; the first divided
 	// by zero and the second drew from a region that was never filled.
 	if (!(g.m_bounds.m_x_max > 0.0f && g.m_bounds.m_y_max > 0.0f) || g.m_fontsize <= 0)
 		return;
@@ -93,7 +93,7 @@ void draw_image_glyph(const matrix& m, glyph& g, const rgba& color, const atlase
 	rect uv;
 	float sx, sy;
 	const bool from_device = is_texture_of(a.m_device, image);
-	// Intended: an image of neither atlas is drawn as the glyph's own texture; handed to the bitmap-font atlas, a
+	// Intended: wrong result: an image of neither atlas is drawn as the glyph's own texture; handed to the bitmap-font atlas, a
 	// device glyph's face was read as a bitmap font.
 	if (from_device || is_texture_of(a.m_bitmap, image))
 	{

@@ -288,7 +288,7 @@ bool edit_text_character::on_event(const event_id& id)
 		kill_focus();
 		return true;
 	case event_id::KEY_PRESS:
-		// Intended: a key press that typed a character types it; by its key code alone '.' and '%' acted as
+		// Intended: wrong result: a key press that typed a character types it; by its key code alone '.' and '%' acted as
 		// Delete and Left.
 		if (id.m_character != 0)
 			type_character(id.m_character);
@@ -350,7 +350,7 @@ int edit_text_character::clamp_cursor()
 
 void edit_text_character::edit_with_key(int key)
 {
-	// Intended: the cursor counts characters and edits remove whole ones; by bytes, a backspace after an
+	// Intended: corrupted data: the cursor counts characters and edits remove whole ones; by bytes, a backspace after an
 	// accented letter left half of it in the text.
 	const int length = clamp_cursor();
 	switch (key)

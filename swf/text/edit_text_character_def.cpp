@@ -50,7 +50,7 @@ void edit_text_character_def::read(stream* in, int, movie_definition_sub* movie)
 	m_use_outlines = in->read_bool();
 	if (has_font)
 		m_font_id = in->read_u16();
-	// Intended: a font class name, which stands between the font id and the height and brings a height of its
+	// Intended: wrong result: a font class name, which stands between the font id and the height and brings a height of its
 	// own when there is no font id, is read (and not used); left unread, every field after it read out of step.
 	if (has_font_class)
 	{

@@ -83,7 +83,7 @@ void edit_text_character::format_text(bool html)
 	}
 	else
 		append_text(m_text, get_field_attributes(), false);
-	// Intended: the last line's end is measured from the field's edge, as for lines ended by a break or a wrap; measured by the pen alone, a right-aligned line with a left margin or indent ran past the right edge by them.
+	// Intended: wrong result: the last line's end is measured from the field's edge, as for lines ended by a break or a wrap; measured by the pen alone, a right-aligned line with a left margin or indent ran past the right edge by them.
 	align_line(m_alignment, m_line_start, m_pen_x + left_start(m_indent, m_left_margin));
 
 	if (!m_def->m_multiline && m_text_glyph_records.size() > 1)
@@ -169,7 +169,7 @@ void edit_text_character::append_text(const rt_string& text, const text_attribut
 	if (f == nullptr)
 		return;
 	const float scale = run_scale(a);
-	// Intended: a face with no units per em (bitmap strikes only) takes the run's size as its line height; dividing by its 0 units made every position not-a-number.
+	// Intended: wrong result: a face with no units per em (bitmap strikes only) takes the run's size as its line height; dividing by its 0 units made every position not-a-number.
 	const float units_per_em = f->get_units_per_em();
 	float line_height = units_per_em > 0.0f ? f->get_height() / units_per_em * float(a.m_size) : 0.0f;
 	if (line_height == 0.0f)
@@ -194,7 +194,7 @@ void edit_text_character::append_text(const rt_string& text, const text_attribut
 		uint32_t c = decode_next_unicode_character(&cursor);
 		if (c == 0)
 			break;
-		// Intended: a pair's adjustment goes into the left glyph's advance (or the run's start) as well as the layout pen; in the pen alone it moved the cursor and the wrap but never the drawn glyphs.
+		// Intended: wrong result: a pair's adjustment goes into the left glyph's advance (or the run's start) as well as the layout pen; in the pen alone it moved the cursor and the wrap but never the drawn glyphs.
 		const float kerning = f->get_kerning_adjustment(previous, int(c)) * scale;
 		x += kerning;
 		if (pending.m_glyphs.size() > 0)

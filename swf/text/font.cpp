@@ -71,7 +71,7 @@ void font::read_glyph_shapes(stream* in, int table_base, const array<uint32_t>& 
 		return;
 	const int64_t tag_end = in->get_tag_end_position();
 	// Outlines follow one another. A glyph naming the previous glyph's outline shares it.
-	// Intended: any other glyph naming bytes already read gets no outline, as a small tag of many glyphs naming one costly outline took any time and memory.
+	// Intended: unsafe input: any other glyph naming bytes already read gets no outline, as a small tag of many glyphs naming one costly outline took any time and memory.
 	int64_t read_end = table_base;
 	for (int i = 0; i < offsets.size(); ++i)
 	{

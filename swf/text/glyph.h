@@ -35,7 +35,7 @@ struct glyph
 	//! The pixel size the image was made at; 1024 for inline images.
 	int32_t m_fontsize = 0;
 	//! The face or bitmap-font entity that made the image.
-	// Intended: held weakly, so a glyph whose entity the providers let go (clearing fonts, while laid-out text
+	// Intended: crash: held weakly, so a glyph whose entity the providers let go (clearing fonts, while laid-out text
 	// still holds it) finds none and is not drawn; a plain pointer rendered through the freed face.
 	weak_ptr<ref_counted> m_fontlib;
 	uint16_t m_code = 0;

@@ -67,7 +67,7 @@ glyph_provider::glyph_provider(int atlas_width, int atlas_height, bool load_in_m
 	: m_load_in_memory(load_in_memory)
 {
 	const FT_Error error = FT_Init_FreeType(&m_lib);
-	// Intended: without FreeType the provider serves no device fonts and texts fall back to their embedded outlines; ending the process took the whole game down for want of fonts.
+	// Intended: crash: without FreeType the provider serves no device fonts and texts fall back to their embedded outlines; ending the process took the whole game down for want of fonts.
 	if (error != 0)
 	{
 		log_error("can't init FreeType!  error = %d\n", int(error));
@@ -127,7 +127,7 @@ face_entity* glyph_provider::get_face_entity(const rt_string& name, bool bold, b
 	if (entity == nullptr)
 	{
 		log_error("some error opening font '%s'\n", path.c_str());
-		// Intended: a font file that cannot be opened is remembered as a missing one is, as tried again at every lookup (a text asks at every glyph of every frame) it was read and logged again each time without end.
+		// Intended: unsafe input: a font file that cannot be opened is remembered as a missing one is, as tried again at every lookup (a text asks at every glyph of every frame) it was read and logged again each time without end.
 		m_face_entities.add(key, nullptr);
 		return nullptr;
 	}

@@ -18,7 +18,7 @@ texture_cache::key glyph_texture_cache::make_key(unsigned short code, const face
                                                  const filter_info& filter)
 {
 	// The face by its serial: a 64-bit address does not fit the key's word.
-	// Intended: the whole pixel size takes part; by its low byte alone, sizes 10 and 266 found each other's glyphs.
+	// Intended: wrong result: the whole pixel size takes part; by its low byte alone, sizes 10 and 266 found each other's glyphs.
 	key k;
 	k.m_words[0] = face->get_serial();
 	k.m_words[1] = code;

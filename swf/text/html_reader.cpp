@@ -27,7 +27,7 @@ int hex_digit(char c)
 }
 
 //! A size in twips.
-// Intended: saturated rather than wrapped, as sizes come from the movie's text.
+// Intended: wrong result: saturated rather than wrapped, as sizes come from the movie's text.
 int saturated(double twips)
 {
 	return twips > 2147483647.0 ? 2147483647 : twips < -2147483647.0 ? -2147483647 : int(twips);
@@ -44,7 +44,7 @@ int html_color_value(const char* text)
 	if (text[0] != '#')
 		return int(std::strtol(text, nullptr, 10));
 	// Digits taken from the last one up.
-	// Intended: only the last eight digits are read; a ninth shifted past the colour word.
+	// Intended: wrong result: only the last eight digits are read; a ninth shifted past the colour word.
 	uint32_t value = 0;
 	const int digits = int(std::strlen(text + 1));
 	for (int i = 0; i < digits && i < 8; ++i)

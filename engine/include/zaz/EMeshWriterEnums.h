@@ -8,11 +8,11 @@ namespace zaz
 {
 namespace scene
 {
-//! Four characters packed into 32 bits, the first in the lowest byte.
+//! Four characters packed into 32 bits, the first in the lowest byte; callers may store and pass the numbers.
 enum EMESH_WRITER_TYPE
 {
 	//! The engine's mesh XML format.
-	EMWT_ZAZ_MESH = 'v' | ('i' << 8) | ('v' << 16) | ('u' << 24),
+	EMWT_ZAZ_MESH = 1836216937,
 	//! COLLADA 1.4.1 XML.
 	EMWT_COLLADA = 'c' | ('o' << 8) | ('l' << 16) | ('l' << 24),
 	//! STL, ASCII or binary.

@@ -152,6 +152,38 @@ TEST_F(MeshXML, AWrittenMeshOfEveryLayoutLoadsBackThroughTheSceneManagerAsItWas)
 	mesh->drop();
 }
 
+// A writer type arrives as a stored number as often as by its name: each number makes its own writer, and
+// the mesh XML one writes a file that loads back.
+TEST_F(MeshXML, EachWriterTypeNumberMakesItsWriter)
+{
+	const struct
+	{
+		u32 number;
+		bool made;
+	} cases[] = {{1836216937u, true}, {1819045731u, true}, {7107699u, true}, {6972015u, false}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.number);
+		scene::IMeshWriter* writer = Scene.Smgr->createMeshWriter(scene::EMESH_WRITER_TYPE(c.number));
+		ASSERT_EQ(writer != nullptr, c.made);
+		if (!writer)
+			continue;
+		EXPECT_EQ(u32(writer->getType()), c.number);
+		writer->drop();
+	}
+
+	scene::SMesh* mesh = makeMesh({makeTetrahedron()});
+	scene::IMeshWriter* writer = Scene.Smgr->createMeshWriter(scene::EMESH_WRITER_TYPE(1836216937u));
+	ASSERT_NE(writer, nullptr);
+	ASSERT_TRUE(writeMeshFile(writer, mesh, Folder / "numbered.xml"));
+	writer->drop();
+	scene::IAnimatedMesh* loaded = Scene.Smgr->getMesh((Folder / "numbered.xml").c_str());
+	ASSERT_NE(loaded, nullptr);
+	ASSERT_EQ(loaded->getMeshBufferCount(), 1u);
+	expectSameVertices<video::S3DVertex>(loaded->getMeshBuffer(0u), mesh->getMeshBuffer(0u));
+	mesh->drop();
+}
+
 TEST_F(MeshXML, AComponentArrayBufferIsWrittenWithItsDecodedVerticesAndLoadsBack)
 {
 	scene::SMesh* mesh = makeMesh({new CQuantisedBuffer()});

@@ -175,3 +175,12 @@ TEST(BufferStream, AHandedOverBlockGrowsAndIsFreedByTheStream)
 	s.Seek(0, Stream::ORIGIN_START);
 	EXPECT_EQ(std::string(s.GetBytes(8), 8), "abcdefgh");
 }
+
+TEST(BufferStream, AStreamToldNotToOwnItsInlineBufferDoesNotGrow)
+{
+	BufferStream s(Stream::MODE_READ | Stream::MODE_WRITE, 0, nullptr, false);
+	const std::vector<char> bytes(1500, 'x');
+	EXPECT_EQ(s.Write(bytes.data(), 1500), 1024);
+	EXPECT_EQ(s.Capacity(), 1024);
+	EXPECT_EQ(s.Size(), 1024);
+}

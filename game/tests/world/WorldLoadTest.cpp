@@ -273,6 +273,39 @@ TEST_F(LevelLoad, TheDistantBatchTakesEachAreasLowResolutionBox)
 
 namespace
 {
+// Releasing a level is its caller's part (Unload): neither the manager's end nor a new load's first step
+// releases the level scene still in place.
+TEST_F(LevelLoad, ALevelStillInPlaceIsLeftToItsCaller)
+{
+	for (const bool destroyed : {true, false})
+	{
+		zaz::scene::ISceneManager* earlier = smgr->createNewSceneManager(false);
+		earlier->addEmptySceneNode();
+		earlier->grab();
+		WorldManager* world = WorldManager::CreateInstance(smgr);
+		world->m_lodRenderingPass[0].m_sceneManager = earlier;
+		std::string log;
+		if (destroyed)
+			log = quiet([] { WorldManager::DestroyInstance(); });
+		else
+		{
+			write(fixtures::level::skatePark(leveltest::PRS));
+			log = quiet([&] { world->LoadIncremental("./skateworld.array", 0); });
+			EXPECT_NE(world->m_lodRenderingPass[0].m_sceneManager, earlier) << "the new level's own scene";
+			quiet([&] { world->Unload(); });
+			WorldManager::DestroyInstance();
+		}
+		EXPECT_EQ(earlier->getRootSceneNode()->getChildren().getSize(), 1u) << destroyed;
+		EXPECT_EQ(log, "") << destroyed;
+		// The level's own reference, when it was left to the caller, and the test's.
+		const bool leftToCaller = earlier->getReferenceCount() == 2;
+		EXPECT_TRUE(leftToCaller) << destroyed;
+		if (leftToCaller)
+			earlier->drop();
+		earlier->drop();
+	}
+}
+
 TEST_F(LevelLoad, WithoutASceneManagerTheLoadStopsAtOnce)
 {
 	write(fixtures::level::skatePark(leveltest::PRS));

@@ -81,6 +81,14 @@ TEST(ChatLine, TheWireFormCarriesTheColourAndFitsTwoHundredFiftyFiveBytes)
 	EXPECT_EQ(KestraStateChat::ColourValue(9), KestraStateChat::ColourValue(0));
 }
 
+// The answer to an invitation left as a message for a friend who is not online changes nothing on the screen.
+TEST_F(ChatScreenOffline, AMessageSentToAFriendLeavesTheChatAsItWas)
+{
+	char none[] = "";
+	screen->OnRequestSuccess(77, none, 0);
+	EXPECT_EQ(screen->GetMode(), KestraStateChat::kChatting);
+}
+
 TEST_F(ChatScreenOffline, AFlingSlowsByFiveAFrameAndTheEndsStopIt)
 {
 	lines(20);

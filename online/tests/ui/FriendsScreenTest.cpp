@@ -308,6 +308,19 @@ TEST_F(FriendsScreen, ARatingNeedsPressAndReleaseOnOneButtonAndDeletingAsksFirst
 	EXPECT_EQ(KestraState::m_gl_userFriend->GetFriendsCount(), 4);
 }
 
+// The answer to a message sent to the friend shown (an invitation left for one who is not online) keeps the
+// friend's page up, with no box over it.
+TEST_F(FriendsScreen, AMessageSentToTheChosenFriendKeepsTheirPage)
+{
+	Start({}, 5);
+	KestraStateFriends screen(&host, nullptr);
+	tap(screen, 200, 58 + 50 + 10);
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+	char none[] = "";
+	screen.OnRequestSuccess(77, none, 0);
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+}
+
 } // namespace
 
 namespace
