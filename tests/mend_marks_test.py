@@ -11,7 +11,7 @@ import unittest
 CHECKOUT = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 
 # The folders whose marks are held to the kinds; a folder joins once its marks all name one.
-COVERED_FOLDERS = ["swf", "game", "online", "platform", "tools"]
+COVERED_FOLDERS = ["engine", "swf", "game", "online", "platform", "tools"]
 SOURCE_SUFFIXES = (".cpp", ".h", ".c", ".py")
 KINDS = ["crash", "lost data", "corrupted data", "wrong result", "failure told as success", "unsafe input"]
 

@@ -24,7 +24,7 @@ class CBatchMesh : public detail::CBatchMeshBase
 public:
 	CBatchMesh() = default;
 	//! Resets the bindings of every mesh buffer drawn into the mesh, as clear does.
-	// Intended: the bindings went on naming the destroyed mesh, and their buffers used it later.
+	// Intended: crash: the bindings went on naming the destroyed mesh, and their buffers used it later.
 	~CBatchMesh() override { clear(); }
 
 	// ---- IBatchList
@@ -38,7 +38,7 @@ public:
 	{
 		// A segment always goes to the end of the array: only the last batch can take it, and only while its
 		// range still ends there (a sort may have put an earlier range last).
-		// Intended: a segment for another batch was taken into the range of the batch stored last.
+		// Intended: corrupted data: a segment for another batch was taken into the range of the batch stored last.
 		if (batch + 1 != Batches.size() || Batches[batch].SegmentEnd != Segments.size())
 		{
 			logSegmentRefused(batch);
@@ -81,7 +81,7 @@ public:
 	void setSegmentCompileInfo(u32 batch, u32 segment, const SCompileInfo& info) override
 	{
 		IBatchList::setSegmentCompileInfo(batch, segment, info);
-		// Intended: a source buffer destroyed before the mesh left the segment pointing at freed memory.
+		// Intended: crash: a source buffer destroyed before the mesh left the segment pointing at freed memory.
 		if (hasSegment(batch, segment) && info.SourceBuffer && info.SourceBuffer->isDynamic() && isBoundHere(info.SourceBuffer))
 			segmentAt(batch, segment).setSourceBuffer(info.SourceBuffer);
 	}
@@ -90,7 +90,7 @@ public:
 	void clear() override
 	{
 		// Every binding naming the mesh goes, static sources' too: their batch and segment are gone.
-		// Intended: static source buffers kept naming a segment of the old bake, and wrote into the new one.
+		// Intended: corrupted data: static source buffers kept naming a segment of the old bake, and wrote into the new one.
 		resetBindings();
 		Batches.clear();
 		Segments.clear();

@@ -31,7 +31,7 @@ public:
 		//! One reference held; null until the driver hands the filled buffer over.
 		CBatchBuffer* Buffer = nullptr;
 		// Positions in the segment array of the whole mesh, which may hold more than 65535 segments.
-		// Intended: 16-bit ranges wrapped past 65535 segments and named other batches' segments.
+		// Intended: wrong result: 16-bit ranges wrapped past 65535 segments and named other batches' segments.
 		u32 SegmentStart;
 		u32 SegmentEnd;
 		//! After sort, the first StaticSegmentCount segments are static, the rest dynamic.
@@ -102,7 +102,7 @@ protected:
 	void refreshBoundingBoxes() const;
 	//! Batch and segment indices come from callers (the node, the driver's bindings, the level world):
 	//! operations naming a batch or segment that does not exist read and write nothing.
-	// Intended: a batch or segment that does not exist was read and written past the arrays.
+	// Intended: crash: a batch or segment that does not exist was read and written past the arrays.
 	bool hasBatch(u32 batch) const { return batch < Batches.size(); }
 	bool hasSegment(u32 batch, u32 segment) const
 	{
@@ -112,7 +112,7 @@ protected:
 	virtual u32 getSegmentArraySize() const = 0;
 	//! Whether every segment of the batch is static.
 	bool isStaticBatch(u32 batch) const;
-	// Intended: a batch with dynamic segments moved to a hardware buffer could no longer follow its sources.
+	// Intended: wrong result: a batch with dynamic segments moved to a hardware buffer could no longer follow its sources.
 	bool isBatchTransferable(u32 batch) const override { return isStaticBatch(batch); }
 
 	//! The segment record (a SBasicSegment or a type derived from it).

@@ -50,7 +50,7 @@ public:
 		rebuildStaticBoxes();
 		// A new segment's VisibleFrame is 0, which may well be the current tick; stamp every segment with a
 		// tick that is not the current one, so the first registration after a compile lists it.
-		// Intended: segments compiled in a tick equal to their initial VisibleFrame were not drawn in that tick.
+		// Intended: wrong result: segments compiled in a tick equal to their initial VisibleFrame were not drawn in that tick.
 		forEachSegment([](u32, u32, T& segment) { segment.setVisibleFrame(os::Timer::TickCount - 1); });
 	}
 

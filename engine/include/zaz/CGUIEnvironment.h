@@ -45,7 +45,7 @@ public:
 	bool removeTTFont(io::IReadFile*, u32) override { return true; }
 	bool removeTTFontFace(const c8*) override { return true; }
 	bool removeTTFontFace(io::IReadFile*) override { return true; }
-	// Intended: the built-in font stays the one loaded first, not whichever font's name sorts first once others are loaded.
+	// Intended: wrong result: once other fonts were loaded, the built-in font was whichever font's name sorted first; it stays the one loaded first.
 	IGUIFont* getBuiltInFont() const override { return BuiltInFont; }
 	IGUISpriteBank* getSpriteBank(const c8* filename) override;
 	IGUISpriteBank* addEmptySpriteBank(const c8* name) override;

@@ -303,7 +303,7 @@ protected:
 
 	//! Draws every entry of list in order for pass and empties the list, keeping its storage. Entries
 	//! hold a reference on their node from registration until they are drawn.
-	// Intended: a node removed between its registration and its turn was drawn after it had been freed.
+	// Intended: crash: a node removed between its registration and its turn was drawn after it had been freed.
 	template <class Entry>
 	void renderList(E_SCENE_NODE_RENDER_PASS pass, core::array<Entry>& list)
 	{

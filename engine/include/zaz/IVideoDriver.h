@@ -139,7 +139,7 @@ public:
 	virtual void disableFeature(E_VIDEO_DRIVER_FEATURE feature, bool flag = true) = 0;
 	virtual bool checkDriverReset() = 0;
 	//! After code outside the driver changed OpenGL state: forget the cached state and set it again.
-	// Intended: after the online screens had drawn with OpenGL directly, the driver trusted its stale record of the state and drew the game with their textures, blending and culling.
+	// Intended: wrong result: after the online screens had drawn with OpenGL directly, the driver trusted its stale record of the state and drew the game with their textures, blending and culling.
 	virtual void resynchronizeState() {}
 	virtual void setTransform(E_TRANSFORMATION_STATE state, const core::matrix4& mat) = 0;
 	virtual const core::matrix4& getTransform(E_TRANSFORMATION_STATE state) const = 0;

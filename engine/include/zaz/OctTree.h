@@ -40,7 +40,7 @@ public:
 		s32 capacity = 0;
 	};
 
-	// Intended: at large coordinates rounding could keep a triangle set fitting one cell after another, splitting without end; splitting stops this deep.
+	// Intended: crash: at large coordinates rounding could keep a triangle set fitting one cell after another, splitting until the stack overflowed; splitting stops this deep.
 	static constexpr u32 MAX_DEPTH = 32;
 	//! A box is empty when each side is at most this long.
 	static constexpr f32 EMPTY_EXTENT = 1e-6f;

@@ -103,8 +103,8 @@ public:
 	//! Works with squared lengths, so that normals of any length give the right line.
 	bool getIntersectionWithPlane(const plane3d& other, vector3d<T>& outLinePoint, vector3d<T>& outLineVect) const
 	{
-		// Intended: the determinant takes the normals' squared lengths, so planes whose normals are not of unit
-		// length meet at their true point rather than a misplaced one.
+		// Intended: wrong result: with the normals' lengths in the determinant, planes whose normals are not of
+		// unit length met at a misplaced point; it takes their squared lengths.
 		const f64 fn00 = Normal.getLengthSQ();
 		const f64 fn01 = Normal.dotProduct(other.Normal);
 		const f64 fn11 = other.Normal.getLengthSQ();

@@ -81,8 +81,8 @@ public:
 
 	//! Sets the number of elements. Plain records gain slots of unset content (what the storage holds)
 	//! that the caller fills.
-	// Intended: elements with a destructor (strings, arrays) are default-constructed or destroyed instead, so
-	// that raw storage is never assigned to or destroyed as a live object.
+	// Intended: crash: raw storage of elements with a destructor (strings, arrays) was assigned to or destroyed
+	// as a live object; such elements are default-constructed or destroyed instead.
 	void set_used(u32 usedNow)
 	{
 		if (allocated < usedNow)

@@ -107,7 +107,7 @@ public:
 		const u32 len = textLength(text);
 		if (used + len > allocated)
 		{
-			// Intended: a text inside this string is found again in the new storage, not read from the freed one.
+			// Intended: corrupted data: a text inside this string was read from the freed storage; it is found again in the new one.
 			const bool inside = text >= array && text < array + used;
 			const size_t offset = inside ? static_cast<size_t>(text - array) : 0;
 			reallocate(used + len);
@@ -122,8 +122,8 @@ public:
 	//! Appends other, which may be this string itself.
 	void append(const string& other)
 	{
-		// Intended: the length is taken before anything changes, so appending a string to itself doubles it
-		// and keeps its terminator.
+		// Intended: corrupted data: appending a string to itself took its length after shortening it and lost
+		// the terminator; the length is taken before anything changes.
 		const u32 len = other.used - 1;
 		if (used + len > allocated)
 			reallocate(used + len);
@@ -173,7 +173,7 @@ public:
 		allocated = n;
 		if (used > allocated)
 		{
-			// Intended: a string cut by a smaller capacity is terminated, so it never reads past its storage.
+			// Intended: corrupted data: a string cut by a smaller capacity had no terminator and was read past its storage.
 			used = allocated;
 			array[used - 1] = 0;
 		}

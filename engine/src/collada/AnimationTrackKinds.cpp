@@ -403,7 +403,7 @@ void CVisibilityEx::applyValue(const void* value, void* target) const
 
 void CVisibilityEx::retrieveValue(const void* target, void* value) const
 {
-	// Intended: writing the first byte alone left stray bytes in a fresh value, which the blend reads whole.
+	// Intended: wrong result: writing the first byte alone left stray bytes in a fresh value, which the blend reads whole.
 	*static_cast<s32*>(value) = nodeAt(const_cast<void*>(target)).getVisibility() != 0 ? 1 : 0;
 }
 

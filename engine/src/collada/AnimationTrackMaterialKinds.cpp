@@ -24,7 +24,7 @@ u8 toByte(f32 value) { return static_cast<u8>(value <= 0.f ? 0.f : (value >= 255
 
 s32 CTransparencyEx::alphaOf(f32 opacity)
 {
-	// Intended: an opacity above 1 kept only the low 8 bits of its alpha and turned nearly transparent.
+	// Intended: wrong result: an opacity above 1 kept only the low 8 bits of its alpha and turned nearly transparent.
 	return toByte(opacity * 255.f);
 }
 
@@ -84,7 +84,7 @@ const f32 NO_TRANSFORM[5] = {0.f, 0.f, 0.f, 1.f, 1.f};
 
 void CTextureTransformEx::evaluate(const SAnimation& animation, s32 timeMs, bool interpolate, f32* value) const
 {
-	// Intended: an animation that stores no defaults was read through a null pointer.
+	// Intended: crash: an animation that stores no defaults was read through a null pointer.
 	const void* defaults = animation.pAnimationExtra.get();
 	memcpy(value, defaults ? defaults : NO_TRANSFORM, 5 * sizeof(f32));
 	for (u32 i = 0; i < animation.channels.size(); ++i)

@@ -70,7 +70,7 @@ bool CCameraSceneNode::isAncestorOrSelf(const scene::ISceneNode* node) const
 
 void CCameraSceneNode::setTargetNode(scene::ISceneNode* target)
 {
-	// Intended: a target that is the camera or above it is not grabbed, since holding it back would keep the scene and its file alive forever.
+	// Intended: unsafe input: a target that is the camera or above it, held back, kept the scene and its file alive forever, one more with each load; it is not grabbed.
 	const bool hold = target && !isAncestorOrSelf(target);
 	if (hold)
 		target->grab();

@@ -312,7 +312,7 @@ bool CColladaDatabase::getDefaultValue(const c8* target, SChannel::Type type, vo
 	if (kind >= SChannel::CT_EFFECT_TRANSFORM_OFFSET_U && kind <= SChannel::CT_EFFECT_TRANSFORM_SCALE_V)
 	{
 		const SEffect* effect = getEffect(target);
-		// Intended: an effect whose diffuse entry is a colour, or an empty texture list, gives the shared default too, rather than reading a colour as a texture list.
+		// Intended: crash: an effect whose diffuse entry is a colour had the colour read as a texture list; it, and an empty texture list, give the shared default too.
 		const res::vector<STexture>* textures =
 		    effect && effect->diffuse.isTexture() ? effect->diffuse.pTexture.get() : nullptr;
 		*value = textures && !textures->empty() ? &(*textures)[0].offsetU : s_zeroDefault;

@@ -370,7 +370,7 @@ s32 CColladaModularSkinnedMesh::buildCombinedBuffer(SModularMeshBuffer& combined
 	}
 	if (vertices > MaxCombinedVertices)
 	{
-		// Intended: past 65536 vertices the rebased 16-bit indices wrapped and drew the wrong vertices.
+		// Intended: wrong result: past 65536 vertices the rebased 16-bit indices wrapped and drew the wrong vertices.
 		os::Printer::log(LogSource, "modules too large for one buffer of 16-bit indices: left out", ELL_ERROR);
 		return BuildLeftOut;
 	}

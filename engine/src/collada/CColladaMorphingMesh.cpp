@@ -12,7 +12,7 @@ namespace
 {
 const u32 ComponentPosition = 1;
 const u32 ComponentNormal = 2;
-// Intended: morphs whose base is a morph nest at most this deep, so a file whose morph names itself stops there instead of recursing without end.
+// Intended: crash: a file whose morph names itself as its base recursed without end; morphs whose base is a morph nest at most this deep.
 const s32 MaxBaseDepth = 8;
 s32 BaseDepth = 0;
 

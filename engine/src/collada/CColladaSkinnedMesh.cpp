@@ -76,7 +76,7 @@ CColladaSkinnedMesh::~CColladaSkinnedMesh()
 
 void CColladaSkinnedMesh::instanciateMesh(collada::IRootSceneNode* root)
 {
-	// Intended: a skin whose source names itself recursed until the stack overflowed.
+	// Intended: crash: a skin whose source names itself recursed until the stack overflowed.
 	if (SourceDepth >= MaxSourceDepth)
 		return;
 	++SourceDepth;
@@ -228,7 +228,7 @@ u32 CColladaSkinnedMesh::componentsOf(u32 bufferIndex) const
 {
 	const collada::CMeshBufferProxy* proxy = m_Buffers[bufferIndex].Buffer;
 	const bool lit = proxy->getMaterial().getFlag(video::EMF_LIGHTING);
-	// Intended: a lit source without normals had its buffer drawn with process-buffer normals nobody wrote.
+	// Intended: wrong result: a lit source without normals had its buffer drawn with process-buffer normals nobody wrote.
 	return ComponentPosition | (lit && hasFloatNormals(proxy->getSourceVertices()) ? ComponentNormal : 0);
 }
 
@@ -243,7 +243,7 @@ u32 CColladaSkinnedMesh::onPrepareBufferForRendering(E_PREPARE_BUFFER_STEP step,
 		return result;
 	collada::CMeshBufferProxy* proxy = m_Buffers[bufferIndex].Buffer;
 	// A deforming source (a morph) shows its vertices only once it has prepared them for the draw.
-	// Intended: a source that could not show its vertices had an unwritten process buffer drawn.
+	// Intended: wrong result: a source that could not show its vertices had an unwritten process buffer drawn.
 	if (step == EPBS_RENDERING && !hasReadablePositions(proxy->getSourceVertices()))
 	{
 		if (m_SourcePrepared)
@@ -252,7 +252,7 @@ u32 CColladaSkinnedMesh::onPrepareBufferForRendering(E_PREPARE_BUFFER_STEP step,
 		return EPBR_NOTHING;
 	}
 	// Bound storage whose layout no longer fits (the material's lighting changed) is laid out anew.
-	// Intended: without it a skin with bound storage vanished once its material's lighting changed.
+	// Intended: wrong result: without it a skin with bound storage vanished once its material's lighting changed.
 	const bool registration = step == EPBS_REGISTRATION;
 	if (takeProcessBuffer(bufferIndex, driver, registration, registration && m_BoundBuffers, result))
 	{

@@ -190,7 +190,7 @@ CResFileManager::~CResFileManager()
 	{
 		CResFile* file = entry->getValue();
 		m_Files.remove(entry);
-		// Intended: a file still held elsewhere read the freed cache's switch and device when it was let go at last, a crash.
+		// Intended: crash: a file still held elsewhere read the freed cache's switch and device when it was let go at last.
 		if (file->getReferenceCount() > 1)
 			file->detachManager();
 		file->drop();
@@ -216,7 +216,7 @@ core::stringc CResFileManager::getAbsolutePath(const c8* name) const
 {
 	io::IFileSystem* fileSystem = getFileSystem();
 	const core::stringc path = fileSystem ? fileSystem->getAbsolutePath(name ? name : "") : core::stringc(name ? name : "");
-	// Intended: the file system gives relative names back unchanged, so one relative name opened from two folders (get relative to another file changes the folder) named one entry and returned the other folder's file.
+	// Intended: wrong result: the file system gives relative names back unchanged, so one relative name opened from two folders (get relative to another file changes the folder) named one entry and returned the other folder's file.
 	c8 folder[4096];
 	if ((path.size() > 0 && isSeparator(path[0])) || !getcwd(folder, sizeof(folder)))
 		return path;
@@ -269,7 +269,7 @@ CResFile* CResFileManager::get(CResFile* relativeTo, const c8* name, bool load)
 	io::IFileSystem* fileSystem = getFileSystem();
 	if (!relativeTo || !name || !fileSystem)
 		return nullptr;
-	// Intended: the folder to return to is the process's own, since the file system's text is always empty and going back to it would leave the process in the other file's folder.
+	// Intended: wrong result: going back to the file system's folder text, which is always empty, left the process in the other file's folder; the folder to return to is the process's own.
 	c8 saved[4096];
 	if (!getcwd(saved, sizeof(saved)))
 		return nullptr;

@@ -91,7 +91,7 @@ s32 CTimelineController::getClipCount() const
 	return m_pClips ? static_cast<s32>(m_pClips->size()) : 0;
 }
 
-// Intended: clip queries outside the library answer the current range rather than reading past it.
+// Intended: crash: clip queries outside the library read past it; they answer the current range.
 s32 CTimelineController::getClipStart(s32 index) const
 {
 	const SAnimationClip* c = clip(index);

@@ -160,7 +160,7 @@ s32 File::Init(FileReader* reader)
 	if (tableSize > fileSize - static_cast<long>(HEADER_SIZE))
 		return ER_DAMAGED;
 	std::vector<s32> entries(count);
-	// Intended: a short read of the table or the records is refused, rather than relocating bytes never read.
+	// Intended: unsafe input: a short read of the table or the records relocated bytes never read; it is refused.
 	if (count && reader->read(entries.data(), static_cast<u32>(tableSize)) != static_cast<s32>(tableSize))
 		return ER_DAMAGED;
 

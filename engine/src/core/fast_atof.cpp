@@ -18,8 +18,8 @@ const f64 ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  
                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 const s32 LargestExactPower = 22;
 
-// Intended: digits are gathered in 64 bits, and those beyond the 19 that fit count only toward the exponent,
-// so a long number is read as its value rather than wrapped modulo 2^32.
+// Intended: wrong result: digits gathered in 32 bits wrapped modulo 2^32, so a long number read as another;
+// they are gathered in 64 bits, and those beyond the 19 that fit count only toward the exponent.
 // Digits beyond the 19 that fit the 64-bit accumulator lie far below a float's precision.
 const uint64_t AccumulatorLimit = (UINT64_MAX - 9) / 10;
 

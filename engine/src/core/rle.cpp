@@ -174,8 +174,8 @@ s32 rle_decode(const u8* in, s32 in_size, u8* out, s32 out_size)
 	return clampedLength(produced);
 }
 
-// Intended: the result counts the bytes that did not fit too, so a cut output is told apart from a complete stream
-// that fills the buffer exactly, instead of both reporting out_size.
+// Intended: failure told as success: a cut output reported out_size, as a complete stream that fills the buffer
+// exactly does; the result counts the bytes that did not fit too.
 s32 rle_encode(const u8* in, s32 in_size, u8* out, s32 out_size)
 {
 	return clampedLength(Encoder(in, in_size, out, out_size).encode());

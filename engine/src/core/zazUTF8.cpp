@@ -43,7 +43,7 @@ u32 continuation(c8 byte)
 }
 } // namespace
 
-// Intended: every character up to 0x10FFFF gets its UTF-8 form, where a cap at 109999 lost the ones above it.
+// Intended: wrong result: a cap at 109999 gave the characters above it no UTF-8 form, so they were lost; every one up to 0x10FFFF gets its form.
 stringc toUTF8(u32 code)
 {
 	if (code == 0 || !isCharacter(code))

@@ -104,7 +104,8 @@ CZazDeviceIPhoneOS::CZazDeviceIPhoneOS(const SDazizidoCreationParameters& params
 	if (!createDriver())
 		return;
 	createGUIAndScene();
-	// Intended: this machine has a keyboard, and the skater, the chase camera and the development keys read its events; translating none of its keys left all of them dead.
+	// The desktop has a keyboard, and the skater, the chase camera, the development keys and the input scripts
+	// reach the game through its events, so its keys are translated.
 	createKeyMap();
 	Close = false;
 }
@@ -181,8 +182,7 @@ void CZazDeviceIPhoneOS::handleEvent(const SDL_Event& event)
 	switch (event.type)
 	{
 	case SDL_ACTIVEEVENT:
-		// Intended: a desktop also reports the mouse pointer leaving the window, which is no loss of activation
-		// and must not pause the game.
+		// A desktop also reports the mouse pointer leaving the window, which is no loss of activation.
 		if (event.active.state & (SDL_APPACTIVE | SDL_APPINPUTFOCUS))
 			handleActivation(event.active.gain != 0);
 		break;

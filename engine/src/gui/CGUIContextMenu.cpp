@@ -454,7 +454,7 @@ void CGUIContextMenu::serializeAttributes(io::IAttributes* out, io::SAttributeRe
 		out->addString(indexedKey("Text", i).c_str(), item.Text.c_str(), false);
 		out->addInt(indexedKey("CommandID", i).c_str(), item.CommandId, false);
 		out->addBool(indexedKey("Enabled", i).c_str(), item.Enabled, false);
-		// Intended: check marks are written too, as a menu written and read back lost them (the reader always looked for them).
+		// Intended: lost data: check marks are written too, as a menu written and read back lost them (the reader always looked for them).
 		out->addBool(indexedKey("Checked", i).c_str(), item.Checked, false);
 	}
 }

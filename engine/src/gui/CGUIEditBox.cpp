@@ -22,7 +22,7 @@ core::stringw slice(const core::stringw& text, s32 from, s32 to)
 	return text.subString(static_cast<u32>(from), to - from);
 }
 
-// Intended: the clipboard holds UTF-8, as cutting each character to its low byte corrupted every one beyond 255.
+// Intended: corrupted data: the clipboard holds UTF-8, as cutting each character to its low byte corrupted every one beyond 255.
 //! The clipboard holds UTF-8, so that every character survives a copy and a paste.
 core::stringc toClipboard(const core::stringw& text)
 {
@@ -169,7 +169,7 @@ void CGUIEditBox::setMax(u32 max)
 	if (MaxChars == 0 || Text.size() <= MaxChars)
 		return;
 	Text = Text.subString(0, static_cast<s32>(MaxChars));
-	// Intended: the cursor and the selection follow the cut text, as past its end Back removed nothing.
+	// Intended: wrong result: the cursor and the selection follow the cut text, as past its end Back removed nothing.
 	const s32 end = static_cast<s32>(Text.size());
 	if (CursorPos > end)
 		CursorPos = end;
@@ -296,7 +296,7 @@ void CGUIEditBox::breakText()
 	WrappedLines.push_back(line);
 	LineStarts.push_back(lineStart);
 
-	// Intended: positions follow a text shortened by the wrap, as past its end Back removed nothing.
+	// Intended: wrong result: positions follow a text shortened by the wrap, as past its end Back removed nothing.
 	const s32 end = static_cast<s32>(Text.size());
 	for (s32* position : {&CursorPos, &SelectionBegin, &SelectionEnd})
 		if (*position > end)
@@ -678,14 +678,14 @@ void CGUIEditBox::moveVertically(bool up, bool shift)
 	const s32 targetLength = static_cast<s32>(WrappedLines[target].size());
 	if (targetLength < cp)
 	{
-		// Intended: the cursor stays on an empty target line, as one before it went to the line above or to -1.
+		// Intended: wrong result: the cursor stays on an empty target line, as one before it went to the line above or to -1.
 		CursorPos = targetStart + targetLength - 1;
 		if (CursorPos < targetStart)
 			CursorPos = targetStart;
 	}
 	else
 		CursorPos = targetStart + cp;
-	// Intended: the end of a line that ends in a break is before the break, as the position past it lay on the next line.
+	// Intended: wrong result: the end of a line that ends in a break is before the break, as the position past it lay on the next line.
 	if (CursorPos > targetStart && CursorPos == targetStart + targetLength &&
 	    CursorPos <= static_cast<s32>(Text.size()) && isLineBreak(Text[CursorPos - 1]))
 		--CursorPos;

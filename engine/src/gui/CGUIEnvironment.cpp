@@ -25,7 +25,7 @@ core::rect<s32> CGUIEnvironment::getScreenRect(video::IVideoDriver* driver)
 	if (!driver)
 		return core::rect<s32>(0, 0, 0, 0);
 	// A screen turned by a quarter shows the 2D coordinates with width and height exchanged.
-	// Intended: the root starts (and is reset) as the screen turned, as the unturned size placed dialogs made before the first drawing off a turned screen.
+	// Intended: wrong result: the root starts (and is reset) as the screen turned, as the unturned size placed dialogs made before the first drawing off a turned screen.
 	const core::dimension2d<s32>& screen = driver->getScreenSize();
 	const video::E_ORTHO_ORIENTATION orientation = driver->getOrthoOrientation();
 	const bool turned = orientation == video::EOO_90 || orientation == video::EOO_270;

@@ -53,7 +53,7 @@ IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::
 
 IGUIInOutFader* CGUIEnvironment::addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id)
 {
-	// Intended: without a rectangle the fader covers the 2D screen as turned, as the unturned size left part of a turned screen bare.
+	// Intended: wrong result: without a rectangle the fader covers the 2D screen as turned, as the unturned size left part of a turned screen bare.
 	const core::rect<s32> area = rectangle ? *rectangle : getScreenRect(Driver);
 	CGUIInOutFader* element = new CGUIInOutFader(this, parent ? parent : this, id, area);
 	element->drop();

@@ -111,7 +111,7 @@ void CGUIEnvironment::deserializeAttributes(io::IAttributes* in, io::SAttributeR
 
 bool CGUIEnvironment::saveGUI(const c8* filename, IGUIElement* start)
 {
-	// Intended: the file is written beside its place and renamed over it, as a write that failed halfway lost the file it replaced.
+	// Intended: lost data: the file is written beside its place and renamed over it, as a write that failed halfway lost the file it replaced.
 	if (!FileSystem || !filename)
 		return false;
 	return io::replaceFileAtomically(FileSystem, filename,
@@ -122,7 +122,7 @@ bool CGUIEnvironment::saveGUI(io::IWriteFile* file, IGUIElement* start)
 {
 	if (!file || !FileSystem)
 		return false;
-	// Intended: a file that could not be written whole is reported, not taken as saved.
+	// Intended: failure told as success: a file that could not be written whole is reported, not taken as saved.
 	const bool complete = io::writeCheckedXML(
 	    FileSystem, file, [&](io::IXMLWriter* writer) { writeGUIElement(writer, start ? start : this); });
 	if (!complete)
@@ -184,7 +184,7 @@ bool CGUIEnvironment::loadGUI(io::IReadFile* file, IGUIElement* parent)
 		return false;
 	}
 	io::IXMLReader* reader = FileSystem ? FileSystem->createXMLReader(file) : nullptr;
-	// Intended: a file without any node, or cut short or nested beyond the limit, loads as a failure, not as success.
+	// Intended: failure told as success: a file without any node, or cut short or nested beyond the limit, loads as a failure, not as success.
 	if (!reader || !reader->read())
 	{
 		os::Printer::log("GUI is not a valid XML file", file->getFileName(), ELL_ERROR);
@@ -222,10 +222,10 @@ IGUIElement* CGUIEnvironment::nodeForEntry(io::IXMLReader* reader, IGUIElement* 
 
 void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent, u32 depth)
 {
-	// Intended: only a tag starts an entry, as a comment taken for one swallowed the rest of the file under the root.
+	// Intended: wrong result: only a tag starts an entry, as a comment taken for one swallowed the rest of the file under the root.
 	if (!reader || reader->getNodeType() != io::EXN_ELEMENT)
 		return;
-	// Intended: the loader holds the element while its children are made, as one that removed itself meanwhile was used after it was freed.
+	// Intended: crash: the loader holds the element while its children are made, as one that removed itself meanwhile was used after it was freed.
 	// (A context menu closes when a message box made inside it takes the focus.)
 	const SHeldElement held(nodeForEntry(reader, parent));
 	IGUIElement* const node = held.Element;
@@ -246,7 +246,7 @@ void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent
 		}
 		else if (isEntryTag(reader))
 		{
-			// Intended: entries nested beyond the limit are skipped, as a deeply nested file overflowed the stack.
+			// Intended: unsafe input: entries nested beyond the limit are skipped, as a deeply nested file overflowed the stack.
 			if (depth + 1 < MaxGUIFileNesting)
 				readGUIElement(reader, node, depth + 1);
 			else

@@ -63,7 +63,7 @@ IGUIFont* CGUIEnvironment::getFont(const c8* filename)
 	IGUIFont* font = loadFontDescription(filename, key);
 	if (!font)
 	{
-		// Intended: the image is opened under the name given, as the lower-cased one missed files named with capitals.
+		// Intended: wrong result: the image is opened under the name given, as the lower-cased one missed files named with capitals.
 		// Its bank is still registered under the lower-cased name, where the bank look-up finds it.
 		CGUIFont* imageFont = new CGUIFont(this, key.c_str());
 		if (!imageFont->load(filename))
@@ -99,8 +99,8 @@ IGUIFont* CGUIEnvironment::loadFontDescription(const c8* filename, const core::s
 	IGUIFont* result = nullptr;
 	if (found && type == EGFT_BITMAP)
 	{
-		// Intended: textures are found beside the description by its own path, as the working folder taken from the lower-cased name missed folders named with capitals.
-		// Intended: the node after the font element is read too, as skipping it lost a texture written without a line break before it.
+		// Intended: wrong result: textures are found beside the description by its own path, as the working folder taken from the lower-cased name missed folders named with capitals.
+		// Intended: wrong result: the node after the font element is read too, as skipping it lost a texture written without a line break before it.
 		CGUIFont* font = new CGUIFont(this, filename);
 		if (font->load(xml, FileSystem->getFileDir(filename)))
 			result = font;
@@ -115,7 +115,7 @@ IGUIFont* CGUIEnvironment::loadFontDescription(const c8* filename, const core::s
 
 void CGUIEnvironment::discardFont(IGUIFont* font)
 {
-	// Intended: a font that fails takes its new bank along, as the bank left behind made every later load of that name fail.
+	// Intended: wrong result: a font that fails takes its new bank along, as the bank left behind made every later load of that name fail.
 	IGUISpriteBank* bank = static_cast<CGUIFont*>(font)->getSpriteBank();
 	font->drop();
 	if (!bank)

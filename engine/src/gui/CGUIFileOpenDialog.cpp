@@ -144,7 +144,7 @@ bool CGUIFileOpenDialog::OnEvent(const SEvent& event)
 		return onGUIEvent(event);
 	if (event.EventType == EET_MOUSE_INPUT_EVENT)
 	{
-		// Intended: a wheel that the list hands back up is not handed to it again, which recursed without end.
+		// Intended: crash: a wheel that the list hands back up is not handed to it again, which recursed without end.
 		if (event.MouseInput.Event == EMIE_MOUSE_WHEEL && FileListBox && !ForwardingWheel)
 		{
 			ForwardingWheel = true;

@@ -21,7 +21,7 @@ namespace
 {
 //! The first character that a glyph image holds; the cells follow in code order.
 const s32 FirstImageCharacter = 32;
-// Intended: a description's glyph measures are bounded, so that sums over a line or over lines cannot overflow.
+// Intended: unsafe input: a description's glyph measures are bounded, so that sums over a line or over lines cannot overflow.
 //! A glyph's underhang, overhang, width and height read from a description stay within this many pixels either
 //! way, so that the sums over a line, and over the lines of a text, stay far within 64 bits.
 const s32 MaxGlyphMeasure = 1 << 16;

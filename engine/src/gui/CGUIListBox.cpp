@@ -271,7 +271,7 @@ void CGUIListBox::clampSelection()
 		Selected = 0;
 	else if (Selected >= count)
 		Selected = count - 1;
-	// Intended: an empty list selects nothing rather than item 0, which the type-ahead then read beyond the list.
+	// Intended: crash: an empty list selects nothing rather than item 0, which the type-ahead then read beyond the list.
 	if (count == 0)
 		Selected = -1;
 }

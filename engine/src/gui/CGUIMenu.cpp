@@ -50,7 +50,7 @@ void CGUIMenu::recalculateSize()
 	const s32 width = Parent ? Parent->getAbsolutePosition().getWidth() : x;
 	IGUIElement::setRelativePosition(core::rect<s32>(0, 0, width, height));
 
-	// Intended: each sub-menu keeps its own width, rather than lose 5 pixels at every layout of the bar until its text is cut.
+	// Intended: wrong result: each sub-menu keeps its own width, rather than lose 5 pixels at every layout of the bar until its text is cut.
 	for (u32 i = 0; i < Items.size(); ++i)
 		if (CGUIContextMenu* sub = Items[i].SubMenu)
 		{

@@ -99,7 +99,7 @@ f32 CGUISpinBox::getValue() const
 	const wchar_t* text = EditBox->getText();
 	if (!text)
 		return 0.f;
-	// Intended: characters beyond ASCII belong to no number: they end it rather than alias a digit.
+	// Intended: wrong result: characters beyond ASCII belong to no number: they end it rather than alias a digit.
 	core::stringc narrow;
 	for (; *text; ++text)
 		narrow.append(*text < 0x80 ? static_cast<c8>(*text) : '?');
@@ -116,7 +116,7 @@ void CGUISpinBox::setRange(f32 min, f32 max)
 
 void CGUISpinBox::verifyValueRange()
 {
-	// Intended: the bound is shown without a second check, as a format that rounds it out of the range recursed without end.
+	// Intended: crash: the bound is shown without a second check, as a format that rounds it out of the range recursed without end.
 	const f32 value = getValue();
 	if (value < RangeMin)
 		showValue(EditBox, FormatString, RangeMin);
@@ -126,7 +126,7 @@ void CGUISpinBox::verifyValueRange()
 
 void CGUISpinBox::setDecimalPlaces(s32 places)
 {
-	// Intended: decimals are limited to what the text holds, as more turned the value into nothing (a GUI file may ask for any).
+	// Intended: wrong result: decimals are limited to what the text holds, as more turned the value into nothing (a GUI file may ask for any).
 	if (places > MaxDecimalPlaces)
 	{
 		os::Printer::log("Spin box decimal places limited to 50", core::stringc(places).c_str(), ELL_WARNING);

@@ -144,7 +144,7 @@ void CGUIStaticText::breakText()
 			else
 			{
 				// A hyphen stays at the end of the upper line; other separators at a break are dropped.
-				// Intended: a word too wide for the box starts its line rather than follow an empty one, which pushed it out of a one-line box.
+				// Intended: wrong result: a word too wide for the box starts its line rather than follow an empty one, which pushed it out of a one-line box.
 				if (space == L"-")
 					line.append(space);
 				if (line.size())

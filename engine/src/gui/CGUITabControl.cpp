@@ -15,7 +15,7 @@ namespace gui
 {
 namespace
 {
-// Intended: tab heights and extra widths are bounded above too, as those of a GUI file overflowed the row's sums.
+// Intended: unsafe input: tab heights and extra widths are bounded above too, as those of a GUI file overflowed the row's sums.
 //! Tab heights and extra widths (from a GUI file too) stay within this many pixels, so the row's sums
 //! cannot overflow.
 const s32 MaxTabMeasure = 1 << 16;
@@ -118,7 +118,7 @@ void CGUITabControl::addTab(CGUITab* tab)
 		tab->setNumber(count);
 	else if (tab->getNumber() > count + MaxTabNumberGap)
 	{
-		// Intended: a page numbered far beyond the end goes to the end, as the empty places before it filled memory without bound.
+		// Intended: unsafe input: a page numbered far beyond the end goes to the end, as the empty places before it filled memory without bound.
 		os::Printer::log("Tab number far beyond the control's pages, page placed at the end", ELL_WARNING);
 		tab->setNumber(count);
 	}

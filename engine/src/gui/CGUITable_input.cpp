@@ -103,7 +103,7 @@ void CGUITable::getRowColumn(u32 x, u32 y, s32& row, s32& column)
 	for (s32 i = static_cast<s32>(Columns.size()) - 1; i >= 0; --i)
 	{
 		const s32 left = right - static_cast<s32>(Columns[static_cast<u32>(i)].Width);
-		// Intended: edges are compared as signed numbers, as unsigned ones missed a column whose left edge lies left of the screen.
+		// Intended: wrong result: edges are compared as signed numbers, as unsigned ones missed a column whose left edge lies left of the screen.
 		if (static_cast<s32>(x) >= left && static_cast<s32>(x) < right)
 		{
 			column = i;

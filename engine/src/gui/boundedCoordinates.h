@@ -17,7 +17,7 @@ const s32 MAX_GUI_COORDINATE = 1 << 24;
 
 inline s32 boundedCoordinate(s64 value)
 {
-	// Intended: coordinates and sizes from GUI files are bounded, as larger ones overflowed the widgets' corner arithmetic.
+	// Intended: unsafe input: coordinates and sizes from GUI files are bounded, as larger ones overflowed the widgets' corner arithmetic.
 	return value < -MAX_GUI_COORDINATE ? -MAX_GUI_COORDINATE
 	       : value > MAX_GUI_COORDINATE ? MAX_GUI_COORDINATE
 	                                    : static_cast<s32>(value);

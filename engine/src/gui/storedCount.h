@@ -14,7 +14,7 @@ namespace gui
 //! would only fill memory with empty entries, so it is cut and logged.
 inline u32 storedCount(io::IAttributes* in, const c8* name, u32 perEntry = 1)
 {
-	// Intended: a stored count beyond what the file holds is cut, as it filled memory without bound.
+	// Intended: unsafe input: a stored count beyond what the file holds is cut, as it filled memory without bound.
 	const s32 stored = in->getAttributeAsInt(name);
 	if (stored <= 0)
 		return 0;

@@ -52,8 +52,8 @@ const SAttributeTag AttributeTags[] = {
     {L"float", [](const c8* n, video::IVideoDriver*) -> IAttribute* { return new CFloatAttribute(n, 0.f); }},
     {L"int", [](const c8* n, video::IVideoDriver*) -> IAttribute* { return new CIntAttribute(n, 0); }},
     {L"bool", [](const c8* n, video::IVideoDriver*) -> IAttribute* { return new CBoolAttribute(n, false); }},
-    // Intended: a string read from XML is wide, so a text written from a wide string reads back whole rather
-    // than cut to the low byte of each character; its 8-bit getters narrow as before.
+    // Intended: lost data: a string read from XML was narrow and kept only the low byte of each character, so a
+    // text written from a wide string came back cut; it is read wide, and its 8-bit getters narrow as before.
     {L"string", [](const c8* n, video::IVideoDriver*) -> IAttribute* { return new CStringAttribute(n, L""); }},
     {L"texture",
      [](const c8* n, video::IVideoDriver* d) -> IAttribute* { return new CTextureAttribute(n, nullptr, d); }},
@@ -142,8 +142,8 @@ void CAttributes::readAttributeFromXML(const IXMLReader* reader)
 
 //! The strings are the XML attributes value0, value1, ...; a missing one is empty. One pass over the
 //! element's attributes places them.
-// Intended: a "count" above the element's attributes is cut to their number, so a hostile count cannot
-// make the array take unbounded memory.
+// Intended: unsafe input: a hostile "count" made the array take unbounded memory; a count above the element's
+// attributes is cut to their number.
 void CAttributes::readStringWArrayFromXML(const IXMLReader* reader, const c8* attributeName)
 {
 	const s32 present = reader->getAttributeCount();

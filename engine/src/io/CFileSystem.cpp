@@ -89,7 +89,7 @@ FILE* CFileSystem::open(const c8* name, const c8* mode)
 	if (!name)
 		return nullptr;
 	FILE* file = fopen(diskName(name).c_str(), mode);
-	// Intended: a folder is no file: stdio opens it for reading too, and its size would then be nonsense.
+	// Intended: wrong result: stdio opens a folder for reading too, and it was handed out as a file of nonsense size.
 	struct stat status;
 	if (file && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode))
 	{

@@ -12,8 +12,8 @@ CLimitReadFile::CLimitReadFile(IReadFile* file, long size, const c8* fileName)
 		return;
 	m_file->grab();
 	m_areaStart = m_file->getPos();
-	// Intended: a window never reaches past the end of its file, so its size never promises bytes that do not
-	// exist and that a caller reading getSize() bytes would take from an unread buffer.
+	// Intended: unsafe input: a window past the end of its file (a damaged archive's size) promised bytes that do
+	// not exist, which a caller reading getSize() bytes took from an unread buffer; it ends with the file.
 	const long available = m_file->getSize() - m_areaStart;
 	m_areaSize = size < 0 ? 0 : size;
 	if (m_areaSize > available)
@@ -26,8 +26,8 @@ CLimitReadFile::~CLimitReadFile()
 		m_file->drop();
 }
 
-// Intended: the window keeps its own position and seeks the file to it before each read, so two windows onto
-// one archive file read their own bytes however their reads interleave.
+// Intended: wrong result: two windows onto one archive file read each other's bytes when their reads
+// interleaved; each window keeps its own position and seeks the file to it before each read.
 s32 CLimitReadFile::read(void* buffer, u32 size)
 {
 	if (!m_file || m_position >= m_areaSize)

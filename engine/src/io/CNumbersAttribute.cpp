@@ -358,8 +358,8 @@ void CNumbersAttribute::setPackedColor(s32 argb)
 	setFloats(components, 4);
 }
 
-// Intended: a colour's float form is its packed number taken as unsigned, so a float above 0x7FFFFFFF is read
-// back by its low 32 bits rather than cut to the largest integer, which would make every opaque colour half clear.
+// Intended: wrong result: a colour's float form above 0x7FFFFFFF was cut to the largest integer, so every opaque
+// colour set from its own float came back half clear; such a float is read back by its low 32 bits.
 s32 CNumbersAttribute::packedColorFromFloat(f32 argb)
 {
 	if (argb >= 0.f)

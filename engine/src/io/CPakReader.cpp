@@ -64,8 +64,8 @@ void CPakReader::readDirectory()
 		SPakFileEntry entry;
 		entry.pos = readU32LE(record + NameSize);
 		entry.length = readU32LE(record + NameSize + 4);
-		// Intended: an entry whose bytes lie outside the file is left out instead of listed as a window onto
-		// data that is not there.
+		// Intended: unsafe input: an entry whose bytes lie outside the file was listed as a window onto data
+		// that is not there; it is left out.
 		if (!fitsInFile(entry.pos, entry.length, fileSize))
 			continue;
 		// A name that fills all 56 bytes has no terminator.

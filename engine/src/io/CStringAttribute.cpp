@@ -106,8 +106,8 @@ void CStringAttribute::setString(const wchar_t* text)
 	setText(core::stringw(text));
 }
 
-// Intended: a wide string keeps its bytes in its wide text, the text it shows and writes to XML, instead of
-// in its unused 8-bit text, where they would be hidden and lost when the list is saved.
+// Intended: lost data: a wide string kept its bytes in its unused 8-bit text, where they were hidden and lost
+// when the list was saved; they go to its wide text, the text it shows and writes to XML.
 void CStringAttribute::setBinary(const void* data, s32 length)
 {
 	core::stringc hex;

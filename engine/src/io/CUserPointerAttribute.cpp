@@ -13,7 +13,7 @@ s32 CUserPointerAttribute::getInt() const
 	return static_cast<s32>(static_cast<u32>(reinterpret_cast<uintptr_t>(Pointer)));
 }
 
-// Intended: the text is cut to the caller's buffer size instead of written without bound.
+// Intended: corrupted data: the text was written without bound and ran past a caller's buffer; it is cut to its size.
 void CUserPointerAttribute::getString(c8* target, u32 targetSize) const
 {
 	if (!target || targetSize == 0)
@@ -21,8 +21,8 @@ void CUserPointerAttribute::getString(c8* target, u32 targetSize) const
 	snprintf(target, targetSize, "0x%" PRIxPTR, reinterpret_cast<uintptr_t>(Pointer));
 }
 
-// Intended: the text holds the pointer's full width, here and in getString: "0x%x" kept a 64-bit pointer's low
-// half, which read back pointed elsewhere.
+// Intended: wrong result: "0x%x" kept a 64-bit pointer's low half, which read back pointed elsewhere; the text
+// holds the pointer's full width, here and in getString.
 void CUserPointerAttribute::setString(const c8* text)
 {
 	uintptr_t value = 0;

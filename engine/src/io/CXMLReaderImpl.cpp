@@ -392,8 +392,8 @@ void CXMLReaderImpl<T>::parseCDATA()
 	const S* dataBegin = P + 8;
 	for (const S* p = dataBegin; *p; ++p)
 	{
-		// Intended: the two ']' must lie inside the data, so a terminator overlapping the opening
-		// ("<![xyz]]]>") can never give the data a negative length.
+		// Intended: crash: a terminator overlapping the opening ("<![xyz]]]>") gave the data a negative
+		// length; the two ']' must lie inside the data.
 		if (*p == '>' && p - dataBegin >= 2 && p[-1] == ']' && p[-2] == ']')
 		{
 			NodeName = string_type(dataBegin, static_cast<u32>(p - 2 - dataBegin));

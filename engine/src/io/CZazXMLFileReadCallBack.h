@@ -22,7 +22,7 @@ public:
 		return sizeToRead > 0 ? File->read(buffer, static_cast<u32>(sizeToRead)) : 0;
 	}
 
-	// Intended: a file too large for the reader's int sizes counts as unreadable rather than cut short.
+	// Intended: wrong result: a file too large for the reader's int sizes had its size cut and was read in part; it counts as unreadable.
 	int getSize() override
 	{
 		const long size = File->getSize();

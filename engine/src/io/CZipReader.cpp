@@ -110,8 +110,8 @@ bool CZipReader::scanLocalHeader()
 bool CZipReader::skipData(const SZipFileEntry& entry)
 {
 	const u64 dataEnd = static_cast<u64>(entry.fileDataPosition) + entry.header.CompressedSize;
-	// Intended: an entry whose data would run past the end of the file is damage: the scan ends before it
-	// instead of listing an entry whose bytes are not there.
+	// Intended: unsafe input: an entry whose data runs past the end of the file was listed, its bytes not
+	// there; the scan ends before it, as at damage.
 	return dataEnd <= static_cast<u64>(File->getSize()) && File->seek(static_cast<long>(dataEnd), false);
 }
 
@@ -233,8 +233,8 @@ IReadFile* CZipReader::openStoredEntry(const SZipFileEntry& entry)
 IReadFile* CZipReader::openDeflatedEntry(const SZipFileEntry& entry)
 {
 	const u32 size = entry.header.UncompressedSize;
-	// Intended: a declared size beyond what deflate can expand to is refused, so a hostile header cannot
-	// claim gigabytes of memory.
+	// Intended: unsafe input: a hostile header's declared size claimed gigabytes of memory; a size beyond what
+	// deflate can expand to is refused.
 	if (size > static_cast<u64>(entry.header.CompressedSize) * MaxDeflateRatio)
 	{
 		logEntryError(ErrorDecompressing, entry);
@@ -286,7 +286,7 @@ const c8* CZipReader::inflateEntry(const SZipFileEntry& entry, c8* output, u8* i
 	}
 	inflateEnd(&stream);
 
-	// Intended: an inflation that fails or does not fill exactly the declared size is refused, not handed out as the entry.
+	// Intended: failure told as success: an inflation that failed or did not fill the declared size was handed out as the entry; it is refused.
 	if (status != Z_STREAM_END || stream.total_out != size)
 		return ErrorDecompressing;
 	return nullptr;

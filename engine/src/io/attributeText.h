@@ -28,7 +28,7 @@ inline s32 decimalTextToInt(const c8* text)
 
 //! Copies text with its terminator into target, cut to targetSize characters terminator included;
 //! a target size of 0 writes nothing.
-// Intended: the copy into a caller's buffer is bounded by its size, so a long text never writes past it.
+// Intended: unsafe input: a long text (one read from a file) was copied past the caller's buffer; the copy is bounded by its size.
 template <class T>
 void copyBounded(const T* text, T* target, u32 targetSize)
 {

@@ -45,7 +45,7 @@ CProcessBufferHeap::~CProcessBufferHeap()
 
 s32 CProcessBufferHeap::setSize(s32 size)
 {
-	// Intended: a negative size is refused with an error instead of read as a request for about 4 GiB.
+	// Intended: wrong result: a negative size was read as a request for about 4 GiB; it is refused with an error.
 	if (size < 0)
 	{
 		os::Printer::log("Process buffer heap: refused a negative size", ELL_ERROR);
@@ -76,7 +76,7 @@ s32 CProcessBufferHeap::setSize(s32 size)
 
 void* CProcessBufferHeap::alloc(s32 size)
 {
-	// Intended: a negative request gives null with an error instead of a general-heap array of negative length.
+	// Intended: crash: a negative request made a general-heap array of negative length; it gives null with an error.
 	if (size < 0)
 	{
 		os::Printer::log("Process buffer heap: refused a negative request", ELL_ERROR);

@@ -132,7 +132,7 @@ SMesh* CGeometryCreator::createSphereMesh(f32 radius, u32 polyCountX, u32 polyCo
 	polyCountX = std::max(polyCountX, 2u);
 	polyCountY = std::max(polyCountY, 2u);
 	// The product is taken in 64 bits (65536 x 65536 would wrap to 0 and pass).
-	// Intended: a count so large that the budget cut the other to 0 segments left indices wrapping below 0; the count that stays is held where the cut one keeps 1.
+	// Intended: crash: a count so large that the budget cut the other to 0 segments left indices wrapping below 0; the count that stays is held where the cut one keeps 1.
 	const u32 budget = 32767;
 	if (u64(polyCountX) * polyCountY > budget)
 	{
@@ -293,13 +293,13 @@ SMesh* CGeometryCreator::createHillPlaneMesh(const core::dimension2df& tileSize,
 	const f32 hillsZ = countHills.Height < 0.01f ? 1.0f : countHills.Height;
 	const f32 cX = tileSize.Width * f32(tileCount.Width) * 0.5f;
 	const f32 cY = tileSize.Height * f32(tileCount.Height) * 0.5f;
-	// Intended: a plane whose extent is no finite number (twice it, for the rounding its steps gather) gave vertices that are no numbers; it is not built.
+	// Intended: wrong result: a plane whose extent is no finite number (twice it, for the rounding its steps gather) gave vertices that are no numbers; it is not built.
 	if (!std::isfinite(4.0f * cX) || !std::isfinite(4.0f * cY))
 		return nullptr;
 	const f32 texStepX = textureRepeatCount.Width / f32(tileCount.Width);
 	const f32 texStepY = textureRepeatCount.Height / f32(tileCount.Height);
 
-	// Intended: hills that cannot be numbers (on a plane of no width or depth, whose zero centre divides, or of a height or count that is no finite number) made heights that are no numbers; such a plane stays flat.
+	// Intended: wrong result: hills that cannot be numbers (on a plane of no width or depth, whose zero centre divides, or of a height or count that is no finite number) made heights that are no numbers; such a plane stays flat.
 	const bool hills = hillHeight != 0.0f && cX != 0.0f && cY != 0.0f && std::isfinite(hillHeight) &&
 	                   std::isfinite(hillsX) && std::isfinite(hillsZ);
 

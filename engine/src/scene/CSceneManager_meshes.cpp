@@ -178,7 +178,7 @@ void CSceneManager::addExternalMeshLoader(IMeshLoader* externalLoader)
 IAnimatedMesh* CSceneManager::getMesh(const c8* filename)
 {
 	// A null name is no name: it must not find a mesh filed under the empty name.
-	// Intended: a null name was looked up and opened as a file name.
+	// Intended: wrong result: a null name was looked up as the empty name and handed out a mesh filed under it.
 	if (!filename)
 		return nullptr;
 	if (IAnimatedMesh* cached = MeshCache->getMeshByFilename(filename))
@@ -215,7 +215,7 @@ IAnimatedMesh* CSceneManager::loadMeshWithLoaders(io::IReadFile* file, const c8*
 			mesh = loader->createMesh(file);
 		// The one place where meshes of the left-handed model file loaders enter the engine's
 		// right-handed frame: mirrored in X, their triangles' corner order reversed.
-		// Intended: such meshes showed mirrored and, with counter-clockwise front faces, culled inside out.
+		// Intended: wrong result: such meshes showed mirrored and, with counter-clockwise front faces, culled inside out.
 		if (mesh && MeshLoaders[i].LeftHanded)
 			CMeshFrameTurn::turn(mesh);
 	}

@@ -60,14 +60,14 @@ bool readsAsXML(io::IXMLReader* reader)
 
 bool CSceneManager::saveScene(const c8* filename, ISceneUserDataSerializer* userDataSerializer)
 {
-	// Intended: a failed save left a half-written file in place of the scene that was there.
+	// Intended: lost data: a failed save left a half-written file in place of the scene that was there.
 	return io::replaceFileAtomically(FileSystem, filename,
 	                                 [&](io::IWriteFile* file) { return saveScene(file, userDataSerializer); });
 }
 
 bool CSceneManager::saveScene(io::IWriteFile* file, ISceneUserDataSerializer* userDataSerializer)
 {
-	// Intended: a write that failed (a full disk) was reported as a saved scene.
+	// Intended: failure told as success: a write that failed (a full disk) was reported as a saved scene.
 	return io::writeCheckedXML(FileSystem, file,
 	                           [&](io::IXMLWriter* writer) { writeSceneNode(writer, this, userDataSerializer); });
 }
@@ -114,7 +114,7 @@ void CSceneManager::writeMaterials(io::IXMLWriter* writer, ISceneNode* node)
 	for (u32 i = 0; i < node->getMaterialCount(); ++i)
 	{
 		// A missing material is written as an empty list, so the later ones keep their positions.
-		// Intended: a node answering no material for an index crashed the save.
+		// Intended: crash: a node answering no material for an index crashed the save.
 		const video::SMaterial* material = node->getMaterial(i);
 		io::IAttributes* attributes = material ? Driver->createAttributesFromMaterial(*material)
 		                                       : FileSystem->createEmptyAttributes(Driver);
@@ -180,7 +180,7 @@ bool CSceneManager::loadScene(io::IReadFile* file, ISceneUserDataSerializer* use
 		return false;
 	}
 	io::IXMLReader* reader = FileSystem ? FileSystem->createXMLReader(file) : nullptr;
-	// Intended: a file that is no XML at all was reported as a loaded scene.
+	// Intended: failure told as success: a file that is no XML at all was reported as a loaded scene.
 	if (!reader || !readsAsXML(reader))
 	{
 		os::Printer::log("Scene is not a valid XML file", file->getFileName(), ELL_ERROR);
@@ -244,7 +244,7 @@ void CSceneManager::readNodeContent(io::IXMLReader* reader, ISceneNode* node, IS
 		readUserData(reader, node, serializer);
 	else if (isNamed(reader, NodeElementName.c_str()) || isNamed(reader, SceneElementName.c_str()))
 	{
-		// Intended: a hostile file nesting nodes without end ran the reader out of stack.
+		// Intended: unsafe input: a hostile file nesting nodes without end ran the reader out of stack.
 		if (depth + 1 < MaxNodeNesting)
 			readSceneNode(reader, node, serializer, depth + 1);
 		else

@@ -142,7 +142,7 @@ const core::aabbox3df& ISceneNode::getTransformedBoundingBox() const
 void ISceneNode::setAbsoluteTransformation(core::matrix4& mat)
 {
 	AbsoluteTransformation = mat;
-	// Intended: left unflagged, the world box kept the old place and culling dropped the node on screen.
+	// Intended: wrong result: left unflagged, the world box kept the old place and culling dropped the node on screen.
 	NodeFlags |= ESNF_ABSOLUTE_CHANGED | ESNF_BOX_STALE;
 }
 

@@ -47,7 +47,7 @@ CNullDriver::CNullDriver(io::IFileSystem* io, const core::dimension2d<s32>& scre
 	setDebugName("CNullDriver");
 	// Textures, images and programs are opened by name through the file system: a driver made without one
 	// reads the disk through a plain one of its own.
-	// Intended: a driver made without a file system crashed on its first file opened by name.
+	// Intended: crash: a driver made without a file system crashed on its first file opened by name.
 	if (FileSystem)
 		FileSystem->grab();
 	else
@@ -96,7 +96,8 @@ bool CNullDriver::beginScene()
 
 bool CNullDriver::swapBuffers(s32)
 {
-	// Intended: a game run on the null driver never showed a frame, so nothing waiting on frames went on.
+	// The desktop's platform counts the frames presented, which input scripts wait on: the null driver presents its
+	// empty ones too.
 	platform::swapBuffers();
 	return true;
 }
@@ -297,7 +298,7 @@ bool CNullDriver::writeImageToFile(IImage* image, const c8* filename, u32 param)
 	for (u32 i = 0; i < SurfaceWriter.size(); ++i)
 	{
 		IImageWriter* writer = SurfaceWriter[i];
-		// Intended: a failed write left a half-written file in place of the one that was there.
+		// Intended: lost data: a failed write left a half-written file in place of the one that was there.
 		if (writer->isAWriteableFileExtension(filename) &&
 		    io::replaceFileAtomically(FileSystem, filename,
 		                              [&](io::IWriteFile* file) { return writer->writeImage(file, image, param); }))

@@ -90,7 +90,7 @@ void CNullDriver::fillMaterialStructureFromAttributes(SMaterial& outMaterial, io
 	}
 	for (const SFlagAttribute& attribute : FlagsBeforeFunc)
 		outMaterial.setFlag(attribute.flag, attributes->getAttributeAsBool(attribute.name));
-	// Intended: a value past bits 0 to 2 (a hostile file) spilled into the material's other function bits.
+	// Intended: corrupted data: a value past bits 0 to 2 (a hostile file) spilled into the material's other function bits.
 	outMaterial.setFuncs((outMaterial.Funcs & ~DepthFunctionBits) |
 	                     (static_cast<u32>(attributes->getAttributeAsInt("ZBufferFunc")) & DepthFunctionBits));
 	for (const SFlagAttribute& attribute : FlagsAfterFunc)

@@ -152,7 +152,7 @@ void CTextureManager::renameTexture(ITexture* texture, const c8* name)
 {
 	if (!texture)
 		return;
-	// Intended: a new name kept with capitals could never be found again, as every look-up lower-cases its key.
+	// Intended: wrong result: a new name kept with capitals could never be found again, as every look-up lower-cases its key.
 	texture->Name = lowerCased(name);
 	Textures.set_sorted(false);
 	Textures.sort();

@@ -50,7 +50,7 @@ CSceneNodeAnimatorCameraFPS::CSceneNodeAnimatorCameraFPS(gui::ICursorControl* cu
 		CursorControl->grab();
 	if (keyMapArray && keyMapSize)
 	{
-		// Intended: clones read the caller's key-map array again, after it may have gone; the map is copied for them.
+		// Intended: crash: clones read the caller's key-map array again, after it may have gone; the map is copied for them.
 		for (u32 i = 0; i < keyMapSize; ++i)
 			KeyMapSource.push_back(keyMapArray[i]);
 		setKeyMap(keyMapArray, keyMapSize);

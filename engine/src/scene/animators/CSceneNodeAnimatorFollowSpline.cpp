@@ -28,7 +28,7 @@ u32 segmentIndex(f32 whole, u32 count)
 {
 	if (whole >= -2147483648.0f && whole < 2147483648.0f)
 		return u32(s32(whole)) % count;
-	// Intended: past the reach of 32 bits the count's conversion is undefined; it wraps by the floored remainder, taken exactly, so that the index stays below the point count.
+	// Intended: crash: past the reach of 32 bits the count's conversion was undefined, and the index could pass the point count; it wraps by the floored remainder, taken exactly.
 	const f64 remainder = std::fmod(f64(whole), f64(count));
 	return u32(remainder < 0 ? remainder + f64(count) : remainder);
 }
@@ -52,7 +52,7 @@ void CSceneNodeAnimatorFollowSpline::animateNode(ISceneNode* node, u32 timeMs)
 		return;
 	}
 	const f32 dt = (0.001f * Speed) * f32(timeMs - StartTime);
-	// Intended: a speed that is no number or infinite gave a spline time of no number, whose point index was an undefined conversion and whose position was no number; the node stays where it is.
+	// Intended: crash: a speed that is no number or infinite gave a spline time of no number, whose point index was an undefined conversion and whose position was no number; the node stays where it is.
 	if (!std::isfinite(dt))
 		return;
 	const f32 whole = std::floor(dt);

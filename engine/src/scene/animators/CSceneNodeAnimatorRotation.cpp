@@ -19,7 +19,7 @@ void CSceneNodeAnimatorRotation::animateNode(ISceneNode* node, u32 timeMs)
 		return;
 	const f32 steps = f32(timeMs - LastTime) * 0.1f;
 	// The turn of `steps` 10-ms steps is the rotation's angle times steps about its axis.
-	// Intended: adding the quaternions' components left a growing non-unit quaternion that stretched the node and, once normalised, crept toward Rotation itself and stopped turning.
+	// Intended: wrong result: adding the quaternions' components left a growing non-unit quaternion that stretched the node and, once normalised, crept toward Rotation itself and stopped turning.
 	core::quaternion perStep(Rotation);
 	perStep.normalize();
 	f32 angle = 0.0f;

@@ -24,7 +24,7 @@ void CMetaTriangleSelector::forEachSelector(core::triangle3df* triangles, s32 ar
 	{
 		s32 count = 0;
 		const s32 room = arraySize - written;
-		// Intended: a negative capacity, which the first selector reports back as its count, moved the output before the array.
+		// Intended: corrupted data: a negative capacity, which the first selector reports back as its count, moved the output before the array.
 		query(TriangleSelectors[i], room > 0 ? triangles + written : triangles, room, count);
 		written += count;
 	}
@@ -60,7 +60,7 @@ void CMetaTriangleSelector::getTriangles(core::triangle3df* triangles, s32 array
 
 void CMetaTriangleSelector::addTriangleSelector(ITriangleSelector* toAdd)
 {
-	// Intended: a meta selector listed inside itself recursed without end on every query and was never freed.
+	// Intended: crash: a meta selector listed inside itself recursed without end on every query and was never freed.
 	if (!toAdd || toAdd == this)
 		return;
 	if (const auto* meta = dynamic_cast<const CMetaTriangleSelector*>(toAdd))

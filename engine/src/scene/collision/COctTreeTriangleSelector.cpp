@@ -76,7 +76,7 @@ void COctTreeTriangleSelector::constructOctTree(SOctTreeNode* node, const core::
 	++NodeCount;
 	node->Box = boundsOfTriangles(node->Triangles);
 	// A box that did not shrink from its parent's cannot be divided any further.
-	// Intended: at coordinates so large that the middle rounds onto a corner, every split handed the same triangles down until the stack overflowed.
+	// Intended: crash: at coordinates so large that the middle rounds onto a corner, every split handed the same triangles down until the stack overflowed.
 	const bool madeProgress = !parentBox || !sameBox(*parentBox, node->Box);
 	if (!madeProgress || !canBeDivided(node->Box) || s32(node->Triangles.size()) <= MinimalPolysPerNode)
 		return;

@@ -30,7 +30,7 @@ core::vector3df normalizedOrZero(core::vector3df v)
 }
 
 //! The pixel offset nearest to value, halves going up.
-// Intended: points almost in the camera's plane project arbitrarily far: held within an s32, not overflowing it.
+// Intended: wrong result: points almost in the camera's plane projected arbitrarily far and overflowed an s32; they are held within one.
 s32 roundedPixel(f32 value)
 {
 	constexpr f32 Reach = 1.0e9f;
@@ -185,7 +185,7 @@ void CSceneCollisionManager::getPickedNodeBB(ISceneNode* root, const core::line3
 		if (!child->isVisible())
 			continue;
 		core::matrix4 toObject;
-		// Intended: a node whose transform cannot be inverted is not tested, but its subtree is still searched: skipped whole, a parent scaled to 0.01 hid its child scaled by 100 from every pick.
+		// Intended: wrong result: a node whose transform cannot be inverted is not tested, but its subtree is still searched: skipped whole, a parent scaled to 0.01 hid its child scaled by 100 from every pick.
 		const bool candidate = !(noDebugObjects && child->isDebugObject()) && (bits == 0 || (child->getID() & bits)) &&
 		                       child->getAbsoluteTransformation().getInverse(toObject);
 		if (candidate)
@@ -193,7 +193,7 @@ void CSceneCollisionManager::getPickedNodeBB(ISceneNode* root, const core::line3
 			core::line3df objectRay(ray);
 			toObject.transformVect(objectRay.start);
 			toObject.transformVect(objectRay.end);
-			// Intended: distances are compared in world space; measured in each node's own space, a scaled node far behind won the pick over the near node in front.
+			// Intended: wrong result: distances are compared in world space; measured in each node's own space, a scaled node far behind won the pick over the near node in front.
 			if (!collision::segmentMissesBox(child->getBoundingBox(), objectRay))
 			{
 				const f32 distance = farCornerDistanceSquared(child, ray.start);
@@ -222,7 +222,7 @@ bool CSceneCollisionManager::getCollisionPoint(const core::line3df& ray, ITriang
 	const core::aabbox3df rayBounds = collision::boundsOf(ray);
 	f32 nearest = FLT_MAX;
 	bool found = false;
-	// Intended: no triangle is passed over because all its vertices lie farther than the best hit, as a large triangle can still be crossed nearer, and the nearest hit was lost.
+	// Intended: wrong result: no triangle is passed over because all its vertices lie farther than the best hit, as a large triangle can still be crossed nearer, and the nearest hit was lost.
 	for (s32 i = 0; i < count; ++i)
 	{
 		const core::triangle3df& triangle = Triangles[u32(i)];

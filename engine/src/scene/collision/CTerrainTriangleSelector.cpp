@@ -59,10 +59,10 @@ void CTerrainTriangleSelector::setTriangleData(ITerrainSceneNode* node, s32 lod)
 				const u32 a = indices[u32(j)];
 				const u32 b = indices[u32(j + 1)];
 				const u32 c = indices[u32(j + 2)];
-				// Intended: a triangle naming a vertex the terrain does not have would read outside its vertices.
+				// Intended: crash: a triangle naming a vertex the terrain does not have would read outside its vertices.
 				if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
 					continue;
-				// Intended: reversed like the mesh selector's; in index order the terrain's counter-clockwise fronts faced down to the collision queries, which take (C - A) x (B - A) as the front, and an ellipsoid fell through the ground.
+				// Intended: wrong result: reversed like the mesh selector's; in index order the terrain's counter-clockwise fronts faced down to the collision queries, which take (C - A) x (B - A) as the front, and an ellipsoid fell through the ground.
 				patch.Triangles.push_back(
 				    core::triangle3df(buffer->getPosition(c), buffer->getPosition(b), buffer->getPosition(a)));
 				++patch.NumTriangles;

@@ -35,7 +35,7 @@ void CTriangleBBSelector::getTriangles(core::triangle3df* triangles, s32 arraySi
 	core::vector3df corners[8];
 	SceneNode->getBoundingBox().getEdges(corners);
 	for (s32 i = 0; i < BoxTriangleCount; ++i)
-		// Intended: in the listed order every face's front looked into the box, so the ellipsoid query let a body in from outside; stored reversed, like the mesh selector's, they face out.
+		// Intended: wrong result: in the listed order every face's front looked into the box, so the ellipsoid query let a body in from outside; stored reversed, like the mesh selector's, they face out.
 		BoxTriangles[i].set(corners[BoxTriangleCorners[i][2]], corners[BoxTriangleCorners[i][1]],
 		                    corners[BoxTriangleCorners[i][0]]);
 	const core::matrix4 m = getQueryTransformation(transform);

@@ -98,7 +98,7 @@ void CTriangleSelector::appendBufferTriangles(const IMeshBuffer* buffer)
 		const u32 a = indexAt(buffer, j);
 		const u32 b = indexAt(buffer, j + 1);
 		const u32 c = indexAt(buffer, j + 2);
-		// Intended: an index past the vertices would read outside the buffer: such a triangle is left out.
+		// Intended: crash: an index past the vertices would read outside the buffer: such a triangle is left out.
 		if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
 			continue;
 		// Reversed, so that (C - A) x (B - A), the normal the collision queries use, is the mesh's front.

@@ -48,7 +48,8 @@ u8 BinaryFileReader::readByte()
 
 core::stringc BinaryFileReader::readString()
 {
-	// Intended: the engine string grows by one byte per append, copying the whole text each time, so a hostile file's string of a megabyte took minutes; the bytes gather in a buffer that doubles.
+	// The bytes gather in a buffer that doubles: the engine string grows by one byte per append, copying the
+	// whole text each time.
 	std::string bytes;
 	for (u8 c = readByte(); c != 0; c = readByte())
 		bytes += c8(c);

@@ -403,7 +403,7 @@ void C3DSMeshFileLoader::readObject(SBinaryCursor& parent, SObject& object, u32 
 			os::Printer::log("Load indices.");
 			const u32 count = chunk.u16le();
 			object.Indices.clear();
-			// Intended: a face count past the chunk's end read the faces out of the following chunks.
+			// Intended: unsafe input: a face count past the chunk's end read the faces out of the following chunks.
 			if (chunk.left() < 8 * count)
 			{
 				os::Printer::log("Invalid size of indices found in 3ds file.", ELL_WARNING);
@@ -448,7 +448,7 @@ void C3DSMeshFileLoader::readMaterialGroup(SBinaryCursor& chunk, SObject& object
 	os::Printer::log("Load material group.");
 	SMaterialGroup group;
 	group.MaterialName = chunk.string();
-	// Intended: the face numbers the chunk holds, however many its count claims; more were read from the following chunks.
+	// Intended: unsafe input: the face numbers the chunk holds, however many its count claims; more were read from the following chunks.
 	const u32 count = core::min_<u32>(chunk.u16le(), chunk.left() / 2);
 	group.Faces.resize(count);
 	for (u16& face : group.Faces)

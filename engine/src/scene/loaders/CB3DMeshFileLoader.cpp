@@ -22,7 +22,7 @@ namespace
 {
 const u32 HeaderSize = 8;
 //! Node chunks nest no deeper than this; deeper ones are skipped.
-// Intended: a hostile file of nodes nested without end overflowed the stack.
+// Intended: unsafe input: a hostile file of nodes nested without end overflowed the stack.
 const u32 MaxNodeDepth = 128;
 //! The most vertices one buffer's 16-bit indices can name.
 const s32 MaxBufferVertices = 65536;
@@ -309,7 +309,7 @@ bool CB3DMeshFileLoader::readChunkTRIS(SBinaryCursor& chunk, SSkinMeshBuffer* bu
 			if (BufferIndexLinks[v] != -1)
 				relinked = true; // the vertex is copied: its links then name this buffer
 			const s32 place = static_cast<s32>(buffer->getVertexCount());
-			// Intended: a buffer past 65536 vertices had its indices cut to 16 bits, naming other vertices.
+			// Intended: wrong result: a buffer past 65536 vertices had its indices cut to 16 bits, naming other vertices.
 			if (place >= MaxBufferVertices)
 			{
 				os::Printer::log("B3D mesh buffer needs more vertices than 16-bit indices reach", FileName.c_str(),

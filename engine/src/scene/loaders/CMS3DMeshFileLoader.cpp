@@ -456,7 +456,7 @@ bool CMS3DMeshFileLoader::load(SBinaryCursor& file, CSkinnedMesh& mesh)
 		}
 	}
 
-	// Intended: a file whose joints name each other as parents made a cycle, and walking the joints never ended.
+	// Intended: unsafe input: a file whose joints name each other as parents made a cycle, and walking the joints never ended.
 	// Each joint under the first other joint of its parent's name, unless that would close a cycle. The
 	// first two joints of each name are filed once, and each joint's tree is tracked as links are made, so
 	// that many joints link in linear time.
@@ -521,7 +521,7 @@ bool CMS3DMeshFileLoader::load(SBinaryCursor& file, CSkinnedMesh& mesh)
 				continue;
 			}
 			const u32 place = buffer->StandardVertices.size();
-			// Intended: a buffer past 65536 vertices had its indices cut to 16 bits, naming other vertices.
+			// Intended: wrong result: a buffer past 65536 vertices had its indices cut to 16 bits, naming other vertices.
 			if (place > 0xFFFF)
 			{
 				os::Printer::log("Milkshape3D buffer needs more vertices than 16-bit indices reach", FileName.c_str(),

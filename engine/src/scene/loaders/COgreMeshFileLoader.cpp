@@ -108,7 +108,7 @@ bool isSkippedMeshChunk(u16 id)
 }
 
 //! The file's right-handed vector in the left-handed frame of the model loaders.
-// Intended: Ogre meshes are right-handed: taken as stored and then turned by the scene manager, they came out mirrored.
+// Intended: wrong result: Ogre meshes are right-handed: taken as stored and then turned by the scene manager, they came out mirrored.
 core::vector3df mirrored(const f32* v) { return core::vector3df(-v[0], v[1], v[2]); }
 
 template <class TVertex>
@@ -185,13 +185,13 @@ IAnimatedMesh* COgreMeshFileLoader::createMesh(io::IReadFile* file)
 		readMesh(chunk, meshes.back());
 	}
 
-	// Intended: each mesh record is composed once; composing all records after every mesh chunk gave a file of two meshes the first one's buffers twice.
+	// Intended: wrong result: each mesh record is composed once; composing all records after every mesh chunk gave a file of two meshes the first one's buffers twice.
 	SMesh* mesh = new SMesh();
 	for (const OgreMesh& record : meshes)
 		for (const OgreSubMesh& subMesh : record.SubMeshes)
 		{
 			const OgreGeometry& geometry = subMesh.SharedVertices ? record.Geometry : subMesh.Geometry;
-			// Intended: each geometry's own declaration decides its layout; the declaration read last decided every buffer's, reading a one-set geometry's next floats as second coordinates.
+			// Intended: wrong result: each geometry's own declaration decides its layout; the declaration read last decided every buffer's, reading a one-set geometry's next floats as second coordinates.
 			IMeshBuffer* buffer = geometry.TextureSets >= 2 ? composeMeshBufferLightMap(subMesh, geometry)
 			                                                : composeMeshBuffer(subMesh, geometry);
 			if (!buffer)
@@ -361,7 +361,7 @@ namespace
 {
 bool fitsOneBuffer(u32 vertexCount)
 {
-	// Intended: a submesh past 65536 vertices had its indices cut to 16 bits, naming other vertices.
+	// Intended: wrong result: a submesh past 65536 vertices had its indices cut to 16 bits, naming other vertices.
 	if (vertexCount <= MaxBufferVertices)
 		return true;
 	os::Printer::log("Ogre submesh has more vertices than 16-bit indices reach - skipped", ELL_WARNING);

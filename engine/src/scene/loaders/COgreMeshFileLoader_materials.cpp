@@ -44,7 +44,7 @@ public:
 			else
 				break;
 		}
-		// Intended: the token's bytes are taken at once; appended one by one, each copied the token so far, and a hostile script's token of a megabyte took minutes.
+		// The token's bytes are taken at once: appended one by one, each would copy the token so far.
 		const size_t start = Pos;
 		while (Pos < Text.size() && !isSpace(Text[Pos]))
 			++Pos;
@@ -82,7 +82,7 @@ bool readColor(SScriptTokens& tokens, video::SColor& color)
 	f32 alpha = 1.f;
 	if (alphaToken.size() != 0)
 		core::readDecimalFloat(alphaToken.c_str(), alpha);
-	// Intended: an explicit 0 0 0 stays black; read as white, the "emissive 0 0 0" that exporters write lit the whole mesh white.
+	// Intended: wrong result: an explicit 0 0 0 stays black; read as white, the "emissive 0 0 0" that exporters write lit the whole mesh white.
 	color = video::SColor(colorByte(alpha), colorByte(red), colorByte(green), colorByte(blue));
 	return true;
 }
@@ -302,7 +302,7 @@ void COgreMeshFileLoader::composeMeshBufferMaterial(IMeshBuffer* buffer, const c
 const COgreMeshFileLoader::OgreMaterial* COgreMeshFileLoader::findMaterial(const core::stringc& name) const
 {
 	// Materials of earlier scripts stay listed and serve the names this mesh's script does not define.
-	// Intended: the mesh's own script is searched first; searched after earlier scripts, a name they defined shadowed its own definition and the mesh got another file's material.
+	// Intended: wrong result: the mesh's own script is searched first; searched after earlier scripts, a name they defined shadowed its own definition and the mesh got another file's material.
 	auto firstIn = [&](size_t begin, size_t end) -> const OgreMaterial* {
 		for (size_t i = begin; i < end; ++i)
 			if (Materials[i].Name == name && !Materials[i].Techniques.empty() &&

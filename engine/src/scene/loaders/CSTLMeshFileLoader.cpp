@@ -78,7 +78,7 @@ public:
 	//! Three numbers; a token that is no number reads as 0, as it always has.
 	core::vector3df nextVector()
 	{
-		// Intended: exponents as exporters write them (1e3, 1.5E3, 1.0e+01) are read whole, instead of a coordinate ending at its 'e' or 'E' as 1 or 1.5.
+		// Intended: wrong result: exponents as exporters write them (1e3, 1.5E3, 1.0e+01) are read whole, instead of a coordinate ending at its 'e' or 'E' as 1 or 1.5.
 		f32 v[3];
 		for (f32& value : v)
 		{
@@ -103,7 +103,7 @@ bool readTextFacets(const std::string& text, std::vector<SFacet>& facets)
 	scanner.skipFirstLine();
 	while (!scanner.atEnd())
 	{
-		// Intended: a file that ends after a whole facet without "endsolid" keeps its facets whatever blanks follow, instead of failing as soon as two or more do.
+		// Intended: wrong result: a file that ends after a whole facet without "endsolid" failed as soon as two or more blanks followed; it keeps its facets.
 		const std::string first = scanner.nextToken();
 		if (first == "endsolid" || first.empty())
 			return true;
@@ -127,7 +127,7 @@ bool readTextFacets(const std::string& text, std::vector<SFacet>& facets)
 }
 
 //! Every whole 50-byte facet after the header, whatever the facet count says.
-// Intended: a cut last facet is left out rather than filled with the one before it.
+// Intended: wrong result: a cut last facet is left out rather than filled with the one before it.
 void readBinaryFacets(const std::string& bytes, std::vector<SFacet>& facets)
 {
 	const u8* data = reinterpret_cast<const u8*>(bytes.data());
@@ -149,7 +149,7 @@ void readBinaryFacets(const std::string& bytes, std::vector<SFacet>& facets)
 //! length matching the facet count it holds.
 bool isTextForm(const std::string& bytes)
 {
-	// Intended: a binary file whose header begins with "solid", as exporters often write it, is read as the binary file it is instead of failing as text.
+	// Intended: wrong result: a binary file whose header begins with "solid", as exporters often write it, is read as the binary file it is instead of failing as text.
 	if (bytes.compare(0, 5, "solid") != 0)
 		return false;
 	if (bytes.size() < size_t(BinaryFirstFacet))
@@ -180,7 +180,7 @@ SMesh* buildMesh(const std::vector<SFacet>& facets)
 	startBuffer();
 	for (const SFacet& facet : facets)
 	{
-		// Intended: past 65,535 vertices the facets go on in another buffer, instead of 16-bit indices wrapping onto the first facets' vertices.
+		// Intended: wrong result: past 65,535 vertices the facets go on in another buffer, instead of 16-bit indices wrapping onto the first facets' vertices.
 		if (buffer->Vertices.size() >= VerticesPerBuffer)
 			startBuffer();
 		for (const core::vector3df& corner : facet.Corners)

@@ -60,7 +60,7 @@ const c8* binaryTokenText(u16 code)
 u8 colorByte(f32 component)
 {
 	const f32 scaled = component * 255.0f;
-	// Intended: out of range values (negative, huge, not a number) must not reach an undefined conversion.
+	// Intended: wrong result: out of range values (negative, huge, not a number) reached an undefined conversion and gave any byte.
 	if (!(scaled > 0.0f))
 		return 0;
 	if (scaled >= 4294967295.0f)
@@ -386,7 +386,7 @@ f32 CXMeshFileLoader::readFloat()
 		return 0.0f;
 	// The data ends in a zero byte, where the number reader stops as at any other end of a number.
 	f32 value = 0.0f;
-	// Intended: text floats also take 'E', '+' and exponents without a point, as exporters write them, instead of splitting 1e-05 into two numbers.
+	// Intended: wrong result: text floats also take 'E', '+' and exponents without a point, as exporters write them, instead of splitting 1e-05 into two numbers.
 	Cursor = core::readDecimalFloat(Cursor, value);
 	return value;
 }

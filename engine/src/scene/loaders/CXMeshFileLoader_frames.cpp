@@ -34,7 +34,7 @@ bool CXMeshFileLoader::parseDataObjectFrame(ISkinnedMesh::SJoint* parent)
 	core::stringc name;
 	if (!readHeadOfDataObject(&name))
 		return warn("No opening brace in Frame found in x file");
-	// Intended: frames nested deeper than any model needs are refused, instead of a hostile file's nesting running the parser out of stack.
+	// Intended: unsafe input: frames nested deeper than any model needs are refused, instead of a hostile file's nesting running the parser out of stack.
 	if (FrameDepth >= MaxFrameDepth)
 		return warn("Frames nested too deeply in x file", name);
 
@@ -193,7 +193,7 @@ bool CXMeshFileLoader::parseDataObjectAnimationKey(ISkinnedMesh::SJoint* joint)
 				return warn("Expected 4 numbers in animation key in x file");
 			ISkinnedMesh::SRotationKey* key = TargetMesh->createRotationKey(joint);
 			key->Frame = frame;
-			// Intended: the file's keys turn row vectors the textbook way, the opposite of the engine's quaternion matrix (a matrix key of the same turn converts to the conjugate); read as they stand, joints turned backwards, so W is negated.
+			// Intended: wrong result: the file's keys turn row vectors the textbook way, the opposite of the engine's quaternion matrix (a matrix key of the same turn converts to the conjugate); read as they stand, joints turned backwards, so W is negated.
 			key->Rotation.W = -readFloat();
 			key->Rotation.X = readFloat();
 			key->Rotation.Y = readFloat();

@@ -151,7 +151,7 @@ void readIndexList(const core::stringc& text, s32 count, core::array<u16>& indic
 		skipWhiteSpace(&cursor);
 		const f32 value = CZirAruvFileLoader::readFloat(&cursor);
 		// What follows the number in its word is passed over; a word that is no number reads as 0.
-		// Intended: left where it is, such a word was read again and again as another index 0, up to an announced count of billions.
+		// Intended: unsafe input: left where it is, such a word was read again and again as another index 0, up to an announced count of billions.
 		skipToken(&cursor);
 		const s32 whole = value >= 2147483647.f ? 2147483647 : value <= -2147483648.f ? -2147483647 - 1 : static_cast<s32>(value);
 		indices.push_back(static_cast<u16>(whole));

@@ -85,7 +85,6 @@ private:
 		const u32 from = Pos;
 		while (Pos < limit && Data[Pos] != stop)
 			++Pos;
-		// Intended: appended a byte at a time, each byte copied the text so far and a text of a megabyte took minutes.
 		return core::stringc(reinterpret_cast<const c8*>(Data + from), Pos - from);
 	}
 	bool has(u32 size)

@@ -164,7 +164,7 @@ bool readBlockFaces(const StringList& lines, const SObjectBlock& block, std::vec
 
 StringList makeLineList(const std::string& text)
 {
-	// Intended: a line keeps its last character whatever ends it; dropping the one before each line feed cut the last digit off every line of a map saved with LF ends, and the last character off a final line without one.
+	// Intended: wrong result: a line keeps its last character whatever ends it; dropping the one before each line feed cut the last digit off every line of a map saved with LF ends, and the last character off a final line without one.
 	const std::string content = text.substr(0, text.find('\0'));
 	StringList lines;
 	size_t start = 0;
@@ -220,7 +220,7 @@ bool GetDMFHeader(const StringList& lines, SHeader& header)
 		    s32& corners = block.Water ? header.WaterVertexCount : header.VertexCount;
 		    faces += s32(block.Faces);
 		    const size_t firstFace = block.FirstLine + 3 + block.CornerLines;
-		    // Intended: each face line claims its own corner count: the sum stops at the largest rather than wrap.
+		    // Intended: unsafe input: the corner counts hostile face lines claim wrapped their sum; it stops at the largest.
 		    s64 sum = corners;
 		    for (u32 f = 0; f < block.Faces; ++f)
 			    sum = std::min<s64>(sum + std::max(readInt(lines[firstFace + f]), 0), INT32_MAX);

@@ -62,7 +62,7 @@ public:
 private:
 	E_Q3_SCRIPT_TOKEN quoted(core::stringc& token)
 	{
-		// Intended: the quoted bytes are appended at once; one by one, each copied the text so far, and a hostile script's quote of a megabyte took minutes.
+		// The quoted bytes are appended at once: one by one, each would copy the text so far.
 		const u32 start = Position;
 		while (Position < SourceSize && Source[Position] != '"')
 			++Position;
@@ -82,7 +82,7 @@ private:
 			return EQST_SLASH;
 		if (d == '/')
 		{
-			// Intended: a comment leaves its line feed to end the line, instead of swallowing it and running the line before it into the next.
+			// Intended: wrong result: a comment leaves its line feed to end the line, instead of swallowing it and running the line before it into the next.
 			while (Position < SourceSize && Source[Position] != '\n')
 				++Position;
 			return Position < SourceSize ? EQST_COMMENT : EQST_END;
@@ -94,9 +94,9 @@ private:
 	E_Q3_SCRIPT_TOKEN word(c8 first, core::stringc& token)
 	{
 		token.append(first);
-		// Intended: the word's bytes are appended at once; one by one, each copied the word so far, and a hostile script's word of a megabyte took minutes.
+		// The word's bytes are appended at once: one by one, each would copy the word so far.
 		const u32 start = Position;
-		// Intended: a line feed ends the word and is read again as the line's end, instead of running the words of a file with LF line ends together into no block at all.
+		// Intended: wrong result: a line feed ends the word and is read again as the line's end, instead of running the words of a file with LF line ends together into no block at all.
 		while (Position < SourceSize && Source[Position] != '\n' && !isBlank(Source[Position]))
 			++Position;
 		token.append(core::stringc(Source + start, Position - start));
@@ -123,7 +123,6 @@ SVarGroupList* newList()
 void appendWord(core::stringc& content, const core::stringc& word)
 {
 	const u32 needed = content.size() + 1 + word.size() + 1;
-	// Intended: grown to exactly each word's end, a line of half a million words copied itself at each one and took minutes.
 	if (needed > content.allocated_size())
 		content.reserve(core::max_(needed, 2 * content.allocated_size()));
 	if (content.size())
@@ -145,7 +144,7 @@ void parseScript(const c8* text, u32 size, core::array<SVarGroupList*>& blocks)
 	SVarGroupList* list = newList();
 	// The groups that enclose the active one, innermost last: a block closes back into its parent at
 	// any depth, and the outermost one's close completes the block.
-	// Intended: every enclosing group is remembered, instead of one, so that a block nested three deep does not swallow the rest of the text into one list.
+	// Intended: wrong result: every enclosing group is remembered, instead of one, so that a block nested three deep does not swallow the rest of the text into one list.
 	core::array<u32> enclosing;
 	u32 active = 0;
 	SVariable pending;

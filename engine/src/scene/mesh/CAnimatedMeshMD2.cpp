@@ -134,7 +134,7 @@ const c8* headerFault(const SMD2Header& h, long fileSize)
 {
 	if (h.numFrames < 0)
 		return "MD2 Loader: Negative frame count.";
-	// Intended: a model of more corners than 16-bit indices reach is refused, instead of its indices wrapping onto the first corners.
+	// Intended: wrong result: a model of more corners than 16-bit indices reach is refused, instead of its indices wrapping onto the first corners.
 	if (h.numTriangles > MaxTriangles)
 		return "MD2 Loader: More triangles than one buffer can index.";
 	if (h.frameSize < 0 || static_cast<u32>(h.frameSize) > MaxFrameSize)
@@ -203,7 +203,7 @@ bool CAnimatedMeshMD2::loadFile(io::IReadFile* file)
 	KeyFrameCount = header.numFrames;
 	KeyFrames = new core::array<video::S3DVertex>[KeyFrameCount];
 
-	// Intended: a skin size of 0 scales coordinates by 1, instead of by 1 / 0 into infinities.
+	// Intended: wrong result: a skin size of 0 scales coordinates by 1, instead of by 1 / 0 into infinities.
 	const f32 sw = 1.0f / static_cast<f32>(header.skinWidth != 0 ? header.skinWidth : 1);
 	const f32 sh = 1.0f / static_cast<f32>(header.skinHeight != 0 ? header.skinHeight : 1);
 	std::vector<core::vector3df> positions(header.numVertices), normals(header.numVertices);

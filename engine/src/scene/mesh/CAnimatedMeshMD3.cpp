@@ -73,7 +73,7 @@ core::vector3df decodeNormal(const u8 angles[2])
 	return core::vector3df(std::sin(s) * std::cos(t), std::cos(s), std::sin(s) * std::sin(t));
 }
 
-// Intended: the whole axis matrix becomes the rotation, instead of a formula that reads three of its entries and turns tags about the wrong axis.
+// Intended: wrong result: the whole axis matrix becomes the rotation, instead of a formula that reads three of its entries and turns tags about the wrong axis.
 //! The rotation of a tag's three axis vectors (m0 to m8, the images of its x, y and z axes) in the
 //! engine's axes, where the file's y and z are exchanged.
 core::quaternion tagRotation(const f32 m[9])

@@ -27,7 +27,7 @@ void forEachBuffer(IMesh* mesh, F&& f)
 }
 
 //! Calls f(i0, i1, i2) for every triangle whose indices name vertices of the buffer.
-// Intended: a triangle naming a vertex the buffer lacks was read and written past the vertices.
+// Intended: corrupted data: a triangle naming a vertex the buffer lacks was read and written past the vertices.
 template <class F>
 void forEachTriangle(const IMeshBuffer* buffer, F&& f)
 {
@@ -66,7 +66,7 @@ core::aabbox3df unionOfBufferBoxes(IMesh* mesh)
 }
 
 //! The matrix that carries normals along with m: the transposed inverse; m itself when m is singular.
-// Intended: m itself tilts the normals of a mesh scaled unevenly off its surfaces, and it was lit wrongly.
+// Intended: wrong result: m itself tilts the normals of a mesh scaled unevenly off its surfaces, and it was lit wrongly.
 core::matrix4 normalMatrixOf(const core::matrix4& m)
 {
 	core::matrix4 inverse(core::matrix4::EM4CONST_NOTHING);

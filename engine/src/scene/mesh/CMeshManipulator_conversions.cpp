@@ -62,7 +62,7 @@ public:
 	CUniqueTriangleWriter(SMesh* mesh, const IMeshBuffer& source) : Mesh(mesh), Source(source) { startBuffer(); }
 	~CUniqueTriangleWriter() { finishBuffer(); }
 
-	// Intended: past 65536 vertices the 16-bit indices wrapped and named the wrong vertices.
+	// Intended: wrong result: past 65536 vertices the 16-bit indices wrapped and named the wrong vertices.
 	void addTriangle(const TOut& a, const TOut& b, const TOut& c)
 	{
 		if (Current->Vertices.size() + 3 > MaxVerticesPerBuffer)
@@ -107,7 +107,7 @@ private:
 };
 
 //! Calls f(v0, v1, v2) with the records of every triangle of a buffer of T whose indices name its vertices.
-// Intended: a triangle naming a vertex the buffer lacks was read past the vertices.
+// Intended: crash: a triangle naming a vertex the buffer lacks was read past the vertices.
 template <class T, class F>
 void forEachTriangleOf(const IMeshBuffer& source, F&& f)
 {
@@ -404,7 +404,7 @@ void weldBuffer(SMesh* result, const IMeshBuffer& source, f32 tolerance)
 	const u16* idx = source.getIndices();
 	const u32 end = source.getIndexCount() / 3 * 3;
 	buffer->Indices.reallocate(source.getIndexCount());
-	// Intended: a triangle naming a vertex the buffer lacks was redirected through memory past the vertices.
+	// Intended: crash: a triangle naming a vertex the buffer lacks was redirected through memory past the vertices.
 	for (u32 i = 0; i < end; i += 3)
 		if (triangleInRange(idx + i, source.getVertexCount()))
 			for (u32 k = 0; k < 3; ++k)
@@ -514,7 +514,7 @@ void CMeshManipulator::calculateTangents(core::vector3df& normal, core::vector3d
 	// The frame above is taken with the normal of clockwise corners; the front faces are the
 	// counter-clockwise ones, so the face normal points the other way. The tangent follows rising U and
 	// the binormal falling V either way.
-	// Intended: the clockwise normal pointed to the back of front faces, so surfaces were lit from behind.
+	// Intended: wrong result: the clockwise normal pointed to the back of front faces, so surfaces were lit from behind.
 	normal *= -1.f;
 }
 } // namespace scene

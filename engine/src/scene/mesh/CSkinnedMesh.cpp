@@ -221,7 +221,7 @@ void CSkinnedMesh::orderJointsParentsFirst()
 	// Loaders can list a joint under two parents or under itself (directly or through its own children);
 	// walking such lists would skin a joint twice or never end. Each joint keeps the first parent the
 	// walk meets it under, and a loop without a root is opened at its first joint in creation order.
-	// Intended: a joint listed twice is walked once and a loop is opened, instead of the walk skinning a vertex twice or never ending.
+	// Intended: unsafe input: a joint listed twice is walked once and a loop is opened, instead of the walk skinning a vertex twice or never ending.
 	JointOrder.clear();
 	std::vector<bool> claimed(AllJoints.size(), false);
 	std::unordered_map<const SJoint*, u32> indices;
@@ -347,7 +347,7 @@ void CSkinnedMesh::checkForAnimation()
 	if (!HasAnimation)
 		return;
 	LastKeyFrame = 0.0f;
-	// Intended: the animation ends at the latest key of any list, as a list's last key that came too early ended it before a key the order step keeps, and the fill then appended a key going back in time.
+	// Intended: wrong result: the animation ends at the latest key of any list, as a list's last key that came too early ended it before a key the order step keeps, and the fill then appended a key going back in time.
 	for (u32 i = 0; i < AllJoints.size(); ++i)
 	{
 		const SJoint* source = AllJoints[i]->AnimationSource;

@@ -18,7 +18,7 @@ void CSkinnedMesh::convertMeshToTangents()
 		core::array<video::S3DVertexTangents>& v = buffer->TangentVertices;
 		const core::array<u16>& indices = buffer->Indices;
 		// Whole triangles only, and only those whose corners name vertices of the buffer.
-		// Intended: a triangle naming a vertex the buffer lacks is passed over, instead of its frame being written outside the vertices.
+		// Intended: corrupted data: a triangle naming a vertex the buffer lacks is passed over, instead of its frame being written outside the vertices.
 		for (u32 i = 0; i + 2 < indices.size(); i += 3)
 		{
 			const u16 corner[3] = {indices[i], indices[i + 1], indices[i + 2]};

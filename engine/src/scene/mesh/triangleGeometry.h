@@ -10,7 +10,7 @@ namespace scene
 {
 //! The engine's face normal: normalise((p1 - p0) x (p2 - p0)), the side from which the corners turn
 //! counter-clockwise (the front); zero for a degenerate triangle.
-// Intended: (p2 - p0) x (p1 - p0) points to the back of counter-clockwise front faces, so lit surfaces were lit from behind.
+// Intended: wrong result: (p2 - p0) x (p1 - p0) points to the back of counter-clockwise front faces, so lit surfaces were lit from behind.
 inline core::vector3df faceNormal(const core::vector3df& p0, const core::vector3df& p1, const core::vector3df& p2)
 {
 	return (p1 - p0).crossProduct(p2 - p0).normalize();
@@ -19,7 +19,7 @@ inline core::vector3df faceNormal(const core::vector3df& p0, const core::vector3
 //! Interior angles in radians at p0, p1 and p2, from the squared side lengths. A triangle with a
 //! zero-length side has none (all 0), and rounding that pushes a cosine past 1 is clamped, so that
 //! degenerate triangles never bring NaN into weighted sums.
-// Intended: a zero-length side divided by zero and made every normal it touched no number.
+// Intended: wrong result: a zero-length side divided by zero and made every normal it touched no number.
 inline core::vector3df cornerAngles(const core::vector3df& p0, const core::vector3df& p1, const core::vector3df& p2)
 {
 	const f32 a = p1.getDistanceFromSQ(p2);

@@ -104,7 +104,7 @@ bool CAnimatedMeshSceneNode::setFrameLoop(s32 begin, s32 end)
 	}
 	StartFrame = core::min_(core::max_(begin, 0), last);
 	EndFrame = core::min_(core::max_(end, StartFrame), last);
-	// Intended: a range played backwards begins at its end frame; set to its start frame, with the time counted from the end frame, a backwards animation had already run out.
+	// Intended: wrong result: a range played backwards begins at its end frame; set to its start frame, with the time counted from the end frame, a backwards animation had already run out.
 	setCurrentFrame(f32(FramesPerMs < 0.0f ? EndFrame : StartFrame));
 	return true;
 }

@@ -23,7 +23,7 @@ CSkinnedMesh* skinnedOf(IAnimatedMesh* mesh)
 //! each row scaled).
 core::quaternion rotationOfNodeMatrix(const core::matrix4& m)
 {
-	// Intended: the scale is divided out, and bones start their transitions from the matrix's own rotation: Euler angles of a node matrix give the opposite turn, and a scaled matrix a skewed one, for bones and missing tags alike.
+	// Intended: wrong result: the scale is divided out, and bones start their transitions from the matrix's own rotation: Euler angles of a node matrix give the opposite turn, and a scaled matrix a skewed one, for bones and missing tags alike.
 	core::matrix4 unit(m);
 	for (u32 row = 0; row < 3; ++row)
 	{
@@ -120,7 +120,7 @@ void CAnimatedMeshSceneNode::updateBoneSubtrees()
 
 void CAnimatedMeshSceneNode::setTransitionTime(f32 seconds)
 {
-	// Intended: only a positive time starts blending; a negative one wrapped to an endless transition.
+	// Intended: wrong result: only a positive time starts blending; a negative one wrapped to an endless transition.
 	if (!(seconds > 0.0f))
 		return;
 	checkJoints();
@@ -179,7 +179,7 @@ void CAnimatedMeshSceneNode::animateJoints(bool calculateAbsolutePositions)
 
 void CAnimatedMeshSceneNode::updateAbsolutePosition(bool updateChildren)
 {
-	// Intended: the children are updated after the tags, so that MD3 nodes hung on this one read this frame's tags rather than the last frame's.
+	// Intended: wrong result: the children are updated after the tags, so that MD3 nodes hung on this one read this frame's tags rather than the last frame's.
 	IAnimatedMeshSceneNode::updateAbsolutePosition(false);
 	if (Mesh && Mesh->getMeshType() == EAMT_MD3)
 		composeMD3Tags();

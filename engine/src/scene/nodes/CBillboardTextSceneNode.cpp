@@ -101,7 +101,7 @@ void CBillboardTextSceneNode::setText(const wchar_t* text)
 	for (u32 i = 0; i < Text.size(); ++i)
 	{
 		const u32 spriteNumber = Font->getSpriteNoFromChar(&Text[i]);
-		// Intended: a glyph the sprite bank cannot give (no sprite, frame, page, rectangle or texture size, or past 16-bit indices) gets no quad instead of a read outside the bank or a division by a zero size.
+		// Intended: crash: a glyph the sprite bank cannot give (no sprite, frame, page, rectangle or texture size, or past 16-bit indices) gets no quad instead of a read outside the bank or a division by a zero size.
 		if (spriteNumber >= sprites.size() || sprites[spriteNumber].Frames.empty())
 			continue;
 		const gui::SGUISpriteFrame& frame = sprites[spriteNumber].Frames[0];
@@ -117,7 +117,7 @@ void CBillboardTextSceneNode::setText(const wchar_t* text)
 		const core::rect<s32>& r = rectangles[frame.RectIndex];
 		const f32 w = f32(texture->getSize().Width), h = f32(texture->getSize().Height);
 		// The texel edges of the glyph's rectangle, whose lower right corner lies outside it.
-		// Intended: half a texel beyond them showed a column and a row of the neighbouring glyphs of the engine's own font.
+		// Intended: wrong result: half a texel beyond them showed a column and a row of the neighbouring glyphs of the engine's own font.
 		const f32 right = f32(r.LowerRightCorner.X) / w, bottom = f32(r.LowerRightCorner.Y) / h;
 		const f32 top = f32(r.UpperLeftCorner.Y) / h, left = f32(r.UpperLeftCorner.X) / w;
 		const core::vector3df origin(0, 0, 0);
@@ -209,7 +209,7 @@ void CBillboardTextSceneNode::layOut(const core::vector3df& across, const core::
 	f32 total = 0.0f;
 	for (u32 i = 0; i < Symbol.size(); ++i)
 		total += Symbol[i].Width + Symbol[i].Kerning;
-	// Intended: also for 0 (glyphs of no width), whose shares 0 / 0 put every quad at no number.
+	// Intended: wrong result: also for 0 (glyphs of no width), whose shares 0 / 0 put every quad at no number.
 	if (total <= 0.0f)
 		total = 1.0f;
 

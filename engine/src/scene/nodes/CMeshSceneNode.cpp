@@ -170,7 +170,7 @@ void CMeshSceneNode::OnRegisterSceneNode()
 	if (SceneManager)
 	{
 		// Transparent registered as solid (a static-batch compile): one solid call draws every buffer.
-		// Intended: registered twice as solid, a node drew its solid buffers twice and its transparent ones never, so they were missing from the baked level.
+		// Intended: wrong result: registered twice as solid, a node drew its solid buffers twice and its transparent ones never, so they were missing from the baked level.
 		const bool transparentAsSolid = SceneManager->isTransparentPassRegisteredAsSolid();
 		if (solid || (transparent && transparentAsSolid))
 			SceneManager->registerNodeForRendering(this, nullptr, nullptr, ESNRP_SOLID, nullptr, NODE_OWN_LAYER);
@@ -215,7 +215,7 @@ void CMeshSceneNode::drawBuffersOfPass(video::IVideoDriver* driver, bool transpa
 core::matrix4 CMeshSceneNode::arrowMatrix(const core::vector3df& pos, const core::vector3df& normal) const
 {
 	// The arrow is placed on the vertex first, then with the vertex by the node.
-	// Intended: the node's transform applied before the arrow's put the arrows of a moved or turned node away from its vertices.
+	// Intended: wrong result: the node's transform applied before the arrow's put the arrows of a moved or turned node away from its vertices.
 	return AbsoluteTransformation * normalArrowMatrix(pos, normal);
 }
 

@@ -54,7 +54,7 @@ u32 indexOf(const IMeshBuffer* buffer, u32 i)
 //! Why a buffer cannot go into a tree of kind; null when it can.
 const c8* unusableBecause(const IMeshBuffer* buffer, video::E_VERTEX_TYPE kind)
 {
-	// Intended: a buffer of another vertex kind than the first, of more vertices than 16 bits index, or with an index past its vertices made the tree read outside the vertex copy; such buffers are left out.
+	// Intended: crash: a buffer of another vertex kind than the first, of more vertices than 16 bits index, or with an index past its vertices made the tree read outside the vertex copy; such buffers are left out.
 	if (buffer->getVertexType() != kind)
 		return "Oct tree: a mesh buffer of another vertex kind than the first buffer's is left out.";
 	if (buffer->getVertexCount() > INDEXABLE_VERTICES)

@@ -45,7 +45,7 @@ const f64 TwoPi = 6.283185307179586;
 f32 fraction(f32 x) { return x - std::floor(x); }
 
 //! 1 / value, or 0 for a value of 0.
-// Intended: a spread or width of 0 adds no per-vertex phase instead of an infinite one.
+// Intended: wrong result: a spread or width of 0 adds no per-vertex phase instead of an infinite one.
 f32 reciprocalOrZero(f32 value) { return value != 0.f ? 1.f / value : 0.f; }
 } // namespace
 
@@ -115,7 +115,7 @@ void CQuake3ShaderSceneNode::animate(u32 stage, core::matrix4& texture)
 			quake3::getModifierFunc(f, v.content, pos);
 			if (f.operation == EOP_STRETCH)
 			{
-				// Intended: a wave at 0 leaves the texture as it is, instead of scaling it by infinity.
+				// Intended: wrong result: a wave at 0 leaves the texture as it is, instead of scaling it by infinity.
 				const f32 value = f.evaluate(t);
 				if (value != 0.f)
 				{
@@ -268,7 +268,7 @@ void CQuake3ShaderSceneNode::vertextransform_tcgen(f32, quake3::SModifierFunctio
 	{
 		// The direction from the eye to each vertex, in the camera's own axes, picks the texel: right and up
 		// of the picture span u and v. The vertices are kept around the node, so they are placed first.
-		// Intended: the eye direction is taken in the camera's axes, instead of against the world points that the inverse view carries the axes to, which made the picture slide with the camera's distance from the origin.
+		// Intended: wrong result: the eye direction is taken in the camera's axes, instead of against the world points that the inverse view carries the axes to, which made the picture slide with the camera's distance from the origin.
 		const ICameraSceneNode* camera = SceneManager ? SceneManager->getActiveCamera() : nullptr;
 		if (!camera)
 			return;

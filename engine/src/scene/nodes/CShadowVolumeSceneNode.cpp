@@ -58,7 +58,7 @@ void CShadowVolumeSceneNode::copyMesh()
 		const bool wide = buffer->getIndexType() == video::EIT_32BIT;
 		const u16* narrow = buffer->getIndices();
 		const u32* wideIndices = reinterpret_cast<const u32*>(narrow);
-		// Intended: an index naming a vertex the buffer lacks read past the vertex copy; such triangles are left out.
+		// Intended: crash: an index naming a vertex the buffer lacks read past the vertex copy; such triangles are left out.
 		for (u32 i = 0; i + 2 < count; i += 3)
 		{
 			u32 corner[3];
@@ -129,14 +129,14 @@ void CShadowVolumeSceneNode::createShadowVolume(const core::vector3df& light)
 		const u32 edge[6] = {i0, i1, i1, i2, i2, i0};
 		Edges.insert(Edges.end(), edge, edge + 6);
 	}
-	// Intended: a volume of five vertices per index dropped the edges beyond it, and the shadow leaked through the stencil; it is sized for every edge and cap.
+	// Intended: wrong result: a volume of five vertices per index dropped the edges beyond it, and the shadow leaked through the stencil; it is sized for every edge and cap.
 	const std::size_t needed = Edges.size() / 2 * 6 + (UseZFailMethod ? litFaces * 6 : 0);
 	if (volume.vertices.size() < needed)
 		volume.vertices.resize(needed);
 	core::vector3df* out = volume.vertices.data();
 	s32& n = volume.count;
 
-	// Intended: in this engine's right-handed frame the volume as listed was wound inside out; it is counter-clockwise seen from outside.
+	// Intended: wrong result: in this engine's right-handed frame the volume as listed was wound inside out; it is counter-clockwise seen from outside.
 	// The front cap as the mesh winds it, the back cap and the sides turned away from the lit faces.
 	if (UseZFailMethod)
 		for (std::size_t e = 0; e < Edges.size(); e += 6)

@@ -35,7 +35,7 @@ struct SFace
 	SFaceCorner corners[4];
 };
 
-// Intended: in this engine's right-handed frame the faces as listed showed their pictures mirrored, left and right swapped; they are laid out to show them unmirrored.
+// Intended: wrong result: in this engine's right-handed frame the faces as listed showed their pictures mirrored, left and right swapped; they are laid out to show them unmirrored.
 //! Normals point into the box; each face is a fan over its corners 0 ... 3, counter-clockwise seen from
 //! inside. Facing front (looking towards -Z, +X on the right) the left face is on the left, and each face
 //! shows its picture unmirrored with its top row up (towards -Z for the top face, +Z for the bottom face).

@@ -19,7 +19,7 @@ const f64 RADIUS = 1000.0;
 const f64 CENTRE_HEIGHT = 50.0;
 const u32 INDEXABLE_VERTICES = 65536;
 
-// Intended: resolutions of 0 divided by zero and grids beyond 65536 vertices wrapped their 16-bit indices into stray triangles; they are brought within bounds.
+// Intended: wrong result: resolutions of 0 divided by zero and grids beyond 65536 vertices wrapped their 16-bit indices into stray triangles; they are brought within bounds.
 //! Raises resolutions of 0 to 1 and lowers the larger one until the grid fits 16-bit indices.
 void limitResolutions(u32& h, u32& v)
 {
@@ -62,7 +62,7 @@ CSkyDomeSceneNode::CSkyDomeSceneNode(video::ITexture* texture, u32 h, u32 v, f64
 	Buffer->Vertices.reallocate((h + 1) * (v + 1));
 	Buffer->Indices.reallocate(3 * h * (2 * v - 1));
 
-	// Intended: in this engine's right-handed frame the azimuth running towards +X showed the texture mirrored from inside; the columns run towards -X, wound to face inwards.
+	// Intended: wrong result: in this engine's right-handed frame the azimuth running towards +X showed the texture mirrored from inside; the columns run towards -X, wound to face inwards.
 	f64 azimuth = 0;
 	for (u32 k = 0; k <= h; ++k, azimuth += azimuthStep)
 	{

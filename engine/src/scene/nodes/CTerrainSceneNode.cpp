@@ -109,7 +109,7 @@ CTerrainSceneNode::CTerrainSceneNode(io::IFileSystem* fileSystem, s32 id, s32 ma
 	TerrainData.Scale = scale;
 	TerrainData.PatchSize = patchSize;
 	TerrainData.CellsPerPatch = patchSize - 1;
-	// Intended: a negative number of levels is taken as none rather than sizing the threshold table from it.
+	// Intended: crash: a negative number of levels sized the threshold table; it is taken as none.
 	TerrainData.MaxLOD = maxLOD < 0 ? 0 : maxLOD;
 	if (FileSystem)
 		FileSystem->grab();
@@ -129,7 +129,7 @@ IDynamicMeshBuffer* CTerrainSceneNode::getRenderBuffer() { return RenderBuffer; 
 const core::aabbox3df& CTerrainSceneNode::getBoundingBox(s32 patchRow, s32 patchColumn) const
 {
 	const s32 count = TerrainData.PatchCount;
-	// Intended: a patch outside the terrain was read past the patch array; it answers the terrain's box.
+	// Intended: crash: a patch outside the terrain was read past the patch array; it answers the terrain's box.
 	if (patchRow < 0 || patchColumn < 0 || patchRow >= count || patchColumn >= count)
 		return TerrainData.BoundingBox;
 	return TerrainData.Patches[u32(patchRow * count + patchColumn)].BoundingBox;
@@ -137,7 +137,7 @@ const core::aabbox3df& CTerrainSceneNode::getBoundingBox(s32 patchRow, s32 patch
 
 video::SMaterial* CTerrainSceneNode::getMaterial(u32 i)
 {
-	// Intended: an index past the buffers (every index before a load) was read past the buffer list; it answers no material.
+	// Intended: crash: an index past the buffers (every index before a load) was read past the buffer list; it answers no material.
 	IMeshBuffer* buffer = i < Mesh.getMeshBufferCount() ? Mesh.getMeshBuffer(i) : nullptr;
 	return buffer ? &buffer->getMaterial() : nullptr;
 }
@@ -146,7 +146,7 @@ video::SMaterial* CTerrainSceneNode::getMaterial(u32 i)
 
 bool CTerrainSceneNode::isUsableSize(s32 size)
 {
-	// Intended: a huge or hostile height map sized buffers beyond memory and 32-bit counts; it is refused with a log line.
+	// Intended: unsafe input: a huge or hostile height map sized buffers beyond memory and 32-bit counts; it is refused with a log line.
 	if (size > LARGEST_SIZE)
 	{
 		os::Printer::log("A height map of more than 4097 x 4097 samples is not loaded.", ELL_INFORMATION);
@@ -168,7 +168,7 @@ bool CTerrainSceneNode::loadHeightMap(io::IReadFile* file, video::SColor vertexC
 	const u32 startTime = os::Timer::getRealTime();
 	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
 	video::IImage* image = driver ? driver->createImageFromFile(file) : nullptr;
-	// Intended: a failed load leaves the terrain it replaces as it was; emptying the mesh before loading left a failed reload drawing nothing.
+	// Intended: wrong result: a failed load leaves the terrain it replaces as it was; emptying the mesh before loading left a failed reload drawing nothing.
 	if (!image)
 	{
 		os::Printer::log("Unable to load heightmap.", ELL_INFORMATION);
@@ -217,7 +217,7 @@ bool CTerrainSceneNode::loadHeightMapRAW(io::IReadFile* file, s32 bitsPerSample,
 		return false;
 	const u32 startTime = os::Timer::getTime();
 	const s32 bytesPerSample = bitsPerSample / 8;
-	// Intended: fewer than 8 bits per sample are refused with a log line instead of dividing the file size by zero.
+	// Intended: crash: fewer than 8 bits per sample are refused with a log line instead of dividing the file size by zero.
 	if (bytesPerSample < 1)
 	{
 		os::Printer::log("A raw height map needs at least 8 bits per sample.", ELL_INFORMATION);
@@ -320,7 +320,7 @@ void CTerrainSceneNode::calculateNormals(IDynamicMeshBuffer* heightMap) const
 {
 	const s32 size = TerrainData.Size;
 	auto V = [&](s32 r, s32 c) -> const core::vector3df& { return heightMap->getPosition(u32(r * size + c)); };
-	// Intended: each cell adds the normals of the two triangles it is drawn with, wound as drawn, so flat ground faces up; the other winding turned flat ground's normals down (and cancelled them at two corners), lighting the terrain from below.
+	// Intended: wrong result: each cell adds the normals of the two triangles it is drawn with, wound as drawn, so flat ground faces up; the other winding turned flat ground's normals down (and cancelled them at two corners), lighting the terrain from below.
 	auto addCell = [&](core::vector3df& sum, s32 r0, s32 c0) {
 		if (r0 < 0 || c0 < 0 || r0 >= size - 1 || c0 >= size - 1)
 			return;
@@ -435,7 +435,7 @@ bool CTerrainSceneNode::gridCoordinates(f32 x, f32 z, f32& row, f32& column) con
 	const f32 X = q.X, Y = q.Y, Z = q.Z, W = q.W;
 	const core::vector3df& scale = TerrainData.Scale;
 	// A flattened axis has no grid cell to find.
-	// Intended: a flattened axis or a non-finite coordinate finds no cell; dividing by it made grid indices of not-a-number.
+	// Intended: wrong result: a flattened axis or a non-finite coordinate finds no cell; dividing by it made grid indices of not-a-number.
 	if (scale.X == 0.0f || scale.Z == 0.0f)
 		return false;
 	row = (x * (1 - 2 * Y * Y - 2 * Z * Z) + z * (2 * X * Z - 2 * Y * W) - TerrainData.Position.X) / scale.X;
@@ -533,7 +533,7 @@ ISceneNode* CTerrainSceneNode::clone(ISceneNode* newParent, ISceneManager* newMa
 		newParent = Parent;
 	if (!newManager)
 		newManager = SceneManager;
-	// Intended: the copy has this terrain's patch size; made of 17-vertex patches whatever the original used, a clone of a map that fills its own patches exactly left rows and columns undrawn.
+	// Intended: wrong result: the copy has this terrain's patch size; made of 17-vertex patches whatever the original used, a clone of a map that fills its own patches exactly left rows and columns undrawn.
 	const E_TERRAIN_PATCH_SIZE patchSize = E_TERRAIN_PATCH_SIZE(TerrainData.PatchSize);
 	CTerrainSceneNode* copy = new CTerrainSceneNode(FileSystem, ID, 4, patchSize, getPosition(), getRotation(), getScale());
 	copy->cloneMembers(this);

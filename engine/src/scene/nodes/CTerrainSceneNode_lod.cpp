@@ -50,7 +50,7 @@ void CTerrainSceneNode::calculateDistanceThresholds()
 
 bool CTerrainSceneNode::overrideLODDistance(s32 lod, f64 distance)
 {
-	// Intended: before a load the table may be short; it is filled first, so an override never writes past its end.
+	// Intended: corrupted data: before a load the table may be short, and an override wrote past its end; it is filled first.
 	if (TerrainData.LODThresholds.size() < u32(TerrainData.MaxLOD))
 		calculateDistanceThresholds();
 	LODDistancesOverridden = true;
@@ -125,7 +125,7 @@ u32 CTerrainSceneNode::getIndex(s32 patchRow, s32 patchColumn, s32 patchIndex, s
 {
 	const STerrainPatch& patch = TerrainData.Patches[u32(patchIndex)];
 	const s32 cells = TerrainData.CellsPerPatch;
-	// Intended: a neighbour not drawn, at -1, counted as coarser than a patch set further below and 2 was raised to its negative level.
+	// Intended: wrong result: a neighbour not drawn, at -1, counted as coarser than a patch set further below and 2 was raised to its negative level.
 	auto coarser = [&](const STerrainPatch* neighbour) {
 		return neighbour && neighbour->CurrentLOD >= 0 && neighbour->CurrentLOD > patch.CurrentLOD ? neighbour : nullptr;
 	};
@@ -210,7 +210,7 @@ void CTerrainSceneNode::render(void* renderData)
 
 // ---- level queries
 
-// Intended: levels set by hand are held below MaxLOD: a coarser one snapped its finer neighbours' borders to a corner and opened cracks, and one of 31 or more shifted its step past an s32.
+// Intended: wrong result: levels set by hand are held below MaxLOD: a coarser one snapped its finer neighbours' borders to a corner and opened cracks, and one of 31 or more shifted its step past an s32.
 s32 CTerrainSceneNode::clampLOD(s32 lod) const
 {
 	// Level 0, the finest, is there whatever MaxLOD says.
@@ -285,7 +285,7 @@ s32 CTerrainSceneNode::getCurrentLODOfPatches(core::array<s32>& lods) const
 void CTerrainSceneNode::setLODOfPatch(s32 patchRow, s32 patchColumn, s32 lod)
 {
 	const s32 count = TerrainData.PatchCount;
-	// Intended: a patch outside the terrain was written past the patch array; it is ignored.
+	// Intended: corrupted data: a patch outside the terrain was written past the patch array; it is ignored.
 	if (patchRow < 0 || patchColumn < 0 || patchRow >= count || patchColumn >= count)
 		return;
 	TerrainData.Patches[u32(patchRow * count + patchColumn)].CurrentLOD = clampLOD(lod);
@@ -299,7 +299,7 @@ void CTerrainSceneNode::setCurrentLODOfPatches(s32 lod)
 
 void CTerrainSceneNode::setCurrentLODOfPatches(const core::array<s32>& lods)
 {
-	// Intended: an array shorter than the patches was read past its end; the patches beyond it keep their levels.
+	// Intended: crash: an array shorter than the patches was read past its end; the patches beyond it keep their levels.
 	for (u32 i = 0; i < TerrainData.Patches.size() && i < lods.size(); ++i)
 		TerrainData.Patches[i].CurrentLOD = clampLOD(lods[i]);
 }

@@ -67,7 +67,7 @@ void CTextSceneNode::render(void*)
 	if (!Font || !CollisionManager || !driver)
 		return;
 	// A point behind the camera projects far off the screen, and stays off it turned.
-	// Intended: the projection is in the screen's orientation, the font draws in the 2D pass's: drawn at the projected pixel as it is, the text stood away from its point.
+	// Intended: wrong result: the projection is in the screen's orientation, the font draws in the 2D pass's: drawn at the projected pixel as it is, the text stood away from its point.
 	const core::position2d<s32> at = pixelOf2DPass(
 	    *driver,
 	    CollisionManager->getScreenCoordinatesFrom3DPosition(getAbsolutePosition(), SceneManager->getActiveCamera()));

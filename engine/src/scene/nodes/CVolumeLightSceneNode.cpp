@@ -15,7 +15,7 @@ namespace
 {
 //! Subdivisions beyond this are taken as it: the foot and slices then stay within 16-bit indices and the
 //! merging of corners, which compares each new corner with the stored ones, stays quick.
-// Intended: a subdivision of billions from a file tried to build billions of slices, past memory and 16-bit indices.
+// Intended: unsafe input: a subdivision of billions from a file tried to build billions of slices, past memory and 16-bit indices.
 const u32 MAX_SUBDIVISION = 1024;
 
 //! Blend function packed as the one-texture blend material reads it: modulate x1 in bits 16 and up,

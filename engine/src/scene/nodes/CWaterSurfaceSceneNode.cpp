@@ -19,7 +19,7 @@ namespace scene
 namespace
 {
 //! value / divisor, or 0 for a divisor of 0.
-// Intended: a speed of 0 freezes the wave and a length of 0 gives every vertex one phase, not NaN heights.
+// Intended: wrong result: a speed of 0 freezes the wave and a length of 0 gives every vertex one phase, not NaN heights.
 f32 phase(f32 value, f32 divisor)
 {
 	return divisor != 0.0f ? value / divisor : 0.0f;
@@ -61,7 +61,7 @@ void CWaterSurfaceSceneNode::OnRegisterSceneNode()
 {
 	if (!IsVisible)
 		return;
-	// Intended: while transparent buffers are registered as solid (a static-batch compile) this registration gave the mesh node a second solid call that drew every buffer again, blending the transparent ones twice into the bake; it is left out then.
+	// Intended: wrong result: while transparent buffers are registered as solid (a static-batch compile) this registration gave the mesh node a second solid call that drew every buffer again, blending the transparent ones twice into the bake; it is left out then.
 	if (SceneManager && !SceneManager->isTransparentPassRegisteredAsSolid())
 		SceneManager->registerNodeForRendering(this, nullptr, nullptr, ESNRP_AUTOMATIC, nullptr, NODE_OWN_LAYER);
 	animateWaterSurface();

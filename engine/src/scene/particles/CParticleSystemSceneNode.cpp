@@ -293,7 +293,7 @@ IParticleSpinAffector* CParticleSystemSceneNode::createSpinAffector(u32 spinTime
 
 ISceneNode* CParticleSystemSceneNode::clone()
 {
-	// Intended: a system met again while its own copy is being made is left out of the copy of its emitter's node, as a system under the node it emits from otherwise copied that node, the node its children, and so on until the stack overflowed.
+	// Intended: crash: a system met again while its own copy is being made is left out of the copy of its emitter's node, as a system under the node it emits from otherwise copied that node, the node its children, and so on until the stack overflowed.
 	if (BeingCloned)
 		return nullptr;
 	BeingCloned = true;

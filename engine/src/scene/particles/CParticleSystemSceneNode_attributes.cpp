@@ -94,7 +94,7 @@ void CParticleSystemSceneNode::deserializeAttributes(io::IAttributes* in, io::SA
 	setEmitter(emitter);
 	// The affectors follow the emitter's last attribute, or the "Emitter" entry itself when the emitter
 	// is of a kind made elsewhere or writes nothing.
-	// Intended: reading on from index 1 lost every affector of a node whose emitter writes no attributes.
+	// Intended: lost data: reading on from index 1 lost every affector of a node whose emitter writes no attributes.
 	s32 index = emitterIndex + 1;
 	if (emitter)
 	{

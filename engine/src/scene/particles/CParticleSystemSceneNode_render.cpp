@@ -126,7 +126,7 @@ void CParticleSystemSceneNode::render(void* renderData)
 	{
 		SParticle& particle = Particles[i];
 		// With a size affector every quad is size x size, whatever the particle size.
-		// Intended: scaling the axes by size / width divided by a particle size of 0 and left no quad to see.
+		// Intended: wrong result: scaling the axes by size / width divided by a particle size of 0 and left no quad to see.
 		core::vector3df a = across * (0.5f * (needs.size ? particle.size : ParticleSize.Width));
 		core::vector3df b = upright * (0.5f * (needs.size ? particle.size : ParticleSize.Height));
 		if (needs.spin)

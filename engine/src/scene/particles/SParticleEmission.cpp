@@ -27,7 +27,7 @@ struct STurn
 //! A whole-degree angle from -limit to limit - 1 (for a positive limit), from one draw.
 s64 deviationAngle(s32 limit)
 {
-	// Intended: twice a limit beyond 2^30 overflows 32 bits, and twice -2^31 wraps to 0, a division by zero.
+	// Intended: crash: twice a limit beyond 2^30 overflows 32 bits, and twice -2^31 wraps to 0, a division by zero.
 	return s64(os::Randomizer::rand()) % (2 * s64(limit)) - limit;
 }
 } // namespace
@@ -83,7 +83,7 @@ u32 SParticleEmission::takeDueAmount()
 	const f32 amount = f32(Time) / Interval + 0.5f;
 	Time = 0;
 	u64 limit = 2 * u64(MaxParticlesPerSecond);
-	// Intended: no emission holds more than a node keeps, so a huge rate cannot allocate billions of particles.
+	// Intended: unsafe input: no emission holds more than a node keeps, so a huge rate cannot allocate billions of particles.
 	if (limit > MAX_LIVE_PARTICLES)
 		limit = MAX_LIVE_PARTICLES;
 	return amount >= f32(limit) ? u32(limit) : u32(amount);

@@ -52,7 +52,7 @@ void SParticleMeshSource::emit(core::array<SParticle>& particles, const SParticl
 				const IMeshBuffer* buffer = mesh->getMeshBuffer(b);
 				for (u32 v = 0; buffer && v < buffer->getVertexCount(); ++v)
 				{
-					// Intended: every vertex times twice the rate is unbounded; an emission stops at what a node keeps.
+					// Intended: unsafe input: every vertex times twice the rate is unbounded; an emission stops at what a node keeps.
 					if (particles.size() >= MAX_LIVE_PARTICLES)
 						return;
 					emitFromVertex(particles, emission, *this, *buffer, v, now);

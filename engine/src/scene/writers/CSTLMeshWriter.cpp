@@ -31,7 +31,7 @@ struct STriangle
 //! The right-hand normal of the corners as written, scaled to length 1 unless it has none.
 core::vector3df facetNormal(const STriangle& t)
 {
-	// Intended: (C - A) x (B - A) pointed into every mesh whose fronts wind counter-clockwise, as the engine's and STL's do.
+	// Intended: wrong result: (C - A) x (B - A) pointed into every mesh whose fronts wind counter-clockwise, as the engine's and STL's do.
 	core::vector3df n = (t.B - t.A).crossProduct(t.C - t.A);
 	const f32 lengthSquared = n.X * n.X + n.Y * n.Y + n.Z * n.Z;
 	if (lengthSquared != 0.f)
@@ -105,7 +105,7 @@ bool CSTLMeshWriter::writeMesh(io::IWriteFile* file, IMesh* mesh, s32 flags)
 		writeMeshBinary(checked, mesh, solidName(mesh));
 	else
 		writeMeshASCII(checked, mesh, solidName(mesh));
-	// Intended: a write the file refused (a full disk) is reported as a failure, not as a written mesh.
+	// Intended: failure told as success: a write the file refused (a full disk) is reported as a failure, not as a written mesh.
 	const bool complete = checked->flush();
 	checked->drop();
 	if (!complete)

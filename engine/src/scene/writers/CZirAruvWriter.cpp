@@ -21,7 +21,7 @@ namespace scene
 namespace
 {
 //! The file's frame: X mirrored.
-// Intended: the file holds the left-handed frame its loader turns from; written in the engine's frame, a mesh read back came out mirrored.
+// Intended: wrong result: the file holds the left-handed frame its loader turns from; written in the engine's frame, a mesh read back came out mirrored.
 core::vector3df mirrored(const core::vector3df& v) { return core::vector3df(-v.X, v.Y, v.Z); }
 
 void appendNumber(core::stringw& text, f32 value)
@@ -154,7 +154,7 @@ bool CZirAruvWriter::writeMeshBuffer(const IMeshBuffer& buffer)
 	writeVertices(buffer);
 	if (!indicesFitSixteenBits(buffer))
 	{
-		// Intended: the format's indices are 16 bits wide; a wider one was cut and named another vertex when read back.
+		// Intended: corrupted data: the format's indices are 16 bits wide; a wider one was cut and named another vertex when read back.
 		os::Printer::log("Could not write mesh buffer, an index does not fit 16 bits", ELL_ERROR);
 		Writer->writeClosingTag(L"buffer");
 		return false;
@@ -183,7 +183,7 @@ void CZirAruvWriter::writeMaterial(const video::SMaterial& material)
 
 void CZirAruvWriter::writeVertices(const IMeshBuffer& buffer)
 {
-	// Intended: a component-array buffer was written with an empty type and no vertex lines, so that its geometry was lost from the file; it is written in the record layout its components fill.
+	// Intended: lost data: a component-array buffer was written with an empty type and no vertex lines, so that its geometry was lost from the file; it is written in the record layout its components fill.
 	const video::E_VERTEX_TYPE type = writtenVertexType(buffer);
 	Writer->writeElement(L"vertices", false, L"type", core::stringw(zirAruv::VertexTypeNames[type]).c_str(),
 	                     L"vertexCount", core::stringw(buffer.getVertexCount()).c_str());

@@ -36,7 +36,7 @@ inline u32 readIndex(const IMeshBuffer& buffer, u32 k)
 }
 
 //! Whether all three indices of triangle t name vertices of the buffer.
-// Intended: the writers leave out the triangles that do not, rather than read outside the vertices.
+// Intended: crash: the writers leave out the triangles that do not, rather than read outside the vertices.
 inline bool triangleIsWhole(const IMeshBuffer& buffer, u32 t)
 {
 	const u32 count = buffer.getVertexCount();

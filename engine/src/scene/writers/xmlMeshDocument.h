@@ -31,7 +31,7 @@ bool writeXMLMeshDocument(io::IFileSystem* fileSystem, io::IWriteFile* file, io:
 	writer->drop();
 	writer = nullptr;
 
-	// Intended: a write the file refused (a full disk) is reported as a failure, not as a written mesh.
+	// Intended: failure told as success: a write the file refused (a full disk) is reported as a failure, not as a written mesh.
 	const bool complete = checked->flush();
 	checked->drop();
 	if (!complete)

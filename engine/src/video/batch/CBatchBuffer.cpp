@@ -263,7 +263,7 @@ core::vector3df& CBatchBuffer::getPosition(u32 i)
 const core::vector3df& CBatchBuffer::getNormal(u32 i) const
 {
 	// Without client storage (moved to a hardware buffer) the pointers are only offsets.
-	// Intended: such a buffer's normals and texture coordinates were read through its leftover offsets.
+	// Intended: crash: such a buffer's normals and texture coordinates were read through its leftover offsets.
 	if (Vertices.NormalType != S3DVertexComponentArrays::ECT_FLOAT || !Vertices.Normal || !Buffers.VertexStart)
 		return ZeroVector;
 	return *elementAt<core::vector3df>(Vertices.Normal, Vertices.NormalStride, i);
@@ -580,7 +580,7 @@ void store16(u8* dest, s16 a, s16 b)
 void CBatchBuffer::quantizeComponents(bool use16BitNormals, bool quantizePositions)
 {
 	const u32 count = getVertexCount();
-	// Intended: quantising a buffer moved to a hardware buffer read its vertices through leftover offsets.
+	// Intended: crash: quantising a buffer moved to a hardware buffer read its vertices through leftover offsets.
 	if (!Buffers.VertexStart)
 	{
 		os::Printer::log("CBatchBuffer::quantizeComponents", "the vertices are in a hardware buffer", ELL_WARNING);

@@ -304,7 +304,7 @@ u32 CBatchMeshBase::sort(const video::IVideoDriver* driver, u32* order)
 }
 
 // Every binding follows its segment, static sources' too, not only those of dynamic segments.
-// Intended: a static source buffer went on naming its batch's old place and wrote into the batch now there.
+// Intended: corrupted data: a static source buffer went on naming its batch's old place and wrote into the batch now there.
 void CBatchMeshBase::bindingsToSegmentPositions()
 {
 	for (video::IBatchBinding* binding = getNextBinding(nullptr); binding;)
@@ -400,7 +400,7 @@ void CBatchMeshBase::packSegmentData(u32 batch, SSegmentRange* ranges, u32 count
 
 // ---- rewriting a segment
 
-// Intended: content larger than the segment, or quantised or moved batches, were written over other data.
+// Intended: corrupted data: content larger than the segment, or quantised or moved batches, were written over other data.
 bool CBatchMeshBase::canRewriteSegment(u32 batch, u32 segment, const IMeshBuffer* content, u32 attributeMask,
                                        bool updateIndices) const
 {
@@ -468,7 +468,7 @@ bool CBatchMeshBase::updateSegmentContent(u32 batch, u32 segment, const IMeshBuf
 		buffer->overwrite(describeVertices(content), static_cast<u16>(srcStart), static_cast<u16>(srcEnd), dest,
 		                  attributeMask, useMaterial ? &content->getMaterial() : nullptr);
 		record.setVertexEnd(static_cast<u16>(record.VertexStart + (srcEnd - srcStart)));
-		// Intended: a batch drawn through a hardware buffer kept showing the segment's old vertices.
+		// Intended: wrong result: a batch drawn through a hardware buffer kept showing the segment's old vertices.
 		buffer->setDirty(EBT_VERTEX);
 	}
 	if (updateIndices)

@@ -172,7 +172,7 @@ void IBatchSceneNode::compileScene(video::IVideoDriver* driver, const core::arra
 	BatchMesh->clear();
 	// The records and the cache describe the old batches: until postCompile rebuilds them, render and
 	// registration must find nothing rather than read the new mesh through the old layout.
-	// Intended: between a compile and its postCompile the old records were read for the new batches.
+	// Intended: crash: between a compile and its postCompile the old records were read for the new batches.
 	delete[] SegmentVisibilityInfos;
 	SegmentVisibilityInfos = nullptr;
 	RecordedBatchCount = RecordedWordCount = 0;
@@ -265,7 +265,7 @@ void IBatchSceneNode::reportUnaddressableBatches() const
 	}
 	if (!lostBatches && !lostSegments)
 		return;
-	// Intended: batches and segments past what render data can address were registered under another's name.
+	// Intended: wrong result: batches and segments past what render data can address were registered under another's name.
 	c8 text[160];
 	std::snprintf(text, sizeof(text),
 	              "%u batches and %u transparent segments lie beyond what render data can address; they are not drawn",
@@ -303,7 +303,7 @@ void IBatchSceneNode::addVisibleSegmentRaw(u32 batch, u32 segment)
 	SSegmentVisibilityInfo* info = getSegmentVisibilityInfo(batch);
 	// The list has room for each segment once; a longer list would run into the next batch's. A segment the
 	// batch does not hold would be drawn from indices that are not its own.
-	// Intended: a segment listed twice, or one the batch does not hold, was written into the next batch's list.
+	// Intended: corrupted data: a segment listed twice, or one the batch does not hold, was written into the next batch's list.
 	if (!info || info->Count >= visibleListCapacity(batch) || segment >= BatchMesh->getSegmentCount(batch))
 		return;
 	SegmentVisibilityInfos[info->Offset + info->Count] = segment;

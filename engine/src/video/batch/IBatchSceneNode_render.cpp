@@ -178,7 +178,7 @@ void IBatchSceneNode::render(void* renderData)
 
 void IBatchSceneNode::gatherTransparentSegment(video::IVideoDriver* driver, u32 batch, u32 segment)
 {
-	// Intended: render data naming no transparent batch or segment of the node was read past the records.
+	// Intended: crash: render data naming no transparent batch or segment of the node was read past the records.
 	if (static_cast<s32>(batch) < SolidBatchCount || batch >= RecordedBatchCount ||
 	    segment >= BatchMesh->getSegmentCount(batch))
 		return;
@@ -251,7 +251,7 @@ void IBatchSceneNode::updateIndices(u32 batch, CBatchBuffer* buffer, const u16* 
 		u32 start, end;
 		BatchMesh->getSegmentIndexRange(batch, list[e], start, end);
 		const u32 triangles = (end - start) / 3;
-		// Intended: the list never holds more than the batch's own indices; stop rather than write past it.
+		// Intended: corrupted data: a list of more than the batch's own indices was written past the index storage; it stops there.
 		if (3 * triangles > buffer->getFreeIndexCount())
 			break;
 		buffer->append(indices + start, vertexCount, triangles, EPT_TRIANGLES);

@@ -84,7 +84,7 @@ CCommonGLDriver::~CCommonGLDriver()
 bool CCommonGLDriver::genericDriverInit(const core::dimension2d<s32>& screenSize, bool stencilBuffer)
 {
 	const c8* version = reinterpret_cast<const c8*>(ZAZ_GL(GetString)(GL_VERSION));
-	// Intended: without a context the version text is null, and widening it crashed.
+	// Intended: crash: without a context the version text is null, and widening it crashed.
 	if (!version)
 	{
 		os::Printer::log("Could not read the OpenGL|ES version: no usable context.", ELL_ERROR);
@@ -104,7 +104,7 @@ bool CCommonGLDriver::genericDriverInit(const core::dimension2d<s32>& screenSize
 	for (u32 stage = 0; stage < 4; ++stage)
 		rememberTexture(stage, nullptr);
 	Extensions.initExtensions(stencilBuffer);
-	// Intended: with no limit set, images larger than OpenGL takes were uploaded whole and not drawn at all.
+	// Intended: wrong result: with no limit set, images larger than OpenGL takes were uploaded whole and not drawn at all.
 	if (Extensions.MaxTextureSize)
 		setMaxTextureSize(core::dimension2d<s32>(Extensions.MaxTextureSize, Extensions.MaxTextureSize));
 
@@ -117,7 +117,7 @@ bool CCommonGLDriver::genericDriverInit(const core::dimension2d<s32>& screenSize
 	// The world is right-handed and the camera shows it unmirrored, so content wound counter-clockwise as
 	// seen from outside stays counter-clockwise on the screen: that is the front face. Stencil shadow
 	// volumes are wound the same way and rely on this state too.
-	// Intended: clockwise front faces culled the geometry creator's meshes and every billboard as back faces.
+	// Intended: wrong result: clockwise front faces culled the geometry creator's meshes and every billboard as back faces.
 	ZAZ_GL(FrontFace)(GL_CCW);
 	UserClipPlanes.set_used(0);
 	UserClipPlaneEnabled.set_used(0);
@@ -623,7 +623,7 @@ void CCommonGLDriver::setBasicRenderStates(const SMaterial& material, const SMat
 		enableState(GL_NORMALIZE, material.getFlag(EMF_NORMALIZE_NORMALS));
 	if (reset || material.Thickness != last.Thickness)
 	{
-		// Intended: OpenGL refuses a size of 0 or less and kept the previous material's size in force.
+		// Intended: wrong result: OpenGL refuses a size of 0 or less and kept the previous material's size in force.
 		const f32 thickness = material.Thickness > 0.f ? material.Thickness : 1.f;
 		ZAZ_GL(PointSize)(thickness);
 		ZAZ_GL(LineWidth)(thickness);

@@ -147,7 +147,7 @@ void CCommonGLDriver::draw2DRectangle(const core::rect<s32>& destRect, const cor
 			tc.UpperLeftCorner.Y = 1.f - tc.UpperLeftCorner.Y;
 			tc.LowerRightCorner.Y = 1.f - tc.LowerRightCorner.Y;
 		}
-		// Intended: a clip rectangle with no area let an inverted quad through.
+		// Intended: wrong result: a clip rectangle with no area let an inverted quad through.
 		if (clip && !clip->isValid())
 			return;
 		if (clip && !CNullDriver::clip(dest, tc, *clip, corners))
@@ -226,7 +226,7 @@ void CCommonGLDriver::draw2DImage(const ITexture* texture, const core::position2
 	core::position2d<s32> at = pos;
 	for (u32 i = 0; i < indices.size(); ++i)
 	{
-		// Intended: an index selecting no source rectangle (a character the font lacks) read past the array.
+		// Intended: crash: an index selecting no source rectangle (a character the font lacks) read past the array.
 		if (indices[i] < 0 || static_cast<u32>(indices[i]) >= sourceRects.size())
 			break;
 		const core::rect<s32>& source = sourceRects[indices[i]];
@@ -235,7 +235,7 @@ void CCommonGLDriver::draw2DImage(const ITexture* texture, const core::position2
 			break;
 		const core::rect<s32> dest(at.X, at.Y, at.X + source.getWidth(), at.Y + source.getHeight());
 		draw2DRectangle(dest, source, colors, clip);
-		// Intended: the kerning width was ignored, running a row of letters together.
+		// Intended: wrong result: the kerning width was ignored, running a row of letters together.
 		at.X += source.getWidth() + kerningWidth;
 	}
 }
@@ -244,7 +244,7 @@ void CCommonGLDriver::draw2DLine(const core::position2d<s32>& start, const core:
 {
 	set2DTexture(nullptr, false);
 	// The line is drawn at once: quads still waiting in the batch go first, so the order of calls holds.
-	// Intended: quads drawn before the line reached OpenGL after it and covered it.
+	// Intended: wrong result: quads drawn before the line reached OpenGL after it and covered it.
 	flush();
 	setRenderStates2DMode();
 	++DrawCalls2D;

@@ -20,15 +20,9 @@ void refuseCompile(const c8* reason) { os::Printer::log("CCommonGLDriver::beginC
 
 void CCommonGLDriver::beginCompile(ICompileData* data)
 {
-	// Intended: a second compile overwrote the batch sizes the first had saved, so they were never given back.
-	if (isCompiling())
-	{
-		refuseCompile("a compile is already running");
-		return;
-	}
 	// The batch-list compile data is the only kind there is.
 	const auto* compile = static_cast<CBatchListCompileData*>(data);
-	// Intended: a compile without data or without a batch list crashed at its first draw.
+	// Intended: crash: a compile without data or without a batch list crashed at its first draw.
 	if (!compile || !compile->BatchList)
 	{
 		refuseCompile("no batch list to compile into");

@@ -272,9 +272,9 @@ void CCommonGLDriver::drawVertexPrimitiveList(const void* vertices, const void* 
 	CompileSegment = -1;
 	const bool batching = getOption(EVDO_BATCHING);
 	const u32 indexCount = scene::CBatchBuffer::getTriangleIndexCount(pType, primitiveCount);
-	// Intended: a range past 65535 vertices or more indices than the batch holds were appended all the same,
+	// Intended: corrupted data: a range past 65535 vertices or more indices than the batch holds were appended all the same,
 	// cut to 16 bits and written past the batch's storage.
-	// Intended: a draw without indices put only its vertices into the batch, and nothing of it was ever drawn.
+	// Intended: wrong result: a draw without indices put only its vertices into the batch, and nothing of it was ever drawn.
 	const bool batchable = batching && isTriangleType(pType) && vertexEnd > vertexStart &&
 	                       vertexEnd - vertexStart < MaxBatchedVertexCount && vertexEnd <= MaxBatchVertices &&
 	                       iType == EIT_16BIT && indexList && DynamicVertexBuffer && DynamicIndexBuffer &&
@@ -431,7 +431,7 @@ void CCommonGLDriver::drawDirect(const void* vertices, const void* indexList, u3
 	const GLenum indexType = iType == EIT_32BIT ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
 	if (pType == scene::EPT_POINTS || pType == scene::EPT_POINT_SPRITES)
 	{
-		// Intended: points ignored the index list and began at vertex 0, drawing other vertices than asked.
+		// Intended: wrong result: points ignored the index list and began at vertex 0, drawing other vertices than asked.
 		ZAZ_GL(PointSize)(BatchBuffer->Material.Thickness > 0.f ? BatchBuffer->Material.Thickness : 1.f);
 		const bool sprites = pType == scene::EPT_POINT_SPRITES && (Extensions.hasExtension(EOFB_ARB_point_sprite) ||
 		                                                          Extensions.hasExtension(EOFB_OES_point_sprite));
@@ -469,7 +469,7 @@ std::unique_ptr<u8[]> CCommonGLDriver::copyFactoryColors(S3DVertexComponentArray
 	std::unique_ptr<u8[]> copy(new (std::nothrow) u8[static_cast<size_t>(count) * 4]);
 	if (!copy)
 		return nullptr;
-	// Intended: the announced colour count was read whatever the source held, reading past its array.
+	// Intended: crash: the announced colour count was read whatever the source held, reading past its array.
 	const u32 copied = vertexArraySize > 0 ? core::min_(static_cast<u32>(vertexArraySize), vertexEnd) : 0;
 	const u32 stride = arrays.Color0Stride ? arrays.Color0Stride : 4;
 	const u8* source = reinterpret_cast<const u8*>(arrays.Color0);
@@ -892,12 +892,12 @@ bool pointIntoBatch(SBinding& binding, u32 vertexStart, u32 vertexEnd, u32 mask,
 	const scene::IBatchList* list = binding.getBatchList();
 	const scene::CBatchBuffer* buffer = list->getBuffer(binding.getBatch());
 	// Producers write floats: a batch moved to hardware or quantised cannot take them.
-	// Intended: floats were written over a quantised batch's vertices or into memory no longer the batch's.
+	// Intended: corrupted data: floats were written over a quantised batch's vertices or into memory no longer the batch's.
 	if (!buffer || !buffer->getBuffers().VertexStart || !hasFloatComponents(buffer->Vertices, mask))
 		return false;
 	u16 first, end;
 	list->getSegmentVertexRange(binding.getBatch(), binding.getSegment(), first, end);
-	// Intended: a range larger than the segment had the producer overwrite the neighbouring segments.
+	// Intended: corrupted data: a range larger than the segment had the producer overwrite the neighbouring segments.
 	if (vertexEnd < vertexStart || vertexEnd - vertexStart > static_cast<u32>(end - first))
 		return false;
 	const S3DVertexComponentArrays& batch = buffer->Vertices;

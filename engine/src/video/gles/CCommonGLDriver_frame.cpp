@@ -102,7 +102,7 @@ const core::dimension2d<s32>& CCommonGLDriver::getCurrentRenderTargetSize() cons
 
 void CCommonGLDriver::setViewPort(const core::rect<s32>& area)
 {
-	// Intended: draws still collected in the batch were drawn later into the new viewport.
+	// Intended: wrong result: draws still collected in the batch were drawn later into the new viewport.
 	flush();
 	const core::dimension2d<s32>& size = getCurrentRenderTargetSize();
 	core::rect<s32> clipped = area;
@@ -161,7 +161,7 @@ void CCommonGLDriver::addDynamicLight(const SLight& light)
 		return;
 	// Light positions are given in world space and OpenGL stores them through the model-view: upload the
 	// view alone.
-	// Intended: the caller's world transform was lost, so a draw following a new light landed at the origin.
+	// Intended: wrong result: the caller's world transform was lost, so a draw following a new light landed at the origin.
 	const core::matrix4 world = Matrices[ETS_WORLD];
 	setTransform(ETS_WORLD, core::matrix4());
 	applyMatricesChanges(false);
@@ -284,7 +284,7 @@ bool CCommonGLDriver::setTexture(u32 stage, const ITexture* texture)
 	{
 		if (texture && (texture->Flags & ETF_PARAMETERS_DIRTY))
 		{
-			// Intended: the changed parameters went to the texture of whichever unit happened to be active.
+			// Intended: wrong result: the changed parameters went to the texture of whichever unit happened to be active.
 			setActiveTexture(GL_TEXTURE0 + stage);
 			const_cast<CCommonGLTexture*>(static_cast<const CCommonGLTexture*>(texture))->updateParameters();
 		}

@@ -45,7 +45,7 @@ core::dimension2d<s32> storageSize(core::dimension2d<s32> size, bool npot, const
 
 //! Nearest-sample copy pixel by pixel: the image layer's block converters do not handle every pair of formats
 //! (R5G6B5 into R8G8B8 comes out black), while every image reads and writes single pixels in its format.
-// Intended: images of some formats were converted or scaled into black textures.
+// Intended: wrong result: images of some formats were converted or scaled into black textures.
 void copyScaledPixels(IImage* source, IImage* target)
 {
 	const core::dimension2d<s32>& from = source->getDimension();
@@ -91,7 +91,7 @@ CCommonGLTexture::CCommonGLTexture(IImage* image, const c8* name, CCommonGLDrive
 		Flags |= ETF_HAS_MIPMAPS;
 	ZAZ_GL(GenTextures)(1, &TextureName);
 	copyTexture(Image, true);
-	// Intended: a texture whose upload OpenGL refused was handed out as valid.
+	// Intended: failure told as success: a texture whose upload OpenGL refused was handed out as valid.
 	if (!checkUploadError("Could not upload OpenGL texture."))
 	{
 		ZAZ_GL(DeleteTextures)(1, &TextureName);
@@ -189,7 +189,7 @@ void CCommonGLTexture::keepPictureForLocks(IImage* picture)
 	// OpenGL ES cannot read a texture back, so a lock can only answer the picture the texture was made
 	// from. The caller's image is kept as it is: a copy in the texture's format is made only when a lock
 	// asks for one, and scaled copies only for the uploads.
-	// Intended: a lock answered uninitialised pixels, and its unlock uploaded them over the picture.
+	// Intended: corrupted data: a lock answered uninitialised pixels, and its unlock uploaded them over the picture.
 	Image->drop();
 	Image = picture;
 	Image->grab();
@@ -241,7 +241,7 @@ void CCommonGLTexture::copyTexture(IImage* image, bool newTexture)
 	const core::dimension2d<s32>& size = image->getDimension();
 	GLint alignment = 4;
 	ZAZ_GL(GetIntegerv)(GL_UNPACK_ALIGNMENT, &alignment);
-	// Intended: rows of 3-byte pixels not ending on 4 bytes were read skewed.
+	// Intended: wrong result: rows of 3-byte pixels not ending on 4 bytes were read skewed.
 	ZAZ_GL(PixelStorei)(GL_UNPACK_ALIGNMENT, 1);
 	if (newTexture)
 	{
@@ -277,7 +277,7 @@ void* CCommonGLTexture::lock(bool readOnly)
 	// OpenGL ES cannot read a texture back, so only a texture that kept the image it was made from can be
 	// locked. A render target or a native texture keeps none: a cleared stand-in would answer a picture
 	// it does not hold and, once unlocked, upload over the real one.
-	// Intended: a render target or native texture answered a blank stand-in, and unlocking uploaded it over them.
+	// Intended: corrupted data: a render target or native texture answered a blank stand-in, and unlocking uploaded it over them.
 	if (!Image)
 	{
 		os::Printer::log("Could not lock texture: its pixels live only in OpenGL ES", getName().c_str(), ELL_ERROR);
@@ -309,7 +309,7 @@ void CCommonGLTexture::unlock()
 	CCommonGLTextureStateBackup backup(Driver);
 	IImage* stored = makeStoredImage(Image);
 	// The stored image always has the storage's size, so the whole level is replaced.
-	// Intended: a locked picture of a texture stored larger went unscaled into the corner of its storage.
+	// Intended: wrong result: a locked picture of a texture stored larger went unscaled into the corner of its storage.
 	copyTexture(stored, false);
 	stored->drop();
 	checkUploadError("Could not upload OpenGL texture.");
@@ -323,7 +323,7 @@ void CCommonGLTexture::regenerateMipMapLevels()
 	core::dimension2d<s32> size = TextureSize;
 	if (size.Width <= 1 && size.Height <= 1)
 		return;
-	// Intended: the levels went to whatever texture happened to be bound.
+	// Intended: corrupted data: the levels went to whatever texture happened to be bound.
 	CCommonGLTextureStateBackup backup(Driver);
 	ZAZ_GL(BindTexture)(GL_TEXTURE_2D, TextureName);
 	core::array<u8> converted;
@@ -360,7 +360,7 @@ void CCommonGLTexture::bindRTT() { ZAZ_GL(Viewport)(0, 0, TextureSize.Width, Tex
 
 void CCommonGLTexture::unbindRTT()
 {
-	// Intended: the driver's record of the bound texture went stale, so its next bind of that texture was skipped.
+	// Intended: wrong result: the driver's record of the bound texture went stale, so its next bind of that texture was skipped.
 	CCommonGLTextureStateBackup backup(Driver);
 	ZAZ_GL(BindTexture)(GL_TEXTURE_2D, TextureName);
 	ZAZ_GL(CopyTexImage2D)(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, TextureSize.Width, TextureSize.Height, 0);

@@ -55,7 +55,7 @@ u32 readU32(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u3
 
 //! Bytes of one level, in 64 bits so that no header value can wrap it below the data it claims; a size
 //! beyond 64 bits (sides near 2^32) answers the largest count, more than any file holds.
-// Intended: in 32 bits a hostile header's level size wrapped small and the upload read past the file's bytes.
+// Intended: unsafe input: in 32 bits a hostile header's level size wrapped small and the upload read past the file's bytes.
 u64 levelSize(const SPVRFormat& format, u32 width, u32 height, u32 bitsPerPixel)
 {
 	const u64 blocksX = core::max_(width / format.BlockWidth, format.MinimumBlocks);
@@ -140,7 +140,7 @@ GLuint CCommonGLTexture::loadPVRTexture(io::IReadFile* file, u32& levelCount)
 	const SPVRFormat* format = findPVRFormat(flags & 0xFF);
 	if (!format)
 		return 0;
-	// Intended: a zero side gave a texture with no picture as valid, and a level count past the 1 x 1 level
+	// Intended: unsafe input: a zero side gave a texture with no picture as valid, and a level count past the 1 x 1 level
 	// (up to 2^32) went on uploading empty levels without end.
 	if (!width || !height || mipMapCount >= maximumLevels(width, height))
 		return 0;
@@ -167,7 +167,7 @@ GLuint CCommonGLTexture::loadPVRTexture(io::IReadFile* file, u32& levelCount)
 	for (u32 level = 0; level < levelCount; ++level)
 	{
 		const u64 bytesOfLevel = levelSize(*format, levelWidth, levelHeight, bitsPerPixel);
-		// Intended: a bits-per-pixel field below the pixel type's own size had OpenGL read past the file's bytes.
+		// Intended: unsafe input: a bits-per-pixel field below the pixel type's own size had OpenGL read past the file's bytes.
 		const u64 bytesRead =
 		    format->Compressed ? bytesOfLevel : core::max_(bytesOfLevel, uploadedBytes(*format, levelWidth, levelHeight));
 		if (bytesRead > static_cast<u64>(end - data))
@@ -187,7 +187,7 @@ GLuint CCommonGLTexture::loadPVRTexture(io::IReadFile* file, u32& levelCount)
 	}
 	if (alignment != 1)
 		ZAZ_GL(PixelStorei)(GL_UNPACK_ALIGNMENT, alignment);
-	// Intended: an upload OpenGL refused (PVRTC without its extension, any other error) gave a texture with no
+	// Intended: failure told as success: an upload OpenGL refused (PVRTC without its extension, any other error) gave a texture with no
 	// picture that was handed out as valid.
 	if (!failed && ZAZ_GL(GetError)() != GL_NO_ERROR)
 		failed = true;

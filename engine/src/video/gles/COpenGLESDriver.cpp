@@ -91,7 +91,7 @@ void COpenGLESDriver::drawStencilShadowVolume(const core::vector3df* triangles, 
 {
 	if (!Extensions.StencilBuffer || !triangles || count <= 0)
 		return;
-	// Intended: draws still in the batch reached the depth buffer only after the volume was counted against it.
+	// Intended: wrong result: draws still in the batch reached the depth buffer only after the volume was counted against it.
 	flush();
 	if (RenderMode == ERM_3D)
 	{
@@ -161,7 +161,7 @@ void COpenGLESDriver::drawStencilShadow(bool clearStencilBuffer, SColor leftUpEd
 	ZAZ_GL(GetIntegerv)(GL_SHADE_MODEL, &shadeModel);
 	ZAZ_GL(Disable)(GL_LIGHTING);
 	ZAZ_GL(Disable)(GL_FOG);
-	// Intended: the culling the last material left on could drop the covering quad, and no shadow showed.
+	// Intended: wrong result: the culling the last material left on could drop the covering quad, and no shadow showed.
 	ZAZ_GL(Disable)(GL_CULL_FACE);
 	ZAZ_GL(DepthMask)(GL_FALSE);
 	ZAZ_GL(ShadeModel)(GL_FLAT);
@@ -175,7 +175,7 @@ void COpenGLESDriver::drawStencilShadow(bool clearStencilBuffer, SColor leftUpEd
 	ZAZ_GL(MatrixMode)(GL_MODELVIEW);
 	ZAZ_GL(PushMatrix)();
 	ZAZ_GL(LoadIdentity)();
-	// Intended: under the camera's projection the quad did not cover the screen, so the shadow showed in part.
+	// Intended: wrong result: under the camera's projection the quad did not cover the screen, so the shadow showed in part.
 	ZAZ_GL(MatrixMode)(GL_PROJECTION);
 	ZAZ_GL(PushMatrix)();
 	ZAZ_GL(LoadIdentity)();

@@ -258,7 +258,7 @@ void CColorConverter::convert16bitToA8R8G8B8andResize(const u16* in, u32* out, s
 	f32 sourceY = 0.f;
 	for (s32 y = 0; y < newHeight; ++y, sourceY += yStep)
 	{
-		// Intended: source rows summed in floats could round past the last one and read beyond the source.
+		// Intended: crash: source rows summed in floats could round past the last one and read beyond the source.
 		const s32 sampled = static_cast<s32>(sourceY);
 		const s32 row = sampled < currentHeight ? sampled : currentHeight - 1;
 		const u16* sourceRow = in + static_cast<size_t>(row) * currentWidth;

@@ -231,11 +231,11 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
 		return nullptr;
 	}
 	// Negative heights mark top-down files; run-length coded files are always bottom-up.
-	// Intended: the most negative height has no positive counterpart: it becomes 0, refused as unreasonable.
+	// Intended: unsafe input: the most negative height has no positive counterpart: it becomes 0, refused as unreasonable.
 	const bool topDown = header.height < 0 && header.compression == BMP_NONE;
 	const s32 width = header.width;
 	const s32 height = !topDown ? header.height : header.height == INT32_MIN ? 0 : -header.height;
-	// Intended: a hostile header's size made the loader allocate far more than its data could ever fill.
+	// Intended: unsafe input: a hostile header's size made the loader allocate far more than its data could ever fill.
 	if (header.headerSize < 40 || !isSupportedDepth(header.bitsPerPixel) ||
 	    (header.compression == BMP_RLE8 && header.bitsPerPixel != 8) ||
 	    (header.compression == BMP_RLE4 && header.bitsPerPixel != 4) || !CImage::isReasonableSize(width, height))

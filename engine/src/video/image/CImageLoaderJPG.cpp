@@ -17,7 +17,7 @@ void jpegInitSource(j_decompress_ptr) {}
 void jpegTermSource(j_decompress_ptr) {}
 
 //! The whole file is the only buffer; past its end libjpeg is fed an end marker.
-// Intended: a truncated file ends its image (the rest stays grey) instead of asking for data forever.
+// Intended: unsafe input: a truncated file ends its image (the rest stays grey) instead of asking for data forever.
 boolean jpegFillInputBuffer(j_decompress_ptr cinfo)
 {
 	static const JOCTET EndOfImage[2] = {0xFF, JPEG_EOI};
@@ -84,7 +84,7 @@ u8* decodeJpeg(SJpegReadState& state, const u8* data, u32 size, s32& width, s32&
 	cinfo.out_color_space = JCS_RGB;
 	cinfo.out_color_components = 3;
 	cinfo.do_fancy_upsampling = FALSE;
-	// Intended: a hostile header's size made the loader allocate far more than its data could ever fill.
+	// Intended: unsafe input: a hostile header's size made the loader allocate far more than its data could ever fill.
 	// Even a flat image needs some bits per 8 x 8 block: more than 1024 pixels per byte of file is a
 	// damaged header, not a picture.
 	if (cinfo.image_width > 0x7FFFFFFF || cinfo.image_height > 0x7FFFFFFF ||

@@ -132,7 +132,7 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
 		return nullptr;
 	const bool paletted = header.bitsPerPixel == 8 && header.planes == 1;
 	// Three or four 8-bit planes are red, green, blue (and alpha); other counts of planes are refused.
-	// Intended: 8-bit files of several planes were read as palette indices into wrong colours, and past the data with none.
+	// Intended: wrong result: 8-bit files of several planes were read as palette indices into wrong colours, and past the data with none.
 	const bool planarColour = header.bitsPerPixel == 8 && (header.planes == 3 || header.planes == 4);
 	const bool packedColour = header.bitsPerPixel == 24 && header.planes == 1;
 	if (!paletted && !planarColour && !packedColour)
@@ -143,7 +143,7 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
 	const s32 width = header.xMax - header.xMin + 1;
 	const s32 height = header.yMax - header.yMin + 1;
 	const u32 bytesPerPixelPerPlane = header.bitsPerPixel / 8u;
-	// Intended: a hostile header's size made the loader allocate far more than its data could ever fill.
+	// Intended: unsafe input: a hostile header's size made the loader allocate far more than its data could ever fill.
 	if (!CImage::isReasonableSize(width, height) || header.bytesPerLine < width * bytesPerPixelPerPlane)
 	{
 		logImageError("Unsupported PCX image size", file);

@@ -87,7 +87,7 @@ CImage* loadBitmap(CTokenReader& reader, s32 width, s32 height, bool raw)
 	std::unique_ptr<u8[]> bits(new u8[rowBytes * static_cast<u32>(height)]());
 	// In PBM files 1 is black and 0 white; the bit expansion below makes set bits white, so every bit is
 	// stored inverted.
-	// Intended: set bits read as white, so every bitmap came out as its negative.
+	// Intended: wrong result: set bits read as white, so every bitmap came out as its negative.
 	if (raw)
 		for (u32 i = 0; i < rowBytes * static_cast<u32>(height); ++i)
 			bits[i] = static_cast<u8>(~reader.rest()[i]);
@@ -154,7 +154,7 @@ IImage* CImageLoaderPPM::loadImage(io::IReadFile* file) const
 	CTokenReader reader(data.get() + 2, size - 2);
 	u32 width = 0;
 	u32 height = 0;
-	// Intended: a hostile header's size made the loader allocate far more than its data could ever fill.
+	// Intended: unsafe input: a hostile header's size made the loader allocate far more than its data could ever fill.
 	if (!reader.nextNumber(width, 0x7FFFFFFF) || !reader.nextNumber(height, 0x7FFFFFFF) ||
 	    !CImage::isReasonableSize(static_cast<s32>(width), static_cast<s32>(height)))
 	{

@@ -185,7 +185,7 @@ IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
 		logImageError("Unsupported PSD color mode or depth.\n", file);
 		return nullptr;
 	}
-	// Intended: a hostile header's size made the loader allocate far more than its data could ever fill.
+	// Intended: unsafe input: a hostile header's size made the loader allocate far more than its data could ever fill.
 	if (header.width > 0x7FFFFFFF || header.height > 0x7FFFFFFF || header.channels == 0 ||
 	    header.channels > MaxChannels ||
 	    !CImage::isReasonableSize(static_cast<s32>(header.width), static_cast<s32>(header.height)))

@@ -84,7 +84,7 @@ CImage* decodePng(SPngReadState& state, io::IReadFile* file)
 
 	const png_uint_32 width = png_get_image_width(state.png, state.info);
 	const png_uint_32 height = png_get_image_height(state.png, state.info);
-	// Intended: a hostile header's size made the loader allocate far more than its data could ever fill.
+	// Intended: unsafe input: a hostile header's size made the loader allocate far more than its data could ever fill.
 	// Deflate expands at most about 1032 times: more stored row bytes (a filter byte leads each row) than that
 	// are a damaged header.
 	const u64 storedBytes = u64(height) * ((u64(width) * storedBits + 7) / 8 + 1);

@@ -155,7 +155,7 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 		logImageError("Unsupported TGA format", file);
 		return nullptr;
 	}
-	// Intended: a hostile header's size made the loader allocate far more than its data could ever fill.
+	// Intended: unsafe input: a hostile header's size made the loader allocate far more than its data could ever fill.
 	if (!CImage::isReasonableSize(header.width, header.height))
 	{
 		logImageError("Unsupported TGA image size", file);

@@ -80,7 +80,7 @@ struct SJpegWriteState
 bool encodeJpeg(SJpegWriteState& state, io::IWriteFile* file, IImage* image, RowToRGB convert, int quality)
 {
 	jpeg_compress_struct& cinfo = state.cinfo;
-	// Intended: a fatal library error (a full disk) ended the whole program.
+	// Intended: crash: a fatal library error (a full disk) ended the whole program.
 	cinfo.err = installJpegErrorManager(state.error);
 	if (setjmp(state.error.setjmpBuffer))
 	{

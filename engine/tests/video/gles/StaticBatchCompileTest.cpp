@@ -278,22 +278,32 @@ TEST_F(StaticBatchCompile, CompileOutsideAFrameLeavesNoFrameStorage)
 	Driver->beginScene();
 }
 
-TEST_F(StaticBatchCompile, CompileIsRefusedWithoutABatchListAndWhileOneRuns)
+TEST_F(StaticBatchCompile, CompileIsRefusedWithoutABatchList)
 {
 	video::CBatchListCompileData none(nullptr, 4096, 1024);
 	Driver->beginCompile(nullptr);
 	Driver->beginCompile(&none);
 	EXPECT_FALSE(Driver->isCompiling());
+}
 
+TEST_F(StaticBatchCompile, ACompileBegunDuringAnotherTakesTheDrawsThatFollow)
+{
 	video::CBatchListCompileData data(BatchMesh, 4096, 1024);
 	Mesh* other = new Mesh();
 	video::CBatchListCompileData second(other, 4096, 1024);
 	Driver->beginCompile(&data);
-	Driver->beginCompile(&second);
 	drawSquare(0, core::vector3df());
+	Driver->beginCompile(&second);
+	drawSquare(1, core::vector3df());
 	Driver->endCompile();
-	EXPECT_EQ(BatchMesh->getBatchCount(), 1u);
-	EXPECT_EQ(other->getBatchCount(), 0u);
+
+	EXPECT_FALSE(Driver->isCompiling());
+	// The first list keeps the batch the second compile closed; the draw after it went to the second list.
+	ASSERT_EQ(BatchMesh->getBatchCount(), 1u);
+	EXPECT_EQ(BatchMesh->getSegmentCount(0), 1u);
+	ASSERT_EQ(other->getBatchCount(), 1u);
+	ASSERT_EQ(other->getSegmentCount(0), 1u);
+	EXPECT_EQ(other->getBuffer(0)->getPosition(0), Squares[1]->Vertices[0].Pos);
 	other->drop();
 }
 
