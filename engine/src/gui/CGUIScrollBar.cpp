@@ -86,7 +86,8 @@ s32 CGUIScrollBar::getPosFromMousePos(s32 x, s32 y) const
 		return 0;
 	const s32 p = Horizontal ? x - AbsoluteRect.UpperLeftCorner.X : y - AbsoluteRect.UpperLeftCorner.Y;
 	const f32 pos = (p - 1.5f * thickness()) / static_cast<f32>(available) * static_cast<f32>(Max);
-	// Intended: a pointer far out on a bar with a huge maximum stands for the nearest integer, not an undefined conversion.
+	// Intended: wrong result: a pointer far out on a bar with a huge maximum stands for the nearest integer, not an
+	// undefined conversion.
 	return static_cast<s32>(core::clamp(pos, -2147483648.f, 2147483520.f));
 }
 

@@ -89,7 +89,8 @@ IGUIElement::~IGUIElement()
 
 void IGUIElement::addChild(IGUIElement* child)
 {
-	// Intended: an element that holds this one (or is this one) is refused as a child, as the loop kept itself alive and recursed without end.
+	// Intended: crash: an element that holds this one (or is this one) is refused as a child, as the loop kept itself
+	// alive and recursed without end.
 	if (!child || child == this || child->isMyChild(this))
 		return;
 	child->grab();

@@ -120,13 +120,13 @@ void CImage::initData()
 	setBitMasks();
 	BitsPerPixel = getBitsPerPixelFromFormat(Format);
 	BytesPerPixel = BitsPerPixel / 8;
-	// Intended: a negative side made a block of a wrapped, enormous size.
+	// Intended: crash: a negative side made a block of a wrapped, enormous size.
 	if (Size.Width < 0 || Size.Height < 0)
 		Size.set(0, 0);
 	Pitch = BytesPerPixel * static_cast<u32>(Size.Width);
 	if (!Data)
 	{
-		// Intended: pixels no conversion reaches showed whatever the heap held before.
+		// Intended: wrong result: pixels no conversion reaches showed whatever the heap held before.
 		Data = new u8[static_cast<size_t>(Pitch) * static_cast<size_t>(Size.Height)]();
 		DeleteMemory = true;
 	}
@@ -161,7 +161,7 @@ SColor CImage::getPixel(u32 x, u32 y) const
 	}
 	case ECF_R8G8B8A8:
 	{
-		// Intended: every pixel of such an image read as transparent black.
+		// Intended: wrong result: every pixel of such an image read as transparent black.
 		u32 c;
 		memcpy(&c, p, 4);
 		return SColor(c & 0xFF, c >> 24, c >> 16 & 0xFF, c >> 8 & 0xFF);
@@ -205,7 +205,7 @@ void CImage::setPixel(u32 x, u32 y, const SColor& color)
 	}
 	case ECF_R8G8B8A8:
 	{
-		// Intended: writing a pixel of such an image was silently dropped.
+		// Intended: lost data: writing a pixel of such an image was silently dropped.
 		const u32 c = color.getRed() << 24 | color.getGreen() << 16 | color.getBlue() << 8 | color.getAlpha();
 		memcpy(p, &c, 4);
 		break;
@@ -318,7 +318,7 @@ void CImage::copyToScaling(void* target, s32 width, s32 height, ECOLOR_FORMAT fo
 	f32 sourceY = 0.f;
 	for (s32 y = 0; y < height; ++y, out += pitch, sourceY += yStep)
 	{
-		// Intended: source positions summed in floats could round past the last row or column and read beyond.
+		// Intended: crash: source positions summed in floats could round past the last row or column and read beyond.
 		const s32 row = core::min_(static_cast<s32>(sourceY), Size.Height - 1);
 		const u8* sourceRow = Data + static_cast<size_t>(row) * Pitch;
 		f32 sourceX = 0.f;
