@@ -49,6 +49,10 @@ TEST(OnlineSavesRoad, TheStartRemovesWhatKilledOnlineSavesLeftAndKeepsTheUsersFi
 	                                 "AD-7.png.tmp.9",      "profileovrin.sav.tmp"};
 	const char* const kept[] = {"notes.tmp",   "letter.txt.tmp", "gcTime_.tmp",      "AD-.jpg.tmp",
 	                            "AD-x.jpg.tmp", "d1001.png.tmpx", "Trophy-3.png.part", "gcTime_alice.bak"};
+	// The files themselves, as an earlier session saved them, stay as they are.
+	const char* const saved[] = {"d1001.png", "Trophy-3.png", "gcTime_alice", "AD-7.jpg"};
+	for (const char* name : saved)
+		std::ofstream(game.path(name), std::ios::binary) << "saved whole";
 	for (const char* name : leftovers)
 		std::ofstream(game.path(name), std::ios::binary) << "half of a picture";
 	for (const char* name : kept)
@@ -66,6 +70,8 @@ TEST(OnlineSavesRoad, TheStartRemovesWhatKilledOnlineSavesLeftAndKeepsTheUsersFi
 	}
 	for (const char* name : kept)
 		EXPECT_EQ(bytesOf(game.path(name)), "the user's own") << name;
+	for (const char* name : saved)
+		EXPECT_EQ(bytesOf(game.path(name)), "saved whole") << name;
 }
 
 // alice logs in where the login memory, the terms' date, her avatar's picture and the trophy record cannot be
