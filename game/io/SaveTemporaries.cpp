@@ -6,6 +6,8 @@
 #include "core/Logs.h"
 #include "platform/durable_file.h"
 
+#include "KestraSaveFiles.h"
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -72,7 +74,10 @@ bool SaveTemporaries::isTemporary(const std::string& name)
 	for (const char* suffix : SUFFIXES)
 		if (endsWith(first, suffix) && isSaveOrKeptCopy(first.substr(0, first.size() - std::string(suffix).size())))
 			return true;
-	return false;
+	// The online screens write their cache's pictures and dates as the saves are written.
+	const std::string replacing = REPLACING;
+	return endsWith(first, replacing) &&
+	       KestraSaveFiles::IsCacheFileName(first.substr(0, first.size() - replacing.size()));
 }
 
 void SaveTemporaries::RemoveLeftovers()

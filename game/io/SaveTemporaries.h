@@ -8,7 +8,8 @@
 class SaveTemporaries
 {
 public:
-	//! A save's new bytes being written before they replace it: the records and the online files.
+	//! A save's new bytes being written before they replace it: the records and the online files, the online
+	//! screens' pictures and dates among them.
 	static const char REPLACING[];
 	//! A replay being recorded, and the playlist being replaced.
 	static const char RECORDING[];
@@ -24,8 +25,9 @@ public:
 
 private:
 	//! Whether `name` (a bare file name) is a save's temporary: a save's name ("*.sav") or one of its kept
-	//! copies ("*.sav.damaged", "*.sav.damaged.N") followed by one of the suffixes above, and maybe by the
-	//! number of a later name (".2"; see platform::createTemporaryFile).
+	//! copies ("*.sav.damaged", "*.sav.damaged.N") followed by one of the suffixes above, or a file of the online
+	//! screens' cache (KestraSaveFiles::IsCacheFileName) followed by REPLACING, and maybe by the number of a later
+	//! name (".2"; see platform::createTemporaryFile).
 	static bool isTemporary(const std::string& name);
 };
 

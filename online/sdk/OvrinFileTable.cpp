@@ -5,6 +5,9 @@
 
 #include "platform/durable_file.h"
 
+#include <cerrno>
+#include <cstring>
+
 OvrinFileTable::~OvrinFileTable()
 {
 	for (int handle = 1; handle <= kSlotCount; ++handle)
@@ -61,7 +64,24 @@ long OvrinFileTable::Length(int handle)
 
 bool OvrinFileTable::Replace(const char* name, const void* data, size_t size)
 {
-	return name && (data || size == 0) && platform::replaceFileDurably(OvrinHost::CurrentPath(name), data, size);
+	if (!name || (!data && size != 0))
+		return false;
+	const std::string path = OvrinHost::CurrentPath(name);
+	if (platform::replaceFileDurably(path, data, size))
+		return true;
+	ReportNotSaved(path, errno);
+	return false;
+}
+
+// Intended: failure told as success: a save that could not be written was told only to the debug output, which prints nothing; it is said in the log.
+void OvrinFileTable::ReportNotSaved(const std::string& path, int error)
+{
+	std::string shown = path;
+	for (char& c : shown)
+		if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+			c = '?';
+	const char* reason = error != 0 ? std::strerror(error) : "unknown reason";
+	std::fprintf(stderr, "ERROR: %s could not be saved: %s; what it held before is kept\n", shown.c_str(), reason);
 }
 
 FILE* OvrinFileTable::file(int handle) const

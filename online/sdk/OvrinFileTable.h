@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 class OvrinFileTable
 {
@@ -25,8 +26,12 @@ public:
 	//! Puts the bytes in place of the named file under the application folder, whole: written into a temporary
 	//! file of its own beside it (name + ".tmp", never through a link: platform::replaceFileDurably), put on the
 	//! disk, then renamed over it, so that neither a failed write nor a crash or power loss leaves half a file.
-	//! Needs no free slot. False, with the old file kept, on failure.
+	//! Needs no free slot. False, with the old file kept, on failure, which ReportNotSaved says.
 	bool Replace(const char* name, const void* data, size_t size);
+	//! Says that the file at `path` could not be saved for the reason `error` (an errno value) in one line on
+	//! standard error, as the game says its own saves: "ERROR: <path> could not be saved: <reason>; what it held
+	//! before is kept". Control characters of the path (a name from the service) are shown as '?'.
+	static void ReportNotSaved(const std::string& path, int error);
 
 private:
 	FILE* file(int handle) const;

@@ -30,6 +30,29 @@ const int kTrophyHeaderSize = 15;
 const int kTrophyAccountOffset = 15;
 const int kTrophyFirstOffset = KestraSaveFiles::kTrophyAccountEnd;
 
+// The names of the online screens' cache: its pictures, the accepted terms' dates, and the news' attachment, whose
+// name goes on with its id, a dot and its type.
+const std::string kTermsDatePrefix = "gcTime_";
+const std::string kAttachmentPrefix = "AD-";
+const std::string kPictureExtension = ".png";
+
+bool allDigits(const std::string& text)
+{
+	return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isAttachmentName(const std::string& name)
+{
+	if (name.compare(0, kAttachmentPrefix.size(), kAttachmentPrefix) != 0)
+		return false;
+	const std::string rest = name.substr(kAttachmentPrefix.size());
+	const size_t dot = rest.find('.');
+	if (dot == std::string::npos || dot + 1 == rest.size())
+		return false;
+	const std::string id = rest.substr(0, dot);
+	return allDigits(id[0] == '-' ? id.substr(1) : id);
+}
+
 // Copies the NUL-terminated start of a fixed field into out, cut to cap - 1 characters.
 void copyField(char* out, int cap, const uint8_t* field)
 {
@@ -164,7 +187,7 @@ bool KestraSaveFiles::RewriteTrophyFile()
 	const long length = readTrophyFile(buffer);
 	if (!hasTrophyHeader(buffer))
 		newTrophyRecord(buffer, kUnboundAccount);
-	// Intended: a record cut inside its account was written back bound to an account made of the bytes there and zeros.
+	// Intended: corrupted data: a record cut inside its account was written back bound to an account made of the bytes there and zeros.
 	else if (length < kTrophyAccountEnd)
 		writeInt32(buffer + kTrophyAccountOffset, kUnboundAccount);
 	return replaceFile(kTrophyFile, buffer, kTrophyFileSize);
@@ -205,7 +228,7 @@ bool KestraSaveFiles::BindTrophyAccount(int account)
 	if (!replaceFile(kTrophyFile, buffer, kTrophyFileSize))
 	{
 		kestra::OV_DEBUG_OUT("BindTrophyAccount(), Error creating file %s \n", kTrophyFile);
-		// Intended: a record that could not be written is reported as a failure, not as bound.
+		// Intended: failure told as success: a record that could not be written was reported as bound; it is reported as a failure.
 		return false;
 	}
 	return true;
@@ -221,6 +244,16 @@ int KestraSaveFiles::ReadTrophyAccount()
 	kestra::OV_API_FILE_CLOSE(handle);
 	// The header is not compared; a file too short to hold the whole account reads 0.
 	return got == sizeof bytes ? readInt32(bytes + kTrophyAccountOffset) : 0;
+}
+
+bool KestraSaveFiles::IsCacheFileName(const std::string& name)
+{
+	const bool picture = name.size() > kPictureExtension.size() &&
+	                     name.compare(name.size() - kPictureExtension.size(), kPictureExtension.size(),
+	                                  kPictureExtension) == 0;
+	const bool termsDate =
+	    name.size() > kTermsDatePrefix.size() && name.compare(0, kTermsDatePrefix.size(), kTermsDatePrefix) == 0;
+	return picture || termsDate || isAttachmentName(name);
 }
 
 uint8_t* KestraSaveFiles::LoadTrophyData(int account)

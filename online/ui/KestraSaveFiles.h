@@ -1,8 +1,10 @@
-// The online UI's two small files in the application folder: the login memory and the offline trophy record.
+// The online UI's two small files in the application folder, the login memory and the offline trophy record, and
+// the names of the other files its screens save there.
 #ifndef KESTRA_SAVE_FILES_H
 #define KESTRA_SAVE_FILES_H
 
 #include <cstdint>
+#include <string>
 
 //! Static file operations that work without a host; the host (CKestra) exposes them under its own name.
 //! Every write goes to a temporary file, put on the disk before it replaces the old one by a rename, so
@@ -42,6 +44,11 @@ public:
 	//! (those it lacked are zero), unbound when it was cut inside its account; one without becomes an unbound
 	//! record without trophies, as the next earned trophy would make it. False when it cannot be written.
 	static bool RewriteTrophyFile();
+
+	//! Whether `name` (a bare file name) is one the online screens save under in the application folder beside
+	//! the "*.sav" files: a picture of their cache ("<avatar id>.png", "Trophy-<id>.png", "Game-<id>.png"), the
+	//! date of the terms a user accepted ("gcTime_<user name>") or the news' attachment ("AD-<id>.<type>").
+	static bool IsCacheFileName(const std::string& name);
 
 private:
 	//! Reads up to the record's size into `buffer` (zeros past what the file holds); the file's length, or -1

@@ -21,6 +21,7 @@
 #include "KestraStateHandler.h"
 #include "OvrinEdition.h"
 #include "OvrinFileTable.h"
+#include "OvrinHost.h"
 #include "StringManager.h"
 
 #include <gloox/client.h>
@@ -434,9 +435,11 @@ bool KestraState::SaveFileToLocal(const char* name, const char* data, int length
 	if (!IsSafeFileName(name))
 	{
 		kestra::OV_DEBUG_OUT("[KestraState]SaveFile(), Error creating file %s \n", name ? name : "");
+		OvrinFileTable::ReportNotSaved(OvrinHost::CurrentPath(("/" + std::string(name ? name : "")).c_str()), EINVAL);
 		return false;
 	}
-	// Written as a save is (OvrinFileTable::Replace), never through a link nor half.
+	// Written as a save is (OvrinFileTable::Replace, which says a failure in the log), never through a link nor
+	// half.
 	const std::string path = std::string("/") + name;
 	if (!OvrinEdition::Kestra().files.Replace(path.c_str(), data, size_t(length)))
 	{

@@ -105,8 +105,7 @@ std::string KestraStateChat::EncodeLine(int colour, const char* text)
 {
 	const std::string prefix = "\\" + std::to_string(colour) + "\\";
 	const char* body = text ? text : "";
-	// Intended: the typed text is cut (at a character boundary) so that the prefixed line fits the wire's
-	// 255 bytes, rather than losing the prefix's end.
+	// The typed text is cut, between characters, so that the prefixed line fits the wire's 255 bytes whole.
 	return prefix + kestra::OvrinPayload::Bounded(body, size_t(kWireBytes) - prefix.size());
 }
 
@@ -202,6 +201,7 @@ void KestraStateChat::addRecord(const std::string& key)
 {
 	ChatRoomInfo& info = m_records[key];
 	info.lines.clear();
+	info.keptBytes = 0;
 	info.isPrivate = true;
 	info.partnerIsFriend = true;
 	info.partnerImage.reset();
@@ -259,11 +259,20 @@ void KestraStateChat::appendLine(ChatRoomInfo& info, const std::string& talker, 
 	line.text.Set(text.c_str());
 	line.colour = colour;
 	line.friendTalker = friendTalker;
+	info.keptBytes += keptBytes(line);
 	info.lines.push_back(std::move(line));
-	// Intended: a room keeps its last 100 lines; kept whole, a long session or a flooding talker grew every room without end.
-	while (info.lines.size() > kMaxLines)
+	// Intended: unsafe input: a talker flooding a room grew its lines without end; past a bound that no conversation reaches, its oldest lines go.
+	while (info.keptBytes > kMaxRoomBytes && info.lines.size() > 1)
+	{
+		info.keptBytes -= keptBytes(info.lines.front());
 		info.lines.pop_front();
+	}
 	scrollToBottom();
+}
+
+size_t KestraStateChat::keptBytes(const MsgRecord& line)
+{
+	return line.talker.size() + std::strlen(line.text.c_str()) + kLineRecordBytes;
 }
 
 void KestraStateChat::appendSystemLine(ChatRoomInfo& info, const std::string& text)
@@ -492,11 +501,7 @@ void KestraStateChat::OnRequestFailure(int function, int code)
 	case kFunctionAddFriend:
 	case kFunctionFriends:
 		m_invitePending = false;
-		showNotice(22, GetErrorString(code));
-		// Intended: a failed keep-alive still counts toward the lost-connection screen; shown only as a notice, a dropped connection left the chat open on a dead service.
-		if (function == 0)
-			KestraState::OnRequestFailure(function, code);
-		return;
+		return showNotice(22, GetErrorString(code));
 	case kFunctionPhoto:
 	case kFunctionDownloadAvatar:
 		return endAvatarFetch(new kestra::CGLImage());

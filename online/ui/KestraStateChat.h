@@ -49,10 +49,13 @@ public:
 	static constexpr int kColourCount = 8;
 	static constexpr int kInputBytes = 256;
 	static constexpr int kNameBytes = 16;
-	//! Lines a room keeps; the oldest go first.
-	static constexpr size_t kMaxLines = 100;
-	//! The most kept of a line, sixteen times the longest this client sends: a room keeps a hundred.
+	//! The most kept of a line, sixteen times the longest this client sends.
 	static constexpr size_t kMaxLineBytes = 4096;
+	//! What a room's lines may hold, each counted as its talker's and its text's bytes and kLineRecordBytes for
+	//! the rest of its record: some twenty thousand lines of an ordinary chat, more than any conversation says, so
+	//! that only a flood reaches it, whose oldest lines then go; eight rooms hold at most 32 MiB.
+	static constexpr size_t kMaxRoomBytes = 4 * 1024 * 1024;
+	static constexpr size_t kLineRecordBytes = 128;
 	static const char* const kSystemTalker;
 
 	struct MsgRecord
@@ -65,7 +68,10 @@ public:
 	};
 	struct ChatRoomInfo
 	{
+		//! Oldest first.
 		std::list<MsgRecord> lines;
+		//! The lines' bytes as kMaxRoomBytes counts them.
+		size_t keptBytes = 0;
 		bool isPrivate = true;
 		bool partnerIsFriend = true;
 		std::unique_ptr<kestra::CGLImage> partnerImage;
@@ -139,6 +145,8 @@ private:
 	void selectRoom(kestra::OvrinChatRoom* room, bool toBottom);
 	//! The height of the line's text as the list wraps it.
 	int lineHeight(MsgRecord& line) const;
+	//! What the line counts towards kMaxRoomBytes.
+	static size_t keptBytes(const MsgRecord& line);
 	void UpdateMobileHeight();
 	void scrollToBottom();
 	void setScroll(int scroll);

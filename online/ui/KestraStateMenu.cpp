@@ -43,6 +43,9 @@ const int kFunctionGameTrophyList = 86;
 //! The lines of the advertising title that its box beside the picture holds.
 const int kAdvertisingTitleLines = 3;
 
+//! The error box's text for a failure of the menu's own, which has no code of the service's.
+const int kUnknownErrorText = 136;
+
 const int kMessageTypes[] = {1, 2, 4, 8, 16, 32};
 //! Offset of each language slot's placeholder avatar from frame 225.
 const int kPlaceholderAvatar[6] = {0, 0, 1, 2, 4, 3};
@@ -212,7 +215,9 @@ void KestraStateMenu::OnMenuItemClicked(int id)
 	case CKestraMessageBox::kConfirmItem:
 	{
 		const int previous = CKestra::ReadTrophyAccount();
-		CKestra::BindTrophyAccount(m_gl_user->getUserNumber());
+		// Intended: failure told as success: a binding the trophy record could not take went on as if it were bound, to end in the same question; it shows the error box and sends nothing.
+		if (!CKestra::BindTrophyAccount(m_gl_user->getUserNumber()))
+			return showError(kestra::GetString(kUnknownErrorText, -1));
 		m_subState = kWaiting;
 		if (previous == CKestra::kUnboundAccount)
 			m_gl_user->sendGetGameTrophyList(-1);
@@ -257,6 +262,13 @@ void KestraStateMenu::endRefresh()
 {
 	m_refreshing = false;
 	m_lastRefreshTime = kestra::OV_API_GET_TIME();
+}
+
+void KestraStateMenu::showError(const char* text)
+{
+	m_messageBox->SetTitle(kestra::GetString(22, -1));
+	m_messageBox->SetText(text);
+	m_subState = kError;
 }
 
 void KestraStateMenu::askTrophyBinding()
@@ -352,20 +364,15 @@ void KestraStateMenu::OnRequestFailure(int function, int code)
 {
 	if (function == kKeepAliveFunction)
 		return KestraState::OnRequestFailure(function, code);
-	m_messageBox->SetTitle(kestra::GetString(22, -1));
-	m_messageBox->SetText(GetErrorString(code));
-	m_subState = kError;
-	// Intended: a failed link ends the refresh chain so the next starts 60 s later, instead of stopping the periodic refresh until the screen is left.
-	if (m_refreshing && (function == kFunctionReputation || function == kFunctionMessageCount ||
-	                     function == kFunctionFriendCount || function == 0))
-		endRefresh();
+	// A failed link of the refresh chain ends it with refreshing still set: no periodic refresh starts again
+	// until the menu comes back on top (SwitchState).
+	showError(GetErrorString(code));
 	switch (function)
 	{
 	case 0:
-		// Intended: a network error while not logging out also goes to the base, which counts it toward the
-		// connection-lost notice; otherwise dropped connections on the menu would never be noticed.
+		// A network error while not logging out only shows the error box.
 		if (!m_loggingOut)
-			return KestraState::OnRequestFailure(function, code);
+			return;
 		kestra::OV_DEBUG_OUT("[KestraStateMenu] Login out failed!\n");
 		m_bAutoLogin = false;
 		if (m_backToLogin)

@@ -67,6 +67,8 @@ private:
 	void leave();
 	void endRefresh();
 	void startRefresh();
+	//! The error box (title text 22) with the text, until the next release.
+	void showError(const char* text);
 	void askTrophyBinding();
 	void readMessageHeaders();
 	//! Pushes the screen, or deletes it when the stack is full.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 const char* const kIdentity = "GGI: 4242\r\nGameVer: 1.0.3\r\n";
@@ -73,6 +75,30 @@ TEST_F(ServerConfig, FirstStartAsksTheServiceAndCachesTheAnswerForTheNextStart)
 	int out = -2;
 	again.SendGetSreverConfig(out);
 	EXPECT_EQ(out, 1);
+}
+
+// A cache that cannot be written (every name its new bytes could take is taken, as on a full or read-only disk)
+// is said in one line of the log; the answer serves this start all the same.
+TEST_F(ServerConfig, ACacheThatCannotBeWrittenIsSaidInTheLog)
+{
+	OvrinTestPeer peer({OvrinTestPeer::Answer{"normal", kCompleteAnswer}});
+	ASSERT_TRUE(peer.Running());
+	OvrinHost::SetServiceHost(peer.Host());
+	WriteAppFile("oconf.bar", kIdentity);
+	const std::string cache = m_appDir + "/serverConfig.sav";
+	for (const char* taken : {".tmp", ".tmp.2", ".tmp.3", ".tmp.4", ".tmp.5", ".tmp.6", ".tmp.7", ".tmp.8", ".tmp.9"})
+		ASSERT_TRUE(std::filesystem::create_directory(cache + taken)) << taken;
+	OvrinSereverConfig config;
+	RecordingObserver observer;
+	ASSERT_EQ(startRequest(config, observer), 0);
+	testing::internal::CaptureStderr();
+	const bool answered = Pump(config, [&] { return !observer.events.empty(); });
+	const std::string said = testing::internal::GetCapturedStderr();
+	ASSERT_TRUE(answered);
+	EXPECT_EQ(observer.events, std::vector<std::string>{"success 1 "});
+	EXPECT_STREQ(OvrinSereverConfig::GetOvrinURL(), "http://x/y.php");
+	EXPECT_EQ(said, "ERROR: " + cache + " could not be saved: File exists; what it held before is kept\n");
+	EXPECT_FALSE(AppFileExists("serverConfig.sav"));
 }
 
 TEST_F(ServerConfig, AnswersAreReadKeyByKey)

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -248,5 +251,35 @@ TEST_F(ChatScreenOffline, ANameThatJoinsOrLeavesIsWrittenWithTheWholeSentence)
 		screen->OnChatRoomPresence(kRoom, c.name.c_str(), c.presence);
 		EXPECT_EQ(std::string(screen->GetRoomInfo(kRoom)->lines.back().text.c_str()), c.line) << c.name.size();
 	}
+}
+
+// A long chat keeps every line; a talker who floods the room with lines of the longest kept, 4 KiB each, is held to
+// a few megabytes, the newest of his lines kept, in order.
+TEST_F(ChatScreenOffline, ALongChatStaysWholeAndAFloodIsHeldToTheNewestLines)
+{
+	const auto& kept = screen->GetRoomInfo(kRoom)->lines;
+	const size_t before = kept.size();
+	lines(2000);
+	ASSERT_EQ(kept.size(), before + 2000);
+	EXPECT_STREQ(std::next(kept.begin(), long(before))->text.c_str(), "line 0") << "the first line said";
+
+	const int flood = 3000;
+	for (int i = 0; i < flood; ++i)
+	{
+		std::string text = std::to_string(i) + " ";
+		text.resize(4096, 'x');
+		screen->OnChatRoomMessage(kRoom, "mallory", text.c_str());
+	}
+	size_t bytes = 0;
+	int expected = flood - int(kept.size()), outOfOrder = 0;
+	for (const KestraStateChat::MsgRecord& line : kept)
+	{
+		bytes += std::strlen(line.text.c_str());
+		outOfOrder += line.talker != "mallory" || std::atoi(line.text.c_str()) != expected++;
+	}
+	EXPECT_EQ(outOfOrder, 0) << "the newest of the flood's lines, in order";
+	EXPECT_LE(bytes, 4u * 1024 * 1024);
+	EXPECT_GE(kept.size(), 500u) << "far more than a screenful";
+	EXPECT_EQ(screen->GetScroll(), screen->GetMaxScroll()) << "the newest line at the bottom";
 }
 } // namespace

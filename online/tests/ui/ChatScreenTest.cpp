@@ -31,6 +31,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -122,6 +123,19 @@ protected:
 			frame();
 		}
 		host->handleTouch(float(320 - y), float(x), false);
+	}
+	//! A finger pressed at one point, held there, moved to another, held, and lifted, a few frames each.
+	void drag(int x0, int y0, int x1, int y1)
+	{
+		for (const auto& at : {std::make_pair(x0, y0), std::make_pair(x1, y1)})
+			for (int i = 0; i < 4; ++i)
+			{
+				host->handleTouch(float(320 - at.second), float(at.first), true);
+				frame();
+			}
+		host->handleTouch(float(320 - y1), float(x1), false);
+		for (int i = 0; i < 3; ++i)
+			frame();
 	}
 	void shoot(const std::string& name)
 	{
@@ -387,22 +401,34 @@ TEST_F(ChatScreenTest, AFriendsGameInvitationLogsOutAndStartsTheChosenMode)
 	EXPECT_EQ(host->GetAutoStartPartner(), partner);
 }
 
-TEST_F(ChatScreenTest, LinesBeyondTheLimitDropTheOldest)
+// An ordinary long chat keeps all its lines: dragged to the top of its scroll bar, the list shows bob's first
+// line of 150, said in colour 7, red.
+TEST_F(ChatScreenTest, ALongChatKeepsEveryLineToScrollBackTo)
 {
 	reachMenu();
 	startBob();
 	KestraStateChat* room = openChat();
 	kestra::OvrinChatRoom* bobs = bobJoins(room);
 	ASSERT_NE(bobs, nullptr);
-	const int sent = int(KestraStateChat::kMaxLines) + 20;
-	for (int i = 0; i < sent; ++i)
+	const int sent = 150;
+	bobs->SendChatMessage("\\7\\hello alice, this is bob's first line");
+	for (int i = 1; i < sent; ++i)
 		bobs->SendChatMessage(("line " + std::to_string(i)).c_str());
 	ASSERT_TRUE(frameUntil([&] { return lastText(room) == "line " + std::to_string(sent - 1); }));
-	const auto& kept = room->GetRoomInfo(kFirstRoom)->lines;
-	EXPECT_EQ(kept.size(), KestraStateChat::kMaxLines);
-	EXPECT_EQ(lineText(kept.front()), "line 20");
-	EXPECT_EQ(room->GetScroll(), room->GetMaxScroll()) << "the newest line at the bottom";
-	EXPECT_GT(room->GetMaxScroll(), 0);
+	int bobsLines = 0;
+	for (const KestraStateChat::MsgRecord& line : room->GetRoomInfo(kFirstRoom)->lines)
+		bobsLines += line.talker == "bob";
+	EXPECT_EQ(bobsLines, sent);
+	ASSERT_EQ(room->GetScroll(), room->GetMaxScroll()) << "the newest line at the bottom";
+	shoot("chat-long-bottom");
+	const Rgb red{0xa3, 0x00, 0x01};
+	EXPECT_EQ(pixelsNear(85, 72, 290, 196, red), 0) << "the first line is out of sight";
+
+	// The scroll bar's thumb, at the bottom of its track, dragged to its top.
+	drag(390, 255, 390, 80);
+	EXPECT_EQ(room->GetScroll(), 0);
+	shoot("chat-long-top");
+	EXPECT_GT(pixelsNear(85, 72, 290, 196, red), 100) << "bob's first line, scrolled back to";
 }
 
 // bob says six lines of 200 KB, 1.2 MB in all, in colour 3. Each is kept as far as 4 KiB, cut between

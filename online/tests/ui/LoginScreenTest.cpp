@@ -229,7 +229,9 @@ protected:
 	std::unique_ptr<CKestra> host;
 };
 
-TEST_F(ConnectionLost, ThreeDroppedConnectionsPushTheNoticeAndItsReleaseReturnsToLogin)
+// Failed keep-alives, and network errors on a screen that leaves them to the screen base, are counted; the third
+// brings up the notice.
+TEST_F(ConnectionLost, ThreeCountedFailuresPushTheNoticeAndItsReleaseReturnsToLogin)
 {
 	// The login screen counts nothing.
 	for (int i = 0; i < 3; ++i)
@@ -238,7 +240,8 @@ TEST_F(ConnectionLost, ThreeDroppedConnectionsPushTheNoticeAndItsReleaseReturnsT
 	EXPECT_EQ(KestraState::m_iKeepFailedCount, 0);
 
 	KestraState* menu = push(new KestraStateMenu(host.get()));
-	menu->OnNetworkError();
+	menu->OnNetworkError(); // the menu's own error box
+	menu->OnRequestTimeout(KestraState::kKeepAliveFunction);
 	menu->OnRequestTimeout(KestraState::kKeepAliveFunction);
 	EXPECT_EQ(host->GetPendingDisconnect(), nullptr);
 	// An edit screen open when the third failure comes is closed first.

@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,46 +62,80 @@ protected:
 	std::unique_ptr<KestraStateMenu> menu;
 };
 
+std::string fileBytes(const std::string& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 const char kCounts[] = "f|74|r|s|1^0^0^0|2^3^1^2|4^0^0^0|8^0^0^0|16^0^0^0|32^0^0^0";
 
-TEST_F(MenuScreen, RefreshesItsCountsAMinuteAfterOpeningAndAMinuteAfterEachRefresh)
+// A minute of the clock, as the menu's counts are refreshed: 60000 of its milliseconds.
+const uint32_t kMinute = 60000;
+
+// The counts are refreshed a minute after the menu opens, then a minute after each refresh ends: the clock
+// decides, not the frames. A refresh under way is one whose first request has gone.
+TEST_F(MenuScreen, RefreshesItsCountsAMinuteAfterOpeningAndAMinuteAfterEachRefreshEnds)
 {
 	Start({{"normal", "f|67|r|s|4.5,1,3"}, {"normal", kCounts}, {"normal", "f|73|r|s|5"}, {"normal", "f|67|r|s|2,0,0"}});
+	const uint32_t opened = now;
 	for (int i = 0; i < 20; ++i)
 		menu->UpdateAnimation();
-	now += KestraStateMenu::kRefreshMs; // exactly a minute: not yet
+	now = opened + kMinute; // exactly a minute: not yet
 	for (int i = 0; i < 20; ++i)
 		menu->UpdateAnimation();
-	EXPECT_EQ(peer->RequestCount(), 0) << "nothing is sent before a minute has passed";
+	EXPECT_FALSE(menu->IsRefreshing()) << "nothing is sent before a minute has passed";
 
-	now += 1;
+	now = opened + kMinute + 1;
+	menu->UpdateAnimation();
+	EXPECT_TRUE(menu->IsRefreshing());
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { menu->UpdateAnimation(); }, [&] { return peer->RequestCount() >= 1; }));
+	now += 5000; // the chain takes five seconds
 	ASSERT_TRUE(Settle(3));
+	const uint32_t ended = now;
 	EXPECT_EQ(Functions(), (std::vector<int>{67, 74, 73}));
 	EXPECT_EQ(menu->GetSubState(), KestraStateMenu::kMain) << "a refresh opens no reputation detail";
 	EXPECT_DOUBLE_EQ(KestraState::m_gl_user->getUserReputation(), 4.5);
 	EXPECT_EQ(KestraStateMenu::GetNewMsgCount(), 1);
 
-	// The next minute counts from the end of the chain.
-	now += KestraStateMenu::kRefreshMs;
+	// The next minute counts from the end of the chain, not from its start.
+	now = ended + kMinute;
 	for (int i = 0; i < 20; ++i)
 		menu->UpdateAnimation();
-	EXPECT_EQ(peer->RequestCount(), 3);
-	now += 1;
+	EXPECT_FALSE(menu->IsRefreshing());
+	now = ended + kMinute + 1;
+	menu->UpdateAnimation();
+	EXPECT_TRUE(menu->IsRefreshing());
 	ASSERT_TRUE(kestra_tests::PumpUntil([&] { menu->UpdateAnimation(); }, [&] { return peer->RequestCount() == 4; }));
+	EXPECT_EQ(Functions().back(), 67);
 }
 
-TEST_F(MenuScreen, AFailedRefreshEndsTheChainAndTheNextStartsAMinuteLater)
+// A link of the chain that fails shows the error box and ends the chain: no refresh starts by itself again, however
+// long the menu stays on top, until it comes back on top, which refreshes at once.
+TEST_F(MenuScreen, AFailedRefreshStopsTheRefreshesUntilTheMenuComesBackOnTop)
 {
-	Start({{"normal", "f|67|r|s|4.5,1,3"}, {"normal", "f|74|r|e|65"}, {"normal", "f|67|r|s|4.5,1,3"}});
-	now += KestraStateMenu::kRefreshMs + 1;
-	ASSERT_TRUE(Settle(2));
-	EXPECT_EQ(menu->GetSubState(), KestraStateMenu::kError);
-	EXPECT_FALSE(menu->IsRefreshing());
+	Start({{"normal", "f|67|r|s|4.5,1,3"},
+	       {"normal", "f|74|r|e|65"},
+	       {"normal", "f|67|r|s|2,0,0"},
+	       {"normal", kCounts},
+	       {"normal", "f|73|r|s|5"}});
+	now += kMinute + 1;
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { menu->UpdateAnimation(); },
+	                                    [&] { return menu->GetSubState() == KestraStateMenu::kError; }));
+	EXPECT_EQ(Functions(), (std::vector<int>{67, 74}));
 	menu->HandleEvent(kestra_tests::Touch(kestra::kTouchReleased, 5, 5));
 	EXPECT_EQ(menu->GetSubState(), KestraStateMenu::kMain);
-	now += KestraStateMenu::kRefreshMs + 1;
-	ASSERT_TRUE(kestra_tests::PumpUntil([&] { menu->UpdateAnimation(); }, [&] { return peer->RequestCount() == 3; }));
-	EXPECT_EQ(Functions().back(), 67);
+
+	now += 3 * kMinute;
+	EXPECT_FALSE(kestra_tests::PumpUntil([&] { menu->UpdateAnimation(); }, [&] { return peer->RequestCount() > 2; }, 2))
+	    << "no refresh starts by itself after a failed one";
+
+	menu->SwitchState(); // back on top
+	EXPECT_EQ(menu->GetSubState(), KestraStateMenu::kWaiting);
+	ASSERT_TRUE(Settle(5));
+	EXPECT_EQ(Functions(), (std::vector<int>{67, 74, 67, 74, 73}));
+	EXPECT_EQ(menu->GetSubState(), KestraStateMenu::kMain);
+	EXPECT_DOUBLE_EQ(KestraState::m_gl_user->getUserReputation(), 2);
 }
 
 // A press on the avatar asks for the user's info, one on the stars for the reputation; the avatar's box is
@@ -137,7 +175,7 @@ TEST_F(MenuScreen, PaintShowsStarsCountsAndTheAvatarOrItsPlaceholder)
 	Start({{"normal", "f|67|r|s|3,1,3"},
 	       {"normal", "f|74|r|s|1^0^0^0|2^300^100^0|4^0^0^0|8^0^0^0|16^0^0^0|32^0^0^0"},
 	       {"normal", "f|73|r|s|5"}});
-	now += KestraStateMenu::kRefreshMs + 1;
+	now += kMinute + 1;
 	ASSERT_TRUE(Settle(3));
 	ASSERT_EQ(KestraStateMenu::GetNewMsgCount(), 100);
 
@@ -206,6 +244,44 @@ TEST_F(MenuScreen, BindingTheOfflineTrophiesAwardsThoseEarnedBeforeTheTrophiesOp
 	ASSERT_TRUE(Settle(5));
 	EXPECT_EQ(Functions(), (std::vector<int>{63, 86, 85, 81, 63}));
 	EXPECT_NE(peer->Request(2)["request"].find("|t|12|"), std::string::npos) << peer->Request(2)["request"];
+	EXPECT_EQ(menu->GetSubState(), KestraStateMenu::kMain);
+}
+
+// A binding the trophy file cannot take (every name its new bytes could be written under is taken, as on a full
+// or read-only disk) is told as an error, not as bound: the file keeps its bytes, nothing is sent, and the log
+// names the file.
+TEST_F(MenuScreen, ABindingThatCannotBeSavedIsToldAsAnErrorAndSendsNothing)
+{
+	Start({{"normal", "f|63|r|s|1^Skate City^120"}});
+	ASSERT_TRUE(CKestra::NotifyTrophy(1));
+	const std::string trophies = files.folder.path("trophy.sav");
+	const std::string before = fileBytes(trophies);
+	for (const char* taken : {".tmp", ".tmp.2", ".tmp.3", ".tmp.4", ".tmp.5", ".tmp.6", ".tmp.7", ".tmp.8", ".tmp.9"})
+		ASSERT_TRUE(std::filesystem::create_directory(trophies + taken)) << taken;
+	menu->OnMenuItemClicked(KestraStateMenu::kTrophiesItem);
+	ASSERT_TRUE(Settle(1));
+	ASSERT_EQ(menu->GetSubState(), KestraStateMenu::kBindTrophies);
+
+	testing::internal::CaptureStderr();
+	menu->OnMenuItemClicked(CKestraMessageBox::kConfirmItem);
+	const std::string said = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(said, "ERROR: " + trophies + " could not be saved: File exists; what it held before is kept\n");
+	EXPECT_EQ(menu->GetSubState(), KestraStateMenu::kError);
+	EXPECT_STREQ(menu->GetMessageBox()->GetText(), "Unknown error");
+	menu->Paint();
+	std::vector<int> frames;
+	for (const std::vector<int>& f : kestra_tests::FramesDrawn(host.graphics.regions))
+		frames.push_back(f[0]);
+	const auto drawn = [&](int frame) { return std::count(frames.begin(), frames.end(), frame) > 0; };
+	EXPECT_TRUE(drawn(20)) << "the message box";
+	EXPECT_FALSE(drawn(133) || drawn(135)) << "no yes or no: the question is not asked again";
+	EXPECT_FALSE(drawn(195)) << "nothing is awaited";
+
+	EXPECT_FALSE(kestra_tests::PumpUntil([&] { menu->UpdateAnimation(); }, [&] { return peer->RequestCount() > 1; }, 2))
+	    << "no award nor game list follows";
+	EXPECT_EQ(fileBytes(trophies), before);
+	EXPECT_EQ(CKestra::ReadTrophyAccount(), CKestra::kUnboundAccount);
+	menu->HandleEvent(kestra_tests::Touch(kestra::kTouchReleased, 5, 5));
 	EXPECT_EQ(menu->GetSubState(), KestraStateMenu::kMain);
 }
 

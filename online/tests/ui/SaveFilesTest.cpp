@@ -1,5 +1,6 @@
 // The login memory and trophy record files, read back by python3 and written by it as independent fixtures.
 #include "KestraSaveFiles.h"
+#include "KestraState.h"
 #include "OvrinHost.h"
 #include "TestFolder.h"
 #include "durable_write_log.h"
@@ -9,8 +10,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -36,7 +40,8 @@ protected:
 	void SetUp() override
 	{
 		const std::string root = folder.path("");
-		OvrinHost::SetCurrentPath([root](const char* name) { return root + name; });
+		// As the game maps them, the SDK's names ("/trophy.sav") without a second separator.
+		OvrinHost::SetCurrentPath([root](const char* name) { return root + (name[0] == '/' ? name + 1 : name); });
 	}
 	void TearDown() override { OvrinHost::Reset(); }
 
@@ -197,21 +202,51 @@ TEST_F(SaveFilesTest, BindWithoutRecordAndMissingRecord)
 	          "1024 5f54726f7068795f4865616465725f09000000 False\n");
 }
 
-TEST_F(SaveFilesTest, FailedWritesReportFalseAndKeepTheOldFile)
+// Every save of the online screens that cannot be written (every name its new bytes could take is taken, as on a
+// full or read-only disk) reports false, keeps the old file, and is said in one line of the log that names the
+// file and why; so is a picture whose name from the service is refused.
+TEST_F(SaveFilesTest, FailedWritesReportFalseKeepTheOldFileAndAreSaidInTheLog)
 {
 	ASSERT_TRUE(KestraSaveFiles::NotifyTrophy(2));
 	ASSERT_TRUE(KestraSaveFiles::SaveUserInfo(true, kName, kPassword, 5));
-	const std::string trophyBefore = py("trophy.sav", "b.hex()");
-	const std::string profileBefore = py("profileovrin.sav", "b.hex()");
+	ASSERT_TRUE(KestraState::SaveFileToLocal("gcTime_alice", "2026-01-01", 10));
+	ASSERT_TRUE(KestraState::SavePicToLocal("d1001", "\x89PNG", 4));
+	const char* const saves[] = {"trophy.sav", "profileovrin.sav", "gcTime_alice", "d1001.png"};
+	std::vector<std::string> before;
+	for (const char* name : saves)
+		before.push_back(py(name, "b.hex()"));
 	// Folders at every name the temporary file could take make every write fail.
-	for (const char* name : {"trophy.sav", "profileovrin.sav"})
+	for (const char* name : saves)
 		for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
 			ASSERT_EQ(std::system(("mkdir '" + platform::temporaryName(file(name), ".tmp", n) + "'").c_str()), 0);
-	EXPECT_FALSE(KestraSaveFiles::BindTrophyAccount(42));
-	EXPECT_FALSE(KestraSaveFiles::NotifyTrophy(4));
-	EXPECT_FALSE(KestraSaveFiles::SaveUserInfo(false, kName, kPassword, 0));
-	EXPECT_EQ(py("trophy.sav", "b.hex()"), trophyBefore);
-	EXPECT_EQ(py("profileovrin.sav", "b.hex()"), profileBefore);
+
+	const struct
+	{
+		std::function<bool()> save;
+		std::string said;
+	} cases[] = {
+	    {[] { return KestraSaveFiles::BindTrophyAccount(42); }, file("trophy.sav") + " could not be saved: File exists"},
+	    {[] { return KestraSaveFiles::NotifyTrophy(4); }, file("trophy.sav") + " could not be saved: File exists"},
+	    {[] { return KestraSaveFiles::RewriteTrophyFile(); }, file("trophy.sav") + " could not be saved: File exists"},
+	    {[] { return KestraSaveFiles::SaveUserInfo(false, kName, kPassword, 0); },
+	     file("profileovrin.sav") + " could not be saved: File exists"},
+	    {[] { return KestraState::SaveFileToLocal("gcTime_alice", "2027-02-02", 10); },
+	     file("gcTime_alice") + " could not be saved: File exists"},
+	    {[] { return KestraState::SavePicToLocal("d1001", "\x89PNG\r\n", 6); },
+	     file("d1001.png") + " could not be saved: File exists"},
+	    {[] { return KestraState::SavePicToLocal("../d1001", "\x89PNG", 4); },
+	     file("../d1001.png") + " could not be saved: Invalid argument"},
+	    {[] { return KestraState::SavePicToLocal("a\nb", "\x89PNG", 4); },
+	     file("a?b.png") + " could not be saved: Invalid argument"},
+	};
+	for (const auto& c : cases)
+	{
+		testing::internal::CaptureStderr();
+		EXPECT_FALSE(c.save()) << c.said;
+		EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR: " + c.said + "; what it held before is kept\n");
+	}
+	for (size_t i = 0; i < std::size(saves); ++i)
+		EXPECT_EQ(py(saves[i], "b.hex()"), before[i]) << saves[i];
 }
 
 // A power loss after a rename must not leave the name on bytes that never reached the disk.

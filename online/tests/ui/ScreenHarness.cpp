@@ -89,7 +89,8 @@ kestra::_event Touch(int type, int x, int y)
 ScreenFolder::ScreenFolder() : m_strings(new kestra::StringManager)
 {
 	const std::string root = folder.path("");
-	OvrinHost::SetCurrentPath([root](const char* name) { return root + name; });
+	// As the game maps them, the SDK's names ("/trophy.sav") without a second separator.
+	OvrinHost::SetCurrentPath([root](const char* name) { return root + (name[0] == '/' ? name + 1 : name); });
 	// The texts of the demo data, loaded as the host loads them.
 	static const DemoFolder demo = DemoContent::build();
 	folder.write("kestra_str.pak", demo.files().find("kestra_str.pak")->second);
