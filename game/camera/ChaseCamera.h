@@ -143,6 +143,8 @@ private:
 	bool isGrounded() const;
 	void applyDefaults180();
 	void loadOffsets();
+	//! The yaw and pitch chase times from their constants; loadChaseTimes the offsets' chase time too.
+	void loadAngleChaseTimes();
 	void loadChaseTimes();
 	void onKey(int code);
 	void adjust(float sign);

@@ -116,8 +116,7 @@ void ChaseCamera::chaseOrientation()
 
 void ChaseCamera::applyDefaults180()
 {
-	loadChaseTimes();
-	m_goofinessChaseTime = Constant("goofinessChaseTime");
+	loadAngleChaseTimes();
 	m_bEnableUpdateTargetYaw = m_bEnableUpdateTargetPitch = m_bEnableUpdateTargetPosition = true;
 	m_isDoing180 = false;
 	m_cameraTargetOffset =
