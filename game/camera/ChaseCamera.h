@@ -134,6 +134,8 @@ public:
 	void UpdateTargetReferencePosition();
 	void buildPose();
 	void UpdateCameraCollision();
+	//! Raises a camera that comes within the minimum distance of the skater over it, looking at `lookAt`.
+	void keepClearOfTheSkater(const zaz::core::vector3df& lookAt);
 	void UpdateFreeCam();
 
 private:

@@ -257,22 +257,65 @@ TEST_F(Chase, WallBetweenCameraAndTargetPushesTheCameraInFrontOfIt)
 		previous = camera->m_finalCameraSceneNodePosition.Y;
 	}
 
-	// A hit right at the look-at end is ignored.
-	BoxWorld close;
-	close.add(btVector3(0, 20, 44), btVector3(100, 5, 200));
-	auto unpushed = followingTarget();
-	unpushed->m_collisionWorld = &close.world;
-	unpushed->Update(0);
-	EXPECT_NEAR(unpushed->m_finalCameraSceneNodePosition.Y, 300.0f, 1e-2f);
 }
 
-TEST_F(Chase, CameraCloserThanTheMinimumDistanceIsRaised)
+// A wall standing close behind the skater (its face 15 behind the look-at end, 40 above the feet) brings the
+// camera in front of it, and there, too close, over the skater, to the minimum distance from its middle, looking
+// where the chase looks; the ground the skater rides is passed through there.
+TEST_F(Chase, AWallCloseBehindTheSkaterBringsTheCameraInFrontOfItAndOverTheSkater)
 {
-	load({{"cameraPositionOffsetY1", -100}, {"cameraPositionOffsetZ", 0}, {"positionChaseTime", 100}});
-	auto camera = followingTarget();
-	// 100 behind at the target's height: 50 short of the minimum, raised by 1.38 x 50.
-	EXPECT_NEAR(camera->m_finalCameraSceneNodePosition.Z, 69.0f, 1e-3f);
-	EXPECT_NEAR(camera->m_finalCameraSceneNodePosition.Y, 100.0f, 1e-3f);
+	BoxWorld boxes;
+	// The skater's body, its middle 80 above its feet.
+	btCollisionObject* body = boxes.add(btVector3(0, 0, 80), btVector3(18, 35, 40));
+	btCollisionObject* close = boxes.add(btVector3(0, 20, 100), btVector3(100, 5, 200));
+	target.state.m_ghostObject = body;
+	// Along the line from the camera (0, 300, 100) to the look-at end (0, 0, 40), the face at y = 15 lies s from
+	// the camera; the push is the way from there to the ray's camera end (10 behind the camera), plus 20, less a
+	// step's fading; the camera moves that far along the line.
+	const double toLookAt = std::sqrt(300.0 * 300.0 + 60.0 * 60.0);
+	const double face = 285.0 * toLookAt / 300.0;
+	const double y = 300.0 - (face + 10.0 + 20.0 - 500.0 * DT) * 300.0 / toLookAt;
+	const struct
+	{
+		const char* what;
+		bool itsGround;
+		vector3df camera, lookAt;
+	} cases[] = {
+		{"a wall", false, vector3df(0, float(y), float(80.0 + std::sqrt(150.0 * 150.0 - y * y))), vector3df(0, -50, 40)},
+		{"the ground it rides", true, vector3df(0, 300, 100), vector3df(0, -50, 40)},
+	};
+	for (const auto& c : cases)
+	{
+		target.state.m_objectUnderDownRay = c.itsGround ? close : nullptr;
+		auto camera = followingTarget();
+		camera->m_collisionWorld = &boxes.world;
+		camera->Update(0);
+		const vector3df& p = camera->m_finalCameraSceneNodePosition;
+		const vector3df& t = camera->m_finalCameraSceneNodeTarget;
+		EXPECT_TRUE(p.equals(c.camera, 0.05f)) << c.what << ": " << p.X << " " << p.Y << " " << p.Z;
+		EXPECT_TRUE(t.equals(c.lookAt, 0.05f)) << c.what << ": " << t.X << " " << t.Y << " " << t.Z;
+	}
+}
+
+// A camera closer to the skater's middle (80 above its feet) than 150 rises to 150 from it.
+TEST_F(Chase, CameraCloserThanTheMinimumDistanceRisesOverTheSkater)
+{
+	BoxWorld boxes;
+	target.state.m_ghostObject = boxes.add(btVector3(0, 0, 80), btVector3(18, 35, 40));
+	const struct
+	{
+		int height; // "cameraPositionOffsetZ", 100 behind
+		float z;
+	} cases[] = {{0, 80 + 111.8034f}, {100, 80 + 111.8034f}, {200, 200}};
+	for (const auto& c : cases)
+	{
+		load({{"cameraPositionOffsetY1", -100}, {"cameraPositionOffsetZ", c.height}, {"positionChaseTime", 100},
+			{"cameraTargetOffsetY", 50}, {"cameraTargetOffsetZ", 40}});
+		auto camera = followingTarget();
+		EXPECT_NEAR(camera->m_finalCameraSceneNodePosition.Z, c.z, 1e-3f) << c.height;
+		EXPECT_NEAR(camera->m_finalCameraSceneNodePosition.Y, 100.0f, 1e-3f) << c.height;
+		EXPECT_TRUE(camera->m_finalCameraSceneNodeTarget.equals(vector3df(0, -50, 40), 1e-3f)) << c.height;
+	}
 }
 
 // The lateral shift, facing yaw 0 (the camera's side axis is +x): a position offset of 30 and a look-at offset of
