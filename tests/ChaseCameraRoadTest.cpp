@@ -2,7 +2,7 @@
 // (every challenge's start point, every point it is put back at after a fall or a crash, every spot of the map) and
 // wherever it rides with a wall behind or beside it (the street's rim, the run-out, the pipes' end walls, the decks'
 // sides and corners, the bowl, the fences and the kiosk), the camera is in neither the skater nor a wall, and the
-// picture shows the skater. V prints where the skater and the camera are every 5 frames; a shot every 10 frames.
+// picture shows the skater. V prints where the skater and the camera are every frame; a shot every 10 frames.
 // The places come from the park the demo data builds, so that a wall or a point added to it is a place the road
 // must reach.
 #include "CareerGivers.h"
@@ -22,10 +22,10 @@
 
 namespace
 {
-const int PRINT_EVERY = 1, SHOT_EVERY = 10;
+const int SHOT_EVERY = 10;
 
-//! An input script that, over the frames it watches, prints the places every 5 frames (V) and takes a shot every
-//! 10, each shot at a print; other steps play unwatched.
+//! An input script that, over the frames it watches, prints the places every frame (V) and takes a shot every 10
+//! frames; other steps play unwatched.
 class WatchedScript
 {
 public:
@@ -36,20 +36,13 @@ public:
 	{
 		for (int f = 0; f < frames; ++f)
 		{
-			++m_frame;
-			if (m_frame % PRINT_EVERY != 0)
-			{
-				m_text += "wait 1\n";
-				continue;
-			}
 			m_text += "key v\n"; // a frame, as a wait of 1
-			if (m_frame % SHOT_EVERY == 0)
+			if (++m_prints % SHOT_EVERY == 0)
 			{
-				m_shotFiles.push_back(m_shots + "/" + std::to_string(m_frame) + ".tga");
-				m_shotPrints.push_back(m_prints);
+				m_shotFiles.push_back(m_shots + "/" + std::to_string(m_prints) + ".tga");
+				m_shotPrints.push_back(m_prints - 1);
 				m_text += "shot " + m_shotFiles.back() + "\n";
 			}
-			++m_prints;
 		}
 	}
 	std::string text() const { return m_text + "quit\n"; }
@@ -60,7 +53,6 @@ public:
 
 private:
 	std::string m_shots, m_text;
-	int m_frame = 0;
 	size_t m_prints = 0;
 	std::vector<std::string> m_shotFiles;
 	std::vector<size_t> m_shotPrints;
@@ -199,6 +191,9 @@ const std::vector<Game> FREE_RIDES = {
 		 "into its north-west corner, east along its far wall into its north-east corner and back south along the "
 		 "bowl's east rim",
 		 {touch(), left(20), up(40), ollie(), up(60), centred(90), up(150), brake(45)}},
+		{"the water park's spot; into the bowl, its west wall",
+		 {teleport(WATER), right(205), up(90), right(110), up(100), brake(45)}},
+		{"into the bowl, its north-west corner", {teleport(WATER), right(205), up(160), right(100), up(100), brake(45)}},
 	},
 	{
 		{"the pipe's spot; up the transfer along its west end, over onto the platform behind it and along its walls",
@@ -211,24 +206,23 @@ const std::vector<Game> FREE_RIDES = {
 	{
 		{"up the east pipe along its south end, off the pipe's south edge and put back there",
 		 {teleport(PIPE), right(72), up(200), letGo(150)}},
-		{"over the east pipe onto its deck, its north side", {teleport(PIPE), right(67), up(115), left(56), up(100), brake(45)}},
+		{"over the east pipe onto its deck, its north side",
+		 {teleport(PIPE), right(67), up(115), left(56), up(100), brake(45)}},
 		{"over the east pipe onto its deck, north along its far side into its north-east corner",
 		 {teleport(PIPE), right(60), up(260), brake(45)}},
 		{"over the east pipe onto its deck, into its south-east corner and west along its south side",
 		 {teleport(PIPE), right(70), up(140), right(35), up(120), brake(45)}},
 	},
 	{
-		{"into the bowl, its north wall, then west along it",
+		{"the water park's spot; into the bowl, its north wall, then west along it",
 		 {teleport(WATER), right(170), up(150), left(60), up(100), brake(45)}},
 		{"into the bowl, its north wall, turned away south",
 		 {teleport(WATER), right(170), up(150), left(100), up(100), brake(45)}},
 		{"into the bowl, its north-east corner and east wall",
 		 {teleport(WATER), right(170), up(150), right(60), up(100), right(100), up(100), brake(45)}},
-		{"into the bowl, its west wall", {teleport(WATER), right(205), up(90), right(110), up(100), brake(45)}},
 	},
 	{
-		{"into the bowl, its north-west corner", {teleport(WATER), right(205), up(160), right(100), up(100), brake(45)}},
-		{"into the bowl, the west end of its pipe and up its curve",
+		{"the water park's spot; into the bowl, the west end of its pipe and up its curve",
 		 {teleport(WATER), right(205), up(195), left(100), up(100), brake(45)}},
 		{"into the bowl, the east end of its pipe",
 		 {teleport(WATER), right(160), up(95), right(20), up(100), left(100), up(100), brake(45)}},
@@ -391,6 +385,6 @@ TEST(ChaseCameraRoad, AtEveryChallengesStartTheCameraShowsTheSkaterFromOutsideIt
 		       std::hypot(prints[there].skater.x - starts[s].x, prints[there].skater.y - starts[s].y) > 30)
 			++there;
 		ASSERT_LT(there, prints.size()) << starts[s].name << ": never at its start point\n" << game.log();
-		EXPECT_EQ(cameraFaults(park, prints, scripts[s], there, there + 30 / PRINT_EVERY), "") << starts[s].name;
+		EXPECT_EQ(cameraFaults(park, prints, scripts[s], there, there + 30), "") << starts[s].name;
 	}
 }

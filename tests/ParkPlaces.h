@@ -79,11 +79,12 @@ public:
 			return false;
 		if (!piece.rampUpX && !piece.rampUpY)
 			return true;
-		// The top rises from the bottom at the low edge to the box's top at the high edge.
-		const double along = piece.rampUpY ? (y - b.min.y) / (b.max.y - b.min.y) : (x - b.min.x) / (b.max.x - b.min.x);
-		const double top = b.min.z + along * (b.max.z - b.min.z);
-		const double slope = piece.rampUpY ? (b.max.z - b.min.z) / (b.max.y - b.min.y) : (b.max.z - b.min.z) / (b.max.x - b.min.x);
-		return z < top - margin * std::sqrt(1 + slope * slope);
+		// The top rises from the bottom at the low edge to the box's top at the high edge; the margin is taken
+		// square to it.
+		const double run = piece.rampUpY ? b.max.y - b.min.y : b.max.x - b.min.x;
+		const double along = (piece.rampUpY ? y - b.min.y : x - b.min.x) / run;
+		const double slope = (b.max.z - b.min.z) / run;
+		return z < b.min.z + along * (b.max.z - b.min.z) - margin * std::sqrt(1 + slope * slope);
 	}
 
 private:
