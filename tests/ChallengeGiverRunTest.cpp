@@ -7,8 +7,8 @@
 // and the mega ramp's givers in the pipe, the fountain's and the nose manual's, and the lip king's in the bowl,
 // are won and saved in the career. The caravan's trick list, taken at the bowl's east giver, plays the foreman's
 // scene before its result.
+#include "CareerGivers.h"
 #include "DemoDataGame.h"
-#include "ScreenChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,6 @@
 
 namespace
 {
-const std::string ENVIRONMENT = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 ";
-
-//! A held touch on a button of the HUD (its buttons answer the touch's release).
-std::string press(int x, int y)
-{
-	return "down " + std::to_string(x) + " " + std::to_string(y) + "\nwait 3\nup\n";
-}
-
 //! The colours of the reward pop-up's box, pixel by pixel (red, green, blue in one number each).
 std::vector<int> popUpBox(const std::string& png)
 {
@@ -40,21 +32,6 @@ std::vector<int> popUpBox(const std::string& png)
 		colours.push_back(p.r << 16 | p.g << 8 | p.b);
 	return colours;
 }
-
-//! A first run that leaves the tutorial through its question: the skater then has its tutorial seen, and a
-//! later run starts at the start point ready to ride.
-std::string leaveTheTutorial()
-{
-	return std::string(LEAVE_THE_TUTORIAL) + "wait 30\nquit\n";
-}
-
-// Touches of the HUD: the stick held from its centre and pushed up; A and B thumbed by finger 1.
-const std::string STICK_UP = "down 90 230\nwait 1\nmove 90 190\n";
-const std::string STICK_DOWN = "down 90 230\nwait 1\nmove 90 270\n";
-const std::string A_TAP = "down 438 278 1\nwait 3\nup 1\n";
-const std::string B_TAP = "down 368 278 1\nwait 2\nup 1\n";
-//! The giver's list: its first row, the rows 44 pixels apart, its Back button; the description's start button.
-const int FIRST_ROW_X = 185, FIRST_ROW_Y = 74, ROW_STEP = 44, BACK_X = 380, BACK_Y = 237, START_X = 120, START_Y = 232;
 
 //! A run past the tutorial: pushed off from the start, the skater rolls into the first giver's zone; the row
 //! of the list is chosen and the challenge started. Shots of the description and of the running challenge.
@@ -70,7 +47,7 @@ TEST(ChallengeGiverRun, TheGiverListsItsChallengesAndAWonChallengeEarnsTheReward
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
 	ASSERT_EQ(0, game.wait(180)) << game.log();
 
 	// Pushed off straight ahead, the skater rolls into the giver's zone and is stopped there.
@@ -83,7 +60,7 @@ TEST(ChallengeGiverRun, TheGiverListsItsChallengesAndAWonChallengeEarnsTheReward
 		ride += A_TAP + STICK_DOWN + B_TAP + "up\nwait 40\n";
 	// Won, the result shows with the reward, then the skater rides on.
 	ride += "wait 20\nshot " + folder + "/reward.png\nwait 300\nshot " + folder + "/rode-on.png\nquit\n";
-	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("giver.txt", ride)));
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("giver.txt", ride)));
 	EXPECT_EQ(0, game.wait(240)) << game.log();
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("reward.png"))) << game.log();
 	EXPECT_EQ(troubleLines(game.log()), "");
@@ -134,7 +111,7 @@ TEST(ChallengeGiverRun, TheTrickListWonInAnyOrderEarnsItsReward)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
 	ASSERT_EQ(0, game.wait(180)) << game.log();
 
 	const std::string folder = game.folder();
@@ -145,7 +122,7 @@ TEST(ChallengeGiverRun, TheTrickListWonInAnyOrderEarnsItsReward)
 	// Won as the shuv-it lands: the reward pops up while the combo's total is still up; the total then goes
 	// and the pop-up stays.
 	ride += "wait 20\nshot " + folder + "/reward.png\nwait 60\nshot " + folder + "/reward-alone.png\nwait 240\nquit\n";
-	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("tricks.txt", ride)));
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("tricks.txt", ride)));
 	EXPECT_EQ(0, game.wait(240)) << game.log();
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("reward.png"))) << game.log();
 	EXPECT_EQ(troubleLines(game.log()), "");
@@ -169,14 +146,14 @@ TEST(ChallengeGiverRun, ALapLeftToRunOutIsLostWithoutAReward)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
 	ASSERT_EQ(0, game.wait(180)) << game.log();
 
 	const std::string folder = game.folder();
 	// The lap's 20 seconds are 600 frames; the result stays up to four seconds more.
 	std::string ride = rideToTheFirstGiverAndStart(folder, 1) + "wait 560\nshot " + folder + "/lost.png\nwait 200\nshot " +
 	                   folder + "/after.png\nquit\n";
-	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("lap.txt", ride)));
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("lap.txt", ride)));
 	EXPECT_EQ(0, game.wait(240)) << game.log();
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("after.png"))) << game.log();
 	EXPECT_EQ(troubleLines(game.log()), "");
@@ -205,57 +182,6 @@ std::vector<int> completedChallenges(const std::string& record)
 	return ids;
 }
 
-//! From the start, pushed off straight ahead into the first giver's zone.
-const std::string TO_THE_FIRST_GIVER = "wait 240\n" + STICK_UP + "wait 40\nup\nwait 150\n";
-//! The stick's sides: pushed right or left of its centre.
-const int RIGHT = 1, LEFT = -1;
-//! The stick pushed to one side from its centre: fully, or a quarter.
-std::string stickSide(int side, bool full)
-{
-	return "move " + std::to_string(90 + side * (full ? 40 : 10)) + " 230\n";
-}
-//! Turned where it stands towards a giver (a full push of the stick to one side turns it 1.35 degrees a frame,
-//! a quarter push a quarter of that), then pushed off.
-std::string turnedWhereItStandsAndPushedOff(int fullFrames, int quarterFrames, int side)
-{
-	return "down 90 230\nwait 1\n" + stickSide(side, true) + "wait " + std::to_string(fullFrames) + "\n" +
-	       stickSide(side, false) + "wait " + std::to_string(quarterFrames) +
-	       "\nmove 90 230\nwait 1\nmove 90 190\nwait 40\nup\n";
-}
-//! The same from the start, once the park is up.
-std::string turnedAndPushedOffOnly(int fullFrames, int quarterFrames, int side)
-{
-	return "wait 240\n" + turnedWhereItStandsAndPushedOff(fullFrames, quarterFrames, side);
-}
-//! Turned right where it stands, then pushed off into the giver's zone.
-std::string turnedAndPushedOff(int fullFrames, int quarterFrames)
-{
-	return turnedAndPushedOffOnly(fullFrames, quarterFrames, RIGHT) + "wait 250\n";
-}
-//! 103 degrees east of north: past the transfer's zone into the valve's giver's, in the pipe.
-const std::string TO_THE_VALVE_GIVER = turnedAndPushedOff(76, 1);
-//! 108 degrees east of north: into the transfer's giver's zone, in the pipe.
-const std::string TO_THE_TRANSFER_GIVER = turnedAndPushedOff(80, 1);
-//! 291 degrees east of north: past the first box's south side into the king's and roof's giver's zone.
-const std::string TO_THE_KING_GIVER = turnedAndPushedOff(215, 3);
-//! 149 degrees east of north: between the kicker and the second box to the fountain's giver.
-const std::string TO_THE_FOUNTAIN_GIVER = turnedAndPushedOff(110, 1);
-//! 268 degrees east of north: west, north of the street's first rail, to the nose manual's giver.
-const std::string TO_THE_MANUAL_GIVER = turnedAndPushedOff(198, 3);
-//! 87 degrees east of north: between the transfer ramp and its deck to the three rails' giver, in the pipe.
-const std::string TO_THE_RAILS_GIVER = turnedAndPushedOff(64, 2);
-//! 94 degrees east of north: to the mega ramp's giver, where the pipe meets the street short of the transfer ramp.
-const std::string TO_THE_MEGA_RAMP_GIVER = turnedAndPushedOff(69, 3);
-//! 30 degrees west of north, past the west end of the street's run-out; then steered right while riding (as
-//! turning where it stands) to 22 degrees east of north, off the west end of the bowl's south side into the
-//! bowl and the lip king's giver's zone.
-const std::string TO_THE_BOWL_GIVER = turnedAndPushedOffOnly(21, 4, LEFT) + "wait 22\ndown 90 230\nwait 1\n" +
-                                      stickSide(RIGHT, true) + "wait 40\nup\nwait 200\n";
-//! On to the bowl's east giver (the king, the caravan's trick list and the cans): the lip king's giver's list left
-//! by its Back button, the skater, stopped in that giver's zone, turned where it stands to 86 degrees east of
-//! north and pushed off east across the bowl's floor into the east giver's zone.
-const std::string TO_THE_BOWLS_EAST_GIVER = TO_THE_BOWL_GIVER + press(BACK_X, BACK_Y) + "wait 20\n" +
-                                            turnedWhereItStandsAndPushedOff(47, 3, RIGHT) + "wait 150\n";
 const std::string BRAKE = STICK_DOWN + "wait 60\nup\n";
 //! On a rail with B held, the stick down from the middle of the grind: the skater brakes to a stop as it rolls
 //! off the rail's end. Then a short push rolls it on.
@@ -264,14 +190,11 @@ const std::string PUSH_ON = "wait 5\n" + STICK_UP + "wait 12\nup\n";
 //! A shuv-it off an ollie where the skater stands.
 const std::string SHUV_IT = A_TAP + STICK_DOWN + B_TAP + "up\nwait 40\n";
 
-//! A challenge ridden from its giver: the way there, its row in the giver's list, the ride from its start
-//! point, and whether its clock shows.
+//! A challenge ridden from its giver (GIVER_CHOICES): the ride from its start point, and whether its clock shows.
 struct CareerRide
 {
 	const char* name;
 	int challenge;
-	const std::string& toTheGiver;
-	int row;
 	std::string ride;
 	bool timed;
 };
@@ -279,45 +202,45 @@ void PrintTo(const CareerRide& ride, std::ostream* out) { *out << ride.name; }
 
 const CareerRide CAREER_RIDES[] = {
 	// The lap: pushed straight north from its start through its two waypoints.
-	{"Lap", 2, TO_THE_FIRST_GIVER, 1, STICK_UP + "wait 80\nup\nwait 60\n" + BRAKE, true},
+	{"Lap", 2, STICK_UP + "wait 80\nup\nwait 60\n" + BRAKE, true},
 	// The transfer: pushed up the quarter pipe's west part (marked 1), a little east of north; from its vert the
 	// skater flies up along the face, drifting east, and comes down on its east part (marked 2).
-	{"Transfer", 4, TO_THE_TRANSFER_GIVER, 0, STICK_UP + "wait 30\nup\nwait 250\n", false},
+	{"Transfer", 4, STICK_UP + "wait 30\nup\nwait 250\n", false},
 	// The valve: a short push, an ollie onto the rail set in the floor with B held, grinded through the valve.
-	{"Valve", 5, TO_THE_VALVE_GIVER, 0,
+	{"Valve", 5,
 	 STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\nwait 90\nup 1\n" + BRAKE, false},
 	// The flying bullet: pushed north into its target.
-	{"FlyingBullet", 6, TO_THE_VALVE_GIVER, 1, STICK_UP + "wait 20\nup\nwait 30\n" + BRAKE, true},
+	{"FlyingBullet", 6, STICK_UP + "wait 20\nup\nwait 30\n" + BRAKE, true},
 	// The cans: pushed north past the three within reach on the left.
-	{"Collect", 8, TO_THE_VALVE_GIVER, 2, STICK_UP + "wait 40\nup\nwait 30\n" + BRAKE, true},
+	{"Collect", 8, STICK_UP + "wait 40\nup\nwait 30\n" + BRAKE, true},
 	// The king: a short push north, an ollie onto its rail with B held, grinded end to end.
-	{"King", 21, TO_THE_KING_GIVER, 0, STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\nwait 120\nup 1\n" + BRAKE,
+	{"King", 21, STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\nwait 120\nup 1\n" + BRAKE,
 	 false},
 	// The roof: pushed north at the first box, an ollie up onto its top.
-	{"Roof", 23, TO_THE_KING_GIVER, 1, STICK_UP + "wait 20\nup\nwait 8\n" + A_TAP, false},
+	{"Roof", 23, STICK_UP + "wait 20\nup\nwait 8\n" + A_TAP, false},
 	// The fountain: a short push west, an ollie onto its ring with B held, grinded once round.
-	{"Fountain", 33, TO_THE_FOUNTAIN_GIVER, 0, STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\nwait 120\nup 1\n", false},
+	{"Fountain", 33, STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\nwait 120\nup 1\n", false},
 	// The nose manual: pushed north onto the belt, B held with the stick up from just short of the start zone
 	// and let go past the end zone, before the manual's balance runs out; braked to a stop on the belt.
-	{"NoseManual", 12, TO_THE_MANUAL_GIVER, 0, STICK_UP + "wait 16\ndown 368 278 1\nwait 22\nup 1\nup\n" + BRAKE, false},
+	{"NoseManual", 12, STICK_UP + "wait 16\ndown 368 278 1\nwait 22\nup 1\nup\n" + BRAKE, false},
 	// The three marked rails in a line north of its start: an ollie, B held from then on; each rail grinded to
 	// its end and the skater stopped past it (the grind counts as it rolls off), then pushed on onto the next.
-	{"ThreeGrinds", 29, TO_THE_RAILS_GIVER, 0,
+	{"ThreeGrinds", 29,
 	 STICK_UP + "wait 12\nup\nwait 5\n" + A_TAP + "wait 3\ndown 368 278 1\n" + GRIND_AND_STOP + PUSH_ON +
 	     GRIND_AND_STOP + PUSH_ON + GRIND_AND_STOP + "up 1\n",
 	 false},
 	// The mega ramp giver's high score: two shuv-its where the skater stands.
-	{"HighScore", 37, TO_THE_MEGA_RAMP_GIVER, 0, SHUV_IT + SHUV_IT, true},
+	{"HighScore", 37, SHUV_IT + SHUV_IT, true},
 	// The mega ramp: pushed straight up it, B held (a manual) as the skater climbs its face; it leaves the ramp
 	// from vert and comes down on the rail on the lip, and A, in the frame after the board starts grinding it
 	// (still in the air from vert), ollies off the grind: the grind and the ollie landed make the goal. Its clock
 	// runs only from the grind on.
-	{"MegaRamp", 40, TO_THE_MEGA_RAMP_GIVER, 1,
+	{"MegaRamp", 40,
 	 STICK_UP + "wait 60\nup\nwait 16\ndown 368 278 1\nwait 9\ndown 438 278 2\nwait 3\nup 2\nwait 60\nup 1\n", false},
 	// The lip king: pushed straight north up the bowl's quarter pipe, B held from the bowl's floor on (there it
 	// starts no manual); the skater arrives at the coping from the vert and stalls on it, and A drops it back in:
 	// the lip trick landed makes the goal.
-	{"LipKing", 28, TO_THE_BOWL_GIVER, 0,
+	{"LipKing", 28,
 	 STICK_UP + "wait 30\nup\nwait 5\ndown 368 278 1\nwait 40\nup 1\n" + A_TAP + "wait 60\n", false},
 };
 
@@ -334,16 +257,18 @@ TEST_P(CareerRideRun, TheChallengeRiddenFromItsStartIsWonAndSaved)
 	const CareerRide& ride = GetParam();
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
 	ASSERT_EQ(0, game.wait(180)) << game.log();
 	EXPECT_EQ(completedChallenges(bytesOf(game.path(CAREER_RECORD))), std::vector<int>{}) << "none done before";
 
 	const std::string folder = game.folder();
-	const std::string script = ride.toTheGiver + "shot " + folder + "/list.png\n" +
-	                           press(FIRST_ROW_X, FIRST_ROW_Y + ROW_STEP * ride.row) + "wait 20\n" + press(START_X, START_Y) +
-	                           "wait 90\nshot " + folder + "/running.png\n" + ride.ride + "wait 200\nshot " + folder +
-	                           "/after.png\nquit\n";
-	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("ride.txt", script)));
+	const GiverChoice* giver = giverChoiceOf(ride.challenge);
+	ASSERT_NE(giver, nullptr);
+	const std::string script = giver->toTheGiver + "shot " + folder + "/list.png\n" +
+	                           press(FIRST_ROW_X, FIRST_ROW_Y + ROW_STEP * giver->row) + "wait 20\n" +
+	                           press(START_X, START_Y) + "wait 90\nshot " + folder + "/running.png\n" + ride.ride +
+	                           "wait 200\nshot " + folder + "/after.png\nquit\n";
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("ride.txt", script)));
 	EXPECT_EQ(0, game.wait(240)) << game.log();
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("after.png"))) << game.log();
 	EXPECT_EQ(troubleLines(withoutAccelerometer(game.log())), "");
@@ -371,7 +296,7 @@ TEST(ChallengeGiverRun, TheCaravanTrickListWonPlaysTheForemansSceneBeforeItsResu
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
 	ASSERT_EQ(0, game.wait(180)) << game.log();
 
 	const std::string folder = game.folder();
@@ -381,7 +306,7 @@ TEST(ChallengeGiverRun, TheCaravanTrickListWonPlaysTheForemansSceneBeforeItsResu
 	                           A_TAP + "wait 3\ndown 368 278 1\nwait 36\nup 1\n" + STICK_DOWN + "wait 60\nup\nwait 8\nshot " +
 	                           folder + "/scene.png\nwait 40\nshot " + folder + "/scene-later.png\nwait 70\nshot " + folder +
 	                           "/after.png\nwait 200\nshot " + folder + "/closed.png\nquit\n";
-	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("caravan.txt", script)));
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("caravan.txt", script)));
 	EXPECT_EQ(0, game.wait(240)) << game.log();
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("closed.png"))) << game.log();
 	EXPECT_EQ(troubleLines(withoutAccelerometer(game.log())), "");
@@ -424,7 +349,7 @@ TEST(ChallengeGiverRun, TheCheatsWinTheChallengeUnlockTheGenericCharactersAndSho
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
 	ASSERT_EQ(0, game.wait(180)) << game.log();
 	const std::string before = bytesOf(game.path(CAREER_RECORD)), profileBefore = bytesOf(game.path("gameprofile.sav"));
 	ASSERT_EQ(before.size(), 492u);
@@ -438,7 +363,7 @@ TEST(ChallengeGiverRun, TheCheatsWinTheChallengeUnlockTheGenericCharactersAndSho
 	                           "wait 2\nshot " + folder + "/alert-win.png\nwait 40\nshot " + folder + "/reward.png\nwait 300\n" +
 	                           cheatSequence({"a", "a", "d", "d"}) + "wait 2\nshot " + folder + "/alert-generic.png\nwait 100\n" +
 	                           cheatSequence({"w", "s", "w", "s"}) + "wait 2\nshot " + folder + "/alert-outro.png\nwait 150\nquit\n";
-	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("cheats.txt", script)));
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("cheats.txt", script)));
 	EXPECT_EQ(0, game.wait(240)) << game.log();
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("alert-outro.png"))) << game.log();
 	EXPECT_EQ(troubleLines(withoutAccelerometer(game.log())), "");
@@ -514,7 +439,7 @@ TEST_P(QuarterPipeCameraRun, TheSkaterStaysInTheFrame)
 	const QuarterPipeShots& plan = GetParam();
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
 	ASSERT_EQ(0, game.wait(180)) << game.log();
 
 	std::string script = TO_THE_TRANSFER_GIVER + press(FIRST_ROW_X, FIRST_ROW_Y) + "wait 20\n" + press(START_X, START_Y) +
@@ -531,7 +456,7 @@ TEST_P(QuarterPipeCameraRun, TheSkaterStaysInTheFrame)
 			script += "shot " + shots.back() + "\n";
 		}
 	}
-	ASSERT_TRUE(game.start(ENVIRONMENT + game.inputScript("ride.txt", script + "wait 10\nquit\n")));
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("ride.txt", script + "wait 10\nquit\n")));
 	EXPECT_EQ(0, game.wait(240)) << game.log();
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + shots.back())) << game.log();
 

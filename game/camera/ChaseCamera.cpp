@@ -108,10 +108,15 @@ void ChaseCamera::loadOffsets()
 	m_currentCameraTargetOffset = m_cameraTargetOffset;
 }
 
-void ChaseCamera::loadChaseTimes()
+void ChaseCamera::loadAngleChaseTimes()
 {
 	m_yawChaseTime = Constant("yawChaseTime");
 	m_pitchChaseTime = Constant("pitchChaseTime");
+}
+
+void ChaseCamera::loadChaseTimes()
+{
+	loadAngleChaseTimes();
 	m_goofinessChaseTime = Constant("goofinessChaseTime");
 }
 

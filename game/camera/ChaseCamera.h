@@ -134,6 +134,8 @@ public:
 	void UpdateTargetReferencePosition();
 	void buildPose();
 	void UpdateCameraCollision();
+	//! Raises a camera that comes within the minimum distance of the skater over it, looking at `lookAt`.
+	void keepClearOfTheSkater(const zaz::core::vector3df& lookAt);
 	void UpdateFreeCam();
 
 private:
@@ -143,6 +145,8 @@ private:
 	bool isGrounded() const;
 	void applyDefaults180();
 	void loadOffsets();
+	//! The yaw and pitch chase times from their constants; loadChaseTimes the offsets' chase time too.
+	void loadAngleChaseTimes();
 	void loadChaseTimes();
 	void onKey(int code);
 	void adjust(float sign);

@@ -22,6 +22,18 @@ int kindUnderDownRay(const ChaseTargetState& s)
 	return property ? property->First() : colObjectProperty::NONE;
 }
 
+//! The closest the camera comes to the skater.
+const float MIN_DISTANCE = 150.0f;
+
+//! The middle of the skater's collision body, half its height above its feet; its feet when it has none.
+vector3df skaterMiddle(const ChaseTargetState& s)
+{
+	if (!s.m_ghostObject)
+		return s.m_position;
+	const btVector3& middle = s.m_ghostObject->getWorldTransform().getOrigin();
+	return vector3df(middle.x(), middle.y(), middle.z());
+}
+
 //! Moves `current` toward `target` in a straight line by `step`; true when it arrived.
 bool moveToward(vector3df& current, const vector3df& target, float step)
 {
@@ -116,8 +128,7 @@ void ChaseCamera::chaseOrientation()
 
 void ChaseCamera::applyDefaults180()
 {
-	loadChaseTimes();
-	m_goofinessChaseTime = Constant("goofinessChaseTime");
+	loadAngleChaseTimes();
 	m_bEnableUpdateTargetYaw = m_bEnableUpdateTargetPitch = m_bEnableUpdateTargetPosition = true;
 	m_isDoing180 = false;
 	m_cameraTargetOffset =
@@ -322,9 +333,12 @@ void ChaseCamera::UpdateCameraCollision()
 		u.normalize();
 	const float speed2 = s.m_linearVelocity.getLengthSQ();
 	const float frontZ = currentTarget->GetFront().Z;
-	// Intended: on a slope at speed the ray is cast as elsewhere instead of not at all: a skater climbing a
-	// quarter pipe had the camera under the ramp's curve behind it, and one coming back down the deck behind the lip.
+	// Intended: wrong result: on a slope at speed the ray is cast as elsewhere instead of not at all: a skater
+	// climbing a quarter pipe had the camera under the ramp's curve behind it, and one coming back down the deck
+	// behind the lip.
 	const bool skip = (frontZ < -0.3f && m_extraPitch > 0.1f && speed2 > 100.0f) || (s.m_isDoingAir && s.m_inAirFromVert);
+	// Where the chase looks before any push: the skater is in view from there.
+	const vector3df lookAt = m_finalCameraSceneNodeTarget;
 	if (!skip && m_collisionWorld)
 	{
 		const vector3df cameraEnd = c - u * 10.0f;
@@ -334,8 +348,11 @@ void ChaseCamera::UpdateCameraCollision()
 		ray.m_rayFromWorld = from;
 		ray.m_rayToWorld = to;
 		m_collisionWorld->rayTest(from, to, ray);
-		// A hit close to the look-at end is the skater's own surroundings, not a wall in the view.
-		if (ray.hasHit() && ray.m_closestHitFraction > 0.15f)
+		// A hit close to the look-at end on the ground the skater rides is not in the view.
+		// Intended: wrong result: every hit close to the look-at end was passed over, so a camera swung round behind
+		// a wall standing close behind the skater stayed there, the wall filling the screen.
+		const bool onItsGround = ray.m_closestHitFraction <= 0.15f && ray.m_collisionObject == s.m_objectUnderDownRay;
+		if (ray.hasHit() && !onItsGround)
 		{
 			m_rayHitDistance = (1.0f - ray.m_closestHitFraction) * (to - from).length();
 			m_pushNormal = u;
@@ -351,7 +368,20 @@ void ChaseCamera::UpdateCameraCollision()
 			m_finalCameraSceneNodeTarget += m_pushNormal * m_pushDistance;
 		}
 	}
-	const float distance = (m_finalCameraSceneNodePosition - s.m_position).getLength();
-	if (distance < 150.0f)
-		m_finalCameraSceneNodePosition.Z += (150.0f - distance) * 1.38f;
+	keepClearOfTheSkater(lookAt);
+}
+
+void ChaseCamera::keepClearOfTheSkater(const vector3df& lookAt)
+{
+	const vector3df middle = skaterMiddle(skater());
+	vector3df& camera = m_finalCameraSceneNodePosition;
+	if ((camera - middle).getLengthSQ() >= MIN_DISTANCE * MIN_DISTANCE)
+		return;
+	// Intended: wrong result: the minimum distance was kept from the skater's feet by a raise of 1.38 times what
+	// was missing, which left a camera pushed in front of a wall close behind the skater at its head, filling the
+	// screen; it is kept from the skater's middle, a camera too close rising over it to that distance and looking
+	// where the chase looks, the skater in view.
+	const float across = std::hypot(camera.X - middle.X, camera.Y - middle.Y);
+	camera.Z = middle.Z + std::sqrt(MIN_DISTANCE * MIN_DISTANCE - across * across);
+	m_finalCameraSceneNodeTarget = lookAt;
 }

@@ -74,8 +74,8 @@ zaz::core::position2d<zaz::s32> GenericCamera::GetScreenCoordinates(const vector
 	return m_sceneManager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(p, m_cameraSceneNode);
 }
 
-// Intended: the position is turned from the portrait frame buffer to the landscape screen before it is
-// tested. The camera turns its own projection by the driver's ortho orientation while the driver's 3D
+// Intended: wrong result: the position is turned from the portrait frame buffer to the landscape screen before it
+// is tested. The camera turns its own projection by the driver's ortho orientation while the driver's 3D
 // orientation stays EOO_0, so the collision manager answers in frame-buffer pixels: tested as they come, a
 // point on the screen's right third would read as off screen and points beyond its top or bottom as on it.
 bool GenericCamera::IsVisibleOnScreen(const vector3df& p)

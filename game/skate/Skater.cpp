@@ -300,6 +300,17 @@ const ChaseTargetState& Skater::GetChaseState() const
 	state.m_isDoingAir = m_isDoingAir;
 	state.m_inAirFromVert = m_inAirFromVert;
 	state.m_hasReachedTop = m_hasReachedTop;
+	state.m_isGoingVertical = m_isGoingVertical;
+	state.m_cameraCW = m_cameraCW;
+	state.m_cameraTransfer = m_cameraTransfer;
+	state.m_isLeftCritical = m_isLeftCritical;
+	state.m_isRightCritical = m_isRightCritical;
+	state.m_wallCollisionDistanceFromLastGroundPosition = m_wallCollisionDistanceFromLastGroundPosition;
+	for (int side = 0; side < 2; ++side)
+	{
+		state.m_collisionStatus[side].distance = m_collisionStatus[side].distance;
+		state.m_collisionStatus[side].distance2 = m_collisionStatus[side].distance2;
+	}
 	state.m_headLookPitchAngle = m_headLookPitchAngle;
 	state.m_frontBeforeJump = m_frontBeforeJump;
 	state.m_lastOnGroundPosition = m_lastOnGroundPosition;

@@ -22,6 +22,14 @@ const zaz::u32 NO_TUTORIAL_DELAY = ~0u;
 const int SPEED_TUNING_STEP = 5;
 const float RAD_TO_DEG = 57.295776f;
 
+//! Beside the skater's place: where the chase camera stands and the point it looks at.
+void printCameraPlace(const ChaseCamera& camera)
+{
+	const zaz::core::vector3df& at = camera.m_finalCameraSceneNodePosition;
+	const zaz::core::vector3df& target = camera.m_finalCameraSceneNodeTarget;
+	std::printf("camera (%f, %f, %f), looking at (%f, %f, %f)\n", at.X, at.Y, at.Z, target.X, target.Y, target.Z);
+}
+
 //! Development keys by their codes. The replay stepping, speed-tuning and collectable keys are the window system's
 //! key symbols (258 to 290), above every code the engine's keyboard events carry.
 enum DevelopmentKey
@@ -213,6 +221,8 @@ void Skater::developmentKey(const EvKeyboard& key)
 		break;
 	case KEY_PRINT_POSITION:
 		std::printf("(%f, %f, %f), yaw = %f\n", m_position.X, m_position.Y, m_position.Z, m_turnAngle * RAD_TO_DEG);
+		if (m_camera)
+			printCameraPlace(*m_camera);
 		break;
 	default:
 		break;

@@ -96,6 +96,7 @@ TEST_F(Balance, ACopingOverAQuarterPipeGivesTheSafeFallWithAForcedDropIn)
 	EXPECT_EQ(stepsUntilFall(), 10);
 	EXPECT_FALSE(skater->m_isRightCritical);
 	EXPECT_TRUE(skater->m_isLeftCritical);
+	EXPECT_TRUE(skater->GetChaseState().m_isLeftCritical) << "the camera's view";
 	EXPECT_FALSE(skater->m_isBailing);
 	EXPECT_EQ(respawns, 0);
 	EXPECT_TRUE(skater->m_forceDropIn);

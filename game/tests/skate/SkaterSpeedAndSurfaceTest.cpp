@@ -513,6 +513,7 @@ TEST_F(SkaterSpeed, GoingVerticalMeansClimbingSteeplyWithAWheelDown)
 		skater->m_jumpTime = c.onGround ? -1.0f : 0.5f;
 		skater->UpdateRampCollision(&level.World());
 		EXPECT_EQ(skater->m_isGoingVertical, c.vertical) << c.movement.z();
+		EXPECT_EQ(skater->GetChaseState().m_isGoingVertical, c.vertical) << "the camera's view, " << c.movement.z();
 	}
 }
 
@@ -656,6 +657,8 @@ TEST(SkaterWallClearance, SideWallsPushTheSkaterToItsClearanceAndTooCloseOnesAre
 		EXPECT_NEAR(skater->m_collisionStatus[wallSide].distance, c.distance, 1e-2f);
 		EXPECT_EQ(skater->m_collisionStatus[1 - wallSide].distance, 100000.0f);
 		EXPECT_NEAR(skater->m_collisionStatus[1 - wallSide].distance2, 500.0f, 1e-3f);
+		EXPECT_NEAR(skater->GetChaseState().m_collisionStatus[wallSide].distance, c.distance, 1e-2f) << "the camera's view";
+		EXPECT_NEAR(skater->GetChaseState().m_collisionStatus[1 - wallSide].distance2, 500.0f, 1e-3f);
 	}
 }
 
@@ -724,6 +727,7 @@ TEST(SkaterWallAhead, TheCameraKnowsHowFarTheWallAheadIs)
 		}
 		skater->UpdateWallCollision(&level.World());
 		EXPECT_NEAR(skater->m_wallCollisionDistanceFromLastGroundPosition, c.distance, 0.05f) << c.wallAt;
+		EXPECT_NEAR(skater->GetChaseState().m_wallCollisionDistanceFromLastGroundPosition, c.distance, 0.05f) << c.wallAt;
 	}
 }
 

@@ -120,6 +120,9 @@ TEST_F(SkaterVert, TakingOffTheVertFliesUprightAndLandsBackOnTheRamp)
 
 	EXPECT_TRUE(skater->m_inAirFromVert);
 	EXPECT_FALSE(skater->m_HangTimeDone);
+	// Straight up the face: the camera's swing over the ramp is clockwise, not a transfer's.
+	EXPECT_TRUE(skater->GetChaseState().m_cameraCW);
+	EXPECT_FALSE(skater->GetChaseState().m_cameraTransfer);
 	// Standing on the vertical of the face: the up axis level, out of the ramp (-y), the nose straight up.
 	const btMatrix3x3& basis = skater->m_airFromVertXForm.getBasis();
 	EXPECT_NEAR(basis[2].y(), -1.0f, 1e-4f);

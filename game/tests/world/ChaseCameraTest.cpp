@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using zaz::core::vector3df;
@@ -256,22 +257,158 @@ TEST_F(Chase, WallBetweenCameraAndTargetPushesTheCameraInFrontOfIt)
 		previous = camera->m_finalCameraSceneNodePosition.Y;
 	}
 
-	// A hit right at the look-at end is ignored.
-	BoxWorld close;
-	close.add(btVector3(0, 20, 44), btVector3(100, 5, 200));
-	auto unpushed = followingTarget();
-	unpushed->m_collisionWorld = &close.world;
-	unpushed->Update(0);
-	EXPECT_NEAR(unpushed->m_finalCameraSceneNodePosition.Y, 300.0f, 1e-2f);
 }
 
-TEST_F(Chase, CameraCloserThanTheMinimumDistanceIsRaised)
+// A wall standing close behind the skater (its face 15 behind the look-at end, 40 above the feet) brings the
+// camera in front of it, and there, too close, over the skater, to the minimum distance from its middle, looking
+// where the chase looks; the ground the skater rides is passed through there.
+TEST_F(Chase, AWallCloseBehindTheSkaterBringsTheCameraInFrontOfItAndOverTheSkater)
 {
-	load({{"cameraPositionOffsetY1", -100}, {"cameraPositionOffsetZ", 0}, {"positionChaseTime", 100}});
+	BoxWorld boxes;
+	// The skater's body, its middle 80 above its feet.
+	btCollisionObject* body = boxes.add(btVector3(0, 0, 80), btVector3(18, 35, 40));
+	btCollisionObject* close = boxes.add(btVector3(0, 20, 100), btVector3(100, 5, 200));
+	target.state.m_ghostObject = body;
+	// Along the line from the camera (0, 300, 100) to the look-at end (0, 0, 40), the face at y = 15 lies s from
+	// the camera; the push is the way from there to the ray's camera end (10 behind the camera), plus 20, less a
+	// step's fading; the camera moves that far along the line.
+	const double toLookAt = std::sqrt(300.0 * 300.0 + 60.0 * 60.0);
+	const double face = 285.0 * toLookAt / 300.0;
+	const double y = 300.0 - (face + 10.0 + 20.0 - 500.0 * DT) * 300.0 / toLookAt;
+	const struct
+	{
+		const char* what;
+		bool itsGround;
+		vector3df camera, lookAt;
+	} cases[] = {
+		{"a wall", false, vector3df(0, float(y), float(80.0 + std::sqrt(150.0 * 150.0 - y * y))), vector3df(0, -50, 40)},
+		{"the ground it rides", true, vector3df(0, 300, 100), vector3df(0, -50, 40)},
+	};
+	for (const auto& c : cases)
+	{
+		target.state.m_objectUnderDownRay = c.itsGround ? close : nullptr;
+		auto camera = followingTarget();
+		camera->m_collisionWorld = &boxes.world;
+		camera->Update(0);
+		const vector3df& p = camera->m_finalCameraSceneNodePosition;
+		const vector3df& t = camera->m_finalCameraSceneNodeTarget;
+		EXPECT_TRUE(p.equals(c.camera, 0.05f)) << c.what << ": " << p.X << " " << p.Y << " " << p.Z;
+		EXPECT_TRUE(t.equals(c.lookAt, 0.05f)) << c.what << ": " << t.X << " " << t.Y << " " << t.Z;
+	}
+}
+
+// A camera closer to the skater's middle (80 above its feet) than 150 rises to 150 from it.
+TEST_F(Chase, CameraCloserThanTheMinimumDistanceRisesOverTheSkater)
+{
+	BoxWorld boxes;
+	target.state.m_ghostObject = boxes.add(btVector3(0, 0, 80), btVector3(18, 35, 40));
+	const struct
+	{
+		int height; // "cameraPositionOffsetZ", 100 behind
+		float z;
+	} cases[] = {{0, 80 + 111.8034f}, {100, 80 + 111.8034f}, {200, 200}};
+	for (const auto& c : cases)
+	{
+		load({{"cameraPositionOffsetY1", -100}, {"cameraPositionOffsetZ", c.height}, {"positionChaseTime", 100},
+			{"cameraTargetOffsetY", 50}, {"cameraTargetOffsetZ", 40}});
+		auto camera = followingTarget();
+		EXPECT_NEAR(camera->m_finalCameraSceneNodePosition.Z, c.z, 1e-3f) << c.height;
+		EXPECT_NEAR(camera->m_finalCameraSceneNodePosition.Y, 100.0f, 1e-3f) << c.height;
+		EXPECT_TRUE(camera->m_finalCameraSceneNodeTarget.equals(vector3df(0, -50, 40), 1e-3f)) << c.height;
+	}
+}
+
+// The lateral shift, facing yaw 0 (the camera's side axis is +x): a position offset of 30 and a look-at offset of
+// 8 to the side. Each offset moves straight toward its goal at 10000 / the chase time units per second; the
+// chase time is "goofinessChaseTime" (100) times the factor of the case.
+class LateralChase : public Chase
+{
+protected:
+	void SetUp() override
+	{
+		Chase::SetUp();
+		load({{"cameraPositionOffsetX", 30}, {"cameraPositionOffsetY1", -300}, {"cameraPositionOffsetZ", 100},
+			{"cameraTargetOffsetX", 8}, {"cameraTargetOffsetY", 50}, {"cameraTargetOffsetZ", 40}, {"yawChaseTime", 200},
+			{"pitchChaseTime", 200}, {"positionChaseTime", 100}, {"goofinessChaseTime", 100}, {"fov0", 60}});
+	}
+	//! A step of `factor` x 100 ms.
+	static float stepAt(float factor) { return 10000.0f / (100.0f * factor) * DT; }
+	//! The camera's and the look-at point's side (x) after one more step.
+	std::pair<float, float> sides(ChaseCamera& camera)
+	{
+		camera.Update(0);
+		return {camera.m_finalCameraSceneNodePosition.X, camera.m_finalCameraSceneNodeTarget.X};
+	}
+};
+
+// A wall closer than 85 on the skater's right sends the camera across: the position offset to -1.5 times its
+// side, the look-at offset to -15 times its own, at a quarter of the chase time; with the wall gone they come
+// back at half of it, and stay that quick.
+TEST_F(LateralChase, AWallCloseOnTheRightSendsTheCameraAcrossAndItComesBackQuickly)
+{
 	auto camera = followingTarget();
-	// 100 behind at the target's height: 50 short of the minimum, raised by 1.38 x 50.
-	EXPECT_NEAR(camera->m_finalCameraSceneNodePosition.Z, 69.0f, 1e-3f);
-	EXPECT_NEAR(camera->m_finalCameraSceneNodePosition.Y, 100.0f, 1e-3f);
+	std::pair<float, float> at = sides(*camera);
+	ASSERT_NEAR(at.first, 30.0f, 1e-3f);
+	ASSERT_NEAR(at.second, 38.0f, 1e-3f);
+	target.state.m_collisionStatus[0].distance = 60;
+	const float quick = stepAt(0.25f);
+	at = sides(*camera);
+	EXPECT_NEAR(at.first, 30 - quick, 1e-3f);
+	EXPECT_NEAR(at.second - at.first, 8 - quick, 1e-3f);
+	for (int i = 0; i < 12; ++i)
+		at = sides(*camera);
+	EXPECT_NEAR(at.first, -45.0f, 1e-3f);
+	EXPECT_NEAR(at.second - at.first, -120.0f, 1e-3f);
+
+	target.state.m_collisionStatus[0].distance = 1000;
+	const float half = stepAt(0.5f);
+	EXPECT_NEAR(sides(*camera).first, -45 + half, 1e-3f);
+	EXPECT_NEAR(sides(*camera).first, -45 + 2 * half, 1e-3f) << "still at half the chase time";
+	target.state.m_collisionStatus[0].distance = 90;
+	EXPECT_NEAR(sides(*camera).first, -45 + 3 * half, 1e-3f) << "90 is not close";
+}
+
+// On a grind leaning right (critical on the right only) the offsets cross to the other side at a quarter of the
+// chase time, and come back at that rate once the grind is over; leaning both ways they stay. (On a grind the
+// camera tilts down, which narrows its side axis: the offsets themselves are followed.)
+TEST_F(LateralChase, AGrindLeaningRightSendsTheCameraAcrossAndItComesBackAsQuickly)
+{
+	auto camera = followingTarget();
+	const auto offsets = [&camera] {
+		camera->Update(0);
+		return std::make_pair(camera->m_currentCameraPositionOffset.X, camera->m_currentCameraTargetOffset.X);
+	};
+	target.state.m_isOnGrind = true;
+	target.state.m_isLeftCritical = true;
+	target.state.m_isRightCritical = true;
+	EXPECT_EQ(offsets(), std::make_pair(30.0f, 8.0f)) << "critical both ways";
+	target.state.m_isLeftCritical = false;
+	const float quick = stepAt(0.25f);
+	std::pair<float, float> at = offsets();
+	EXPECT_NEAR(at.first, 30 - quick, 1e-3f);
+	EXPECT_NEAR(at.second, 8 - quick, 1e-3f);
+	for (int i = 0; i < 6; ++i)
+		at = offsets();
+	EXPECT_EQ(at, std::make_pair(-30.0f, -8.0f));
+
+	target.state.m_isOnGrind = target.state.m_isRightCritical = false;
+	EXPECT_NEAR(offsets().first, -30 + quick, 1e-3f);
+	EXPECT_NEAR(offsets().first, -30 + 2 * quick, 1e-3f) << "riding on, as quick as on the rail";
+}
+
+// A stance change's bounce (0.1) moves the goals aside, the camera's by -0.1 and the look-at's by half of it, and
+// is spent when the camera's offset arrives: both then go back.
+TEST_F(LateralChase, AStanceChangesBounceIsSpentWhenTheCameraArrives)
+{
+	auto camera = followingTarget();
+	camera->m_cameraGoofinessBounce = 0.1f;
+	std::pair<float, float> at = sides(*camera);
+	EXPECT_NEAR(at.first, 29.9f, 1e-4f);
+	EXPECT_NEAR(at.second - at.first, 8.05f, 1e-4f);
+	EXPECT_EQ(camera->m_cameraGoofinessBounce, 0.0f);
+	at = sides(*camera);
+	EXPECT_NEAR(at.first, 30.0f, 1e-4f);
+	EXPECT_NEAR(at.second - at.first, 8.0f, 1e-4f);
 }
 
 TEST_F(Chase, ReplayRecordIsFortyLittleEndianBytes)

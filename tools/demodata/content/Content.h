@@ -5,6 +5,7 @@
 #include "fixtures/ConstantTableWriter.h"
 #include "fixtures/LevelFileWriter.h"
 #include "fixtures/StringTableWriter.h"
+#include "fixtures/SyntheticLevelWriter.h"
 #include "graphc/GraphCompiler.h"
 
 #include <string>
@@ -85,6 +86,9 @@ void addHudTexts(fixtures::StringTableWriter& texts, const std::string& language
 // The demo skate park (SkatePark.cpp): the world list "skateworld.array", its areas' descriptors and scenes,
 // the object maps and the fixed scene files the level load reads.
 void addSkatePark(DemoFolder& folder);
+//! The park itself, as addSkatePark writes it: its areas with their pieces and zones, and its object maps; the
+//! files of the models its places stand (the career's, the free-ride lane's) go to the folder.
+fixtures::level::Level demoSkatePark(DemoFolder& folder);
 // The characters' models "CHAR_TATOOGUY.bdae" to "CHAR_GENGIRL.bdae", figures of boxes on a board (the body a
 // skin over its joint), their clips
 // "ANIM_SKATER.bdae", and the cellphone prop "cell_cinematic.bdae" (SkaterFigures.cpp).

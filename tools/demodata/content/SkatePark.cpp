@@ -370,7 +370,7 @@ std::vector<TeleportSpot> teleportSpots()
 	        {"Water", "waterpark.gmap", WATER_SLIDE_X, WATER_LANE_HEAD_Y}};
 }
 
-void addSkatePark(DemoFolder& folder)
+fixtures::level::Level demoSkatePark(DemoFolder& folder)
 {
 	fixtures::level::Level park = fixtures::level::skatePark(DEMO_PRS_TYPE);
 	fixtures::level::Area& street = park.areas.front();
@@ -402,12 +402,18 @@ void addSkatePark(DemoFolder& folder)
 	dressTheSurfaces(park);
 	giveEachAreaItsViewFromAfar(park);
 	park.areas.push_back(underground(park));
-	for (const Surface& surface : SURFACES)
-		folder.add(surface.picture, surfacePicture(surface));
 	park.objectMaps["wonderland.gmap"] = tutorialPoints();
 	for (const TeleportSpot& spot : teleportSpots())
 		if (std::string(spot.objectMap) != "wonderland.gmap")
 			park.objectMaps[spot.objectMap] = teleportPoint(spot);
+	return park;
+}
+
+void addSkatePark(DemoFolder& folder)
+{
+	const fixtures::level::Level park = demoSkatePark(folder);
+	for (const Surface& surface : SURFACES)
+		folder.add(surface.picture, surfacePicture(surface));
 	// The park's own sky and camera file in place of the empty scenes the level writer gives them; the skater's
 	// clips come with the skater figures.
 	std::map<std::string, std::vector<uint8_t>> own;

@@ -1,0 +1,146 @@
+// ChaseCameraChecks: what the whole-program roads check of the chase camera: the places of the skater and the camera
+// that the development key V prints, the camera clear of the skater's figure and of the park's solids, and the
+// skater in the picture (its figure has colours of its own).
+#ifndef TESTS_CHASE_CAMERA_CHECKS_H
+#define TESTS_CHASE_CAMERA_CHECKS_H
+
+#include "ParkPlaces.h"
+#include "PrintedPositions.h"
+#include "ScreenChecks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+//! One print of V: where the skater stands (its feet) and where the camera is.
+struct CameraPrint
+{
+	Position skater, camera;
+};
+
+//! Every print of V in the log whose camera line follows its place line, in order.
+inline std::vector<CameraPrint> printedCameraPlaces(const std::string& log)
+{
+	std::vector<CameraPrint> prints;
+	std::istringstream lines(log);
+	std::string line, next;
+	while (std::getline(lines, line))
+	{
+		CameraPrint p;
+		if (std::sscanf(line.c_str(), "(%lf, %lf, %lf), yaw", &p.skater.x, &p.skater.y, &p.skater.z) != 3)
+			continue;
+		if (std::getline(lines, next) &&
+		    std::sscanf(next.c_str(), "camera (%lf, %lf, %lf)", &p.camera.x, &p.camera.y, &p.camera.z) == 3)
+			prints.push_back(p);
+	}
+	return prints;
+}
+
+//! Whether the camera is in the first character's figure as the demo data builds it (feet at the printed place, its
+//! head's top 160 above them, its board's tips 40 out), or nearer to it than its near plane (10) and as much again:
+//! there the picture is the inside of the skater or a part of it filling the screen.
+inline bool inTheSkater(const CameraPrint& p)
+{
+	const double REACH = 40 + 20, TOP = 160 + 20, BELOW = 20;
+	return std::hypot(p.camera.x - p.skater.x, p.camera.y - p.skater.y) < REACH && p.camera.z > p.skater.z - BELOW &&
+	       p.camera.z < p.skater.z + TOP;
+}
+
+//! The solid of the park the camera is in by more than half its near plane, null when none: there the wall's faces
+//! are cut away and the camera sees through it, or, behind it, only the wall.
+inline const fixtures::level::Piece* solidHoldingTheCamera(const ParkPlaces& park, const CameraPrint& p)
+{
+	return park.solidHolding(p.camera.x, p.camera.y, p.camera.z, 5);
+}
+
+//! "(x, y, z)" of the skater and of the camera, for a message.
+inline std::string printText(const CameraPrint& p)
+{
+	return "skater " + placeText(p.skater) + ", camera " + placeText(p.camera);
+}
+
+//! The pixels of a 24-bit TGA screenshot, read here on their own: (0, 0) the top-left, red, green, blue a pixel;
+//! empty when the file is not such a picture.
+struct TgaPicture
+{
+	int width = 0, height = 0;
+	std::vector<unsigned char> rgb;
+	explicit TgaPicture(const std::string& path)
+	{
+		std::ifstream in(path, std::ios::binary);
+		const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		if (bytes.size() < 18 || bytes[2] != 2 || static_cast<unsigned char>(bytes[16]) != 24)
+			return;
+		const auto byte = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+		const int w = byte(12) | byte(13) << 8, h = byte(14) | byte(15) << 8;
+		const bool topDown = (byte(17) & 0x20) != 0;
+		const size_t first = 18 + byte(0);
+		if (bytes.size() < first + size_t(w) * h * 3)
+			return;
+		width = w;
+		height = h;
+		rgb.resize(size_t(w) * h * 3);
+		for (int y = 0; y < h; ++y)
+			for (int x = 0; x < w; ++x)
+			{
+				const size_t from = first + (size_t(topDown ? y : h - 1 - y) * w + x) * 3, to = (size_t(y) * w + x) * 3;
+				rgb[to] = byte(from + 2);
+				rgb[to + 1] = byte(from + 1);
+				rgb[to + 2] = byte(from);
+			}
+	}
+};
+
+//! The HUD's places over the picture, where its buttons (some translucent) mix their colours with the park's: the
+//! top band (score, clock, map, pause and music buttons), the stick, and the A and B buttons.
+inline bool underTheHud(int x, int y)
+{
+	return y < 80 || (x >= 40 && x < 140 && y >= 180 && y < 280) || (x >= 330 && y >= 240);
+}
+
+//! How many pixels of the picture, outside the HUD, are of the first character's shirt, trousers or skin; -1 when
+//! the picture cannot be read.
+inline int skaterPixels(const std::string& shot)
+{
+	const TgaPicture picture(shot);
+	if (picture.rgb.empty())
+		return -1;
+	int n = 0;
+	for (int y = 0; y < picture.height; ++y)
+		for (int x = 0; x < picture.width; ++x)
+		{
+			if (underTheHud(x, y))
+				continue;
+			const unsigned char* p = &picture.rgb[(size_t(y) * picture.width + x) * 3];
+			for (const int* colour : {FIRST_SKATER, FIRST_SKATER_SHIRT, FIRST_SKATER_SKIN})
+				if (std::abs(p[0] - colour[0]) <= 24 && std::abs(p[1] - colour[1]) <= 24 && std::abs(p[2] - colour[2]) <= 24)
+				{
+					++n;
+					break;
+				}
+		}
+	return n;
+}
+
+//! Whether the picture is under one of the screen's fades (after a crash or a fall, at a move by the map): the
+//! white of the HUD's pause button, top right, is dimmed.
+inline bool faded(const std::string& shot)
+{
+	const TgaPicture picture(shot);
+	if (picture.rgb.empty())
+		return false;
+	const unsigned char* pause = &picture.rgb[(size_t(22) * picture.width + 416) * 3];
+	return std::min({pause[0], pause[1], pause[2]}) < 210;
+}
+
+//! The fewest of the skater's pixels that show it in the picture: at the chase camera's distance its figure covers
+//! some thousand.
+const int SKATER_IN_VIEW = 150;
+
+#endif
