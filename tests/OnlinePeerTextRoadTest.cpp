@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -137,6 +138,20 @@ TEST(OnlinePeerTextRoad, TheServicesLongestTextsStayInTheirBoxes)
 	}
 	EXPECT_GT(inkRows, 5) << "the sender";
 	EXPECT_LE(inkRows, 10) << "the sender's letters";
+
+	// Its date, faded, still stands out from what it is drawn on: its letters are pixels at least 30 levels of
+	// brightness away from the most common brightness of the date's place, the ground it stands on.
+	const ScreenshotArea date = {374, 56, 92, 34};
+	std::vector<int> levels;
+	for (const ScreenshotPixel& p : screenshotArea(game.path("inbox-read.png"), date.x, date.y, date.width, date.height))
+		levels.push_back((299 * p.r + 587 * p.g + 114 * p.b) / 1000);
+	ASSERT_EQ(levels.size(), size_t(date.width * date.height));
+	std::vector<int> counts(256);
+	for (int level : levels)
+		++counts[size_t(level)];
+	const int ground = int(std::max_element(counts.begin(), counts.end()) - counts.begin());
+	const long letters = std::count_if(levels.begin(), levels.end(), [ground](int l) { return std::abs(l - ground) >= 30; });
+	EXPECT_GT(letters, 40) << "the read message's date, on ground of brightness " << ground;
 }
 
 namespace

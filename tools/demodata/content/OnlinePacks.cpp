@@ -626,12 +626,14 @@ std::vector<FrameArt> screenArt()
 		{32, framed(99, 64, 281, 199, kPanel)},
 		{33, {{109, 72, 261, 30, kHighlight}}},
 		{34, {{109, 200, 261, 2, kWhite}}},
-		// Messages: the title strip, the list's separator and highlight, read and unread icons, the scroll
-		// arrows, the list and read and write buttons, the write page's fields, the scroll track.
+		// Messages: the title strip, the list's separator and highlight, read (with its date's label) and unread
+		// icons, the scroll arrows, the list and read and write buttons, the write page's fields, the scroll track.
 		{127, {{0, 0, 480, 48, kPanel}, {0, 48, 480, 2, kHighlight}}},
 		{94, {{0, 0, 480, 2, kGrey}}},
 		{271, {{0, 0, 480, 43, kHighlight}}},
-		{150, framed(0, 0, 30, 22, kGrey)},
+		// The read mark, and the pale label the faded date of a read row stands on: the date's brown, at a
+		// third of its strength, is lost on the dark list.
+		{150, join({framed(0, 0, 30, 22, kGrey), {{352, -4, 96, 37, kPale}}})},
 		{151, framed(0, 0, 30, 20, kYellow)},
 		{152, {{230, 53, 20, 6, kWhite}}},
 		{154, {{230, 228, 20, 6, kWhite}}},
