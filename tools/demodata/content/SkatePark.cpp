@@ -8,10 +8,12 @@
 // meets nothing, and its grind lesson has a lane of its own at x = -1600 with a rail set flush in the floor. The
 // challenge givers and their places are the career's (CareerPark.cpp); the places of the park's north-east, the
 // water park among them, are areas of their own (WaterPark.cpp), listed before the deadly ground under the whole
-// park, with the points a skater who fell off the park is put back at, which comes last.
+// park, with the points a skater who fell off the park is put back at, which comes last; each area with walls
+// has its own points where a skater who crashed against one is put back (PutBacks.cpp).
 #include "content/CareerPark.h"
 #include "content/Content.h"
 #include "content/FreeRideLane.h"
+#include "content/PutBacks.h"
 #include "content/ParkPalette.h"
 #include "content/WaterPark.h"
 
@@ -236,35 +238,6 @@ std::vector<uint8_t> teleportPoint(const TeleportSpot& spot)
 //! thin box is only looked at when the skater is down on it.
 const float DEADLY_GROUND_DEPTH = 6000, DEADLY_GROUND_MARGIN = 10000;
 
-//! Where a skater who fell off the park is put back, and the way it then faces (degrees, 0 north, 90 east): by
-//! each stretch of the park's edge that ends in nothing, on level floor a little way in, facing away from the
-//! edge, so that a stick held through the fall pushes it on into the park, not off the same edge again. The world
-//! takes the point nearest to where the skater came down.
-struct PutBack
-{
-	float x, y, turn;
-};
-const PutBack PUT_BACKS[] = {
-	{2450, -880, 0},    // the pipe's south edge, west of the marked rails
-	{3250, -880, 0},    // the pipe's south edge, east of them, short of the east quarter pipe
-	{3850, 1250, 270},  // the sun deck's east edge, south of the kiosk
-	{3850, 1850, 270},  // and north of it
-	{-750, 3000, 90},   // the bowl's west edge, on its floor
-	{1900, 3850, 180},  // the garden's north-east corner
-};
-
-//! The underground's spawn zone, over the whole of it, and its points (see `PUT_BACKS`).
-Piece putBackZone(const fixtures::bdae::Box& under)
-{
-	Piece zone{"putback", "spawnzone=putback", under, palette::ZONE, {}};
-	for (const PutBack& p : PUT_BACKS)
-	{
-		zone.points.push_back({p.x, p.y, 10});
-		zone.pointTurns.push_back(p.turn);
-	}
-	return zone;
-}
-
 fixtures::level::Area underground(const fixtures::level::Level& park)
 {
 	fixtures::bdae::Box under = park.areas.front().scenes.at(park.areas.front().descriptor.physicalMap).front().box;
@@ -282,7 +255,7 @@ fixtures::level::Area underground(const fixtures::level::Level& park)
 	area.scenes[area.descriptor.physicalMap] = {{"deadlyground", "P=49", ground, {0, 0, 0, 255}, {}}};
 	area.scenes[area.descriptor.foregroundMap] = {};
 	area.descriptor.informationMap = "./park_under_info.bdae";
-	area.scenes[area.descriptor.informationMap] = {putBackZone(ground)};
+	area.scenes[area.descriptor.informationMap] = {fallPutBackZone(ground)};
 	return area;
 }
 
@@ -399,6 +372,7 @@ void addSkatePark(DemoFolder& folder)
 	addFreeRideLane(park, park.areas[TUTORIAL_AREA], folder);
 	addCareerPlaces(park, folder);
 	addNorthEastPlaces(park);
+	addPutBacks(park);
 	dressTheSurfaces(park);
 	giveEachAreaItsViewFromAfar(park);
 	park.areas.push_back(underground(park));
