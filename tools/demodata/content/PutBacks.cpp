@@ -37,13 +37,13 @@ const AreaPutBacks AREA_PUT_BACKS[] = {
 	{"PARKSTREET",
 	 {
 		 {-1650, -1400, 0, 90},  // the rim's west side, clear of the belt
-		 {-1750, -600, 0, 90},
-		 {-1750, 1000, 0, 90},
-		 {-1400, -1750, 0, 0},   // its south side
-		 {-200, -1750, 0, 0},
-		 {400, -1750, 0, 0},
-		 {1750, -1450, 0, 270},  // its east side, south of the pipe
-		 {-1450, 1750, 0, 180},  // its north side, west of the bowl
+		 {-1700, -600, 0, 90},
+		 {-1700, 1000, 0, 90},
+		 {-1400, -1700, 0, 0},   // its south side
+		 {-200, -1700, 0, 0},
+		 {400, -1700, 0, 0},
+		 {1700, -1450, 0, 270},  // its east side, south of the pipe
+		 {-1450, 1700, 0, 180},  // its north side, west of the bowl
 		 {0, 1450, 0, 180},      // the run-out, south of it
 		 {0, 1950, 0, 0},        // and north of it
 		 {0, 0, 0, 0},           // the start, for the rails and the middle of the street
