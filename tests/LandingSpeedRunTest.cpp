@@ -127,3 +127,54 @@ TEST(LandingSpeedRun, AfterEveryLandingTheRampsSpeedWearsOffToAPushedRidesPace)
 		}
 	}
 }
+
+// Pushed into the bowl from the plaza, the stick held: riding off the street's level over the bowl's side drops the
+// skater in, which gives it the fast speed class, and the bowl's walls turn it round the bowl. The fast class lasts
+// only while the ground gives it, as on the street's level after a ramp: a second and a half of riding on the
+// bowl's level floor ends it, and its speed wears off to a pushed ride's pace. Each head-on hit against a wall
+// started the fast class's riding again and with it its second and a half, so that in the bowl, where one wall
+// follows another, the fast pace lasted until the skater happened to miss the walls for long enough: ten seconds here.
+TEST(LandingSpeedRun, DroppedIntoTheBowlItsFastSpeedWearsOffToAPushedRidesPaceAsOnTheLevel)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	// The measure, pushed north from the start along the street to its cap; then from the map's kicker spot turned
+	// a little west of north, pushed on across the plaza and off the bowl's east side.
+	std::string script = std::string(TO_A_FREE_RIDE) + "down 90 230\nwait 1\nmove 90 190\n";
+	for (int print = 0; print < 12; ++print)
+		script += "wait 5\nkey v\n";
+	script += "up\nwait 30\ndown 416 24\nwait 3\nup\nwait 20\ndown 264 176\nwait 3\nup\nwait 90\n"
+	          "down 90 230\nwait 1\nmove 50 230\nwait 15\nmove 90 190\n";
+	const int BOWL_PRINTS = 80;
+	for (int print = 0; print < BOWL_PRINTS; ++print)
+		script += "wait 5\nkey v\n";
+	script += "up\nwait 2\nquit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " + game.inputScript("bowl.txt", script)));
+	EXPECT_EQ(0, game.wait(300)) << game.log();
+	const std::vector<Position> at = printedPositions(game.log());
+	ASSERT_EQ(at.size(), size_t(12 + BOWL_PRINTS)) << game.log();
+
+	const double pushed = pace(at[10], at[11]);
+	ASSERT_GT(pushed, 30) << "the pushed ride's pace";
+	const std::vector<Position> p(at.begin() + 12, at.end());
+	const double BOWL_FLOOR = -180;
+	size_t in = 0;
+	while (in < p.size() && p[in].z > BOWL_FLOOR + 1)
+		++in;
+	ASSERT_LT(in, p.size()) << "it never dropped into the bowl:" << pathText(p);
+	// Dropped in, it rides the bowl faster than a pushed ride...
+	double fastest = 0;
+	for (size_t i = in + 1; i < p.size(); ++i)
+		fastest = std::max(fastest, pace(p[i - 1], p[i]));
+	EXPECT_GT(fastest, pushed + 5) << "the drop-in speeds it up";
+	// ...for at most three seconds (18 prints of 6 frames): then on the bowl's floor at the pushed pace, never faster.
+	const size_t SETTLED = 18;
+	for (size_t i = in + SETTLED; i < p.size(); ++i)
+	{
+		const bool rolling = std::fabs(p[i].z - BOWL_FLOOR) < 1 && std::fabs(p[i - 1].z - BOWL_FLOOR) < 1;
+		if (!rolling)
+			continue;
+		EXPECT_LT(pace(p[i - 1], p[i]), pushed + 0.5)
+			<< (i - in) * 6 << " frames after it dropped in, at (" << p[i].x << ", " << p[i].y << ")";
+	}
+}

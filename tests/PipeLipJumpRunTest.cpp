@@ -265,6 +265,19 @@ std::string lipJumpRide(const LipJump& ride, int frames)
 	return script + "move 90 270\nwait 60\nup\nwait 60\n";
 }
 
+//! Whether the world had put the skater back by the print `i`, printed 5 frames after the one before: moved further
+//! across than a ride or a flight takes it, or, put back beside the wall it crashed against, dropped from the air
+//! further than a fall goes in 5 frames and standing there still.
+bool putBackAt(const std::vector<Position>& at, size_t i)
+{
+	const Position &before = at[i - 1], &now = at[i];
+	if (std::hypot(now.x - before.x, now.y - before.y) >= 800)
+		return true;
+	const bool standing = i + 1 < at.size() && std::hypot(at[i + 1].x - now.x, at[i + 1].y - now.y) < 0.5 &&
+	                      std::fabs(at[i + 1].z - now.z) < 0.5;
+	return before.z - now.z > 500 && standing;
+}
+
 //! What went wrong in one lip jump's prints, "" when nothing. It must fly from the vert, high above the lip, and
 //! stay within the pipe's walls until it is down at the lip's height or below, on the deck or in the pipe, or has
 //! crashed against a wall; it must never be below the park (the bowl's floor its lowest) and never stand still
@@ -273,7 +286,7 @@ std::string lipJumpFaults(const WalledPipe& pipe, const std::vector<Position>& a
 {
 	std::ostringstream faults;
 	size_t end = 1; // the first print after a put-back
-	while (end < at.size() && std::hypot(at[end].x - at[end - 1].x, at[end].y - at[end - 1].y) < 800)
+	while (end < at.size() && !putBackAt(at, end))
 		++end;
 	const bool putBack = end < at.size();
 	size_t takeOff = 0;

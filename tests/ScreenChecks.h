@@ -19,15 +19,17 @@ const char* const TO_A_FREE_RIDE = "wait 200\n"
                                    "tap 400 288         # start\n"
                                    "wait 270            # the load and the skater's intro\n";
 
-//! A first career run's way out of the tutorial: past the dialogue to the first lesson, which pushes the skater
-//! off into the run-out across the street; from there the stick rides it on along the run-out, round the street's
-//! rim at its north-west corner and east along it out of the street onto the sun deck, and "Leave" answers the
-//! question that comes up.
-const char* const LEAVE_THE_TUTORIAL = "wait 300\ntap 240 160\nwait 60\ntap 240 160\nwait 60\ntap 240 160\n"
-                                       "wait 300            # stopped by the run-out\n"
-                                       "down 90 230\nwait 1\nmove 90 190\nwait 15\nmove 130 200\nwait 30\n"
-                                       "move 90 190\nwait 220\nup\nwait 10\n"
-                                       "down 200 196\nwait 3\nup\n";
+//! The first lesson's skater, pushed off into the run-out across the street, stops there turned along it; from there
+//! the stick turns it round to face east and rides it on past the run-out's end, leaning left onto the sun deck north
+//! of the deck's platform, out of the street, where the question whether to leave the tutorial comes up.
+const std::string RIDE_OUT_OF_THE_STREET = "wait 300            # stopped by the run-out\n"
+                                           "down 90 230\nwait 1\nmove 130 230\nwait 133\nmove 90 190\nwait 45\n"
+                                           "move 50 230\nwait 10\nmove 90 190\nwait 100\nup\nwait 10\n";
+
+//! A first career run's way out of the tutorial: past the dialogue to the first lesson, out of the street as above,
+//! and "Leave" answers the question that comes up.
+const std::string LEAVE_THE_TUTORIAL = "wait 300\ntap 240 160\nwait 60\ntap 240 160\nwait 60\ntap 240 160\n" +
+                                       RIDE_OUT_OF_THE_STREET + "down 200 196\nwait 3\nup\n";
 
 //! The cheat gate: four places tapped in this order (over the score, twice down the right edge, under the middle),
 //! each where no button of the HUD lies and the stick does not float to.

@@ -75,10 +75,6 @@ const std::string B_HOLD = "down 368 278 1\n";
 //! The leave prompt's buttons.
 const std::string LEAVE = "down 200 196\nwait 3\nup\n";
 const std::string STAY = "down 320 196\nwait 3\nup\n";
-//! Left rolling, the skater is stopped by the run-out across the street; the stick, leaning a little right once
-//! it rolls, then rides it on along the run-out, round the street's rim at its north-west corner and east along
-//! it out of the street onto the sun deck, where the question comes up.
-const std::string RIDE_OUT = "wait 300\n" + STICK_UP + "wait 15\nmove 130 200\nwait 30\nmove 90 190\nwait 220\nup\nwait 10\n";
 
 //! From the first challenge's start to the manual lesson's: the jump and air lessons' tricks with the keys their
 //! hints give, the skater braked to a stop after each, and the manuals' two windows.
@@ -104,8 +100,9 @@ std::string toTheManualLesson(const std::string& folder)
 }
 
 //! Every lesson's tricks with the keys its hints give, the skater braked to a stop after each. The grind lane
-//! lies left of the start: the skater rides into the run-out across the street and on out of the street, stays
-//! in the tutorial when asked and is put at the lane's head, ollies and holds B onto the rail set in the floor.
+//! lies left of the start: the skater, pushed off, rolls into the run-out across the street and stops there as the
+//! first lesson's does, rides on out of the street, stays in the tutorial when asked and is put at the lane's head,
+//! ollies and holds B onto the rail set in the floor.
 //! Then the map lesson, the closing dialogue and its touch.
 std::string theWholeTutorial(const std::string& folder)
 {
@@ -118,7 +115,7 @@ std::string theWholeTutorial(const std::string& folder)
 	       "wait 30\n"
 	       "tap 240 160         # starts the grind lesson\n"
 	       "wait 20\n" +
-	       STICK_UP + "wait 200\nup\n" + RIDE_OUT +
+	       STICK_UP + "wait 30\nup\n" + RIDE_OUT_OF_THE_STREET +
 	       "shot " + folder + "/prompt.png\n" +
 	       STAY + "wait 10\n"
 	       "shot " + folder + "/stay.png\n"
@@ -384,7 +381,7 @@ TEST(TutorialRun, LeavingThroughThePromptEndsTheTutorialAndTheRecordNotesIt)
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
 	// The first lesson pushes the skater off into the street's run-out; the stick rides it on out of the street.
-	const std::string script = toTheFirstChallenge(game.folder()) + RIDE_OUT + "shot " + game.path("prompt.png") + "\n" +
+	const std::string script = toTheFirstChallenge(game.folder()) + RIDE_OUT_OF_THE_STREET + "shot " + game.path("prompt.png") + "\n" +
 	                           LEAVE + "wait 30\nshot " + game.path("left.png") + "\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
 	                       game.inputScript("leave.txt", script)));
@@ -503,7 +500,7 @@ TEST(TutorialRun, SkipEndsTheTutorialOfACharacterWhenAnotherHasDoneItAndTheRecor
 	ASSERT_TRUE(game.makeFolder());
 	// The first character leaves the tutorial through the question; its record, with the tutorial seen, is
 	// then taken as the second character's, and the first plays again without one.
-	const std::string leave = toTheFirstChallenge(game.folder()) + RIDE_OUT + LEAVE + "wait 30\nquit\n";
+	const std::string leave = toTheFirstChallenge(game.folder()) + RIDE_OUT_OF_THE_STREET + LEAVE + "wait 30\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
 	                       game.inputScript("leave.txt", leave)));
 	ASSERT_EQ(0, game.wait(180)) << game.log();
@@ -549,35 +546,39 @@ std::vector<std::vector<float>> printedPositions(const std::string& log)
 	}
 	return at;
 }
-
-//! The last of them; z below -1e8 when none.
-std::vector<float> lastPrintedPosition(const std::string& log)
-{
-	const std::vector<std::vector<float>> at = printedPositions(log);
-	return at.empty() ? std::vector<float>{0, 0, -1e9f} : at.back();
-}
 } // namespace
 
-// The question comes up as the skater rides out of the street onto the sun deck; leaving there lets it ride on,
-// on the deck's floor, with the whole HUD.
-TEST(TutorialRun, LeavingWhereTheStreetEndsLeavesTheSkaterRidingOnTheParkWithTheWholeHud)
+// The question comes up as the skater rides out of the street onto the sun deck, and holds the game still. Leaving
+// there leaves the skater on the deck's floor where the question held it, with the whole HUD; the stick, let go to
+// answer, then pushes it on. It used to roll on at the pace it rode out of the street with and off the deck's open
+// east edge within two seconds, before the player's hand was back on the stick.
+TEST(TutorialRun, LeavingWhereTheStreetEndsStopsTheSkaterOnTheParkWithTheWholeHudAndTheStickPushesItOn)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	const std::string script = std::string(LEAVE_THE_TUTORIAL) + "wait 30\nkey v\nshot " + game.path("left.png") +
-	                           "\nwait 3\nquit\n";
+	const std::string script = std::string(LEAVE_THE_TUTORIAL) + "key v\nwait 150\nkey v\nshot " + game.path("left.png") +
+	                           "\ndown 90 230\nwait 1\nmove 90 190\nwait 40\nkey v\nup\nwait 3\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
 	                       game.inputScript("edge.txt", script)));
 	EXPECT_EQ(0, game.wait(180)) << game.log();
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("left.png"))) << game.log();
+	const std::vector<std::vector<float>> places = printedPositions(game.log());
+	ASSERT_EQ(places.size(), 3u) << game.log();
 
-	// A second on it rides on the sun deck's floor, east of the street.
-	const std::vector<float> at = lastPrintedPosition(game.log());
+	// Five seconds on it stands where the question held it, on the sun deck's floor, east of the street.
+	const std::vector<float>& held = places[0];
+	const std::vector<float>& at = places[1];
+	EXPECT_NEAR(at[0], held[0], 1.0f) << "where the question held it";
+	EXPECT_NEAR(at[1], held[1], 1.0f) << "where the question held it";
 	EXPECT_NEAR(at[2], 0.0f, 1.0f) << "on the floor, not falling: " << at[0] << " " << at[1] << " " << at[2];
 	EXPECT_GT(at[0], 2000.0f) << "out of the street";
 	EXPECT_LT(at[0], 4000.0f) << "on the sun deck";
 	EXPECT_GT(at[1], 1000.0f) << "on the sun deck";
 	EXPECT_LT(at[1], 2000.0f) << "on the sun deck";
+	// The stick pushes it on.
+	const std::vector<float>& pushed = places[2];
+	EXPECT_GT(std::hypot(pushed[0] - at[0], pushed[1] - at[1]), 300.0f) << "pushed on";
+	EXPECT_NEAR(pushed[2], 0.0f, 1.0f) << "on the floor";
 	const std::string left = game.path("left.png");
 	EXPECT_EQ(countNear(left, 150, 200, 330, 260, 110, 170, 235, 30), 0) << "floor under it, no sky";
 	// The HUD whole: the stick's pad, A green, B red, the map icon, the music button.

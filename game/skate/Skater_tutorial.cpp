@@ -220,6 +220,8 @@ void Skater::LeaveTutorial(bool isLeaving)
 		// Intended: wrong result: the question also comes up as the skater rides over the level's edge; left falling there, it fell until the fall's respawn, its controls hidden all the while.
 		if (fallsWithNoLandingAhead())
 			Respawn(DEFAULT_START_MAP, DEFAULT_START_POINT);
+		// Intended: wrong result: the answer let the skater roll on at the pace it rode out of the street with, the stick let go to answer, and carried it off the park's open edge before the player's hand was back on it; it stops where the question held it, as staying stands it still.
+		SetMaxSpeedIndice(0);
 	}
 	else
 	{

@@ -8,10 +8,12 @@
 // meets nothing, and its grind lesson has a lane of its own at x = -1600 with a rail set flush in the floor. The
 // challenge givers and their places are the career's (CareerPark.cpp); the places of the park's north-east, the
 // water park among them, are areas of their own (WaterPark.cpp), listed before the deadly ground under the whole
-// park, with the points a skater who fell off the park is put back at, which comes last.
+// park, with the points a skater who fell off the park is put back at, which comes last; each area with walls
+// has its own points where a skater who crashed against one is put back (PutBacks.cpp).
 #include "content/CareerPark.h"
 #include "content/Content.h"
 #include "content/FreeRideLane.h"
+#include "content/PutBacks.h"
 #include "content/ParkPalette.h"
 #include "content/WaterPark.h"
 
@@ -99,50 +101,77 @@ std::vector<Piece> laneGeometry()
 	};
 }
 
-//! The tutorial's run-out: a low concrete wall across the start's lane short of the bowl. A skater left rolling
-//! after a lesson (the first one pushes it off) rides into it and stops in the street, instead of rolling on into
-//! the bowl where the tutorial asks whether to leave; free riders pass it on either side. A wooden screen on top
-//! stands higher than the highest ollie (about 120): an ollie done as the skater reaches the run-out does not
-//! carry it over, and, wood being no wall, it drops back down before it and lands.
-Piece tutorialRunOut()
+//! A low wall that holds a skater in: a wooden screen standing on a strip of concrete set back under it. A ride into
+//! it turns along it; the screen stands higher than the highest ollie (about 120), so no ollie or flight carries a
+//! skater over it. The skater meets walls with its side and front rays, cast 30 above its feet and reaching 66
+//! from its middle, or with its box, from 40 above its feet, and a wall met in the air is a crash. The concrete, a
+//! wall, rises above those rays only where they pass on the ground and stays below the box, and stands far enough
+//! back under the screen that a skater in the air, its nose down along its fall as it comes down before the screen,
+//! reaches it only once it is down. So a ride meets the concrete, and an ollie or a flight only the screen, which
+//! being wood is no wall: the skater drops back down before it and lands. Where the wall ends in the open, a
+//! concrete post as high as the screen closes it, so that a skater coming round the end meets a wall with its box.
+const float LOW_WALL_TOP = 33, SCREEN_TOP = 200, RECESS = 28, POST = 40;
+//! A low wall over the footprint `screen`; its concrete over `concrete`; a post over each of `posts`.
+struct LowWall
 {
-	return {"runout", "P=20", {{-700, 1700, 0}, {700, 1740, 80}}, palette::CONCRETE, {}};
+	const char* name;
+	fixtures::bdae::Box screen, concrete;
+	std::vector<fixtures::bdae::Box> posts;
+};
+std::vector<Piece> lowWallWithScreen(const LowWall& wall)
+{
+	const std::string name = wall.name;
+	auto raised = [](fixtures::bdae::Box box, float z0, float z1) {
+		box.min.z = z0, box.max.z = z1;
+		return box;
+	};
+	std::vector<Piece> pieces = {
+		{name, "P=20", raised(wall.concrete, 0, LOW_WALL_TOP), palette::CONCRETE, {}},
+		{name + "screen", "P=25", raised(wall.screen, LOW_WALL_TOP, SCREEN_TOP), palette::WOOD, {}}};
+	for (size_t i = 0; i < wall.posts.size(); ++i)
+		pieces.push_back({name + "post" + std::to_string(i + 1), "P=20", raised(wall.posts[i], 0, SCREEN_TOP),
+		                  palette::CONCRETE, {}});
+	return pieces;
 }
-Piece tutorialRunOutScreen()
+
+//! The tutorial's run-out: a low wall across the start's lane short of the bowl. A skater left rolling after a
+//! lesson (the first one pushes it off) rides into it and stops in the street, instead of rolling on into the bowl
+//! where the tutorial asks whether to leave; free riders pass it on either side. It stands free: its concrete is
+//! set back on both faces and it ends in posts.
+const float RUN_OUT_X = 700, RUN_OUT_Y[2] = {1700, 1800};
+std::vector<Piece> tutorialRunOut()
 {
-	return {"runoutscreen", "P=25", {{-700, 1700, 80}, {700, 1740, 200}}, palette::WOOD, {}};
+	const float x = RUN_OUT_X - POST, y0 = RUN_OUT_Y[0], y1 = RUN_OUT_Y[1];
+	return lowWallWithScreen({"runout",
+	                          {{-x, y0, 0}, {x, y1, 0}},
+	                          {{-x, y0 + RECESS, 0}, {x, y1 - RECESS, 0}},
+	                          {{{-RUN_OUT_X, y0, 0}, {-x, y1, 0}}, {{x, y0, 0}, {RUN_OUT_X, y1, 0}}}});
 }
 
 //! The street's rim, where it ends in nothing: its whole west and south sides, its east side south of the pipe and
-//! its north side west of the bowl. A low concrete wall with a wooden screen on top, as at the run-out: a ride
-//! into it turns along it, and no ollie or flight carries a skater over it and off the street. Where the street
-//! meets the park's other places (the pipe, the sun deck, the plaza and the bowl) it stays open: a skater rides
-//! on into them, and in the tutorial is asked whether to leave it.
-const float STREET_EDGE = 2000, RIM_WIDTH = 40, RIM_WALL_TOP = 80, RIM_SCREEN_TOP = 200;
+//! its north side west of the bowl, a low wall as at the run-out. Where the street meets the park's other places
+//! (the pipe, the sun deck, the plaza and the bowl) it stays open: a skater rides on into them, and in the tutorial
+//! is asked whether to leave it. Each side's concrete runs along the park's edge, set back from the street; the two
+//! sides that end in the open end in posts.
+const float STREET_EDGE = 2000, RIM_WIDTH = 40;
 //! Where the pipe's floor meets the street's east side (its south edge), and the bowl its north side (its west edge).
 const float PIPE_SOUTH_Y = -1000, BOWL_WEST_X = -1000;
 std::vector<Piece> streetRim()
 {
-	const float e = STREET_EDGE, in = STREET_EDGE - RIM_WIDTH;
-	// Each side's footprint: its west, south, east and north bounds.
-	const struct
-	{
-		const char* side;
-		float x0, y0, x1, y1;
-	} sides[] = {
-		{"west", -e, -e, -in, e},
-		{"south", -in, -e, e, -in},
-		{"east", in, -in, e, PIPE_SOUTH_Y},
-		{"north", -in, in, BOWL_WEST_X, e},
+	const float e = STREET_EDGE, in = STREET_EDGE - RIM_WIDTH, back = in + RECESS;
+	const float eastEnd = PIPE_SOUTH_Y - POST, northEnd = BOWL_WEST_X - POST;
+	const LowWall sides[] = {
+		{"streetrimwest", {{-e, -e, 0}, {-in, e, 0}}, {{-e, -e, 0}, {-back, e, 0}}, {}},
+		{"streetrimsouth", {{-in, -e, 0}, {e, -in, 0}}, {{-e, -e, 0}, {e, -back, 0}}, {}},
+		{"streetrimeast", {{in, -in, 0}, {e, eastEnd, 0}}, {{back, -e, 0}, {e, eastEnd, 0}},
+		 {{{in, eastEnd, 0}, {e, PIPE_SOUTH_Y, 0}}}},
+		{"streetrimnorth", {{-in, in, 0}, {northEnd, e, 0}}, {{-e, back, 0}, {northEnd, e, 0}},
+		 {{{northEnd, in, 0}, {BOWL_WEST_X, e, 0}}}},
 	};
 	std::vector<Piece> rim;
-	for (const auto& side : sides)
-	{
-		const std::string name = std::string("streetrim") + side.side;
-		rim.push_back({name, "P=20", {{side.x0, side.y0, 0}, {side.x1, side.y1, RIM_WALL_TOP}}, palette::CONCRETE, {}});
-		rim.push_back({name + "screen", "P=25", {{side.x0, side.y0, RIM_WALL_TOP}, {side.x1, side.y1, RIM_SCREEN_TOP}},
-		               palette::WOOD, {}});
-	}
+	for (const LowWall& side : sides)
+		for (const Piece& piece : lowWallWithScreen(side))
+			rim.push_back(piece);
 	return rim;
 }
 
@@ -236,35 +265,6 @@ std::vector<uint8_t> teleportPoint(const TeleportSpot& spot)
 //! thin box is only looked at when the skater is down on it.
 const float DEADLY_GROUND_DEPTH = 6000, DEADLY_GROUND_MARGIN = 10000;
 
-//! Where a skater who fell off the park is put back, and the way it then faces (degrees, 0 north, 90 east): by
-//! each stretch of the park's edge that ends in nothing, on level floor a little way in, facing away from the
-//! edge, so that a stick held through the fall pushes it on into the park, not off the same edge again. The world
-//! takes the point nearest to where the skater came down.
-struct PutBack
-{
-	float x, y, turn;
-};
-const PutBack PUT_BACKS[] = {
-	{2450, -880, 0},    // the pipe's south edge, west of the marked rails
-	{3250, -880, 0},    // the pipe's south edge, east of them, short of the east quarter pipe
-	{3850, 1250, 270},  // the sun deck's east edge, south of the kiosk
-	{3850, 1850, 270},  // and north of it
-	{-750, 3000, 90},   // the bowl's west edge, on its floor
-	{1900, 3850, 180},  // the garden's north-east corner
-};
-
-//! The underground's spawn zone, over the whole of it, and its points (see `PUT_BACKS`).
-Piece putBackZone(const fixtures::bdae::Box& under)
-{
-	Piece zone{"putback", "spawnzone=putback", under, palette::ZONE, {}};
-	for (const PutBack& p : PUT_BACKS)
-	{
-		zone.points.push_back({p.x, p.y, 10});
-		zone.pointTurns.push_back(p.turn);
-	}
-	return zone;
-}
-
 fixtures::level::Area underground(const fixtures::level::Level& park)
 {
 	fixtures::bdae::Box under = park.areas.front().scenes.at(park.areas.front().descriptor.physicalMap).front().box;
@@ -282,7 +282,7 @@ fixtures::level::Area underground(const fixtures::level::Level& park)
 	area.scenes[area.descriptor.physicalMap] = {{"deadlyground", "P=49", ground, {0, 0, 0, 255}, {}}};
 	area.scenes[area.descriptor.foregroundMap] = {};
 	area.descriptor.informationMap = "./park_under_info.bdae";
-	area.scenes[area.descriptor.informationMap] = {putBackZone(ground)};
+	area.scenes[area.descriptor.informationMap] = {fallPutBackZone(ground)};
 	return area;
 }
 
@@ -375,10 +375,8 @@ fixtures::level::Level demoSkatePark(DemoFolder& folder)
 	fixtures::level::Level park = fixtures::level::skatePark(DEMO_PRS_TYPE);
 	fixtures::level::Area& street = park.areas.front();
 	std::vector<Piece> geometry = laneGeometry();
-	geometry.push_back(tutorialRunOut());
-	geometry.push_back(tutorialRunOutScreen());
-	for (const Piece& piece : streetRim())
-		geometry.push_back(piece);
+	for (const std::vector<Piece>& walls : {tutorialRunOut(), streetRim()})
+		geometry.insert(geometry.end(), walls.begin(), walls.end());
 	for (const Piece& piece : geometry)
 	{
 		street.scenes[street.descriptor.physicalMap].push_back(piece);
@@ -399,6 +397,7 @@ fixtures::level::Level demoSkatePark(DemoFolder& folder)
 	addFreeRideLane(park, park.areas[TUTORIAL_AREA], folder);
 	addCareerPlaces(park, folder);
 	addNorthEastPlaces(park);
+	addPutBacks(park);
 	dressTheSurfaces(park);
 	giveEachAreaItsViewFromAfar(park);
 	park.areas.push_back(underground(park));

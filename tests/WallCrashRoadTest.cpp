@@ -1,0 +1,138 @@
+// Crashes against the park's high walls in a free ride of the real game on the demo data, driven by input scripts as
+// a player plays: flights from the pipes' verts at a slant into the pipes' end walls and the sides of their decks,
+// ollies into the decks' low far walls and one taken as the board meets the street's rim. V prints where the skater
+// stands every frame. A crash bails the skater and the world puts it back: near where it came down, standing on the
+// park's floor, facing away from the wall it crashed against, as the nearest of its area's put-back points has it.
+// The bowl deck's walls put it back where it last rode on the level, in the street or the water park 3,500 away,
+// facing the bowl again: a stick held on through that took it up the bowl's pipe and into the same wall once more.
+#include "DemoDataGame.h"
+#include "PrintedPositions.h"
+#include "ScreenChecks.h"
+#include "TimedRides.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+//! A wall of the park: the ground seen from above where a skater that crashed against it comes down (x0..x1,
+//! y0..y1), and the way away from it into the park (nx, ny).
+struct Wall
+{
+	const char* name;
+	double x0, x1, y0, y1;
+	double nx, ny;
+	bool near(const Position& p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+};
+//! A crash: the ride that flies or ollies into the wall.
+struct Crash
+{
+	Wall wall;
+	TimedRide ride;
+};
+
+//! The heights of the park's floors: the bowl's, the street's, the east pipe's deck and the sun deck's platform.
+const double FLOORS[] = {-180, 0, 250, 350};
+//! Further from where the skater came down than this a put-back point is not near the crash (the faulty put backs
+//! were 900 to 3,500 away).
+const double NEAR = 700;
+
+bool onAFloor(double z)
+{
+	for (const double floor : FLOORS)
+		if (std::fabs(z - floor) < 1)
+			return true;
+	return false;
+}
+
+double across(const Position& a, const Position& b)
+{
+	return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+//! What went wrong in one crash's prints, "" when nothing: it must be put back once, having come down by the wall,
+//! at a place near there, on a floor, where it stands, facing away from the wall.
+std::string crashFaults(const Wall& wall, const std::vector<Position>& at)
+{
+	const std::vector<size_t> back = putBacks(at);
+	if (back.size() != 1)
+		return "put back " + std::to_string(back.size()) + " times";
+	const size_t i = back.front();
+	const Position &down = at[i - 1], &put = at[i];
+	std::ostringstream faults;
+	if (!wall.near(down))
+		faults << "came down at " << placeText(down) << ", not by the wall; ";
+	if (across(down, put) > NEAR)
+		faults << "put back " << int(across(down, put)) << " away, at " << placeText(put) << "; ";
+	if (!onAFloor(put.z) || i + 1 >= at.size() || std::fabs(at[i + 1].z - put.z) > 0.5)
+		faults << "not standing on a floor at " << placeText(put) << "; ";
+	const double yaw = put.yaw * 3.14159265 / 180;
+	const double away = std::sin(yaw) * wall.nx + std::cos(yaw) * wall.ny;
+	if (away < 0.7)
+		faults << "facing " << int(put.yaw) << " degrees, not away from the wall; ";
+	return faults.str();
+}
+} // namespace
+
+// Every high wall a flight or an ollie in a free ride meets, each crashed against and put back. Several crashes a
+// game, the games played at once; the first crash of two games rides from the free ride's start into the bowl.
+TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFacingAwayFromTheWall)
+{
+	const std::vector<std::vector<Crash>> games = {
+	    {
+	        {{"the transfer's west end", 2000, 2250, 700, 1000, 1, 0}, {PIPE_SPOT, -6, 140, {{48, "up"}, {79, "key l"}}}},
+	        {{"the transfer's east end", 2450, 2680, 700, 1000, -1, 0}, {PIPE_SPOT, -10, 175, {{48, "up"}, {67, "key l"}}}},
+	        {{"the east pipe's north end", 3650, 3900, 800, 1000, 0, -1}, {PIPE_SPOT, 38, 140, {{48, "up"}, {79, "key l"}}}},
+	        {{"the east deck's north side", 3900, 5700, 800, 1000, 0, -1}, {PIPE_SPOT, 48, 175, {}}},
+	    },
+	    {
+	        {{"the east pipe's south end", 3650, 3900, -1000, -800, 0, 1}, {PIPE_SPOT, 68, 200, {{48, "up"}, {73, "key l"}}}},
+	        {{"the east deck's south side", 3900, 5700, -1000, -800, 0, 1}, {KICKER_SPOT, 85, 160, {}}},
+	        {{"the east deck's far side", 5500, 5700, -1000, 1000, -1, 0}, {PIPE_SPOT, 62, 200, {{171, "key l"}}}},
+	    },
+	    {
+	        {{"the bowl deck's east side", 800, 1000, 3800, 5700, -1, 0}, {INTO_THE_BOWL, 50, 90, {}}},
+	        {{"the bowl deck's west side", -1000, -800, 3800, 5700, 1, 0},
+	         {WATER_SPOT, 160, 250, {{114, "move 50 230"}, {142, "move 90 190"}}}},
+	    },
+	    {
+	        {{"the bowl deck's far side", -1000, 1000, 5500, 5700, 0, -1}, {INTO_THE_BOWL, 40, 155, {{121, "key l"}}}},
+	        {{"the street rim's west side", -1960, -1850, -1960, 1960, 1, 0}, {STREET_SPOT, -67, 60, {{32, "key l"}}}},
+	        {{"the street rim's south side", -1960, 1960, -1960, -1850, 0, 1}, {STREET_SPOT, 133, 95, {{65, "key l"}}}},
+	    },
+	    {
+	        {{"the bowl's west side, under the deck's wall", -1000, -800, 3700, 4000, 1, 0},
+	         {WATER_SPOT, 160, 290, {{108, "move 50 230"}, {122, "move 90 190"}, {138, "up"}, {145, "key l"}}}},
+	    },
+	};
+	std::vector<DemoDataGame> running(games.size());
+	for (size_t g = 0; g < games.size(); ++g)
+	{
+		ASSERT_TRUE(running[g].makeFolder());
+		std::string script = TO_A_FREE_RIDE;
+		for (const Crash& crash : games[g])
+			script += timedRide(crash.ride);
+		ASSERT_TRUE(running[g].start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+		                             running[g].inputScript("crashes.txt", script + "quit\n")));
+	}
+	for (size_t g = 0; g < games.size(); ++g)
+	{
+		EXPECT_EQ(0, running[g].wait(600)) << running[g].log();
+		const std::vector<Position> at = printedPositions(running[g].log());
+		size_t prints = 0;
+		for (const Crash& crash : games[g])
+			prints += printsOf(crash.ride);
+		ASSERT_EQ(at.size(), prints) << running[g].log();
+		size_t first = 0;
+		for (const Crash& crash : games[g])
+		{
+			const std::vector<Position> ridden(at.begin() + first, at.begin() + first + printsOf(crash.ride));
+			first += printsOf(crash.ride);
+			EXPECT_EQ(crashFaults(crash.wall, ridden), "") << crash.wall.name << ":" << pathText(ridden);
+		}
+	}
+}
