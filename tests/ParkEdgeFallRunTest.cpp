@@ -194,7 +194,8 @@ TEST(ParkEdgeFallRun, OffEachOpenSideOfTheParkAtFullSpeedTheSkaterIsBackOnItWith
 	// the air from the vert, does not ollie again. It flies over the lip and the deck on its own way out and
 	// is down, riding, well within three seconds, as it left the vert at the speed it had.
 	script += teleportTo(PIPE_SPOT[0], PIPE_SPOT[1]) + "down 90 230\nwait 1\nmove 90 190\nwait 78\ntap 420 260 1\nwait 30\nshot " +
-	          game.path("lip-flying.png") + "\nwait 10\nup\nwait 40\nshot " + game.path("lip-down.png") + "\n";
+	          game.path("lip-flying.png") + "\nwait 10\nup\nwait 40\nshot " + game.path("lip-down.png") +
+	          "\nkey v\nwait 5\nkey v\n";
 	// Standing where it was put back, an ollie that lands: the run's best score, saved as it is made.
 	script += "tap 420 260\nwait 60\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
@@ -218,7 +219,12 @@ TEST(ParkEdgeFallRun, OffEachOpenSideOfTheParkAtFullSpeedTheSkaterIsBackOnItWith
 	EXPECT_TRUE(standsUpright(game.path("pipe-back.png"))) << "put back after the pipe";
 	EXPECT_EQ(countNear(game.path("pipe-back.png"), 150, 200, 330, 260, SKY[0], SKY[1], SKY[2], 30), 0) << "pipe: floor under it";
 	EXPECT_LT(shadowBesideFeet(game.path("lip-flying.png")), 10) << "over the lip, in the air";
-	EXPECT_GT(shadowBesideFeet(game.path("lip-down.png")), 40) << "over the lip, down and riding";
+	// Down on the deck: its height stays over five frames, where a flying skater's changes every frame. (Its feet
+	// may lie below the picture, the camera held close by the wall behind it, so the place is read from the log.)
+	const std::vector<Position> down = printedPositions(game.log());
+	ASSERT_EQ(down.size(), 2u) << game.log();
+	EXPECT_NEAR(down[1].z, down[0].z, 0.5) << "over the lip, down: " << pathText(down);
+	EXPECT_GT(down[0].z, 0.0) << "on the deck, not fallen off the park: " << pathText(down);
 	// The ollie off the pipe's south edge never landed: put back, the skater has scored nothing.
 	EXPECT_EQ(scoreInk(game.path("south-back.png")), scoreInk(game.path("start.png")));
 	// An ollie is 100 points; its landing saved it at once as the first character's best.
