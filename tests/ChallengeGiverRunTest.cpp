@@ -432,7 +432,7 @@ class QuarterPipeCameraRun : public ::testing::TestWithParam<QuarterPipeShots>
 };
 } // namespace
 
-// Each shot shows the skater's trousers, and the middle of the picture is never one flat colour (the underside
+// Each shot shows the skater, and the middle of the picture is never one flat colour (the underside
 // of the floor, the inside of the ramp or of the deck filling the view).
 TEST_P(QuarterPipeCameraRun, TheSkaterStaysInTheFrame)
 {
@@ -462,8 +462,10 @@ TEST_P(QuarterPipeCameraRun, TheSkaterStaysInTheFrame)
 
 	for (const std::string& shot : shots)
 	{
-		EXPECT_GT(countNear(shot, 0, 0, 480, 320, FIRST_SKATER[0], FIRST_SKATER[1], FIRST_SKATER[2], 24), 20)
-			<< "the skater's trousers in " << shot;
+		// Its trousers, or its shirt where it climbs the vert, the camera level behind it seeing its back.
+		const int trousers = countNear(shot, 0, 0, 480, 320, FIRST_SKATER[0], FIRST_SKATER[1], FIRST_SKATER[2], 24);
+		const int shirt = countNear(shot, 0, 0, 480, 320, FIRST_SKATER_SHIRT[0], FIRST_SKATER_SHIRT[1], FIRST_SKATER_SHIRT[2], 24);
+		EXPECT_GT(trousers + shirt, 20) << "the skater in " << shot;
 		EXPECT_LT(commonestShare(shot, 140, 20, 200, 180), 0.95) << "the middle of " << shot;
 	}
 }
