@@ -263,12 +263,14 @@ TEST(TutorialRun, TheFirstLessonPlaysTheSameAtFiveFramesASecond)
 	EXPECT_EQ(0, fast.wait(280)) << fast.log();
 	EXPECT_EQ(0, slow.wait(280)) << slow.log();
 
-	// The pictures agree but for a few pixels of the horizon, which also part between two runs at the same speed.
+	// The pictures agree but for the thin edges of the far water park over the run-out's screen, which also part
+	// between two runs at the same speed (680 to 1,130 pixels of the last picture in three pairs of runs); two pictures
+	// a moment apart differ in some 75,000.
 	for (const char* shot : {"dialogue.png", "window.png", "challenge.png", "done.png"})
 	{
 		const int differing = differentPixels(fast.path(shot), slow.path(shot));
 		EXPECT_GE(differing, 0) << shot << ": the two pictures cannot be compared\n" << fast.log() << slow.log();
-		EXPECT_LT(differing, 1000) << shot << " at 5 frames a second";
+		EXPECT_LT(differing, 2500) << shot << " at 5 frames a second";
 	}
 	// And what they show is the lesson done: the trick list and the window have gone.
 	EXPECT_EQ(white(slow.path("done.png"), 312, 94, 472, 112), 0) << "the list has gone";
