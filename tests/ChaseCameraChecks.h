@@ -7,6 +7,7 @@
 #include "ParkPlaces.h"
 #include "PrintedPositions.h"
 #include "ScreenChecks.h"
+#include "WatchedScript.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +19,17 @@
 #include <string>
 #include <vector>
 
-//! One print of V: where the skater stands (its feet) and where the camera is.
+//! A direction: the way the skater's figure rises from its feet.
+struct Direction
+{
+	double x = 0, y = 0, z = 1;
+};
+
+//! One print of V: where the skater stands (its feet), the way its figure rises from them and where the camera is.
 struct CameraPrint
 {
 	Position skater, camera;
+	Direction up;
 };
 
 //! Every print of V in the log whose camera line follows its place line, in order.
@@ -35,21 +43,29 @@ inline std::vector<CameraPrint> printedCameraPlaces(const std::string& log)
 		CameraPrint p;
 		if (std::sscanf(line.c_str(), "(%lf, %lf, %lf), yaw", &p.skater.x, &p.skater.y, &p.skater.z) != 3)
 			continue;
-		if (std::getline(lines, next) &&
-		    std::sscanf(next.c_str(), "camera (%lf, %lf, %lf)", &p.camera.x, &p.camera.y, &p.camera.z) == 3)
-			prints.push_back(p);
+		if (!std::getline(lines, next) ||
+		    std::sscanf(next.c_str(), "camera (%lf, %lf, %lf)", &p.camera.x, &p.camera.y, &p.camera.z) != 3)
+			continue;
+		const size_t up = next.find("skater's up (");
+		if (up == std::string::npos ||
+		    std::sscanf(next.c_str() + up, "skater's up (%lf, %lf, %lf)", &p.up.x, &p.up.y, &p.up.z) != 3)
+			continue;
+		prints.push_back(p);
 	}
 	return prints;
 }
 
 //! Whether the camera is in the first character's figure as the demo data builds it (feet at the printed place, its
-//! head's top 160 above them, its board's tips 40 out), or nearer to it than its near plane (10) and as much again:
-//! there the picture is the inside of the skater or a part of it filling the screen.
+//! head's top 160 from them the way the figure rises, upright or lying in a fall, its board's tips 40 out), or nearer
+//! to it than its near plane (10) and as much again: there the picture is the inside of the skater or a part of it
+//! filling the screen.
 inline bool inTheSkater(const CameraPrint& p)
 {
 	const double REACH = 40 + 20, TOP = 160 + 20, BELOW = 20;
-	return std::hypot(p.camera.x - p.skater.x, p.camera.y - p.skater.y) < REACH && p.camera.z > p.skater.z - BELOW &&
-	       p.camera.z < p.skater.z + TOP;
+	const double dx = p.camera.x - p.skater.x, dy = p.camera.y - p.skater.y, dz = p.camera.z - p.skater.z;
+	const double along = dx * p.up.x + dy * p.up.y + dz * p.up.z;
+	const double out = std::sqrt(std::max(0.0, dx * dx + dy * dy + dz * dz - along * along));
+	return out < REACH && along > -BELOW && along < TOP;
 }
 
 //! The solid of the park the camera is in by more than half its near plane, null when none: there the wall's faces
@@ -142,5 +158,32 @@ inline bool faded(const std::string& shot)
 //! The fewest of the skater's pixels that show it in the picture: at the chase camera's distance its figure covers
 //! some thousand.
 const int SKATER_IN_VIEW = 150;
+
+//! What the camera did wrong over the prints from `first` on and the shots taken from `firstShot` on, "" when
+//! nothing: in the skater, in a solid of the park, or a picture without the skater (but for fades and falls).
+inline std::string cameraFaults(const ParkPlaces& park, const std::vector<CameraPrint>& prints, const WatchedScript& script,
+                         size_t first = 0, size_t firstShot = 0)
+{
+	std::ostringstream faults;
+	for (size_t i = first; i < prints.size(); ++i)
+	{
+		if (inTheSkater(prints[i]))
+			faults << "in the skater: " << printText(prints[i]) << "\n";
+		if (const fixtures::level::Piece* solid = solidHoldingTheCamera(park, prints[i]))
+			faults << "in " << solid->name << ": " << printText(prints[i]) << "\n";
+	}
+	for (size_t s = 0; s < script.shotFiles().size(); ++s)
+	{
+		const size_t at = script.shotPrints()[s];
+		// A skater fallen below the park's floors is left by the chase, and a faded picture shows nothing.
+		if (at < firstShot || at >= prints.size() || prints[at].skater.z < -300 || faded(script.shotFiles()[s]))
+			continue;
+		const int pixels = skaterPixels(script.shotFiles()[s]);
+		if (pixels < SKATER_IN_VIEW)
+			faults << "the skater out of the picture (" << pixels << " of its pixels) in " << script.shotFiles()[s] << ": "
+			       << printText(prints[at]) << "\n";
+	}
+	return faults.str();
+}
 
 #endif

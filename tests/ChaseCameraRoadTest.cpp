@@ -1,5 +1,5 @@
 // The chase camera against the park's walls, on the real game driven by input scripts: wherever the skater is put
-// (every challenge's start point, every point it is put back at after a fall or a crash, every spot of the map) and
+// (every challenge's start point, every point it is put back at after a fall, every spot of the map) and
 // wherever it rides with a wall behind or beside it (the street's rim, the run-out, the pipes' end walls, the decks'
 // sides and corners, the bowl, the fences and the kiosk), the camera is in neither the skater nor a wall, and the
 // picture shows the skater. V prints where the skater and the camera are every frame; a shot every 10 frames.
@@ -23,76 +23,9 @@
 
 namespace
 {
-const int SHOT_EVERY = 10;
-
-//! An input script that, over the frames it watches, prints the places every frame (V) and takes a shot every 10
-//! frames; other steps play unwatched.
-class WatchedScript
-{
-public:
-	explicit WatchedScript(std::string shots) : m_shots(std::move(shots)) {}
-
-	void play(const std::string& steps) { m_text += steps; }
-	void watch(int frames)
-	{
-		for (int f = 0; f < frames; ++f)
-		{
-			m_text += "key v\n"; // a frame, as a wait of 1
-			if (++m_prints % SHOT_EVERY == 0)
-			{
-				m_shotFiles.push_back(m_shots + "/" + std::to_string(m_prints) + ".tga");
-				m_shotPrints.push_back(m_prints - 1);
-				m_text += "shot " + m_shotFiles.back() + "\n";
-			}
-		}
-	}
-	std::string text() const { return m_text + "quit\n"; }
-	size_t prints() const { return m_prints; }
-	//! The shots, and the print each was taken at.
-	const std::vector<std::string>& shotFiles() const { return m_shotFiles; }
-	const std::vector<size_t>& shotPrints() const { return m_shotPrints; }
-
-private:
-	std::string m_shots, m_text;
-	size_t m_prints = 0;
-	std::vector<std::string> m_shotFiles;
-	std::vector<size_t> m_shotPrints;
-};
-
-//! What the camera did wrong over the prints from `first` on and the shots taken from `firstShot` on, "" when
-//! nothing: in the skater, in a solid of the park, or a picture without the skater (but for fades and falls).
-std::string cameraFaults(const ParkPlaces& park, const std::vector<CameraPrint>& prints, const WatchedScript& script,
-                         size_t first = 0, size_t firstShot = 0)
-{
-	std::ostringstream faults;
-	for (size_t i = first; i < prints.size(); ++i)
-	{
-		if (inTheSkater(prints[i]))
-			faults << "in the skater: " << printText(prints[i]) << "\n";
-		if (const fixtures::level::Piece* solid = solidHoldingTheCamera(park, prints[i]))
-			faults << "in " << solid->name << ": " << printText(prints[i]) << "\n";
-	}
-	for (size_t s = 0; s < script.shotFiles().size(); ++s)
-	{
-		const size_t at = script.shotPrints()[s];
-		// A skater fallen below the park's floors is left by the chase, and a faded picture shows nothing.
-		if (at < firstShot || at >= prints.size() || prints[at].skater.z < -300 || faded(script.shotFiles()[s]))
-			continue;
-		const int pixels = skaterPixels(script.shotFiles()[s]);
-		if (pixels < SKATER_IN_VIEW)
-			faults << "the skater out of the picture (" << pixels << " of its pixels) in " << script.shotFiles()[s] << ": "
-			       << printText(prints[at]) << "\n";
-	}
-	return faults.str();
-}
-
 // --- Rides in a free ride ----------------------------------------------------------------------------------------
 
 //! The map's spots, as the HUD's map shows them (landscape pixels): each puts the skater on its point facing north.
-struct MapSpot
-{
-	int x, y;
-};
 const MapSpot STREET{136, 224}, KICKER{264, 176}, PIPE{300, 232}, WATER{304, 116};
 
 //! A step of a ride: the map's spot, the stick held a way for so many frames, an ollie.
@@ -271,13 +204,10 @@ bool passedNear(const std::vector<CameraPrint>& prints, double x, double y, doub
 	return false;
 }
 
-//! Where two walls meet at a corner seen from above: their boxes, one long along x and the other along y, touch.
-//! The corners and put-back points of the park (x, y) that no ride of the road comes to yet: the points every walled
-//! area has by its walls, a crash against them putting the skater back there (the wall crash road crashes there and
-//! holds the camera to the same rules by its printed places), and the sun deck platform's corner.
-const std::set<std::pair<int, int>> NOT_YET_REACHED = {
-    {-1700, 1000}, {-1650, -1400}, {-1450, 1700}, {-1400, -1700}, {-850, 4400}, {-750, 3300}, {-600, 5400}, {-250, 3450}, {-200, -1700}, {0, 1950}, {0, 5400}, {250, 3450}, {400, -1700}, {600, 5400}, {850, 4400}, {850, 5100}, {1700, -1450}, {2300, 3780}, {2340, 1450}, {2500, 1300}, {2530, 450}, {2660, 1600}, {3250, 1300}, {3450, 850}, {5100, -850}, {5100, 850}, {5400, 0}};
+//! The corners of the park's walls (x, y) that no ride of the road comes to yet: the sun deck platform's.
+const std::set<std::pair<int, int>> NOT_YET_REACHED = {{2660, 1600}};
 
+//! Where two walls meet at a corner seen from above: their boxes, one long along x and the other along y, touch.
 struct Corner
 {
 	std::string walls;
@@ -338,19 +268,18 @@ TEST(ChaseCameraRoad, AlongEveryWallAndWhereverTheSkaterIsPutBackTheCameraShowsT
 		all.insert(all.end(), prints.begin(), prints.end());
 	}
 
-	// The rides' reach: every wall, every corner and every spot of the map; the put-back points (each area's, by
-	// its walls) but those no ride of the road is put back at yet, listed by place: one that a ride comes to reach
-	// leaves the list.
+	// The rides' reach: every wall, every corner but those no ride comes to yet, listed by place (one that a ride
+	// comes to reach leaves the list), every point a fall off the park puts the skater back at and every spot of the
+	// map. The points a crash puts it back at are the wall crash road's, which holds the camera to the same rules.
 	for (const fixtures::level::Piece& wall : park.walls())
 		EXPECT_TRUE(passedBy(all, wall, 150)) << "no ride along " << wall.name;
 	std::set<std::pair<int, int>> unreached;
 	for (const Corner& corner : cornersOf(park.walls()))
 		if (!passedNear(all, corner.x, corner.y, 200))
 			unreached.insert({int(std::lround(corner.x)), int(std::lround(corner.y))});
-	for (const ParkPoint& point : park.putBackPoints())
-		if (!passedNear(all, point.x, point.y, 40))
-			unreached.insert({int(std::lround(point.x)), int(std::lround(point.y))});
-	EXPECT_EQ(unreached, NOT_YET_REACHED) << "corners and put-back points no ride reaches";
+	EXPECT_EQ(unreached, NOT_YET_REACHED) << "corners no ride reaches";
+	for (const ParkPoint& point : park.fallPutBacks())
+		EXPECT_TRUE(passedNear(all, point.x, point.y, 40)) << "never put back at " << point.name;
 	for (const TeleportSpot& spot : teleportSpots())
 		EXPECT_TRUE(passedNear(all, spot.x, spot.y, 40)) << "never at the map's spot " << spot.label;
 }

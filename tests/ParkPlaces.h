@@ -35,9 +35,10 @@ public:
 						m_solids.push_back(piece);
 					if (piece.userText.rfind("spawnzone=", 0) == 0)
 						for (size_t i = 0; i < piece.points.size(); ++i)
-							m_putBackPoints.push_back({piece.userText + " " + std::to_string(i), piece.points[i].x,
-							                           piece.points[i].y, piece.points[i].z,
-							                           i < piece.pointTurns.size() ? piece.pointTurns[i] : 0.0f});
+							(area.descriptor.areaName == FALLS_AREA ? m_fallPutBacks : m_wallPutBacks)
+							    .push_back({area.descriptor.areaName + " " + piece.userText + " " + std::to_string(i),
+							                piece.points[i].x, piece.points[i].y, piece.points[i].z,
+							                i < piece.pointTurns.size() ? piece.pointTurns[i] : 0.0f});
 				}
 			}
 		for (const fixtures::ObjectMapWriter::Pose& start : challengeStartPoints(DEMO_PRS_TYPE))
@@ -56,8 +57,11 @@ public:
 				walls.push_back(piece);
 		return walls;
 	}
-	//! The respawn points of every spawn zone, named by the zone and the point's number in it.
-	const std::vector<ParkPoint>& putBackPoints() const { return m_putBackPoints; }
+	//! The points a skater who fell off the park is put back at, the area under the park's: named by that area, the
+	//! zone and the point's number in it.
+	const std::vector<ParkPoint>& fallPutBacks() const { return m_fallPutBacks; }
+	//! The points each walled area puts a skater back at after a crash in it, named alike.
+	const std::vector<ParkPoint>& wallPutBacks() const { return m_wallPutBacks; }
 	//! The challenges' start points, named "challengeid=N".
 	const std::vector<ParkPoint>& challengeStarts() const { return m_challengeStarts; }
 
@@ -88,8 +92,11 @@ public:
 	}
 
 private:
+	//! The area under the park, whose deadly ground catches a fall.
+	static constexpr const char* FALLS_AREA = "PARKUNDER";
+
 	std::vector<fixtures::level::Piece> m_solids;
-	std::vector<ParkPoint> m_putBackPoints, m_challengeStarts;
+	std::vector<ParkPoint> m_fallPutBacks, m_wallPutBacks, m_challengeStarts;
 };
 
 #endif

@@ -22,12 +22,14 @@ const zaz::u32 NO_TUTORIAL_DELAY = ~0u;
 const int SPEED_TUNING_STEP = 5;
 const float RAD_TO_DEG = 57.295776f;
 
-//! Beside the skater's place: where the chase camera stands and the point it looks at.
-void printCameraPlace(const ChaseCamera& camera)
+//! Beside the skater's place: where the chase camera stands, the point it looks at, and the way the skater's
+//! figure rises from its feet (upright, or lying in a fall).
+void printCameraPlace(const ChaseCamera& camera, const btVector3& up)
 {
 	const zaz::core::vector3df& at = camera.m_finalCameraSceneNodePosition;
 	const zaz::core::vector3df& target = camera.m_finalCameraSceneNodeTarget;
-	std::printf("camera (%f, %f, %f), looking at (%f, %f, %f)\n", at.X, at.Y, at.Z, target.X, target.Y, target.Z);
+	std::printf("camera (%f, %f, %f), looking at (%f, %f, %f), skater's up (%f, %f, %f)\n", at.X, at.Y, at.Z, target.X,
+	            target.Y, target.Z, up.x(), up.y(), up.z());
 }
 
 //! Development keys by their codes. The replay stepping, speed-tuning and collectable keys are the window system's
@@ -221,8 +223,8 @@ void Skater::developmentKey(const EvKeyboard& key)
 		break;
 	case KEY_PRINT_POSITION:
 		std::printf("(%f, %f, %f), yaw = %f\n", m_position.X, m_position.Y, m_position.Z, m_turnAngle * RAD_TO_DEG);
-		if (m_camera)
-			printCameraPlace(*m_camera);
+		if (m_camera && m_ghostObject)
+			printCameraPlace(*m_camera, m_ghostObject->getWorldTransform().getBasis()[2]);
 		break;
 	default:
 		break;
