@@ -144,15 +144,22 @@ inline int skaterPixels(const std::string& shot)
 	return n;
 }
 
-//! Whether the picture is under one of the screen's fades (after a crash or a fall, at a move by the map): the
-//! white of the HUD's pause button, top right, is dimmed.
+//! Whether the picture is under one of the screen's fades: a dark one (after a crash or a fall, at a move by the
+//! map) dims the white of the HUD's pause button, top right; the white flash of a collectable picked up washes out
+//! every colour, its darkest pixels among them (a picture has some near black: shoes, shadows, the board).
 inline bool faded(const std::string& shot)
 {
 	const TgaPicture picture(shot);
 	if (picture.rgb.empty())
 		return false;
 	const unsigned char* pause = &picture.rgb[(size_t(22) * picture.width + 416) * 3];
-	return std::min({pause[0], pause[1], pause[2]}) < 210;
+	if (std::min({pause[0], pause[1], pause[2]}) < 210)
+		return true;
+	const unsigned char WASHED_OUT = 60;
+	for (size_t i = 0; i < picture.rgb.size(); i += 3)
+		if (std::min({picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]}) < WASHED_OUT)
+			return false;
+	return true;
 }
 
 //! The fewest of the skater's pixels that show it in the picture: at the chase camera's distance its figure covers
