@@ -1,9 +1,10 @@
 // Crashes against the park's high walls in a free ride of the real game on the demo data, driven by input scripts as
 // a player plays: flights from the pipes' verts at a slant into the pipes' end walls and the sides of their decks,
 // ollies into the decks' low far walls and one taken as the board meets the street's rim. V prints where the skater
-// and the camera stand every frame; a shot every 10 frames. A crash bails the skater and the world puts it back: near
-// where it came down, standing on the park's floor, facing away from the wall it crashed against, as the nearest of
-// its area's put-back points has it. Together the crashes put it back at every point of every walled area, and
+// and the camera stand every frame; a shot every 10 frames. A crash bails the skater, which falls from where it
+// crashed (a flight that met a wall high up was once set down on the floor below it in a frame and rode off), and
+// the world puts it back: near where it came down, standing on the park's floor, facing away from the wall it
+// crashed against, as the nearest of its area's put-back points has it. Together the crashes put it back at every point of every walled area, and
 // through them all the chase camera is in neither the skater nor a wall and shows the skater but under a fade.
 // The bowl deck's walls put it back where it last rode on the level, in the street or the water park 3,500 away,
 // facing the bowl again: a stick held on through that took it up the bowl's pipe and into the same wall once more.
@@ -46,6 +47,10 @@ const double FLOORS[] = {-180, 0, 250, 350};
 //! were 900 to 3,500 away).
 const double NEAR = 700;
 
+//! The most a skater falls in a frame: a fall from the highest flight (some 1,200 up) comes down at 50 a frame; one
+//! set down from the air onto the floor far below it in a frame fell hundreds.
+const double MOST_FALLEN_IN_A_FRAME = 150;
+
 bool onAFloor(double z)
 {
 	for (const double floor : FLOORS)
@@ -69,6 +74,9 @@ std::string crashFaults(const Wall& wall, const std::vector<Position>& at)
 	const size_t i = back.front();
 	const Position &down = at[i - 1], &put = at[i];
 	std::ostringstream faults;
+	for (size_t f = 1; f < i; ++f)
+		if (at[f - 1].z - at[f].z > MOST_FALLEN_IN_A_FRAME)
+			faults << "fell " << int(at[f - 1].z - at[f].z) << " in a frame to " << placeText(at[f]) << "; ";
 	if (!wall.near(down))
 		faults << "came down at " << placeText(down) << ", not by the wall; ";
 	if (across(down, put) > NEAR)
@@ -137,6 +145,9 @@ TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFac
 	        {{"the bowl deck's far side", -1000, 1000, 5500, 5700, 0, -1}, {INTO_THE_BOWL, 40, 155, {{121, "key l"}}}},
 	        {{"the street rim's west side", -1960, -1850, -1960, 1960, 1, 0}, {STREET_SPOT, -67, 60, {{32, "key l"}}}},
 	        {{"the street rim's south side", -1960, 1960, -1960, -1850, 0, 1}, {STREET_SPOT, 133, 95, {{65, "key l"}}}},
+	    },
+	    {
+	        {{"the bowl's east side, high up its wall", 900, 1000, 3700, 4000, -1, 0}, {INTO_THE_BOWL, 45, 100, {{20, "up"}}}},
 	    },
 	    {
 	        {{"the bowl's west side, under the deck's wall", -1000, -800, 3700, 4000, 1, 0},

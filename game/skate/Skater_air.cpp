@@ -243,6 +243,11 @@ bool Skater::flightPathBlocked(btCollisionWorld* world, btTransform& xform)
 	const btVector3 from = xform.getOrigin();
 	if (!castRay(world, from, from + m_previousMovement).hasHit())
 		return false;
+	// Intended: wrong result: a flight that met a wall's face high in the air was put down on the floor far below in
+	// one step (787 under a vert flight into the bowl's high east side) and rode on from there; it is put down only onto
+	// a floor within its own height and this step's movement, and otherwise flies on against what it met.
+	if (m_heightFromFloor > 2.0f * m_halfHeight + m_previousMovement.length())
+		return false;
 	xform.setRotation(heading(m_turnAngle));
 	m_inAirFromVert = m_jumpingOnRamp = false;
 	m_landingDeltaTimeTotal = 0.0f;
