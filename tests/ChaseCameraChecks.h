@@ -146,7 +146,8 @@ inline int skaterPixels(const std::string& shot)
 
 //! Whether the picture is under one of the screen's fades: a dark one (after a crash or a fall, at a move by the
 //! map) dims the white of the HUD's pause button, top right; the white flash of a collectable picked up washes out
-//! every colour, its darkest pixels among them (a picture has some near black: shoes, shadows, the board).
+//! every colour, its darkest pixels among them (a picture has some near black: shoes, shadows, the board), and fades
+//! away over six frames, the darkest pixel at 59 in its last but one.
 inline bool faded(const std::string& shot)
 {
 	const TgaPicture picture(shot);
@@ -155,7 +156,7 @@ inline bool faded(const std::string& shot)
 	const unsigned char* pause = &picture.rgb[(size_t(22) * picture.width + 416) * 3];
 	if (std::min({pause[0], pause[1], pause[2]}) < 210)
 		return true;
-	const unsigned char WASHED_OUT = 60;
+	const unsigned char WASHED_OUT = 40;
 	for (size_t i = 0; i < picture.rgb.size(); i += 3)
 		if (std::min({picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]}) < WASHED_OUT)
 			return false;

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,6 +131,9 @@ const std::vector<Game> FREE_RIDES = {
 	{
 		{"the pipe's spot; up the transfer along its west end, over onto the platform behind it and along its walls",
 		 {teleport(PIPE), left(12), up(160), right(100), up(100), brake(45)}},
+		{"the pipe's spot; up the transfer a little west of north, over onto the platform, east along its north wall "
+		 "into its north-east corner",
+		 {teleport(PIPE), left(6), up(165), brake(45)}},
 		{"up the transfer along its east end, a crash on it, put back in the pipe",
 		 {teleport(PIPE), right(5), up(160), letGo(150)}},
 		{"up the east pipe along its north end, a crash on its top, put back in the pipe",
@@ -204,9 +206,6 @@ bool passedNear(const std::vector<CameraPrint>& prints, double x, double y, doub
 	return false;
 }
 
-//! The corners of the park's walls (x, y) that no ride of the road comes to yet: the sun deck platform's.
-const std::set<std::pair<int, int>> NOT_YET_REACHED = {{2660, 1600}};
-
 //! Where two walls meet at a corner seen from above: their boxes, one long along x and the other along y, touch.
 struct Corner
 {
@@ -268,16 +267,12 @@ TEST(ChaseCameraRoad, AlongEveryWallAndWhereverTheSkaterIsPutBackTheCameraShowsT
 		all.insert(all.end(), prints.begin(), prints.end());
 	}
 
-	// The rides' reach: every wall, every corner but those no ride comes to yet, listed by place (one that a ride
-	// comes to reach leaves the list), every point a fall off the park puts the skater back at and every spot of the
-	// map. The points a crash puts it back at are the wall crash road's, which holds the camera to the same rules.
+	// The rides' reach: every wall, every corner, every point a fall off the park puts the skater back at and every
+	// spot of the map. The points a crash puts it back at are the wall crash road's, which holds the camera to the same rules.
 	for (const fixtures::level::Piece& wall : park.walls())
 		EXPECT_TRUE(passedBy(all, wall, 150)) << "no ride along " << wall.name;
-	std::set<std::pair<int, int>> unreached;
 	for (const Corner& corner : cornersOf(park.walls()))
-		if (!passedNear(all, corner.x, corner.y, 200))
-			unreached.insert({int(std::lround(corner.x)), int(std::lround(corner.y))});
-	EXPECT_EQ(unreached, NOT_YET_REACHED) << "corners no ride reaches";
+		EXPECT_TRUE(passedNear(all, corner.x, corner.y, 200)) << "no ride into the corner of " << corner.walls;
 	for (const ParkPoint& point : park.fallPutBacks())
 		EXPECT_TRUE(passedNear(all, point.x, point.y, 40)) << "never put back at " << point.name;
 	for (const TeleportSpot& spot : teleportSpots())

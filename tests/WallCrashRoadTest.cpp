@@ -1,6 +1,7 @@
 // Crashes against the park's high walls in a free ride of the real game on the demo data, driven by input scripts as
 // a player plays: flights from the pipes' verts at a slant into the pipes' end walls and the sides of their decks,
-// ollies into the decks' low far walls and one taken as the board meets the street's rim. V prints where the skater
+// ollies into the decks' low far walls and ones taken as the board meets the street's rim or the run-out, square on or
+// nearly, along each of their sides (a glancing ollie lands on the top). V prints where the skater
 // and the camera stand every frame; a shot every 10 frames. A crash bails the skater, which falls from where it
 // crashed (a flight that met a wall high up was once set down on the floor below it in a frame and rode off), and
 // the world puts it back: near where it came down, standing on the park's floor, facing away from the wall it
@@ -43,13 +44,14 @@ struct Crash
 
 //! The heights of the park's floors: the bowl's, the street's, the east pipe's deck and the sun deck's platform.
 const double FLOORS[] = {-180, 0, 250, 350};
-//! Further from where the skater came down than this a put-back point is not near the crash (the faulty put backs
-//! were 900 to 3,500 away).
-const double NEAR = 700;
+//! Further from where the skater came down than this a put-back point is not near the crash: a crash at an end of
+//! the run-out, 1,400 long, is put back by its middle some 750 away; the faulty put backs were 900 to 3,500 away.
+const double NEAR = 800;
 
-//! The most a skater falls in a frame: a fall from the highest flight (some 1,200 up) comes down at 50 a frame; one
-//! set down from the air onto the floor far below it in a frame fell hundreds.
-const double MOST_FALLEN_IN_A_FRAME = 150;
+//! The most a skater moves in a frame: it rides at up to some 65 a frame and falls from the highest flight (some
+//! 1,200 up) at 50; one set down from the air onto the floor far below it fell hundreds in a frame, and one turned
+//! to lie along its fall or the wall it hit had its feet thrown 80 into the wall and 155 back.
+const double MOST_ACROSS_IN_A_FRAME = 120, MOST_FALLEN_IN_A_FRAME = 150;
 
 bool onAFloor(double z)
 {
@@ -75,8 +77,8 @@ std::string crashFaults(const Wall& wall, const std::vector<Position>& at)
 	const Position &down = at[i - 1], &put = at[i];
 	std::ostringstream faults;
 	for (size_t f = 1; f < i; ++f)
-		if (at[f - 1].z - at[f].z > MOST_FALLEN_IN_A_FRAME)
-			faults << "fell " << int(at[f - 1].z - at[f].z) << " in a frame to " << placeText(at[f]) << "; ";
+		if (across(at[f - 1], at[f]) > MOST_ACROSS_IN_A_FRAME || at[f - 1].z - at[f].z > MOST_FALLEN_IN_A_FRAME)
+			faults << "moved in a frame from " << placeText(at[f - 1]) << " to " << placeText(at[f]) << "; ";
 	if (!wall.near(down))
 		faults << "came down at " << placeText(down) << ", not by the wall; ";
 	if (across(down, put) > NEAR)
@@ -92,36 +94,21 @@ std::string crashFaults(const Wall& wall, const std::vector<Position>& at)
 //! The put-back points (area, zone, number) that no crash of the road puts a skater back at yet: one that a crash
 //! comes to reach leaves the list.
 const std::set<std::string> NOT_YET_REACHED = {
-    "PARKBOWL spawnzone=putback 0",
     "PARKBOWL spawnzone=putback 1",
     "PARKBOWL spawnzone=putback 2",
     "PARKBOWL spawnzone=putback 3",
-    "PARKBOWL spawnzone=putback 5",
-    "PARKBOWL spawnzone=putback 7",
     "PARKBOWL spawnzone=putback 8",
     "PARKBOWL spawnzone=putback 9",
     "PARKDECK spawnzone=putback 0",
-    "PARKDECK spawnzone=putback 1",
-    "PARKDECK spawnzone=putback 2",
-    "PARKDECK spawnzone=putback 3",
-    "PARKPIPE spawnzone=putback 2",
     "PARKPIPE spawnzone=putback 7",
-    "PARKSTREET spawnzone=putback 0",
     "PARKSTREET spawnzone=putback 10",
-    "PARKSTREET spawnzone=putback 2",
-    "PARKSTREET spawnzone=putback 4",
-    "PARKSTREET spawnzone=putback 5",
-    "PARKSTREET spawnzone=putback 6",
-    "PARKSTREET spawnzone=putback 7",
     "PARKSTREET spawnzone=putback 8",
-    "PARKSTREET spawnzone=putback 9",
-    "PARKWATER spawnzone=putback 0",
     "PARKWATER spawnzone=putback 1",
 };
 } // namespace
 
 // Every high wall a flight or an ollie in a free ride meets, each crashed against and put back. Several crashes a
-// game, the games played at once; the first crash of two games rides from the free ride's start into the bowl.
+// game, the games played at once; the first crash of the bowl's games rides from the free ride's start into it.
 TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFacingAwayFromTheWall)
 {
 	const std::vector<std::vector<Crash>> games = {
@@ -150,8 +137,44 @@ TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFac
 	        {{"the bowl's east side, high up its wall", 900, 1000, 3700, 4000, -1, 0}, {INTO_THE_BOWL, 45, 100, {{20, "up"}}}},
 	    },
 	    {
+	        {{"the bowl's west wall, low by its quarter pipe", -900, -800, 3600, 3900, 1, 0},
+	         {WATER_SPOT, 160, 220, {{108, "move 50 230"}, {119, "move 90 190"}, {138, "up"}}}},
+	    },
+	    {
 	        {{"the bowl's west side, under the deck's wall", -1000, -800, 3700, 4000, 1, 0},
 	         {WATER_SPOT, 160, 290, {{108, "move 50 230"}, {122, "move 90 190"}, {138, "up"}, {145, "key l"}}}},
+	    },
+	    {
+	        {{"the street rim's west side", -1960, -1850, -1960, 1960, 1, 0}, {KICKER_SPOT, -67, 135, {{119, "key l"}}}},
+	        {{"the street rim's south side", -1960, 1960, -1960, -1850, 0, 1},
+	         {KICKER_SPOT, 165, 125, {{70, "move 50 230"}, {85, "move 90 190"}, {109, "key l"}}}},
+	        {{"the street rim's south side", -1960, 1960, -1960, -1850, 0, 1}, {KICKER_SPOT, 145, 113, {{97, "key l"}}}},
+	    },
+	    {
+	        {{"the street rim's east side", 1850, 1960, -1960, -1000, -1, 0}, {STREET_SPOT, 77, 138, {{122, "key l"}}}},
+	        {{"the street rim's west side", -1960, -1850, -1960, 1960, 1, 0}, {STREET_SPOT, 150, 68, {{52, "key l"}}}},
+	        {{"the street rim's north side", -1960, -1000, 1850, 1960, 0, -1}, {STREET_SPOT, 0, 111, {{95, "key l"}}}},
+	        {{"the run-out's north side, by its east end", 600, 760, 1680, 1820, 0, 1}, {WATER_SPOT, -74, 150, {{64, "key l"}}}},
+	    },
+	    {
+	        {{"the east pipe's north end, low down", 3650, 3900, 800, 1000, 0, -1},
+	         {PIPE_SPOT, 24, 105, {{66, "move 130 230"}, {80, "move 90 190"}, {81, "key l"}}}},
+	    },
+	    {
+	        {{"the sun deck platform's north wall", 2000, 2680, 1400, 1600, 0, -1}, {PIPE_SPOT, 0, 175, {{153, "key l"}}}},
+	        {{"the sun deck platform's east wall", 2450, 2640, 1000, 1600, -1, 0},
+	         {PIPE_SPOT, -12, 215, {{160, "move 130 230"}, {170, "move 90 190"}, {192, "key l"}}}},
+	        {{"the kiosk's west side", 3300, 3450, 1450, 1700, -1, 0}, {WATER_SPOT, 90, 75, {{53, "key l"}}}},
+	        {{"the water park's north fence", 2000, 4000, 3800, 3960, 0, -1}, {WATER_SPOT, -10, 100, {{78, "key l"}}}},
+	    },
+	    {
+	        {{"the bowl deck's east side, north part", 800, 1000, 3800, 5700, -1, 0},
+	         {INTO_THE_BOWL, 42, 130,
+	          {{100, "move 130 230"}, {107, "move 90 190"}, {112, "move 50 230"}, {114, "key l"}, {116, "move 90 190"}}}},
+	    },
+	    {
+	        {{"the bowl deck's west side, by its far side", -1000, -800, 4800, 5500, 1, 0},
+	         {INTO_THE_BOWL, 60, 115, {{28, "move 50 230"}, {83, "move 90 190"}, {87, "key l"}}}},
 	    },
 	};
 	std::vector<DemoDataGame> running(games.size());

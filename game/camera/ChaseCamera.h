@@ -100,6 +100,8 @@ public:
 	//! Collision ray: the ray's distance from the hit to the camera end, and the push that fades.
 	float m_rayHitDistance = 0, m_pushDistance = 0;
 	zaz::core::vector3df m_pushNormal;
+	//! The push is from a wall's face (a steep one), not from a floor or a ramp.
+	bool m_pushFromAWall = false;
 	bool m_firstUpdate = true;
 
 	// --- Lens effects ------------------------------------------------------------------------------------

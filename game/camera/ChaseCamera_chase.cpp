@@ -24,6 +24,8 @@ int kindUnderDownRay(const ChaseTargetState& s)
 
 //! The closest the camera comes to the skater.
 const float MIN_DISTANCE = 150.0f;
+//! A face whose normal rises less than this is a wall's: steeper than any floor or ramp the skater drops in on.
+const float STEEPEST_FLOOR_UP = 0.5f;
 
 //! The middle of the skater's collision body, half its height above its feet; its feet when it has none.
 vector3df skaterMiddle(const ChaseTargetState& s)
@@ -357,12 +359,15 @@ void ChaseCamera::UpdateCameraCollision()
 			m_rayHitDistance = (1.0f - ray.m_closestHitFraction) * (to - from).length();
 			m_pushNormal = u;
 			m_pushDistance = m_rayHitDistance + 20.0f;
+			m_pushFromAWall = std::fabs(ray.m_hitNormalWorld.z()) < STEEPEST_FLOOR_UP;
 		}
 	}
 	if (m_pushDistance > 0.0f)
 	{
 		m_pushDistance -= 500.0f * dt();
-		if (m_pushDistance > 0.0f && !s.m_isDropIn)
+		// Intended: wrong result: no push moved the camera while the skater dropped in, so one dropping into the bowl
+		// over its rim left the camera behind it in the run-out's screen; a wall's face pushes it then too.
+		if (m_pushDistance > 0.0f && (!s.m_isDropIn || m_pushFromAWall))
 		{
 			m_finalCameraSceneNodePosition += m_pushNormal * m_pushDistance;
 			m_finalCameraSceneNodeTarget += m_pushNormal * m_pushDistance;

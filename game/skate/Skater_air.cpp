@@ -265,13 +265,18 @@ void Skater::flyFree(btCollisionWorld* world, btTransform& xform, float dt)
 	const btVector3 travel = unit(m_previousMovement);
 	const float between = Math::SAFE_ACOS(forward.dot(travel));
 	const btVector3 axis = unit(forward.cross(travel));
-	if (between != 0.0f && !axis.isZero())
+	// Intended: wrong result: a crashed skater's pose was turned onto its fall, which the crash leaves with no
+	// horizontal part, and onto the wall it hit as its landing: it lay along the fall or the wall, its printed feet a
+	// frame 80 off in the wall and the put back read from there; it falls as it crashed.
+	const bool crashed = m_isManualRespawn;
+	if (between != 0.0f && !axis.isZero() && !crashed)
 		turnAxes(xform, axis, between);
 	if (m_landingTime > 0.0f || m_isDropIn)
 		m_previousMovement.setZ(m_previousMovement.z() - dt * dt * Gravity());
 	else
 		testDropIn(world, xform, dt);
-	xform.setRotation(getCollidedOrientation(dt, false, xform, true));
+	if (!crashed)
+		xform.setRotation(getCollidedOrientation(dt, false, xform, true));
 }
 
 void Skater::applyGravity(btCollisionWorld* world, btTransform& xform, float dt)
