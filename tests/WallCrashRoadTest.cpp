@@ -1,14 +1,16 @@
-// Crashes against the park's high walls in a free ride of the real game on the demo data, driven by input scripts as
-// a player plays: flights from the pipes' verts at a slant into the pipes' end walls and the sides of their decks,
-// ollies into the decks' low far walls and ones taken as the board meets the street's rim or the run-out, square on or
-// nearly, along each of their sides (a glancing ollie lands on the top). V prints where the skater
-// and the camera stand every frame; a shot every 10 frames. A crash bails the skater, which falls from where it
-// crashed (a flight that met a wall high up was once set down on the floor below it in a frame and rode off), and
-// the world puts it back: near where it came down, standing on the park's floor, facing away from the wall it
-// crashed against, as the nearest of its area's put-back points has it. Together the crashes put it back at every point of every walled area, and
-// through them all the chase camera is in neither the skater nor a wall and shows the skater but under a fade.
-// The bowl deck's walls put it back where it last rode on the level, in the street or the water park 3,500 away,
-// facing the bowl again: a stick held on through that took it up the bowl's pipe and into the same wall once more.
+// Crashes against the park's walls in a free ride of the real game on the demo data, driven by input scripts as a
+// player plays: flights from the pipes' verts at a slant into the pipes' end walls and the sides of their decks,
+// ollies into the decks' low far walls, the sun deck's platform, the kiosk and the water park's fences, ollies taken
+// as the board meets the street's rim or the run-out, square on or nearly, along each of their sides (a glancing ollie
+// lands on the top), and a crash with no wall: an ollie in the street's middle turned a quarter in the air, which lands
+// across the board's way. V prints where the skater and the camera stand every frame; a shot every 10 frames.
+// A crash bails the skater, which falls from where it crashed (a flight that met a wall high up was once set down on
+// the floor below it in a frame and rode off), and the world puts it back: near where it came down, standing on the
+// park's floor, facing away from the wall it crashed against, as the nearest of its area's put-back points has it.
+// Together the crashes put it back at every point of every walled area, and through them all the chase camera is in
+// neither the skater nor a wall and shows the skater but under a fade. The bowl deck's walls once put it back where it
+// last rode on the level, in the street or the water park 3,500 away, facing the bowl again: a stick held on through
+// that took it up the bowl's pipe and into the same wall once more.
 #include "ChaseCameraChecks.h"
 #include "DemoDataGame.h"
 #include "PrintedPositions.h"
@@ -27,7 +29,8 @@
 namespace
 {
 //! A wall of the park: the ground seen from above where a skater that crashed against it comes down (x0..x1,
-//! y0..y1), and the way away from it into the park (nx, ny).
+//! y0..y1), and the way away from it into the park (nx, ny). For a crash against no wall, the place it comes down in
+//! and the way it is put back facing.
 struct Wall
 {
 	const char* name;
@@ -99,11 +102,7 @@ const std::set<std::string> NOT_YET_REACHED = {
     "PARKBOWL spawnzone=putback 3",
     "PARKBOWL spawnzone=putback 8",
     "PARKBOWL spawnzone=putback 9",
-    "PARKDECK spawnzone=putback 0",
     "PARKPIPE spawnzone=putback 7",
-    "PARKSTREET spawnzone=putback 10",
-    "PARKSTREET spawnzone=putback 8",
-    "PARKWATER spawnzone=putback 1",
 };
 } // namespace
 
@@ -175,6 +174,19 @@ TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFac
 	    {
 	        {{"the bowl deck's west side, by its far side", -1000, -800, 4800, 5500, 1, 0},
 	         {INTO_THE_BOWL, 60, 115, {{28, "move 50 230"}, {83, "move 90 190"}, {87, "key l"}}}},
+	    },
+	    {
+	        {{"the street's middle, a bad landing: an ollie turned a quarter in the air", -700, 700, -700, 700, 0, 1},
+	         {STREET_SPOT, 51, 90, {{37, "key l"}, {52, "move 130 230"}}}},
+	        {{"the run-out's south side", -700, 700, 1550, 1700, 0, -1},
+	         {STREET_SPOT, 33, 118, {{66, "move 50 230"}, {99, "move 90 190"}, {101, "key l"}}}},
+	    },
+	    {
+	        {{"the sun deck platform's west side", 2040, 2250, 1000, 1600, 1, 0},
+	         {PIPE_SPOT, -10, 202, {{172, "move 130 230"}, {176, "key l"}}}},
+	        {{"the water park's east fence", 3750, 3960, 2000, 3960, -1, 0}, {WATER_SPOT, 58, 80, {{64, "key l"}}}},
+	        {{"the sun deck platform's west face, from the street's north-east corner", 1850, 2000, 1500, 1700, -1, 0},
+	         {STREET_SPOT, 24, 190, {{168, "key l"}}}},
 	    },
 	};
 	std::vector<DemoDataGame> running(games.size());

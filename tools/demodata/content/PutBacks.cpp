@@ -47,6 +47,7 @@ const AreaPutBacks AREA_PUT_BACKS[] = {
 		 {0, 1450, 0, 180},      // the run-out, south of it
 		 {0, 1950, 0, 0},        // and north of it
 		 {0, 0, 0, 0},           // the start, for the rails and the middle of the street
+		 {1700, 1450, 0, 270},   // its north-east corner, by the sun deck platform's west face
 	 }},
 	{"PARKPIPE",
 	 {
