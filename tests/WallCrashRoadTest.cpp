@@ -100,9 +100,6 @@ const std::set<std::string> NOT_YET_REACHED = {
     "PARKBOWL spawnzone=putback 1",
     "PARKBOWL spawnzone=putback 2",
     "PARKBOWL spawnzone=putback 3",
-    "PARKBOWL spawnzone=putback 8",
-    "PARKBOWL spawnzone=putback 9",
-    "PARKPIPE spawnzone=putback 7",
 };
 } // namespace
 
@@ -187,6 +184,16 @@ TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFac
 	        {{"the water park's east fence", 3750, 3960, 2000, 3960, -1, 0}, {WATER_SPOT, 58, 80, {{64, "key l"}}}},
 	        {{"the sun deck platform's west face, from the street's north-east corner", 1850, 2000, 1500, 1700, -1, 0},
 	         {STREET_SPOT, 24, 190, {{168, "key l"}}}},
+	    },
+	    {
+	        {{"the bowl deck's far side, in its middle", -1000, 1000, 5500, 5700, 0, -1},
+	         {INTO_THE_BOWL, 41, 155, {{130, "move 130 230"}, {133, "key l"}}}},
+	        {{"the east deck's south side, east of its middle", 4700, 5700, -1000, -800, 0, 1},
+	         {PIPE_SPOT, 66, 165, {{126, "move 130 230"}, {146, "key l"}}}},
+	    },
+	    {
+	        {{"the bowl deck's far side, west of its middle", -1000, 1000, 5500, 5700, 0, -1},
+	         {INTO_THE_BOWL, 41, 165, {{136, "move 130 230"}, {139, "key l"}}}},
 	    },
 	};
 	std::vector<DemoDataGame> running(games.size());
