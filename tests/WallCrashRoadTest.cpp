@@ -97,8 +97,6 @@ std::string crashFaults(const Wall& wall, const std::vector<Position>& at)
 //! The put-back points (area, zone, number) that no crash of the road puts a skater back at yet: one that a crash
 //! comes to reach leaves the list.
 const std::set<std::string> NOT_YET_REACHED = {
-    "PARKBOWL spawnzone=putback 1",
-    "PARKBOWL spawnzone=putback 2",
     "PARKBOWL spawnzone=putback 3",
 };
 } // namespace
@@ -194,6 +192,14 @@ TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFac
 	    {
 	        {{"the bowl deck's far side, west of its middle", -1000, 1000, 5500, 5700, 0, -1},
 	         {INTO_THE_BOWL, 41, 165, {{136, "move 130 230"}, {139, "key l"}}}},
+	    },
+	    {
+	        {{"the bowl's east wall, low by its quarter pipe", 800, 900, 3600, 3900, -1, 0},
+	         {STREET_SPOT, 14, 200, {{98, "move 130 230"}, {111, "move 90 190"}, {124, "up"}}}},
+	    },
+	    {
+	        {{"the bowl pipe's west end, at its foot", -450, -350, 3650, 3900, 1, 0},
+	         {INTO_THE_BOWL, 40, 60, {{8, "move 50 230"}, {35, "move 90 190"}}}},
 	    },
 	};
 	std::vector<DemoDataGame> running(games.size());
