@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,11 +93,6 @@ std::string crashFaults(const Wall& wall, const std::vector<Position>& at)
 		faults << "facing " << int(put.yaw) << " degrees, not away from the wall; ";
 	return faults.str();
 }
-//! The put-back points (area, zone, number) that no crash of the road puts a skater back at yet: one that a crash
-//! comes to reach leaves the list.
-const std::set<std::string> NOT_YET_REACHED = {
-    "PARKBOWL spawnzone=putback 3",
-};
 } // namespace
 
 // Every high wall a flight or an ollie in a free ride meets, each crashed against and put back. Several crashes a
@@ -201,6 +195,11 @@ TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFac
 	        {{"the bowl pipe's west end, at its foot", -450, -350, 3650, 3900, 1, 0},
 	         {INTO_THE_BOWL, 40, 60, {{8, "move 50 230"}, {35, "move 90 190"}}}},
 	    },
+	    {
+	        {{"the bowl pipe's east end, at its foot", 350, 450, 3650, 3900, -1, 0},
+	         {INTO_THE_BOWL, 70, 130,
+	          {{0, "move 50 230"}, {45, "move 90 190"}, {57, "move 50 230"}, {79, "move 130 230"}, {107, "move 90 190"}}}},
+	    },
 	};
 	std::vector<DemoDataGame> running(games.size());
 	std::vector<WatchedScript> scripts;
@@ -235,11 +234,9 @@ TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFac
 		EXPECT_EQ(cameraFaults(park, cameraAt, scripts[g]), "") << "game " << g;
 	}
 
-	// Every point a walled area puts a skater back at is where a crash of the road puts it, but those listed.
-	std::set<std::string> unreached;
+	// Every point a walled area puts a skater back at is where a crash of the road puts it.
 	for (const ParkPoint& point : park.wallPutBacks())
-		if (std::none_of(putBack.begin(), putBack.end(),
-		                 [&point](const Position& p) { return std::hypot(p.x - point.x, p.y - point.y) <= 40; }))
-			unreached.insert(point.name);
-	EXPECT_EQ(unreached, NOT_YET_REACHED) << "put-back points no crash reaches";
+		EXPECT_TRUE(std::any_of(putBack.begin(), putBack.end(),
+		                        [&point](const Position& p) { return std::hypot(p.x - point.x, p.y - point.y) <= 40; }))
+		    << "no crash puts the skater back at " << point.name;
 }
