@@ -464,7 +464,8 @@ TEST_P(QuarterPipeCameraRun, TheSkaterStaysInTheFrame)
 	{
 		// Its trousers, or its shirt where it climbs the vert, the camera level behind it seeing its back.
 		const int trousers = countNear(shot, 0, 0, 480, 320, FIRST_SKATER[0], FIRST_SKATER[1], FIRST_SKATER[2], 24);
-		const int shirt = countNear(shot, 0, 0, 480, 320, FIRST_SKATER_SHIRT[0], FIRST_SKATER_SHIRT[1], FIRST_SKATER_SHIRT[2], 24);
+		const int shirt =
+		    countNear(shot, 0, 0, 480, 320, FIRST_SKATER_SHIRT[0], FIRST_SKATER_SHIRT[1], FIRST_SKATER_SHIRT[2], 24);
 		EXPECT_GT(trousers + shirt, 20) << "the skater in " << shot;
 		EXPECT_LT(commonestShare(shot, 140, 20, 200, 180), 0.95) << "the middle of " << shot;
 	}

@@ -24,8 +24,6 @@ namespace
 {
 // --- Rides in a free ride ----------------------------------------------------------------------------------------
 
-//! The map's spots, as the HUD's map shows them (landscape pixels): each puts the skater on its point facing north.
-const MapSpot STREET{136, 224}, KICKER{264, 176}, PIPE{300, 232}, WATER{304, 116};
 
 //! A step of a ride: the map's spot, the stick held a way for so many frames, an ollie.
 struct Leg
@@ -113,11 +111,11 @@ const std::vector<Game> FREE_RIDES = {
 		 {still(30), touch(), up(230), brake(45)}},
 		{"the street's spot; west into its rim, along it south round its south-west corner, along its south rim and "
 		 "round its south-east corner north along its east rim",
-		 {teleport(STREET), left(67), up(300), brake(45)}},
+		 {teleport(STREET_SPOT), left(67), up(300), brake(45)}},
 		{"the street's spot; north-west into its north-west corner and east along its north rim",
-		 {teleport(STREET), left(20), up(250), brake(45)}},
+		 {teleport(STREET_SPOT), left(20), up(250), brake(45)}},
 		{"the kicker's spot; south-south-east into the street's east rim, along it into its south-east corner",
-		 {teleport(KICKER), right(126), up(200), brake(45)}},
+		 {teleport(KICKER_SPOT), right(126), up(200), brake(45)}},
 	},
 	{
 		{"past the west end of the run-out onto the bowl's west rim, north along it onto the deck behind the bowl, "
@@ -125,61 +123,61 @@ const std::vector<Game> FREE_RIDES = {
 		 "bowl's east rim",
 		 {touch(), left(20), up(40), ollie(), up(60), centred(90), up(150), brake(45)}},
 		{"the water park's spot; into the bowl, its west wall",
-		 {teleport(WATER), right(205), up(90), right(110), up(100), brake(45)}},
-		{"into the bowl, its north-west corner", {teleport(WATER), right(205), up(160), right(100), up(100), brake(45)}},
+		 {teleport(WATER_SPOT), right(205), up(90), right(110), up(100), brake(45)}},
+		{"into the bowl, its north-west corner", {teleport(WATER_SPOT), right(205), up(160), right(100), up(100), brake(45)}},
 	},
 	{
 		{"the pipe's spot; up the transfer along its west end, over onto the platform behind it and along its walls",
-		 {teleport(PIPE), left(12), up(160), right(100), up(100), brake(45)}},
+		 {teleport(PIPE_SPOT), left(12), up(160), right(100), up(100), brake(45)}},
 		{"the pipe's spot; up the transfer a little west of north, over onto the platform, east along its north wall "
 		 "into its north-east corner",
-		 {teleport(PIPE), left(6), up(165), brake(45)}},
+		 {teleport(PIPE_SPOT), left(6), up(165), brake(45)}},
 		{"up the transfer along its east end, a crash on it, put back in the pipe",
-		 {teleport(PIPE), right(5), up(160), letGo(150)}},
+		 {teleport(PIPE_SPOT), right(5), up(160), letGo(150)}},
 		{"up the east pipe along its north end, a crash on its top, put back in the pipe",
-		 {teleport(PIPE), right(40), up(200), letGo(100)}},
+		 {teleport(PIPE_SPOT), right(40), up(200), letGo(100)}},
 	},
 	{
 		{"up the east pipe along its south end, off the pipe's south edge and put back there",
-		 {teleport(PIPE), right(72), up(200), letGo(150)}},
+		 {teleport(PIPE_SPOT), right(72), up(200), letGo(150)}},
 		{"over the east pipe onto its deck, its north side",
-		 {teleport(PIPE), right(67), up(115), left(56), up(100), brake(45)}},
+		 {teleport(PIPE_SPOT), right(67), up(115), left(56), up(100), brake(45)}},
 		{"over the east pipe onto its deck, north along its far side into its north-east corner",
-		 {teleport(PIPE), right(60), up(260), brake(45)}},
+		 {teleport(PIPE_SPOT), right(60), up(260), brake(45)}},
 		{"over the east pipe onto its deck, into its south-east corner and west along its south side",
-		 {teleport(PIPE), right(70), up(140), right(35), up(120), brake(45)}},
+		 {teleport(PIPE_SPOT), right(70), up(140), right(35), up(120), brake(45)}},
 	},
 	{
 		{"the water park's spot; into the bowl, its north wall, then west along it",
-		 {teleport(WATER), right(170), up(150), left(60), up(100), brake(45)}},
+		 {teleport(WATER_SPOT), right(170), up(150), left(60), up(100), brake(45)}},
 		{"into the bowl, its north wall, turned away south",
-		 {teleport(WATER), right(170), up(150), left(100), up(100), brake(45)}},
+		 {teleport(WATER_SPOT), right(170), up(150), left(100), up(100), brake(45)}},
 		{"into the bowl, its north-east corner and east wall",
-		 {teleport(WATER), right(170), up(150), right(60), up(100), right(100), up(100), brake(45)}},
+		 {teleport(WATER_SPOT), right(170), up(150), right(60), up(100), right(100), up(100), brake(45)}},
 	},
 	{
 		{"the water park's spot; into the bowl, the west end of its pipe and up its curve",
-		 {teleport(WATER), right(205), up(195), left(100), up(100), brake(45)}},
+		 {teleport(WATER_SPOT), right(205), up(195), left(100), up(100), brake(45)}},
 		{"into the bowl, the east end of its pipe",
-		 {teleport(WATER), right(160), up(95), right(20), up(100), left(100), up(100), brake(45)}},
+		 {teleport(WATER_SPOT), right(160), up(95), right(20), up(100), left(100), up(100), brake(45)}},
 	},
 	{
 		{"the water park's spot; north to its north fence, east along it round its corner, south along its east fence "
 		 "past the kiosk, off the garden's north-east corner and put back there",
-		 {teleport(WATER), right(5), up(200), right(67), up(150), letGo(150)}},
+		 {teleport(WATER_SPOT), right(5), up(200), right(67), up(150), letGo(150)}},
 		{"east over the water park's east fence, off the park, put back north of the kiosk",
-		 {teleport(WATER), right(68), up(51), ollie(), up(60), letGo(150)}},
+		 {teleport(WATER_SPOT), right(68), up(51), ollie(), up(60), letGo(150)}},
 		{"east-south-east off the sun deck's east edge, put back south of the kiosk",
-		 {teleport(WATER), right(75), up(60), letGo(200)}},
+		 {teleport(WATER_SPOT), right(75), up(60), letGo(200)}},
 	},
 	{
 		{"the pipe's spot; south off the pipe's south edge, put back west of the marked rails",
-		 {teleport(PIPE), right(133), up(60), letGo(150)}},
+		 {teleport(PIPE_SPOT), right(133), up(60), letGo(150)}},
 		{"south-east off the pipe's south edge, put back east of the marked rails",
-		 {teleport(PIPE), right(110), up(60), letGo(200)}},
+		 {teleport(PIPE_SPOT), right(110), up(60), letGo(200)}},
 		{"the water park's spot; west across the plaza along the bowl's south rim, off the park west of the bowl, put "
 		 "back on the bowl's floor",
-		 {teleport(WATER), left(67), up(150), letGo(200)}},
+		 {teleport(WATER_SPOT), left(67), up(150), letGo(200)}},
 	},
 };
 
@@ -268,7 +266,8 @@ TEST(ChaseCameraRoad, AlongEveryWallAndWhereverTheSkaterIsPutBackTheCameraShowsT
 	}
 
 	// The rides' reach: every wall, every corner, every point a fall off the park puts the skater back at and every
-	// spot of the map. The points a crash puts it back at are the wall crash road's, which holds the camera to the same rules.
+	// spot of the map. The points a crash puts it back at are the wall crash road's, which holds the camera to the
+	// same rules.
 	for (const fixtures::level::Piece& wall : park.walls())
 		EXPECT_TRUE(passedBy(all, wall, 150)) << "no ride along " << wall.name;
 	for (const Corner& corner : cornersOf(park.walls()))
