@@ -207,8 +207,20 @@ s32 CColladaModularSkinnedMesh::setModule(u32 slot, IColladaSkinnedMesh* mesh)
 s32 CColladaModularSkinnedMesh::setModuleCount(u32 count, bool update)
 {
 	const u32 previous = m_Modules.size();
+	const bool wornReleased = resizeSlots(count);
+	// Intended: crash: a shrink without update left the buffers naming released slots, and the next draw skinned modules past the slot list.
+	return (update && count < previous) || wornReleased ? updateBuffer(positionsFromProcessBuffers()) : 0;
+}
+
+bool CColladaModularSkinnedMesh::resizeSlots(u32 count)
+{
+	const u32 previous = m_Modules.size();
+	bool wornReleased = false;
 	for (u32 slot = count; slot < previous; ++slot)
+	{
+		wornReleased = wornReleased || m_Modules[slot];
 		releaseSlot(slot);
+	}
 	m_Modules.set_used(count);
 	m_CurrentModules.set_used(count);
 	for (u32 slot = previous; slot < count; ++slot)
@@ -217,13 +229,13 @@ s32 CColladaModularSkinnedMesh::setModuleCount(u32 count, bool update)
 		m_CurrentModules[slot] = -1;
 	}
 	m_BoxStale = true;
-	return update && count < previous ? updateBuffer(positionsFromProcessBuffers()) : 0;
+	return wornReleased;
 }
 
 s32 CColladaModularSkinnedMesh::setModules(IColladaSkinnedMesh** meshes, u32 count)
 {
 	if (count)
-		setModuleCount(count, false);
+		resizeSlots(count);
 	for (u32 slot = 0; slot < m_Modules.size(); ++slot)
 		placeModule(slot, meshes ? meshes[slot] : nullptr);
 	m_BoxStale = true;
