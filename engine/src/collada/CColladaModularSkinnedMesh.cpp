@@ -148,7 +148,7 @@ collada::SInstanceController* CColladaModularSkinnedMesh::moduleInstance(s32 cat
 {
 	const collada::SCategory* entry = m_pInstance->categories.at(category);
 	const collada::SInstance* instance = entry ? entry->modules.at(module) : nullptr;
-	// Only a controller instance holds a controller behind its pointer; other kinds cannot be worn.
+	// Intended: unsafe input: a module entry of another instance kind had its record read as a controller's; it cannot be worn.
 	return instance && instance->type == collada::SInstance::ITController ? instance->pController.get() : nullptr;
 }
 
@@ -197,6 +197,7 @@ void CColladaModularSkinnedMesh::setCategoryModule(const c8* category, const c8*
 
 s32 CColladaModularSkinnedMesh::setModule(u32 slot, IColladaSkinnedMesh* mesh)
 {
+	// Intended: crash: a slot past the slot list was written past its end; it is refused.
 	if (slot >= m_Modules.size() || m_Modules[slot] == mesh)
 		return 0;
 	placeModule(slot, mesh);
@@ -269,7 +270,7 @@ void CColladaModularSkinnedMesh::wear(u32 slot, s32 module)
 	IColladaSkinnedMesh* skinned = dynamic_cast<IColladaSkinnedMesh*>(mesh);
 	if (!skinned)
 	{
-		// Only skinned modules share the skeleton; anything else cannot be worn.
+		// Intended: crash: a module the database built as another mesh kind (a morph controller) was skinned as a skinned mesh; it cannot be worn.
 		if (mesh)
 			mesh->drop();
 		return;
@@ -337,6 +338,7 @@ void CColladaModularSkinnedMesh::mergeByMaterial()
 		IColladaSkinnedMesh* module = m_Modules[slot];
 		const collada::SMaterial* record = module && !module->m_BufferMaterials.empty() ? module->m_BufferMaterials[0]
 		                                                                                : nullptr;
+		// Intended: crash: a module with no buffer or stored material (one given to setModule), or a mesh made without a root, was read through null; it joins no buffer.
 		if (!firstBufferOf(module) || !record || !m_pRootNode)
 			continue;
 		collada::CMaterial* material = m_pRootNode->findMaterial(record->id.c_str());

@@ -177,6 +177,7 @@ bool CTerrainSceneNode::loadHeightMap(io::IReadFile* file, video::SColor vertexC
 	if (!file)
 		return false;
 	const u32 startTime = os::Timer::getRealTime();
+	// Intended: crash: a terrain loaded before it was attached read the video driver through a null scene manager; it finds no image.
 	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
 	video::IImage* image = driver ? driver->createImageFromFile(file) : nullptr;
 	if (!image)
