@@ -245,6 +245,7 @@ void CNullDriver::addExternalImageWriter(IImageWriter* writer)
 
 IImage* CNullDriver::loadImageWithLoaders(io::IReadFile* file, bool byExtension)
 {
+	// Intended: wrong result: a file that could not be rewound was read by each loader from where the last one stopped; such a loader is passed over.
 	for (u32 i = 0; i < SurfaceLoader.size(); ++i)
 	{
 		const IImageLoader* loader = SurfaceLoader[i];
