@@ -253,7 +253,10 @@ public:
 	virtual void updateAllHardwareBuffers();
 	virtual void deleteHardwareBuffer(SHWBufferLink* link);
 	virtual bool isHardwareBufferRecommend(const scene::IMeshBuffer* mb);
+	//! Null when the driver was made without one.
 	virtual io::IFileSystem* getFileSystem() const { return FileSystem; }
+	//! The named file opened through the file system; null when it does not open or there is no file system.
+	io::IReadFile* openFileByName(const c8* name) const;
 	//! A texture made from an image; the null driver makes none.
 	virtual ITexture* createDeviceDependentTexture(IImage*, const c8*) { return nullptr; }
 	//! A texture from a native texture file; the null driver makes none.

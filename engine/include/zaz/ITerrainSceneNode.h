@@ -60,7 +60,8 @@ public:
 	//! times (0: the same as the first).
 	virtual void scaleTexture(f32 resolution = 1.0f, f32 resolution2 = 0.0f) = 0;
 	//! A square image: pixel (x, y) gives the height of row x, column y (its luminance, 0 ... 255).
-	//! False, with the terrain unchanged, when it cannot be read or is not 2 to 4097 pixels wide.
+	//! False, with the terrain unchanged, when it cannot be read, is more than 4097 pixels wide or more
+	//! than twice as wide as tall (the rows past its height read as black).
 	virtual bool loadHeightMap(io::IReadFile* file, video::SColor vertexColor = video::SColor(255, 255, 255, 255),
 	                           s32 smoothFactor = 0) = 0;
 	//! Square raw samples, rows first: 8 or 16 bits unsigned or 32 bits floating point, little-endian;

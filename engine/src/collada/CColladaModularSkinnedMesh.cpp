@@ -148,7 +148,7 @@ collada::SInstanceController* CColladaModularSkinnedMesh::moduleInstance(s32 cat
 {
 	const collada::SCategory* entry = m_pInstance->categories.at(category);
 	const collada::SInstance* instance = entry ? entry->modules.at(module) : nullptr;
-	// Only a controller instance holds a controller behind its pointer; other kinds cannot be worn.
+	// Intended: unsafe input: a module entry of another instance kind had its record read as a controller's; it cannot be worn.
 	return instance && instance->type == collada::SInstance::ITController ? instance->pController.get() : nullptr;
 }
 
@@ -197,6 +197,7 @@ void CColladaModularSkinnedMesh::setCategoryModule(const c8* category, const c8*
 
 s32 CColladaModularSkinnedMesh::setModule(u32 slot, IColladaSkinnedMesh* mesh)
 {
+	// Intended: crash: a slot past the slot list was written past its end; it is refused.
 	if (slot >= m_Modules.size() || m_Modules[slot] == mesh)
 		return 0;
 	placeModule(slot, mesh);
@@ -207,8 +208,20 @@ s32 CColladaModularSkinnedMesh::setModule(u32 slot, IColladaSkinnedMesh* mesh)
 s32 CColladaModularSkinnedMesh::setModuleCount(u32 count, bool update)
 {
 	const u32 previous = m_Modules.size();
+	const bool wornReleased = resizeSlots(count);
+	// Intended: crash: a shrink without update left the buffers naming released slots, and the next draw skinned modules past the slot list.
+	return (update && count < previous) || wornReleased ? updateBuffer(positionsFromProcessBuffers()) : 0;
+}
+
+bool CColladaModularSkinnedMesh::resizeSlots(u32 count)
+{
+	const u32 previous = m_Modules.size();
+	bool wornReleased = false;
 	for (u32 slot = count; slot < previous; ++slot)
+	{
+		wornReleased = wornReleased || m_Modules[slot];
 		releaseSlot(slot);
+	}
 	m_Modules.set_used(count);
 	m_CurrentModules.set_used(count);
 	for (u32 slot = previous; slot < count; ++slot)
@@ -217,13 +230,13 @@ s32 CColladaModularSkinnedMesh::setModuleCount(u32 count, bool update)
 		m_CurrentModules[slot] = -1;
 	}
 	m_BoxStale = true;
-	return update && count < previous ? updateBuffer(positionsFromProcessBuffers()) : 0;
+	return wornReleased;
 }
 
 s32 CColladaModularSkinnedMesh::setModules(IColladaSkinnedMesh** meshes, u32 count)
 {
 	if (count)
-		setModuleCount(count, false);
+		resizeSlots(count);
 	for (u32 slot = 0; slot < m_Modules.size(); ++slot)
 		placeModule(slot, meshes ? meshes[slot] : nullptr);
 	m_BoxStale = true;
@@ -257,7 +270,7 @@ void CColladaModularSkinnedMesh::wear(u32 slot, s32 module)
 	IColladaSkinnedMesh* skinned = dynamic_cast<IColladaSkinnedMesh*>(mesh);
 	if (!skinned)
 	{
-		// Only skinned modules share the skeleton; anything else cannot be worn.
+		// Intended: crash: a module the database built as another mesh kind (a morph controller) was skinned as a skinned mesh; it cannot be worn.
 		if (mesh)
 			mesh->drop();
 		return;
@@ -325,6 +338,7 @@ void CColladaModularSkinnedMesh::mergeByMaterial()
 		IColladaSkinnedMesh* module = m_Modules[slot];
 		const collada::SMaterial* record = module && !module->m_BufferMaterials.empty() ? module->m_BufferMaterials[0]
 		                                                                                : nullptr;
+		// Intended: crash: a module with no buffer or stored material (one given to setModule), or a mesh made without a root, was read through null; it joins no buffer.
 		if (!firstBufferOf(module) || !record || !m_pRootNode)
 			continue;
 		collada::CMaterial* material = m_pRootNode->findMaterial(record->id.c_str());

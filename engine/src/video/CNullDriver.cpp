@@ -45,13 +45,9 @@ CNullDriver::CNullDriver(io::IFileSystem* io, const core::dimension2d<s32>& scre
     : FileSystem(io), ViewPort(0, 0, screenSize.Width, screenSize.Height), ScreenSize(screenSize)
 {
 	setDebugName("CNullDriver");
-	// Textures, images and programs are opened by name through the file system: a driver made without one
-	// reads the disk through a plain one of its own.
-	// Intended: crash: a driver made without a file system crashed on its first file opened by name.
+	// Intended: crash: a driver made without a file system grabbed it and opened files by name through it; without one, no file opens by name.
 	if (FileSystem)
 		FileSystem->grab();
-	else
-		FileSystem = io::createFileSystem();
 	// The game's factory may supply its own registry.
 	TextureManager = CZazFactory::getInstance()->createTextureManager(this);
 	MeshManipulator = new scene::CMeshManipulator();
@@ -249,6 +245,7 @@ void CNullDriver::addExternalImageWriter(IImageWriter* writer)
 
 IImage* CNullDriver::loadImageWithLoaders(io::IReadFile* file, bool byExtension)
 {
+	// Intended: wrong result: a file that could not be rewound was read by each loader from where the last one stopped; such a loader is passed over.
 	for (u32 i = 0; i < SurfaceLoader.size(); ++i)
 	{
 		const IImageLoader* loader = SurfaceLoader[i];
@@ -276,11 +273,16 @@ IImage* CNullDriver::createImageFromFile(io::IReadFile* file)
 	return loadImageWithLoaders(file, false);
 }
 
+io::IReadFile* CNullDriver::openFileByName(const c8* name) const
+{
+	return FileSystem ? FileSystem->createAndOpenFile(name) : nullptr;
+}
+
 IImage* CNullDriver::createImageFromFile(const c8* filename)
 {
 	if (!filename)
 		return nullptr;
-	io::IReadFile* file = FileSystem->createAndOpenFile(filename);
+	io::IReadFile* file = openFileByName(filename);
 	if (!file)
 	{
 		os::Printer::log("Could not open file of image", filename, ELL_WARNING);
@@ -493,12 +495,12 @@ core::stringc readProgramText(io::IReadFile* file)
 }
 
 //! Opens a program file by name; null name gives no file and no failure.
-bool openProgram(io::IFileSystem* fs, const c8* name, const c8* failure, io::IReadFile*& file)
+bool openProgram(const CNullDriver& driver, const c8* name, const c8* failure, io::IReadFile*& file)
 {
 	file = nullptr;
 	if (!name)
 		return true;
-	file = fs->createAndOpenFile(name);
+	file = driver.openFileByName(name);
 	if (!file)
 		os::Printer::log(failure, name, ELL_WARNING);
 	return file != nullptr;
@@ -507,13 +509,13 @@ bool openProgram(io::IFileSystem* fs, const c8* name, const c8* failure, io::IRe
 //! Opens the two named programs (a null name: no program) and returns add(vertex file, pixel file); -1 when
 //! a named file does not open.
 template <class Add>
-s32 addFromProgramFiles(io::IFileSystem* fs, const c8* vertexFileName, const c8* pixelFileName, Add add)
+s32 addFromProgramFiles(const CNullDriver& driver, const c8* vertexFileName, const c8* pixelFileName, Add add)
 {
 	io::IReadFile* vertexFile = nullptr;
 	io::IReadFile* pixelFile = nullptr;
 	s32 result = -1;
-	if (openProgram(fs, vertexFileName, "Could not open vertex shader program file", vertexFile) &&
-	    openProgram(fs, pixelFileName, "Could not open pixel shader program file", pixelFile))
+	if (openProgram(driver, vertexFileName, "Could not open vertex shader program file", vertexFile) &&
+	    openProgram(driver, pixelFileName, "Could not open pixel shader program file", pixelFile))
 		result = add(vertexFile, pixelFile);
 	if (vertexFile)
 		vertexFile->drop();
@@ -551,7 +553,7 @@ s32 CNullDriver::addHighLevelShaderMaterialFromFiles(const c8* vertexShaderProgr
 		                                           pixelShaderEntryPointName, psCompileTarget, callback, baseMaterial,
 		                                           userData);
 	};
-	return addFromProgramFiles(FileSystem, vertexShaderProgramFileName, pixelShaderProgramFileName, add);
+	return addFromProgramFiles(*this, vertexShaderProgramFileName, pixelShaderProgramFileName, add);
 }
 
 s32 CNullDriver::addShaderMaterialFromFiles(io::IReadFile* vertexShaderProgram, io::IReadFile* pixelShaderProgram,
@@ -571,7 +573,7 @@ s32 CNullDriver::addShaderMaterialFromFiles(const c8* vertexShaderProgramFileNam
 	auto add = [&](io::IReadFile* vertexFile, io::IReadFile* pixelFile) {
 		return addShaderMaterialFromFiles(vertexFile, pixelFile, callback, baseMaterial, userData);
 	};
-	return addFromProgramFiles(FileSystem, vertexShaderProgramFileName, pixelShaderProgramFileName, add);
+	return addFromProgramFiles(*this, vertexShaderProgramFileName, pixelShaderProgramFileName, add);
 }
 
 IVideoDriver* createNullDriver(io::IFileSystem* io, const core::dimension2d<s32>& screenSize)

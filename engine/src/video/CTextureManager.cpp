@@ -79,12 +79,13 @@ ITexture* CTextureManager::registerNew(ITexture* texture)
 ITexture* CTextureManager::getTexture(const c8* name)
 {
 	core::stringc fileName(name ? name : "");
-	if (FullPathMode)
-		fileName = Driver->getFileSystem()->getAbsolutePath(fileName);
+	io::IFileSystem* fileSystem = Driver->getFileSystem();
+	if (FullPathMode && fileSystem)
+		fileName = fileSystem->getAbsolutePath(fileName);
 	if (ITexture* texture = findTexture(fileName.c_str()))
 		return texture;
 
-	io::IReadFile* file = Driver->getFileSystem()->createAndOpenFile(fileName.c_str());
+	io::IReadFile* file = Driver->openFileByName(fileName.c_str());
 	if (!file)
 	{
 		os::Printer::log("Could not open file of texture", fileName.c_str(), ELL_WARNING);

@@ -241,6 +241,33 @@ TEST_F(AnimationTrackTest, BlendsFoldEachWeightedValueIntoTheRunningResult)
 	EXPECT_TRUE(turned.equals(core::quaternion(0, 0, 0, 1)));
 }
 
+// A colour blend of three or more values folds each weighted value i into the running colour with the
+// share f = wi / (sum so far), kept within 0 to 1, each channel truncated at each fold; zero weights are
+// passed over. Expected colours worked by hand, e.g. (1, 3, 4): red 250 + 0.25 * (10 - 250) = 190, then
+// 0 + 0.5 * 190 = 95.
+TEST_F(AnimationTrackTest, ColourBlendsOfThreeValuesFoldEachIntoTheRunningColour)
+{
+	const u8 colours[12] = {10, 200, 0, 255, 250, 0, 100, 0, 0, 100, 255, 50};
+	struct Case
+	{
+		f32 weights[3];
+		u8 expected[4];
+	};
+	const Case cases[] = {
+	    {{1, 3, 4}, {95, 75, 165, 56}},  // shares 3/4, then 4/8: not the same share twice
+	    {{0, 0, 2}, {0, 100, 255, 50}},  // the first weighted value takes the whole share
+	    {{0, 2, 2}, {125, 50, 177, 25}}, // a zero first weight is replaced by the first non-zero one
+	    {{2, -1, 1}, {5, 150, 127, 152}}, // a negative share is kept at 0: the second value changes nothing
+	};
+	for (const Case& c : cases)
+	{
+		u8 out[4] = {1, 2, 3, 4};
+		kindOf("redden").getBlendedValue(colours, c.weights, 3, out);
+		EXPECT_EQ(std::vector<u8>(out, out + 4), std::vector<u8>(c.expected, c.expected + 4))
+		    << c.weights[0] << " " << c.weights[1] << " " << c.weights[2];
+	}
+}
+
 TEST_F(AnimationTrackTest, AngleKeyTurnsAboutTheAxisOfTheTargetOrY)
 {
 	core::quaternion identity;

@@ -863,6 +863,35 @@ TEST_F(BinarySceneDrawing, ModulesOfOneMaterialShareABufferAndMoveWithTheirJoint
 	EXPECT_TRUE(near(seen(-0.85f, -0.25f, 3), 0, 0, 0)) << seen(-0.85f, -0.25f, 3);
 }
 
+TEST_F(BinarySceneDrawing, DroppingAWornSlotWithoutAnUpdateStillTakesItsModuleOff)
+{
+	quarters();
+	scene::ISceneNode* root = load(modularFigure(false));
+	ASSERT_NE(root, nullptr);
+	unlit(root);
+	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
+	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	ASSERT_NE(node, nullptr);
+	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
+	drawFrom(core::vector3df(0, 0, 3));
+	ASSERT_TRUE(near(seen(0.85f, 0.25f, 3), 0, 255, 0, 10)) << seen(0.85f, 0.25f, 3);
+
+	// The right module's slot goes: the buffer may no longer name it, or the draw skins a released module.
+	EXPECT_EQ(mesh->setModuleCount(1, false), 0);
+	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
+	EXPECT_EQ(mesh->getMeshBuffer(0)->getVertexCount(), 4u);
+	Smgr->getActiveCamera()->remove();
+	drawFrom(core::vector3df(0, 0, 3));
+	EXPECT_TRUE(near(seen(-0.85f, 0.25f, 3), 255, 0, 0, 10)) << seen(-0.85f, 0.25f, 3);
+	EXPECT_TRUE(near(seen(0.85f, 0.25f, 3), 0, 0, 0)) << seen(0.85f, 0.25f, 3);
+
+	// Dropping only empty slots changes no buffer and rebuilds nothing.
+	EXPECT_EQ(mesh->setModuleCount(3, false), 0);
+	scene::IMeshBuffer* kept = mesh->getMeshBuffer(0);
+	EXPECT_EQ(mesh->setModuleCount(1, false), 0);
+	EXPECT_EQ(mesh->getMeshBuffer(0), kept);
+}
+
 TEST_F(BinarySceneDrawing, AFigureWithoutCategoriesHasNoBuffersAndKeepsItsFirstBox)
 {
 	bdae::Scene scene = modularFigure(false);

@@ -315,6 +315,19 @@ TEST_F(Tables, WideColumnsBringTheHorizontalBarAndManyRowsBoth)
 	vertical->setPos(50);
 	table->OnEvent(makeMouse(EMIE_MOUSE_WHEEL, 50, 50, 1.5f));
 	EXPECT_EQ(vertical->getPos(), 40);
+	// Bars that stay visible keep their positions when the table is measured again; a bar that comes
+	// back after being hidden starts at 0.
+	horizontal->setPos(30);
+	table->addRow(10);
+	EXPECT_TRUE(vertical->isVisible());
+	EXPECT_EQ(vertical->getPos(), 40);
+	EXPECT_EQ(horizontal->getPos(), 30);
+	table->setColumnWidth(0, 100);
+	EXPECT_FALSE(horizontal->isVisible());
+	EXPECT_EQ(vertical->getPos(), 40);
+	table->setColumnWidth(0, 300);
+	EXPECT_TRUE(horizontal->isVisible());
+	EXPECT_EQ(horizontal->getPos(), 0);
 }
 
 TEST_F(Tables, AttributesKeepColumnsAndCells)

@@ -131,6 +131,48 @@ TEST_F(MY3DLoader, MaterialsTexturesAndFacesOfAScene)
 	mesh->drop();
 }
 
+// Two meshes of one transparent material with no textures: the second joins the first's buffer, and the
+// diffuse colour (200, 100, 50, 255) of their vertices is scaled by 1 - transparency kept within 0 to 1.
+TEST_F(MY3DLoader, MeshesOfOneMaterialShareABufferAndTransparencyScalesWithinRange)
+{
+	ASSERT_TRUE(runPython(Folder, std::string(MakeScenes) + R"(
+def shared(t):
+    out = u32(0x4D593344) + u16(3) + u16(0x1000) + bytes(32) + u32(1, 2) + u16(0x2000)
+    out += u16(0x2100) + name('glass') + u32(6) + colour(10, 20, 30, 255) + colour(200, 100, 50, 255) + colour(0, 0, 0, 0) + colour(1, 2, 3, 4) + f32(0, t) + u32(0)
+    out += u16(0x3000) + u16(0x3100) + mesh(6, [(0, 0, 0), (4, 0, 0), (0, 6, 1)], [(0, 1, 2)], [])
+    out += u16(0x3100) + mesh(6, [(1, 1, 1), (5, 1, 1), (1, 7, 2)], [(0, 1, 2)], [])
+    return out + u16(0xFFFF)
+for n, t in (('quarter', 0.25), ('over', 1.5), ('negative', -0.5)): open(n + '.my3d', 'wb').write(shared(t))
+)"));
+	struct Case
+	{
+		const char* scene;
+		video::SColor colour;
+	};
+	const Case cases[] = {
+	    {"quarter.my3d", video::SColor(191, 150, 75, 37)}, // 0.75 of each channel, truncated
+	    {"over.my3d", video::SColor(0, 0, 0, 0)},          // a share below 0 is taken as 0
+	    {"negative.my3d", video::SColor(255, 200, 100, 50)}, // a share above 1 is taken as 1
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.scene);
+		scene::IAnimatedMesh* mesh = load(Folder / c.scene);
+		ASSERT_NE(mesh, nullptr);
+		ASSERT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 1u);
+		const auto* glass = buffer(mesh, 0);
+		EXPECT_EQ(glass->Material.MaterialType, video::EMT_TRANSPARENT_VERTEX_ALPHA);
+		ASSERT_EQ(glass->Vertices.size(), 6u);
+		EXPECT_EQ(glass->Vertices[3].Pos, core::vector3df(1, 7, 2)) << "the second mesh follows the first";
+		ASSERT_EQ(glass->Indices.size(), 6u);
+		for (u32 i = 0; i < 6; ++i)
+			EXPECT_EQ(glass->Indices[i], i);
+		EXPECT_EQ(glass->Vertices[0].Color, c.colour);
+		EXPECT_EQ(glass->Vertices[5].Color, c.colour);
+		mesh->drop();
+	}
+}
+
 TEST_F(MY3DLoader, TheLastScenesMaterialsAndBuffersStayWithTheLoader)
 {
 	scene::IAnimatedMesh* mesh = load(Folder / "runs.my3d");

@@ -188,6 +188,29 @@ TEST_F(OgreFiles, AMaterialLineOfFourMegabytesIsReadAndTheSubmeshAfterIt)
 	mesh->drop();
 }
 
+TEST_F(OgreFiles, AnUnnamedTechniqueIsNamedByItsPlaceAndKeepsItsPasses)
+{
+	writeWholeFile(Folder / "little.material",
+	               "material Red\n{\n technique High\n {\n  pass\n  {\n   emissive 0 0 1\n  }\n }\n"
+	               " technique\n {\n  pass\n  {\n   emissive 1 0 0\n  }\n }\n"
+	               " technique\n {\n  pass\n  {\n  }\n  pass\n  {\n  }\n }\n}\n");
+	scene::IAnimatedMesh* mesh = load("little.mesh", "little.mesh");
+	ASSERT_NE(mesh, nullptr);
+	mesh->drop();
+	ASSERT_EQ(Loader.materials().size(), 1u);
+	const auto& techniques = Loader.materials()[0].Techniques;
+	ASSERT_EQ(techniques.size(), 3u);
+	const char* names[] = {"High", "2", "3"};
+	const u32 passes[] = {1, 1, 2};
+	for (u32 i = 0; i < 3; ++i)
+	{
+		EXPECT_EQ(techniques[i].Name, names[i]) << i;
+		EXPECT_EQ(techniques[i].Passes.size(), passes[i]) << i;
+	}
+	ASSERT_FALSE(techniques[1].Passes.empty());
+	EXPECT_EQ(techniques[1].Passes[0].Material.EmissiveColor, video::SColor(255, 255, 0, 0));
+}
+
 TEST_F(OgreFiles, APassKeepsItsTextureWordsVertexColoursAndPointSettings)
 {
 	writeWholeFile(Folder / "little.material",

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace zaz
@@ -190,6 +191,85 @@ TEST_F(Q3Level, ShaderFacesShareOneBufferOfTheShaderMesh)
 	ASSERT_NE(level->getMesh(2), nullptr);
 	EXPECT_EQ(level->getMesh(2)->getMeshBufferCount(), 0u);
 	EXPECT_EQ(level->getMesh(3), nullptr);
+}
+
+// A patch whose file coordinates fall on halves: every position snaps to floor(value + 0.5), so -0.5
+// goes to 0 and 0.5 to 1, before x turns into the engine's frame. Its 3 x 3 control grid runs from
+// file x 0 to -4 along its columns and, along its rows, y 0 to 4 and height z 0 to -4; at level 8 the
+// nine grid columns sit at x = -j / 2, the rows at y = i / 2, z = -i / 2.
+TEST_F(Q3Level, PatchPointsSnapToWholeUnitsRoundingHalvesUp)
+{
+	ASSERT_TRUE(runPython(Folder, std::string(Q3LevelWriter) + R"PY(
+grid = [vertex((-2 * c, 2 * r, -2 * r)) for r in range(3) for c in range(3)]
+bsp('halves.bsp', ['textures/t/a'], [], grid, [], [face(0, 2, 0, 9, 0, 0, -1, (3, 3))])
+)PY"));
+	scene::IQ3LevelMesh* level = load("halves.bsp");
+	ASSERT_NE(level, nullptr);
+	ASSERT_EQ(level->getMesh(0)->getMeshBufferCount(), 1u);
+	scene::IMeshBuffer* patch = level->getMesh(0)->getMeshBuffer(0);
+	ASSERT_EQ(patch->getVertexCount(), 81u);
+	// Engine x = -floor(-j / 2 + 0.5): 0, 0, 1, 1, 2, 2, 3, 3, 4 for j = 0 ... 8; engine z (file y) =
+	// floor(i / 2 + 0.5): 0, 1, 1, 2, 2, 3, 3, 4, 4; engine y (file z) = floor(-i / 2 + 0.5): 0, 0, -1, -1,
+	// -2, -2, -3, -3, -4.
+	std::map<f32, u32> xs, ys, zs;
+	for (u32 i = 0; i < 81; ++i)
+	{
+		const core::vector3df p = patch->getPosition(i);
+		++xs[p.X];
+		++ys[p.Y];
+		++zs[p.Z];
+	}
+	EXPECT_EQ(xs, (std::map<f32, u32>{{0.f, 18}, {1.f, 18}, {2.f, 18}, {3.f, 18}, {4.f, 9}}));
+	EXPECT_EQ(ys, (std::map<f32, u32>{{0.f, 18}, {-1.f, 18}, {-2.f, 18}, {-3.f, 18}, {-4.f, 9}}));
+	EXPECT_EQ(zs, (std::map<f32, u32>{{0.f, 9}, {1.f, 18}, {2.f, 18}, {3.f, 18}, {4.f, 18}}));
+}
+
+// Two shaders of two stages each: the second stage decides the material, over a lightmap too, and a
+// first stage mapping $lightmap takes the texture from the second. Bit 16: at most two stages; bit 17: a
+// stage that blends nothing (solid).
+TEST_F(Q3Level, TheSecondStageOfAShaderDecidesItsMaterial)
+{
+	ASSERT_TRUE(runPython(Folder, std::string(Q3LevelWriter) + R"PY(
+open('scripts/t.shader', 'w').write('textures/t/two\n{\n\t{\n\t\tmap $lightmap\n\t}\n'
+    '\t{\n\t\tmap textures/t/b.tga\n\t\tblendfunc filter\n\t}\n}\n'
+    'textures/t/rev\n{\n\t{\n\t\tmap textures/t/rev.tga\n\t\tblendfunc filter\n\t}\n'
+    '\t{\n\t\tmap $lightmap\n\t}\n}\n')
+tga('textures/t/rev.tga', [[(9, 9, 9)]])
+quad = [vertex((x, 0, z)) for (x, z) in [(0, 0), (4, 0), (4, 6), (0, 6)]]
+bsp('two.bsp', ['textures/t/two', 'textures/t/rev'], [lightmap((255, 0, 0), (0, 0, 255))], quad + quad,
+    [0, 1, 2, 0, 2, 3], [face(0, 1, 0, 4, 0, 6, 0), face(1, 1, 4, 4, 0, 6, -1)])
+)PY"));
+	scene::IQ3LevelMesh* level = load("two.bsp");
+	ASSERT_NE(level, nullptr);
+	const scene::quake3::SShader* two = level->getShader("textures/t/two", false);
+	const scene::quake3::SShader* rev = level->getShader("textures/t/rev", false);
+	ASSERT_NE(two, nullptr);
+	ASSERT_NE(rev, nullptr);
+	struct Case
+	{
+		const scene::quake3::SShader* shader;
+		const char* texture;
+		video::E_MATERIAL_TYPE type;
+		f32 parameter;
+	};
+	const f32 filter = f32((4 << 16) | (2 << 8) | 0);
+	const Case cases[] = {{two, "textures/t/b.tga", video::EMT_ONETEXTURE_BLEND, filter},
+	                      {rev, "textures/t/rev.tga", video::EMT_SOLID, 0.f}};
+	scene::IMesh* shaderMesh = level->getMesh(1);
+	ASSERT_NE(shaderMesh, nullptr);
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.texture);
+		const f32 state = f32(c.shader->id | 0x10000 | 0x20000);
+		scene::IMeshBuffer* found = nullptr;
+		for (u32 i = 0; i < shaderMesh->getMeshBufferCount(); ++i)
+			if (shaderMesh->getMeshBuffer(i)->getMaterial().MaterialTypeParams[1] == state)
+				found = shaderMesh->getMeshBuffer(i);
+		ASSERT_NE(found, nullptr);
+		EXPECT_TRUE(endsWith(textureName(found, 0), c.texture)) << textureName(found, 0);
+		EXPECT_EQ(found->getMaterial().MaterialType, c.type);
+		EXPECT_EQ(found->getMaterial().MaterialTypeParams[0], c.parameter);
+	}
 }
 
 TEST_F(Q3Level, EntitiesAreListedByClassName)

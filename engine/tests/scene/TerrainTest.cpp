@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zaz
@@ -90,6 +91,61 @@ TEST_F(Terrain, ImagePixelXYIsRowSizeLessOneLessXColumnYWithItsLuminanceAsHeight
 	EXPECT_EQ(wide->getSize(), 17);
 	EXPECT_FLOAT_EQ(heightAt(wide, 16, 8), 255.0f);
 	EXPECT_FLOAT_EQ(heightAt(wide, 16, 9), 0.0f);
+}
+
+TEST_F(Terrain, APictureMostlyPastItsHeightAndAnUnreadableOneLeaveTheTerrainAsItWas)
+{
+	// Greyscale PNGs written by python3 alone: a 4097 x 1 strip of a few hundred bytes, a 9 x 4 one just past
+	// twice as wide as tall, and a 10 x 5 one at exactly twice.
+	ASSERT_TRUE(runPython(Folder, R"(
+import struct, zlib
+def png(name, width, height):
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+    rows = b''.join(b'\0' + bytes([200]) * width for _ in range(height))
+    data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 0, 0, 0, 0))
+    open(name, 'wb').write(data + chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
+png('strip.png', 4097, 1)
+png('nine.png', 9, 4)
+png('ten.png', 10, 5)
+open('junk.png', 'wb').write(b'not a picture at all')
+)"));
+	EXPECT_LT(readWholeFile(Folder / "strip.png").size(), 400u);
+	scene::CTerrainSceneNode* terrain = load(image("first.png", "-size 17x17 xc:white"));
+	ASSERT_NE(terrain, nullptr);
+	auto reload = [&](const char* name) {
+		io::IReadFile* file = io::createReadFile((Folder / name).c_str());
+		EXPECT_NE(file, nullptr) << name;
+		const bool loaded = file && terrain->loadHeightMap(file);
+		if (file)
+			file->drop();
+		return loaded;
+	};
+	struct Case
+	{
+		const char* name;
+		const char* logged;
+	};
+	const Case refused[] = {{"strip.png", "A height map more than twice as wide as tall is not loaded."},
+	                        {"nine.png", "A height map more than twice as wide as tall is not loaded."},
+	                        {"junk.png", "Unable to load heightmap."}};
+	for (const Case& c : refused)
+	{
+		SCOPED_TRACE(c.name);
+		LogCapture log;
+		EXPECT_FALSE(reload(c.name));
+		EXPECT_NE(std::find(log.Lines.begin(), log.Lines.end(), c.logged), log.Lines.end());
+		EXPECT_EQ(terrain->getSize(), 17);
+		ASSERT_EQ(terrain->getMaterialCount(), 1u) << "the terrain loaded before stays";
+		EXPECT_FLOAT_EQ(heightAt(terrain, 8, 8), 255.0f);
+		EXPECT_EQ(terrain->getRenderBuffer()->getVertexCount(), 17u * 17u);
+	}
+
+	// Twice as wide as tall still loads: the rows past its height read as black.
+	ASSERT_TRUE(reload("ten.png"));
+	EXPECT_EQ(terrain->getSize(), 10);
+	EXPECT_FLOAT_EQ(heightAt(terrain, 9, 4), 200.0f);
+	EXPECT_FLOAT_EQ(heightAt(terrain, 9, 5), 0.0f);
 }
 
 TEST_F(Terrain, FlatGroundHasUpwardNormalsAndASlopeLeansAwayFromItsRise)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <utility>
 
 namespace zaz
@@ -70,20 +71,35 @@ TEST_F(NullDriver, FileWithTheWrongExtensionLoadsOnTheSecondPass)
 	EXPECT_EQ(Driver->createImageFromFile(static_cast<const c8*>(nullptr)), nullptr);
 }
 
-TEST_F(NullDriver, ADriverMadeWithoutAFileSystemOpensFilesByName)
+std::string lastLine(const LogCapture& log) { return log.Lines.empty() ? "" : log.Lines.back(); }
+
+TEST_F(NullDriver, ADriverMadeWithoutAFileSystemFindsNoFileByName)
 {
 	writeWholeFile(Folder / "plain.bmp", smallBitmap());
 	video::IVideoDriver* bare = video::createNullDriver(nullptr, core::dimension2d<s32>(8, 8));
-	video::IImage* image = bare->createImageFromFile((Folder / "plain.bmp").c_str());
+	CNullDriver* driver = static_cast<CNullDriver*>(bare);
+	EXPECT_EQ(driver->getFileSystem(), nullptr);
+	LogCapture log;
+	EXPECT_EQ(bare->createImageFromFile((Folder / "plain.bmp").c_str()), nullptr);
+	EXPECT_EQ(lastLine(log), "Could not open file of image: " + (Folder / "plain.bmp"));
+	EXPECT_EQ(bare->getTexture((Folder / "plain.bmp").c_str()), nullptr);
+	EXPECT_EQ(lastLine(log), "Could not open file of texture: " + (Folder / "plain.bmp"));
+	EXPECT_EQ(driver->addShaderMaterialFromFiles(
+	              (Folder / "plain.bmp").c_str(), static_cast<const c8*>(nullptr), nullptr, video::EMT_SOLID, 0),
+	          -1);
+	EXPECT_EQ(lastLine(log), "Could not open vertex shader program file: " + (Folder / "plain.bmp"));
+	// What needs no file still works: an image made in memory, and one read from an open file.
+	video::IImage* shot = bare->createImage(video::ECF_A8R8G8B8, core::dimension2d<s32>(2, 2));
+	EXPECT_FALSE(bare->writeImageToFile(shot, (Folder / "shot.bmp").c_str()));
+	EXPECT_FALSE(std::ifstream(Folder / "shot.bmp").good());
+	shot->drop();
+	io::IReadFile* file = io::createReadFile((Folder / "plain.bmp").c_str());
+	ASSERT_NE(file, nullptr);
+	video::IImage* image = bare->createImageFromFile(file);
+	file->drop();
 	ASSERT_NE(image, nullptr);
 	EXPECT_EQ(image->getPixel(0, 0), video::SColor(255, 0x10, 0x20, 0x30));
 	image->drop();
-	LogCapture log;
-	EXPECT_EQ(bare->getTexture((Folder / "missing.bmp").c_str()), nullptr);
-	EXPECT_EQ(log.Lines.back(), "Could not open file of texture: " + (Folder / "missing.bmp"));
-	video::IImage* shot = bare->createImage(video::ECF_A8R8G8B8, core::dimension2d<s32>(2, 2));
-	EXPECT_TRUE(bare->writeImageToFile(shot, (Folder / "shot.bmp").c_str()));
-	shot->drop();
 	bare->drop();
 }
 

@@ -103,6 +103,8 @@ private:
 	collada::SInstanceController* moduleInstance(s32 category, s32 module) const;
 	void wear(u32 slot, s32 module);
 	void releaseSlot(u32 slot);
+	//! Resizes the slot lists, releasing the modules of dropped slots; true when one of them was worn.
+	bool resizeSlots(u32 count);
 	//! The slot holds mesh (grabbed) in place of its module; its module index stays.
 	void placeModule(u32 slot, IColladaSkinnedMesh* mesh);
 	//! Where the combined buffers' positions and normals come from when they are rebuilt now.

@@ -16,7 +16,7 @@ namespace animation_track
 class CTransparencyEx : public CAnimationTrackEx
 {
 public:
-	// Intended: crash: a value that was a byte copy of a whole material shared its texture matrix and textures, left dangling once either went.
+	// Intended: crash: the stored default, the effect's 4-byte opacity, was read as a whole 92-byte material and copied over the target's texture pointers.
 	s32 getValueSize() const override { return 4; }
 	//! Transparency does not blend: out is left as it is.
 	void getBlendedValue(const void*, const f32*, s32, void*) const override {}

@@ -177,7 +177,8 @@ public:
 		const bool twoSided = type == video::EMT_TRANSPARENT_ALPHA_CHANNEL;
 		for (size_t k = 0; k < faces.size(); ++k)
 		{
-			// Faces naming vertices or texture vertices the mesh lacks, or that 16-bit indices cannot reach, are left out.
+			// Intended: unsafe input: a face naming a vertex its mesh lacks, or a texture corner its channel lacks, was read past the lists; such a face is left out, such a corner reads (0, 0).
+			// Faces that 16-bit indices cannot reach are left out as well.
 			if (!faceFits(faces[k], positions.size()) ||
 			    buffer->Vertices.size() + (twoSided ? 6 : 3) > 65536)
 				continue;
@@ -345,6 +346,7 @@ private:
 
 bool readScene(CByteCursor& in, CSceneReader& reader, u16& pending)
 {
+	// Intended: unsafe input: a cut scene was read on past its end; counts are bounded by the bytes left, and a scene cut inside a block is refused with a log line.
 	if (in.readU32() != FileMagic || in.readU16() != FileVersion)
 		return fail("Bad MY3D file header, loading failed!");
 	if (in.readU16() != SceneHeaderId)

@@ -354,8 +354,8 @@ private:
 		       static_cast<u64>(z) * 0x165667B19E3779F9ull;
 	}
 
-	//! Beyond the distance between any two floats, so that the reach and the cells stay finite.
-	// Intended: wrong result: an infinite tolerance gave infinite cells that no position fell into, so nothing was welded.
+	//! Beyond the distance between any two floats, so that the reach and the cells stay finite: an
+	//! infinite tolerance then still finds every finite position, as comparing each pair would.
 	static constexpr f64 MaxReach = 1e300;
 	//! How far around a position welding partners can lie, with room for float rounding.
 	f64 Reach;

@@ -155,6 +155,17 @@ bool CTerrainSceneNode::isUsableSize(s32 size)
 	return true;
 }
 
+bool CTerrainSceneNode::isMostlyPicture(s32 width, s32 height)
+{
+	// Intended: unsafe input: the square grid of a picture much wider than tall is mostly made-up black samples: a 263-byte 4097 x 1 picture made 16.8 million vertices; more made-up samples than read ones are refused with a log line.
+	if (width > 2 * height)
+	{
+		os::Printer::log("A height map more than twice as wide as tall is not loaded.", ELL_INFORMATION);
+		return false;
+	}
+	return true;
+}
+
 CDynamicMeshBuffer* CTerrainSceneNode::createHeightMapBuffer(s32 size)
 {
 	const bool wide = size * size > LARGEST_16_BIT_VERTEX_COUNT;
@@ -166,9 +177,9 @@ bool CTerrainSceneNode::loadHeightMap(io::IReadFile* file, video::SColor vertexC
 	if (!file)
 		return false;
 	const u32 startTime = os::Timer::getRealTime();
+	// Intended: crash: a terrain loaded before it was attached read the video driver through a null scene manager; it finds no image.
 	video::IVideoDriver* driver = SceneManager ? SceneManager->getVideoDriver() : nullptr;
 	video::IImage* image = driver ? driver->createImageFromFile(file) : nullptr;
-	// Intended: wrong result: a failed load leaves the terrain it replaces as it was; emptying the mesh before loading left a failed reload drawing nothing.
 	if (!image)
 	{
 		os::Printer::log("Unable to load heightmap.", ELL_INFORMATION);
@@ -177,7 +188,7 @@ bool CTerrainSceneNode::loadHeightMap(io::IReadFile* file, video::SColor vertexC
 	// The image is taken as square; pixels past a shorter height read as black.
 	const s32 size = image->getDimension().Width;
 	const s32 height = image->getDimension().Height;
-	if (!isUsableSize(size))
+	if (!isUsableSize(size) || !isMostlyPicture(size, height))
 	{
 		image->drop();
 		return false;
@@ -267,6 +278,7 @@ void CTerrainSceneNode::installHeightMap(CDynamicMeshBuffer* heightMap, s32 size
 	limitMaxLOD();
 	smoothTerrain(heightMap, smoothFactor);
 	calculateNormals(heightMap);
+	// Intended: lost data: both loaders emptied the mesh before reading, so a failed reload threw away the terrain loaded before; it is replaced only by a built one.
 	for (u32 i = 0; i < Mesh.MeshBuffers.size(); ++i)
 		Mesh.MeshBuffers[i]->drop();
 	Mesh.MeshBuffers.clear();

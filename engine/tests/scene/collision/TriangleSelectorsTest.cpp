@@ -242,8 +242,10 @@ TEST_F(TriangleSelectors, MetaSelectorFillsTheRoomInOrderAndCountsEachEntry)
 
 	meta->addTriangleSelector(first);
 	EXPECT_EQ(meta->getTriangleCount(), 17);
+	EXPECT_EQ(first->getReferenceCount(), 3) << "one reference of the caller's, one per entry";
 	EXPECT_TRUE(meta->removeTriangleSelector(first));
 	EXPECT_EQ(meta->getTriangleCount(), 12);
+	EXPECT_EQ(first->getReferenceCount(), 2) << "the removed entry's reference goes with it";
 	got = all(*meta, 20);
 	ASSERT_EQ(got.size(), 12u);
 	EXPECT_EQ(got[0].pointA.X, 2.0f) << "the later entries move down in order";
@@ -255,6 +257,11 @@ TEST_F(TriangleSelectors, MetaSelectorFillsTheRoomInOrderAndCountsEachEntry)
 	scene::IMetaTriangleSelector* other = Smgr->createMetaTriangleSelector();
 	EXPECT_FALSE(meta->removeTriangleSelector(other));
 	EXPECT_EQ(meta->getTriangleCount(), 12);
+	EXPECT_EQ(first->getReferenceCount(), 2);
+	meta->removeAllTriangleSelectors();
+	EXPECT_EQ(meta->getTriangleCount(), 0);
+	EXPECT_EQ(first->getReferenceCount(), 1);
+	EXPECT_EQ(second->getReferenceCount(), 1);
 
 	other->drop();
 	first->drop();
