@@ -659,7 +659,11 @@ void KestraStateLogin::readAdvertising(const char* data, int length)
 	if (host && data && length > 0)
 	{
 		CKestra::Advertising& ad = host->GetAdvertising();
-		const std::string xml(data, size_t(length));
+		// Intended: wrong result: a NUL or a control character in the answer left the news box empty; they are dropped and the rest kept.
+		std::string xml;
+		for (const char c : std::string_view(data, size_t(length)))
+			if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+				xml += c;
 		char item[1024];
 		getXMLContent(item, sizeof item, xml.c_str(), "item");
 		getXMLContent(ad.title, sizeof ad.title, item, "title");
