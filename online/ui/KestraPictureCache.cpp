@@ -2,6 +2,7 @@
 #include "KestraPictureCache.h"
 
 #include "CGLImage.h"
+#include "KestraSaveFiles.h"
 #include "KestraState.h"
 #include "OvrinHost.h"
 
@@ -16,6 +17,15 @@ namespace fs = std::filesystem;
 namespace
 {
 const char kPictureExtension[] = ".png";
+const char kAttachmentPrefix[] = "AD-";
+
+//! A picture's "<id>.png" or the news' attachment "AD-<id>.<type>"; never the date of the accepted terms.
+bool isCachedName(const std::string& name)
+{
+	const bool picture = fs::path(name).extension() == kPictureExtension;
+	const bool attachment = name.rfind(kAttachmentPrefix, 0) == 0 && KestraSaveFiles::IsCacheFileName(name);
+	return picture || attachment;
+}
 
 struct CachedFile
 {
@@ -37,7 +47,7 @@ std::vector<CachedFile> cachedFiles()
 	for (fs::directory_iterator it(cacheFolder(), error), end; !error && it != end; it.increment(error))
 	{
 		std::error_code ignored;
-		if (it->path().extension() != kPictureExtension || !it->is_regular_file(ignored))
+		if (!isCachedName(it->path().filename().string()) || !it->is_regular_file(ignored))
 			continue;
 		const uintmax_t bytes = it->file_size(ignored);
 		files.push_back({it->path(), ignored ? 0 : int64_t(bytes), it->last_write_time(ignored)});
@@ -56,10 +66,10 @@ int64_t totalBytes(const std::vector<CachedFile>& files)
 }
 } // namespace
 
-kestra::CGLImage* KestraPictureCache::Decode(const char* bytes, int length)
+kestra::CGLImage* KestraPictureCache::Decode(const char* bytes, int length, int drawnSide)
 {
 	// The decoder reads the bytes only; the constructor takes them without const.
-	return new kestra::CGLImage(const_cast<char*>(bytes), length, kDrawnSide);
+	return new kestra::CGLImage(const_cast<char*>(bytes), length, drawnSide);
 }
 
 kestra::CGLImage* KestraPictureCache::Load(const std::string& name)
@@ -85,9 +95,10 @@ kestra::CGLImage* KestraPictureCache::Load(const std::string& name)
 	return image;
 }
 
-kestra::CGLImage* KestraPictureCache::DecodeAndStore(const std::string& name, const char* bytes, int length)
+kestra::CGLImage* KestraPictureCache::DecodeAndStore(const std::string& name, const char* bytes, int length,
+                                                     int drawnSide)
 {
-	kestra::CGLImage* image = Decode(bytes, length);
+	kestra::CGLImage* image = Decode(bytes, length, drawnSide);
 	// Intended: unsafe input: every answer was cached whether it decoded or not, so a hostile service filled the disk with what is no picture (461 MB in two minutes); only pictures that decode are kept, within the cache's count and size.
 	if (image->IsNull() || length > kMaxFileBytes)
 		return image;

@@ -18,17 +18,21 @@ public:
 	static constexpr int kDrawnSide = 64;
 	//! A file larger than this is no avatar or icon and is not kept.
 	static constexpr int kMaxFileBytes = 256 * 1024;
-	//! The cache's files ("*.png" of the application folder) together: the oldest go to make room.
+	//! The cache's files (the application folder's "*.png" and news attachments) together: the oldest go to make
+	//! room.
 	static constexpr int kMaxFiles = 512;
 	static constexpr int64_t kMaxBytes = 8 * 1024 * 1024;
 
-	//! The picture of the PNG bytes as the screens draw it; a null image when they do not decode.
-	static kestra::CGLImage* Decode(const char* bytes, int length);
-	//! The cached picture named `name` ("<id>.png"); null when there is none or it does not decode, such a file
-	//! being removed so that the picture is fetched again.
+	//! The picture of the PNG bytes as the screens draw it, a region of at most drawnSide x drawnSide; a null
+	//! image when they do not decode.
+	static kestra::CGLImage* Decode(const char* bytes, int length, int drawnSide = kDrawnSide);
+	//! The cached picture named `name` ("<id>.png"); null when there is none, it is larger than a kept file may
+	//! be or it does not decode, so that the picture is fetched again.
 	static kestra::CGLImage* Load(const std::string& name);
-	//! The picture of the PNG bytes, cached under `name` when it decodes; a null image when it does not.
-	static kestra::CGLImage* DecodeAndStore(const std::string& name, const char* bytes, int length);
+	//! The picture of the PNG bytes, cached under `name` (a picture's "<id>.png" or the news' "AD-<id>.<type>")
+	//! when it decodes; a null image when it does not.
+	static kestra::CGLImage* DecodeAndStore(const std::string& name, const char* bytes, int length,
+	                                        int drawnSide = kDrawnSide);
 	//! The cache's files now: their count and bytes.
 	static int FileCount();
 	static int64_t FileBytes();

@@ -73,6 +73,9 @@ TEST_F(PictureCacheTest, OnlyPicturesThatDecodeAreKept)
 	    {"truncated.png", truncated, false, false},
 	    {"text.png", std::vector<char>(11 * 1024 * 1024, 'x'), false, false},
 	    {"huge.png", huge, true, false},
+	    // The news' attachment is held to the same rule.
+	    {"AD-7.png", picture, true, true},
+	    {"AD-8.jpg", truncated, false, false},
 	};
 	for (const auto& c : cases)
 	{
@@ -81,6 +84,16 @@ TEST_F(PictureCacheTest, OnlyPicturesThatDecodeAreKept)
 		EXPECT_EQ(!image->IsNull(), c.drawn) << c.name;
 		EXPECT_EQ(cached(c.name), c.kept) << c.name;
 	}
+}
+
+// Avatars and icons are drawn as 64 x 64 regions, the news' picture as 200 x 146: each keeps the square that holds it.
+TEST_F(PictureCacheTest, PicturesKeepTheSquareOfWhatIsDrawn)
+{
+	const std::vector<char> picture = Convert("-size 400x300 xc:red");
+	std::unique_ptr<CGLImage> avatar(KestraPictureCache::Decode(picture.data(), int(picture.size())));
+	std::unique_ptr<CGLImage> news(KestraPictureCache::Decode(picture.data(), int(picture.size()), 200));
+	EXPECT_EQ(avatar->GetWidth(), 64);
+	EXPECT_EQ(news->GetWidth(), 256);
 }
 
 TEST_F(PictureCacheTest, AKeptFileThatDoesNotDecodeIsFetchedAgain)
@@ -103,8 +116,9 @@ TEST_F(PictureCacheTest, AKeptFileThatDoesNotDecodeIsFetchedAgain)
 
 TEST_F(PictureCacheTest, TheCacheStaysWithinItsCountAndBytes)
 {
-	// The user's other files are never counted nor removed.
+	// The user's other files, and the dates of the terms they accepted, are never counted nor removed.
 	folder.write("profileovrin.sav", std::string(100, 's'));
+	folder.write("gcTime_alice", "2026-01-01");
 	const std::vector<char> small = Convert("-size 8x8 xc:red");
 	const int stored = KestraPictureCache::kMaxFiles + 20;
 	for (int i = 0; i < stored; ++i)
@@ -123,4 +137,5 @@ TEST_F(PictureCacheTest, TheCacheStaysWithinItsCountAndBytes)
 	EXPECT_GT(KestraPictureCache::FileBytes(), KestraPictureCache::kMaxBytes - int64_t(large.size()) - 1);
 	EXPECT_TRUE(cached("l" + std::to_string(fill - 1) + ".png")) << "the newest stays";
 	EXPECT_TRUE(cached("profileovrin.sav"));
+	EXPECT_TRUE(cached("gcTime_alice"));
 }
