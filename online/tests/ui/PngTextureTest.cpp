@@ -191,16 +191,18 @@ TEST_F(PngTexture, LargePictureKeepsOnlyTheSquareOfItsDrawnRegion)
 
 TEST_F(PngTexture, PicturesAliveTogetherStayWithinTheirCountAndBytes)
 {
-	ASSERT_EQ(CGLImage::PictureCount(), 0) << "no picture of an earlier test is alive";
+	// Pictures an earlier test left alive count too.
+	const int countBefore = CGLImage::PictureCount();
+	const int64_t bytesBefore = CGLImage::PictureBytes();
 	std::vector<std::unique_ptr<CGLImage>> held;
 	{
 		std::vector<char> small = Convert("-size 8x8 xc:red", "PNG32:");
-		for (int i = 0; i < CGLImage::kMaxPictures; ++i)
+		for (int i = countBefore; i < CGLImage::kMaxPictures; ++i)
 		{
 			held.emplace_back(new CGLImage(small.data(), static_cast<int>(small.size()), 64));
 			ASSERT_FALSE(held.back()->IsNull()) << i;
 		}
-		EXPECT_EQ(CGLImage::PictureBytes(), int64_t(CGLImage::kMaxPictures) * 64 * 64 * 4);
+		EXPECT_EQ(CGLImage::PictureBytes() - bytesBefore, int64_t(held.size()) * 64 * 64 * 4);
 		CGLImage refused(small.data(), static_cast<int>(small.size()), 64);
 		EXPECT_TRUE(refused.IsNull()) << "one past the count";
 		held.pop_back();
@@ -208,17 +210,21 @@ TEST_F(PngTexture, PicturesAliveTogetherStayWithinTheirCountAndBytes)
 		EXPECT_FALSE(allowed.IsNull()) << "room again once one is gone";
 		held.clear();
 	}
-	EXPECT_EQ(CGLImage::PictureCount(), 0);
+	EXPECT_EQ(CGLImage::PictureCount(), countBefore);
 
-	// Three 2048 x 2048 textures fill the bytes; a fourth has no room, whatever its count.
+	// 2048 x 2048 textures fill the bytes; one more has no room, whatever its count.
 	std::vector<char> large = Convert("-size 2048x2048 xc:red", "PNG24:");
-	for (int i = 0; i < 3; ++i)
+	const int64_t largeBytes = int64_t(2048) * 2048 * 4;
+	const int64_t fitting = (CGLImage::kMaxPictureBytes - bytesBefore) / largeBytes;
+	ASSERT_GE(fitting, 2);
+	for (int64_t i = 0; i < fitting; ++i)
 	{
 		held.emplace_back(new CGLImage(large.data(), static_cast<int>(large.size())));
 		ASSERT_FALSE(held.back()->IsNull()) << i;
 	}
-	EXPECT_EQ(CGLImage::PictureBytes(), int64_t(3) * 2048 * 2048 * 4);
+	EXPECT_EQ(CGLImage::PictureBytes() - bytesBefore, fitting * largeBytes);
 	CGLImage tooMany(large.data(), static_cast<int>(large.size()));
 	EXPECT_TRUE(tooMany.IsNull()) << "past the bytes";
 	held.clear();
+	EXPECT_EQ(CGLImage::PictureBytes(), bytesBefore);
 }
