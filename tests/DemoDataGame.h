@@ -18,6 +18,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -124,11 +125,16 @@ public:
 	{
 		if (m_pid <= 0)
 			return false;
-		if (waitpid(m_pid, &m_status, WNOHANG) != m_pid)
+		rusage usage = {};
+		if (wait4(m_pid, &m_status, WNOHANG, &usage) != m_pid)
 			return true;
+		m_peakKilobytes = usage.ru_maxrss;
 		m_pid = -1;
 		return false;
 	}
+
+	//! The most memory the game held at once (its peak resident set), once it has ended; 0 before.
+	long peakKilobytes() const { return m_peakKilobytes; }
 
 	//! The exit status once the game has ended by itself within `seconds` (see guardSeconds); -1 when it had to
 	//! be stopped.
@@ -195,6 +201,7 @@ private:
 	TestTempFolder m_folder;
 	const std::filesystem::path m_root = m_folder.path();
 	pid_t m_pid = -1;
+	long m_peakKilobytes = 0;
 	int m_status = 0;
 };
 

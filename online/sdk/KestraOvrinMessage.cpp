@@ -13,7 +13,6 @@ namespace
 {
 const size_t kCountFieldBytes = 32;
 const size_t kCounterBytes = 8;
-const size_t kHeaderBytes = 256;
 const size_t kReceivedTitleBytes = 256;
 const size_t kTextBytes = 128;
 const size_t kNumberBytes = 256;
@@ -236,19 +235,20 @@ void OvrinMessage::readHeaders(std::string_view payload, bool received)
 	m_headers.resize(entries.size());
 	for (size_t i = 0; i < entries.size(); ++i)
 	{
-		std::string text = OvrinPayload::Part(entries, i, kHeaderBytes);
+		// Intended: wrong result: a header over 255 bytes was emptied whole, leaving a row without sender, subject or date that asked for message 0; each of its texts is cut to its own size instead.
+		const std::string_view text = entries[i];
 		Header& h = m_headers[i];
 		h.id = OvrinPayload::IntField(text, 0, '^', kNumberBytes);
 		int at = 1;
 		if (received)
 			h.type = OvrinPayload::IntField(text, at++, '^', kNumberBytes);
-		h.title = OvrinPayload::Field(text, at++, '^', received ? kReceivedTitleBytes : kTextBytes);
-		std::string first = OvrinPayload::Field(text, at++, '^', kTextBytes);
-		std::string second = OvrinPayload::Field(text, at++, '^', kTextBytes);
+		h.title = OvrinPayload::CutField(text, at++, '^', received ? kReceivedTitleBytes : kTextBytes);
+		std::string first = OvrinPayload::CutField(text, at++, '^', kTextBytes);
+		std::string second = OvrinPayload::CutField(text, at++, '^', kTextBytes);
 		// Received headers give the sender's name first, sent headers the other party's number first.
 		h.sender = received ? first : second;
 		h.senderNumber = received ? second : first;
-		h.createdTime = OvrinPayload::Field(text, at++, '^', kTextBytes);
+		h.createdTime = OvrinPayload::CutField(text, at++, '^', kTextBytes);
 		h.readState = OvrinPayload::IntField(text, at, '^', kNumberBytes) != 0 ? 1 : 0;
 	}
 }

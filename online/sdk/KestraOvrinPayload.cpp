@@ -19,6 +19,15 @@ std::string OvrinPayload::Field(std::string_view text, int n, char separator, si
 	return std::string(field);
 }
 
+std::string OvrinPayload::CutField(std::string_view text, int n, char separator, size_t capacity)
+{
+	s_fieldVisits += n >= 0 ? unsigned(n) + 1 : 1;
+	std::string_view field;
+	if (capacity == 0 || !OvrinField(text, n, separator, field))
+		return std::string();
+	return Bounded(field, capacity - 1);
+}
+
 int OvrinPayload::IntField(std::string_view text, int n, char separator, size_t capacity)
 {
 	return OV_API_ATOI(Field(text, n, separator, capacity).c_str());

@@ -19,6 +19,9 @@ public:
 	//! Field n of text split at separator. Empty when it is missing or when it does not fit a buffer of
 	//! capacity bytes with its terminator (an over-long value from the service is dropped, never cut or spilled).
 	static std::string Field(std::string_view text, int n, char separator, size_t capacity);
+	//! Field n of text split at separator, cut as Bounded cuts to fit a buffer of capacity bytes with its
+	//! terminator; empty when it is missing.
+	static std::string CutField(std::string_view text, int n, char separator, size_t capacity);
 	//! Field n read as a decimal number (leading blanks and a sign allowed) through capacity bytes; 0 when
 	//! missing, too long or not a number.
 	static int IntField(std::string_view text, int n, char separator, size_t capacity);

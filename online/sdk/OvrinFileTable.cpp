@@ -76,10 +76,20 @@ bool OvrinFileTable::Replace(const char* name, const void* data, size_t size)
 // Intended: failure told as success: a save that could not be written was told only to the debug output, which prints nothing; it is said in the log.
 void OvrinFileTable::ReportNotSaved(const std::string& path, int error)
 {
-	std::string shown = path;
-	for (char& c : shown)
-		if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-			c = '?';
+	// Intended: unsafe input: a name from the service holding a right-to-left override or invalid UTF-8 was printed as it was, turning the log line around; every byte but printable ASCII is shown as \xHH.
+	std::string shown;
+	for (const char c : path)
+	{
+		const unsigned byte = static_cast<unsigned char>(c);
+		if (byte >= 0x20 && byte < 0x7F && c != '\\')
+			shown += c;
+		else
+		{
+			char escaped[8];
+			std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+			shown += escaped;
+		}
+	}
 	const char* reason = error != 0 ? std::strerror(error) : "unknown reason";
 	std::fprintf(stderr, "ERROR: %s could not be saved: %s; what it held before is kept\n", shown.c_str(), reason);
 }

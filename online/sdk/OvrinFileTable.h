@@ -30,7 +30,7 @@ public:
 	bool Replace(const char* name, const void* data, size_t size);
 	//! Says that the file at `path` could not be saved for the reason `error` (an errno value) in one line on
 	//! standard error, as the game says its own saves: "ERROR: <path> could not be saved: <reason>; what it held
-	//! before is kept". Control characters of the path (a name from the service) are shown as '?'.
+	//! before is kept". Every byte of the path but printable ASCII (a name from the service) is shown as \xHH.
 	static void ReportNotSaved(const std::string& path, int error);
 
 private:

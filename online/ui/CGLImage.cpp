@@ -97,14 +97,12 @@ void ClearGLErrors()
 }
 
 const int kMinPictureSide = 64;
-//! The largest side a picture's texture gets, whatever OpenGL allows: 2048 x 2048 x 4 bytes is 16 MiB.
-const int kMaxPictureSide = 2048;
 
 int MaxPictureSide()
 {
 	GLint maxTexture = 0;
 	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-	return maxTexture > 0 ? std::min<int>(maxTexture, kMaxPictureSide) : kMinPictureSide;
+	return maxTexture > 0 ? std::min<int>(maxTexture, CGLImage::kMaxPictureSide) : kMinPictureSide;
 }
 
 int SquareSideFor(int width, int height)
@@ -113,6 +111,19 @@ int SquareSideFor(int width, int height)
 	while (side < width || side < height)
 		side *= 2;
 	return side;
+}
+
+//! Textures of PNG pictures alive now: their count and bytes.
+int s_pictureCount = 0;
+int64_t s_pictureBytes = 0;
+
+bool PictureFitsBudget(int64_t bytes)
+{
+	if (s_pictureCount < CGLImage::kMaxPictures && s_pictureBytes + bytes <= CGLImage::kMaxPictureBytes)
+		return true;
+	std::fprintf(stderr, "kestra: %d pictures of %lld bytes already held: a picture of %lld more is not made\n",
+	             s_pictureCount, static_cast<long long>(s_pictureBytes), static_cast<long long>(bytes));
+	return false;
 }
 
 //! The picture size from the PNG header, read before decoding so that a hostile size allocates nothing;
@@ -204,7 +215,7 @@ GLuint UploadSquare(SDL_Surface* square)
 
 } // namespace
 
-unsigned GenTextureFromPNGBuf(char* data, int size, int& width, int& height)
+unsigned GenTextureFromPNGBuf(char* data, int size, int& width, int& height, int drawnSide)
 {
 	SDL_Surface* picture = DecodePng(data, size);
 	if (!picture)
@@ -212,7 +223,14 @@ unsigned GenTextureFromPNGBuf(char* data, int size, int& width, int& height)
 		std::fprintf(stderr, "kestra: PNG bytes do not decode\n");
 		return 0;
 	}
-	const int side = SquareSideFor(picture->w, picture->h);
+	// Intended: unsafe input: a picture shown as a small region kept a texture of its whole size (16 MiB for each of 256 friends' 2048 x 2048 avatars); the texture keeps only the square that holds the drawn region, and all pictures together stay within a budget.
+	const int side = std::min(SquareSideFor(picture->w, picture->h), SquareSideFor(drawnSide, drawnSide));
+	if (!PictureFitsBudget(int64_t(side) * side * 4))
+	{
+		SDL_FreeSurface(picture);
+		return 0;
+	}
+	// A picture larger than the square keeps its last rows and first columns, where the drawn region lies.
 	SDL_Surface* square = PlaceInSquare(picture, side);
 	SDL_FreeSurface(picture);
 	if (!square)
@@ -223,13 +241,27 @@ unsigned GenTextureFromPNGBuf(char* data, int size, int& width, int& height)
 	return texture;
 }
 
-CGLImage::CGLImage(char* pngBytes, int size)
+CGLImage::CGLImage(char* pngBytes, int size, int drawnSide)
 {
 	int width = 0, height = 0;
-	m_texture = GenTextureFromPNGBuf(pngBytes, size, width, height);
+	m_texture = GenTextureFromPNGBuf(pngBytes, size, width, height, drawnSide);
 	m_null = m_texture == 0;
-	if (!m_null)
-		SetSize(width, height, width * 4);
+	if (m_null)
+		return;
+	SetSize(width, height, width * 4);
+	m_pictureBytes = int64_t(width) * height * 4;
+	++s_pictureCount;
+	s_pictureBytes += m_pictureBytes;
+}
+
+int CGLImage::PictureCount()
+{
+	return s_pictureCount;
+}
+
+int64_t CGLImage::PictureBytes()
+{
+	return s_pictureBytes;
 }
 
 uint16_t CGLImage::ConvertPaletteEntry(uint16_t rgb565)
@@ -263,6 +295,11 @@ CGLImage::~CGLImage()
 {
 	if (!m_null)
 		glDeleteTextures(1, &m_texture);
+	if (m_pictureBytes > 0)
+	{
+		--s_pictureCount;
+		s_pictureBytes -= m_pictureBytes;
+	}
 }
 
 void CGLImage::MakeNull()

@@ -28,7 +28,9 @@ public:
 	//! first columns and the last rows (in upload order), the rest transparent black; linear filtering.
 	//! Its rows are uploaded top row first, the opposite of texture records, so the drawing interface shows
 	//! the region (0, 0, width, height) upright in transform 1, as the screens draw pictures.
-	CGLImage(char* pngBytes, int size);
+	//! The side is at most the square that holds drawnSide x drawnSide: a larger picture keeps only that region.
+	//! A null image when the picture does not decode or would pass the pictures' budget.
+	CGLImage(char* pngBytes, int size, int drawnSide = kMaxPictureSide);
 	CGLImage(const CGLImage&) = delete;
 	CGLImage& operator=(const CGLImage&) = delete;
 	~CGLImage() override;
@@ -40,6 +42,16 @@ public:
 	static CGLImage* CreateImage(const char* name);
 
 	bool IsNull() const { return m_null; }
+
+	//! The largest side of a picture's texture, whatever OpenGL allows: 2048 x 2048 x 4 bytes is 16 MiB.
+	static constexpr int kMaxPictureSide = 2048;
+	//! What the textures of all PNG pictures alive together may take: a screen of 256 friends' avatars drawn
+	//! at 64 x 64 holds 4 MiB, a login advertisement at most one 16 MiB texture.
+	static constexpr int kMaxPictures = 1024;
+	static constexpr int64_t kMaxPictureBytes = 48 * 1024 * 1024;
+	//! The textures of PNG pictures alive now: their count and bytes.
+	static int PictureCount();
+	static int64_t PictureBytes();
 	unsigned GetTextureName() const { return m_texture; }
 
 	//! RGB565 palette entry to RGB5551: magenta (0xF81F) becomes transparent, every other entry opaque with
@@ -52,12 +64,16 @@ private:
 
 	unsigned m_texture = 0;
 	bool m_null = true;
+	int64_t m_pictureBytes = 0; // counted in the pictures' budget
+
 };
 
 //! Decodes the PNG bytes and uploads them as the square texture described at CGLImage(char*, int); the
-//! texture name, or 0 when the bytes do not decode or the picture is larger than a texture may be.
+//! texture name, or 0 when the bytes do not decode, the picture is larger than a texture may be or the
+//! pictures' budget has no room for it.
 //! width and height receive the texture's side.
-unsigned GenTextureFromPNGBuf(char* data, int size, int& width, int& height);
+unsigned GenTextureFromPNGBuf(char* data, int size, int& width, int& height,
+                              int drawnSide = CGLImage::kMaxPictureSide);
 
 } // namespace kestra
 

@@ -116,6 +116,8 @@ public:
 		int height = 0;
 		int times = 0;
 		std::unique_ptr<kestra::CGLImage> image;
+		//! The menu draws the picture's region of 200 x 146 pixels.
+		static constexpr int kDrawnSide = 200;
 	};
 	Advertising& GetAdvertising() { return m_advertising; }
 	//! The logged-in user's avatar; the host deletes it when it ends.

@@ -6,6 +6,7 @@
 #include "KestraOvrinApi.h"
 #include "KestraOvrinPayload.h"
 #include "KestraOvrinUser.h"
+#include "KestraPictureCache.h"
 #include "KestraState.h"
 #include "KestraStateTrophy.h"
 
@@ -27,30 +28,15 @@ std::string storeName(const char* kind, int id)
 	return name;
 }
 
-//! The stored picture of that name as an image, or null.
-kestra::CGLImage* storedIcon(const std::string& name)
-{
-	char* data = nullptr;
-	int length = 0;
-	if (!KestraState::LoadFileFromLocal(name.c_str(), data, length))
-		return nullptr;
-	kestra::CGLImage* image = new kestra::CGLImage(data, length);
-	delete[] data;
-	return image;
-}
-
-//! Decodes the Base64 text into an image and stores the bytes under the name; an empty image when the text
-//! is no picture.
+//! Decodes the Base64 text into an image, cached under the name when it is a picture; an empty image when the
+//! text is no picture.
 kestra::CGLImage* decodeIcon(const char* text, int length, const std::string& name)
 {
 	char* bytes = nullptr;
 	int count = 0;
 	kestra::CGLImage* image = nullptr;
 	if (text && length > 0 && base64_decode(text, length, bytes, count) && count > 0)
-	{
-		image = new kestra::CGLImage(bytes, count);
-		KestraState::SaveFileToLocal(name.c_str(), bytes, count);
-	}
+		image = KestraPictureCache::DecodeAndStore(name, bytes, count);
 	delete[] bytes;
 	return image ? image : new kestra::CGLImage();
 }
@@ -233,7 +219,7 @@ void KestraGameCompare::LoadGameIcon()
 		KestraGameInfo& game = m_common[m_step];
 		if (game.icon)
 			continue;
-		if (kestra::CGLImage* stored = storedIcon(storeName("Game", game.productId)))
+		if (kestra::CGLImage* stored = KestraPictureCache::Load(storeName("Game", game.productId)))
 		{
 			game.icon.reset(stored);
 			continue;
@@ -305,7 +291,7 @@ void KestraGameCompare::LoadTrophyIcon()
 		TrophyInfo& trophy = game.trophies[m_trophyIcon];
 		if (trophy.icon || !heldByEither(m_chosen, trophy.id))
 			continue;
-		if (kestra::CGLImage* stored = storedIcon(storeName("Trophy", trophy.id)))
+		if (kestra::CGLImage* stored = KestraPictureCache::Load(storeName("Trophy", trophy.id)))
 		{
 			trophy.icon.reset(stored);
 			continue;

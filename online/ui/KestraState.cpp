@@ -9,6 +9,7 @@
 #include "CKestraMessageBox.h"
 #include "KestraBase64.h"
 #include "KestraMenu.h"
+#include "KestraPictureCache.h"
 #include "KestraStateChatInvitation.h"
 #include "KestraStateDisconnect.h"
 #include "KestraOvrinApi.h"
@@ -380,13 +381,20 @@ int KestraState::CountryToIndex(const char* code)
 	return 1;
 }
 
+//! The characters of the service's avatar ids ("s5-2009-05-01 10@20@30"), of icon names and of file types.
+bool KestraState::isSafeNameCharacter(char c)
+{
+	return isWordCharacter(c) || c == '-' || c == '.' || c == '@' || c == ' ';
+}
+
 // Intended: unsafe input: a name from the service (an avatar id) holding ".." or a separator read and wrote files outside the application folder; such names are refused.
+// Intended: unsafe input: a name holding a right-to-left override, invalid UTF-8 or any byte but ASCII letters, digits and "-_.@ " made such a file in the user's folder; such names are refused.
 bool KestraState::IsSafeFileName(const char* name)
 {
 	if (!name || !*name || std::strcmp(name, ".") == 0 || std::strstr(name, ".."))
 		return false;
 	for (const char* p = name; *p; ++p)
-		if (*p == '/' || *p == '\\' || *p == ':' || static_cast<unsigned char>(*p) < 0x20)
+		if (!isSafeNameCharacter(*p))
 			return false;
 	return true;
 }
@@ -453,13 +461,7 @@ kestra::CGLImage* KestraState::LoadPicFromLocal(const char* id)
 {
 	if (!id || !*id)
 		return new kestra::CGLImage();
-	char* data = nullptr;
-	int length = 0;
-	if (!LoadFileFromLocal((std::string(id) + ".png").c_str(), data, length))
-		return nullptr;
-	kestra::CGLImage* image = new kestra::CGLImage(data, length);
-	delete[] data;
-	return image;
+	return KestraPictureCache::Load(std::string(id) + ".png");
 }
 
 kestra::CGLImage* KestraState::ReadAvatarAnswer(const char* data, int length, const char* id)
@@ -468,11 +470,8 @@ kestra::CGLImage* KestraState::ReadAvatarAnswer(const char* data, int length, co
 	int count = 0;
 	kestra::CGLImage* image = nullptr;
 	if (data && length > 1 && base64_decode(data + 1, length - 1, bytes, count) && count > 0)
-	{
-		image = new kestra::CGLImage(bytes, count);
-		if (id)
-			SavePicToLocal(id, bytes, count);
-	}
+		image = id ? KestraPictureCache::DecodeAndStore(std::string(id) + ".png", bytes, count)
+		           : KestraPictureCache::Decode(bytes, count);
 	delete[] bytes;
 	return image;
 }

@@ -103,12 +103,15 @@ public:
 	//! Reads the whole file of the local cache into a new[] buffer. Names must be plain file names.
 	static bool LoadFileFromLocal(const char* name, char*& data, int& length);
 	static bool SaveFileToLocal(const char* name, const char* data, int length);
+	//! The cached picture of avatar `id`; a null image for an empty id, null when the cache has no picture of
+	//! it that decodes.
 	static kestra::CGLImage* LoadPicFromLocal(const char* id);
 	static bool SavePicToLocal(const char* id, const char* data, int length);
-	//! The picture of an avatar answer (Base64 after its status byte), kept in the local cache under `id`;
-	//! null when the answer holds no picture.
+	//! The picture of an avatar answer (Base64 after its status byte), kept in the local cache under `id` when
+	//! it decodes; null when the answer holds no Base64.
 	static kestra::CGLImage* ReadAvatarAnswer(const char* data, int length, const char* id);
-	//! True for a name that stays inside the cache folder: no separators, no "..", nothing empty.
+	//! True for a plain file name of ASCII letters, digits, '-', '_', '.', '@' and spaces, neither "." nor
+	//! holding "..".
 	static bool IsSafeFileName(const char* name);
 
 	static kestra::OvrinLogin* m_gl_login;
@@ -131,6 +134,7 @@ protected:
 	std::unique_ptr<CKestraMessageBox> m_messageBox;
 
 private:
+	static bool isSafeNameCharacter(char c);
 	void buildBaseMenu();
 	static void createComponents();
 	static void releaseComponents();

@@ -30,6 +30,8 @@ const int kFunctionLogout = 17;
 const int kFunctionPhoto = 70;
 const int kFunctionDownloadAvatar = 101;
 const int kPartnerNameBytes = 16;
+//! The text the screens show for an error they have no text of its own for.
+const int kUnknownErrorText = 136;
 //! The reason's lines that fit between the inviter's name and the buttons.
 const int kReasonLines = 4;
 const unsigned kVeil = 0x80000000;
@@ -159,6 +161,9 @@ void KestraStateChatInvitation::accept()
 		m_loggingOut = true;
 		return;
 	}
+	// Intended: failure told as success: an invitation to a room address longer than a room may be closed the pop-up and joined nothing without a word; the user is told.
+	if (shown->room.size() > kestra::OvrinChat::kMaxNameChars)
+		return showRefusal(kUnknownErrorText);
 	const Invitation invitation = *shown;
 	CKestra* host = CKestra::Instance();
 	KestraState* chat = host ? host->GetChatState() : nullptr;
@@ -219,14 +224,18 @@ void KestraStateChatInvitation::acceptIntoChatScreen(const Invitation& shown, Ke
 	if (chat->RoomCount() >= KestraStateChat::kMaxRooms)
 	{
 		m_gl_chat->RejectRoomInvitation(shown.room.c_str(), shown.inviter.c_str(), userName());
-		m_roomFull = true;
-		m_messageBox->SetTitle(kestra::GetString(38, -1));
-		m_messageBox->SetText(kestra::GetString(206, -1));
-		return;
+		return showRefusal(206);
 	}
 	if (!chat->IsInRoom(shown.room.c_str()))
 		chat->AddChatRoom(m_gl_chat->AcceptRoomInvitation(shown.room.c_str(), userName()));
 	popAndCloseWhenEmpty();
+}
+
+void KestraStateChatInvitation::showRefusal(int text)
+{
+	m_refusalShown = true;
+	m_messageBox->SetTitle(kestra::GetString(38, -1));
+	m_messageBox->SetText(kestra::GetString(text, -1));
 }
 
 void KestraStateChatInvitation::refuse()
@@ -310,11 +319,11 @@ void KestraStateChatInvitation::OnRequestFailure(int function, int code)
 
 bool KestraStateChatInvitation::HandleEvent(kestra::_event event)
 {
-	if (m_roomFull)
+	if (m_refusalShown)
 	{
 		if (event.type == kestra::kTouchPressed)
 		{
-			m_roomFull = false;
+			m_refusalShown = false;
 			popAndCloseWhenEmpty();
 		}
 	}
@@ -354,7 +363,7 @@ void KestraStateChatInvitation::Paint()
 	g->m_tintImages = false;
 	if (m_loggingOut)
 		return PaintLoading();
-	if (m_roomFull)
+	if (m_refusalShown)
 		return m_messageBox->Repaint(m_handler);
 	const Invitation* shown = Shown();
 	if (!shown)

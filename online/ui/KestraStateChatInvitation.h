@@ -66,7 +66,8 @@ public:
 
 	int Count() const { return m_top + 1; }
 	const Invitation* Shown() const { return m_top >= 0 ? m_invitations[m_top].get() : nullptr; }
-	bool IsRoomFull() const { return m_roomFull; }
+	bool IsRefusalShown() const { return m_refusalShown; }
+	CKestraMessageBox* GetMessageBox() const { return m_messageBox.get(); }
 	bool IsLoggingOut() const { return m_loggingOut; }
 	kestra::CGLImage* GetAvatar() const { return m_avatar.get(); }
 	KestraState* GetLastState() const { return m_beneath; }
@@ -76,6 +77,8 @@ private:
 	void acceptWithoutChatScreen(const Invitation& shown);
 	void acceptIntoChatScreen(const Invitation& shown, KestraState* chat);
 	void refuse();
+	//! Shows the notice with text `text` of why the shown invitation is not joined; the next press removes it.
+	void showRefusal(int text);
 	void popAndCloseWhenEmpty();
 	void startGame();
 	void readPhoto();
@@ -91,7 +94,7 @@ private:
 	std::unique_ptr<kestra::CGLImage> m_avatar;
 	bool m_avatarFetching = false;
 	bool m_loggingOut = false;
-	bool m_roomFull = false;
+	bool m_refusalShown = false; // a notice says why the shown invitation is not joined
 };
 
 #endif

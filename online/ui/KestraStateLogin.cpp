@@ -15,6 +15,7 @@
 #include "KestraOvrinMessage.h"
 #include "KestraOvrinPayload.h"
 #include "KestraOvrinUser.h"
+#include "KestraPictureCache.h"
 #include "KestraOvrinUserFriend.h"
 #include "KestraStateEdit.h"
 #include "KestraStateHandler.h"
@@ -659,7 +660,11 @@ void KestraStateLogin::readAdvertising(const char* data, int length)
 	if (host && data && length > 0)
 	{
 		CKestra::Advertising& ad = host->GetAdvertising();
-		const std::string xml(data, size_t(length));
+		// Intended: wrong result: a NUL or a control character in the answer left the news box empty; they are dropped and the rest kept.
+		std::string xml;
+		for (const char c : std::string_view(data, size_t(length)))
+			if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+				xml += c;
 		char item[1024];
 		getXMLContent(item, sizeof item, xml.c_str(), "item");
 		getXMLContent(ad.title, sizeof ad.title, item, "title");
@@ -681,7 +686,7 @@ void KestraStateLogin::readAdvertising(const char* data, int length)
 		char* picture = nullptr;
 		int pictureLength = 0;
 		if (LoadFileFromLocal(kAdvertisingPicture, picture, pictureLength))
-			ad.image.reset(new kestra::CGLImage(picture, pictureLength));
+			ad.image.reset(KestraPictureCache::Decode(picture, pictureLength, CKestra::Advertising::kDrawnSide));
 		delete[] picture;
 	}
 	loginChat();
@@ -695,10 +700,9 @@ void KestraStateLogin::readAdvertisingAttachment(const char* data, int length)
 	if (host && data && length > 0 && base64_decode(data, length, bytes, count) && count > 0)
 	{
 		CKestra::Advertising& ad = host->GetAdvertising();
-		ad.image.reset(new kestra::CGLImage(bytes, count));
 		char name[64];
 		std::snprintf(name, sizeof name, "AD-%d.%s", ad.attachmentId, ad.fileType);
-		SaveFileToLocal(name, bytes, count);
+		ad.image.reset(KestraPictureCache::DecodeAndStore(name, bytes, count, CKestra::Advertising::kDrawnSide));
 	}
 	delete[] bytes;
 	loginChat();

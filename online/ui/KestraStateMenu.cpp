@@ -458,7 +458,7 @@ void KestraStateMenu::PaintMain()
 	CKestra* host = CKestra::Instance();
 	if (host && host->GetAdvertising().image)
 	{
-		g->DrawRegion(host->GetAdvertising().image.get(), 0, 0, 200, 146, 1, 0, 174, 0);
+		g->DrawRegion(host->GetAdvertising().image.get(), 0, 0, CKestra::Advertising::kDrawnSide, 146, 1, 0, 174, 0);
 		sprite->PaintFrame(g, 292, 0, 174, 0);
 		sprite->PaintFrame(g, 111, 0, 0, 0);
 	}

@@ -12,6 +12,7 @@
 #include "KestraOvrinApi.h"
 #include "KestraOvrinUser.h"
 #include "KestraPageText.h"
+#include "KestraPictureCache.h"
 #include "KestraStateHandler.h"
 
 #include <GLES/gl.h>
@@ -53,29 +54,14 @@ std::string cacheName(const char* kind, int id)
 	return name;
 }
 
-//! The cached PNG as a picture, or null when the file is missing.
-kestra::CGLImage* loadCachedIcon(const std::string& name)
-{
-	char* bytes = nullptr;
-	int length = 0;
-	if (!KestraState::LoadFileFromLocal(name.c_str(), bytes, length))
-		return nullptr;
-	kestra::CGLImage* image = new kestra::CGLImage(bytes, length);
-	delete[] bytes;
-	return image;
-}
-
-//! Decodes the base64 text into a picture and caches its bytes under name; null when it is no base64.
+//! Decodes the base64 text into a picture, cached under name when it decodes; null when it is no base64.
 kestra::CGLImage* decodeAndCache(const char* text, int length, const std::string& name)
 {
 	char* bytes = nullptr;
 	int count = 0;
 	kestra::CGLImage* image = nullptr;
 	if (base64_decode(text, length, bytes, count) && count > 0)
-	{
-		image = new kestra::CGLImage(bytes, count);
-		KestraState::SaveFileToLocal(name.c_str(), bytes, count);
-	}
+		image = KestraPictureCache::DecodeAndStore(name, bytes, count);
 	delete[] bytes;
 	return image;
 }
@@ -146,7 +132,7 @@ void KestraStateTrophy::LoadGameIcon()
 	while (m_iconGame < int(m_games.size()))
 	{
 		Game& game = m_games[size_t(m_iconGame)];
-		game.icon.reset(loadCachedIcon(cacheName("Game", game.productId)));
+		game.icon.reset(KestraPictureCache::Load(cacheName("Game", game.productId)));
 		if (!game.icon)
 			return requestGameIcon();
 		++m_iconGame;
@@ -168,7 +154,7 @@ void KestraStateTrophy::LoadCurTrophyIcon()
 			continue;
 		}
 		TrophyInfo& trophy = game.earned[size_t(m_iconTrophy)];
-		trophy.icon.reset(loadCachedIcon(cacheName("Trophy", trophy.id)));
+		trophy.icon.reset(KestraPictureCache::Load(cacheName("Trophy", trophy.id)));
 		if (!trophy.icon)
 			return requestTrophyIcon();
 		++m_iconTrophy;

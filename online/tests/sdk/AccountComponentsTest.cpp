@@ -486,6 +486,34 @@ TEST_F(AccountComponents, MessageCountsHeadersAndBodyAreKept)
 	EXPECT_EQ(str(m.getMsgCreatedTime(0)), "");
 }
 
+// A header longer than its 255 bytes keeps its row: every text is cut to its own size, none emptied.
+TEST_F(AccountComponents, LongHeadersAreCutNeverEmptied)
+{
+	std::string title;
+	for (int i = 0; i < 100; ++i)
+		title += "QUJD"; // 400 bytes of Base64
+	const std::string sender(200, 'n');
+	Start({{"normal", "f|75|r|s|x|1|y|45^2^" + title + "^" + sender + "^7^2009-05-01 10:20:30^1"},
+	       {"normal", "f|92|r|s|x|1|y|51^" + title + "^9^cid^2009-05-01 10:20:30^1"}});
+	kestra::OvrinMessage& m = m_c->message;
+	Answered([](Components& c) { c.message.SendGetMessageHeader(-1, 0, 0, 10); });
+	ASSERT_EQ(m.getMsgListCount(), 1);
+	EXPECT_EQ(m.getMsgID(0), 45);
+	EXPECT_EQ(m.getMsgType(0), 2);
+	EXPECT_EQ(str(m.getMsgTitle(0)), title.substr(0, 255));
+	EXPECT_EQ(str(m.getMsgSender(0)), sender.substr(0, 127));
+	EXPECT_EQ(str(m.getMsgSenderNumber(0)), "7");
+	EXPECT_NE(str(m.getMsgCreatedTime(0)), "");
+	EXPECT_EQ(m.getMsgReadState(0), 1);
+
+	Answered([](Components& c) { c.message.SendGetMySentMessageHeader(-1, 0, 5); });
+	ASSERT_EQ(m.getMsgListCount(), 1);
+	EXPECT_EQ(m.getMsgID(0), 51);
+	EXPECT_EQ(str(m.getMsgTitle(0)), title.substr(0, 127));
+	EXPECT_EQ(str(m.getMsgSender(0)), "cid");
+	EXPECT_EQ(m.getMsgReadState(0), 1);
+}
+
 TEST_F(AccountComponents, CreationTimesReadAsLocalTimeEachInItsOwnText)
 {
 	const char* savedZone = std::getenv("TZ");

@@ -693,11 +693,33 @@ TEST_F(ChatScreenTest, AcceptingWithEightRoomsOpenDeclines)
 	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kChatInvitation; }));
 	auto* popup = static_cast<KestraStateChatInvitation*>(top());
 	tap(345, 245);
-	EXPECT_TRUE(popup->IsRoomFull());
+	EXPECT_TRUE(popup->IsRefusalShown());
 	ASSERT_TRUE(frameUntil([&] { return declineSentTo("full@conference.localhost"); })) << relay->Sent();
 	EXPECT_EQ(room->RoomCount(), 8);
 	tap(240, 160);
 	ASSERT_TRUE(frameUntil([&] { return top() == room; }));
+}
+
+// A room address longer than a room may have (63 bytes) cannot be joined: accepting it says so, sends nothing
+// and the next press takes the invitation away.
+TEST_F(ChatScreenTest, AcceptingAnInvitationToATooLongRoomAddressSaysSo)
+{
+	reachMenu();
+	KestraState* menu = top();
+	const std::string room = std::string(50, 'r') + "@conference.localhost";
+	menu->OnChatRoomInvitation(room.c_str(), "bob@localhost/skate", "come in", nullptr, "bob");
+	ASSERT_TRUE(frameUntil([&] { return top()->State() == KestraState::kChatInvitation; }));
+	auto* popup = static_cast<KestraStateChatInvitation*>(top());
+	tap(345, 245);
+	ASSERT_TRUE(popup->IsRefusalShown()) << "the user is told";
+	EXPECT_STREQ(popup->GetMessageBox()->GetText(), kestra::GetString(136, -1));
+	EXPECT_EQ(top(), popup);
+	shoot("too-long-room");
+	for (int i = 0; i < 10; ++i)
+		frame();
+	EXPECT_EQ(relay->Sent().find(std::string(50, 'r')), std::string::npos) << "no join goes out";
+	tap(240, 160);
+	ASSERT_TRUE(frameUntil([&] { return top() == menu; }));
 }
 
 TEST_F(ChatScreenTest, PlayInvitationLogsOutAndEndsTheClient)

@@ -491,12 +491,14 @@ TEST_F(MessageScreen, AListOfAMegabyteShowsItsRowsAndEachFrameReadsOnlyThem)
 	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
 	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
 	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 2; }));
-	// Two rows of a sender, a title and a date, and the screen's labels.
+	// Two rows of a sender, a title and a date, and the screen's labels: the megabyte header's row keeps its
+	// sender and its title cut to what the row shows.
 	const int frames = 20;
 	EXPECT_LE(host.CharactersReadOverFrames(screen, frames), frames * 2000ull);
 	const std::string shown = kestra_tests::Shown(host.graphics);
 	EXPECT_NE(shown.find("Parkatsix"), std::string::npos) << shown;
-	EXPECT_EQ(shown.find("Meet"), std::string::npos) << shown;
+	EXPECT_NE(shown.find("carolMeetatthebowl"), std::string::npos) << shown;
+	EXPECT_EQ(shown.find("Meet", shown.find("Meet") + 20), std::string::npos) << "the title once, cut: " << shown;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,4 +156,75 @@ TEST_F(PngTexture, UndecodableOrHugePicturesGiveNullImages)
 			<< c.what;
 		EXPECT_EQ(width, -1) << c.what;
 	}
+}
+
+// The screens draw a picture's region (0, 0, 64, 64), which lies in the square's last rows and first columns: a
+// 2048 x 2048 avatar keeps a 64 x 64 texture showing that region as the full texture did.
+TEST_F(PngTexture, LargePictureKeepsOnlyTheSquareOfItsDrawnRegion)
+{
+	// The drawn region is the picture's bottom-left 64 x 64: red above green in its left half, blue on the right;
+	// everything else yellow.
+	std::vector<char> png = Convert("-size 2048x2048 xc:yellow -fill red -draw 'rectangle 0,1984 31,2015' "
+	                                "-fill lime -draw 'rectangle 0,2016 31,2047' -fill blue -draw 'rectangle 32,1984 63,2047'",
+	                                "PNG24:");
+	const int64_t before = CGLImage::PictureBytes();
+	CGLImage image(png.data(), static_cast<int>(png.size()), 64);
+	ASSERT_FALSE(image.IsNull());
+	EXPECT_EQ(image.GetWidth(), 64);
+	EXPECT_EQ(image.GetHeight(), 64);
+	EXPECT_EQ(CGLImage::PictureBytes() - before, 64 * 64 * 4);
+	view.draw(image.GetTextureName(), Rgb{255, 0, 255});
+	// Upload row k holds the picture's row 1984 + k.
+	EXPECT_EQ(view.texel(10, 10, 64, 64), kRed);
+	EXPECT_EQ(view.texel(10, 50, 64, 64), kGreen);
+	EXPECT_EQ(view.texel(50, 10, 64, 64), kBlue);
+	EXPECT_EQ(view.texel(50, 60, 64, 64), kBlue);
+
+	// A picture smaller than the drawn square is placed as before.
+	std::vector<char> small = Convert(kQuarters, "PNG32:");
+	CGLImage smallImage(small.data(), static_cast<int>(small.size()), 64);
+	ASSERT_FALSE(smallImage.IsNull());
+	view.draw(smallImage.GetTextureName(), kYellow);
+	EXPECT_EQ(view.texel(10, 16 + 10, 64, 64), kRed);
+	EXPECT_EQ(view.texel(10, 6, 64, 64), kYellow);
+}
+
+TEST_F(PngTexture, PicturesAliveTogetherStayWithinTheirCountAndBytes)
+{
+	// Pictures an earlier test left alive count too.
+	const int countBefore = CGLImage::PictureCount();
+	const int64_t bytesBefore = CGLImage::PictureBytes();
+	std::vector<std::unique_ptr<CGLImage>> held;
+	{
+		std::vector<char> small = Convert("-size 8x8 xc:red", "PNG32:");
+		for (int i = countBefore; i < CGLImage::kMaxPictures; ++i)
+		{
+			held.emplace_back(new CGLImage(small.data(), static_cast<int>(small.size()), 64));
+			ASSERT_FALSE(held.back()->IsNull()) << i;
+		}
+		EXPECT_EQ(CGLImage::PictureBytes() - bytesBefore, int64_t(held.size()) * 64 * 64 * 4);
+		CGLImage refused(small.data(), static_cast<int>(small.size()), 64);
+		EXPECT_TRUE(refused.IsNull()) << "one past the count";
+		held.pop_back();
+		CGLImage allowed(small.data(), static_cast<int>(small.size()), 64);
+		EXPECT_FALSE(allowed.IsNull()) << "room again once one is gone";
+		held.clear();
+	}
+	EXPECT_EQ(CGLImage::PictureCount(), countBefore);
+
+	// 2048 x 2048 textures fill the bytes; one more has no room, whatever its count.
+	std::vector<char> large = Convert("-size 2048x2048 xc:red", "PNG24:");
+	const int64_t largeBytes = int64_t(2048) * 2048 * 4;
+	const int64_t fitting = (CGLImage::kMaxPictureBytes - bytesBefore) / largeBytes;
+	ASSERT_GE(fitting, 2);
+	for (int64_t i = 0; i < fitting; ++i)
+	{
+		held.emplace_back(new CGLImage(large.data(), static_cast<int>(large.size())));
+		ASSERT_FALSE(held.back()->IsNull()) << i;
+	}
+	EXPECT_EQ(CGLImage::PictureBytes() - bytesBefore, fitting * largeBytes);
+	CGLImage tooMany(large.data(), static_cast<int>(large.size()));
+	EXPECT_TRUE(tooMany.IsNull()) << "past the bytes";
+	held.clear();
+	EXPECT_EQ(CGLImage::PictureBytes(), bytesBefore);
 }

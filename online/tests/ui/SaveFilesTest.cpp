@@ -237,7 +237,10 @@ TEST_F(SaveFilesTest, FailedWritesReportFalseKeepTheOldFileAndAreSaidInTheLog)
 	    {[] { return KestraState::SavePicToLocal("../d1001", "\x89PNG", 4); },
 	     file("../d1001.png") + " could not be saved: Invalid argument"},
 	    {[] { return KestraState::SavePicToLocal("a\nb", "\x89PNG", 4); },
-	     file("a?b.png") + " could not be saved: Invalid argument"},
+	     file("a\\x0Ab.png") + " could not be saved: Invalid argument"},
+	    // A right-to-left override and a byte that begins no UTF-8 character, each shown as its value.
+	    {[] { return KestraState::SavePicToLocal("d\xE2\x80\xAE\xFFgnp", "\x89PNG", 4); },
+	     file("d\\xE2\\x80\\xAE\\xFFgnp.png") + " could not be saved: Invalid argument"},
 	};
 	for (const auto& c : cases)
 	{

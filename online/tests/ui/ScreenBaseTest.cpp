@@ -152,12 +152,16 @@ TEST_F(ScreenBaseTest, LocalCacheRoundTripAndNamesFromServersStayInside)
 	delete[] data;
 
 	std::ofstream(folder.path("../outside.png")) << "secret";
-	const char* hostile[] = {"../outside", "a/b", "..", "x\\y"};
+	// Separators, "..", and every byte but ASCII letters, digits and "-_.@ ": a right-to-left override, invalid
+	// UTF-8, a colon, a control character, a wildcard.
+	const char* hostile[] = {"../outside", "a/b", "..", "x\\y", "d\xE2\x80\xAEgnp", "d\xFF", "c:d", "e\tf", "*"};
 	for (const char* id : hostile)
 	{
 		EXPECT_FALSE(KestraState::SavePicToLocal(id, "data", 4)) << id;
 		EXPECT_EQ(KestraState::LoadPicFromLocal(id), nullptr) << id;
 	}
+	for (const char* id : {"d1001", "s5-2009-05-01 10@20@30", "Trophy-7.png", "AD-7.jpg"})
+		EXPECT_TRUE(KestraState::IsSafeFileName(id)) << id;
 	EXPECT_FALSE(KestraState::SaveFileToLocal("ok", nullptr, 3));
 	EXPECT_FALSE(KestraState::SaveFileToLocal("ok", "x", 0));
 	std::remove(folder.path("../outside.png").c_str());

@@ -19,7 +19,8 @@ Sandbox:  ovrin_peer.py sandbox ALPHABET LOGDIR [PORT [LIFETIME [CHAT_FOLDER [TE
   writes what the service holds after each request to LOGDIR/state.txt. Stops by itself after LIFETIME seconds
   (default two minutes; 0 runs until it is stopped). With CHAT_FOLDER, prosody's folder of the same accounts,
   a changed name or password changes the chat account too. TEXTS "long" sends the longest texts and names the
-  client keeps (ovrin_sandbox.LONG_NAME and the others); "demo", the default, the demo data alone.
+  client keeps (ovrin_sandbox.LONG_NAME and the others); "hostile" all a hostile service sends at once
+  (ovrin_sandbox.HOSTILE_FRIENDS and the others); "demo", the default, the demo data alone.
 
 Check an upload:  ovrin_peer.py check-upload LOGDIR/N ORIGINAL_FILE
   Parses the multipart body with the email package and checks the part "file" of type "video/avi": bytes 0-3
@@ -178,7 +179,8 @@ def serve(alphabet, script_path, logdir):
 
 
 def sandbox(alphabet, logdir, port, lifetime, chat_folder, texts):
-    service = ovrin_sandbox.Service(os.path.join(logdir, "state.txt"), chat_folder, texts == "long")
+    service = ovrin_sandbox.Service(os.path.join(logdir, "state.txt"), chat_folder, texts == "long",
+                                    texts == "hostile")
     server = Peer(alphabet, [], logdir, service, port)
     if lifetime > 0:
         threading.Timer(lifetime, server.shutdown).start()

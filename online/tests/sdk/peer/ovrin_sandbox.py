@@ -97,6 +97,46 @@ LONG_ADVERTISING_TITLE = wire("Skate the city tonight!" + "\n\u00c9t\u00e9" * 17
 
 # The request alphabet (the "b" field and the video service's scrambled password are written in it).
 ALPHABET = "S64xUalb20WpEmLd13YjfPvh_tJizVDC9oeukwRB8IyX5H7NcTKFOGrZnM-QAgqs"
+# The hostile service: all a service (anyone on the path of plain HTTP) can make the client keep, at once. alice
+# has as many friends as a list holds; their avatars are 2048 x 2048 pictures of a few kilobytes, some answers are
+# no picture at all (11 MB of Base64, or a few kilobytes), one avatar id holds a right-to-left override and a
+# byte that begins no UTF-8 character; bob's newest message has a title longer than a header's 255 bytes, and the
+# advertising title holds control characters and a NUL.
+HOSTILE_FRIENDS = 256
+HOSTILE_HUGE_ANSWERS = (5, 133)  # friends whose avatar answer is 11 MB of no picture
+HOSTILE_UNSAFE_FRIEND = 77
+HOSTILE_UNSAFE_AVATAR = wire("h\u202egnp") + "\xff"
+HOSTILE_TITLE = base64.b64encode(b"A title that goes on and on " * 12).decode("ascii")
+HOSTILE_ADVERTISING_TITLE = "Skate\x01 the city\x00 tonight\x1b!"
+
+
+def hostile_friend_avatar(i):
+    """The avatar id of alice's i-th made-up friend: x for an answer of 11 MB, y for one of a few kilobytes that is
+    no picture, h for a large picture."""
+    if i == HOSTILE_UNSAFE_FRIEND:
+        return HOSTILE_UNSAFE_AVATAR
+    if i in HOSTILE_HUGE_ANSWERS:
+        return "x%d" % i
+    return ("y%d" if i % 16 == 9 else "h%d") % i
+
+
+def large_avatar_png(side=2048):
+    """A side x side PNG of one dark colour but for the 64 x 64 square the screens draw (its last rows' first
+    columns): light at its top left, orange elsewhere."""
+    dark, light, orange = b"\x30\x60\xa0", b"\xfa\xfa\xfa", b"\xf0\x80\x08"
+    plain = b"\0" + dark * side
+    lit = b"\0" + light * 20 + orange * 44 + dark * (side - 64)
+    warm = b"\0" + orange * 64 + dark * (side - 64)
+    raw = plain * (side - 64) + lit * 20 + warm * 44
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
 # The replay upload's multipart boundary.
 UPLOAD_BOUNDARY = "----ZEL_HTTP_POST_AVI"
 
@@ -176,12 +216,15 @@ def b64(text):
 
 
 class Service:
-    def __init__(self, state_file=None, chat_folder=None, long_texts=False):
+    def __init__(self, state_file=None, chat_folder=None, long_texts=False, hostile=False):
         """state_file: where the service writes what it holds after every request (state_lines); chat_folder:
         prosody's folder of the same accounts, kept in step when a name or a password changes; long_texts: the
         demo data with the longest texts and names the client keeps (LONG_NAME and the others): a third friend of
         alice's, who plays a game and has written to her and asked to be her friend, the first game's and its
-        first trophy's names, alice's e-mail and the advertising title."""
+        first trophy's names, alice's e-mail and the advertising title; hostile: the demo data with all a hostile
+        service sends at once (HOSTILE_FRIENDS and the others)."""
+        self.hostile = hostile
+        self.large_avatar = base64.b64encode(large_avatar_png()).decode("ascii") if hostile else ""
         self.state_file = state_file
         self.chat_folder = chat_folder
         self.long_texts = long_texts
@@ -222,6 +265,8 @@ class Service:
             self.sent[LONG_NAME] = []
             self.deliver(LONG_NAME, "alice", 2, b64(LONG_TITLE), b64(LONG_BODY))
             self.deliver(LONG_NAME, "alice", 4, "", LONG_REQUEST)
+        if hostile:
+            self.deliver("bob", "alice", 2, HOSTILE_TITLE, b64("The long title's message."))
 
     # ---- data
 
@@ -405,6 +450,9 @@ class Service:
             game = LONG_GAME if name == LONG_NAME else GAME[1]
             entries.append("^".join([str(user["number"]), name, user["country"], "4,1,9", "30", state, game,
                                      "3", LANGUAGES.get(name, "EN"), "d%d" % user["number"], "2026-01-01 10:00:00"]))
+        for i in range(HOSTILE_FRIENDS - len(entries) if self.hostile else 0):
+            entries.append("^".join([str(5000 + i), "h%03d" % i, "US", "4,1,9", "30", "1", GAME[1], "3", "EN",
+                                     hostile_friend_avatar(i), "2026-01-01 10:00:00"]))
         return "|".join(["0", str(len(entries)), "0"] + entries)
 
     def f62(self, v, me):  # confirm friend
@@ -427,7 +475,7 @@ class Service:
         return "4,1,9"
 
     def f73(self, v, me):  # friend count
-        return str(len(self.friends[me]))
+        return str(HOSTILE_FRIENDS if self.hostile else len(self.friends[me]))
 
     def f74(self, v, me):  # message counts per type: "<type>^<all>^<new>^<read>"
         rows = []
@@ -529,6 +577,8 @@ class Service:
     def f88(self, v, me):  # advertising feed
         if self.long_texts:
             return ADVERTISING.replace("Skate the city tonight!", LONG_ADVERTISING_TITLE)
+        if self.hostile:
+            return ADVERTISING.replace("Skate the city tonight!", HOSTILE_ADVERTISING_TITLE)
         return ADVERTISING
 
     def f90(self, v, me):  # a game's icon: "0|<Base64 of a 57 x 57 PNG>|0|png"
@@ -557,6 +607,13 @@ class Service:
         return ATTENTION
 
     def f101(self, v, me):  # avatar picture: one character, then the Base64 of the PNG
+        avatar = v.get("a", v.get("d", ""))
+        if self.hostile and avatar[:1] in ("h", "x", "y"):
+            if avatar[:1] == "x":
+                return "0" + "A" * (11 * 1024 * 1024)
+            if avatar[:1] == "y":
+                return "0" + base64.b64encode(b"no picture " * 400).decode("ascii")
+            return "0" + self.large_avatar
         try:
             number = int(v.get("a", v.get("d", "d0"))[1:])
         except ValueError:
