@@ -36,21 +36,6 @@ bool isEnabledClip(swf::character* ch)
 {
 	return ch != nullptr && ch->is(swf::SPRITE_INSTANCE) && static_cast<swf::sprite_instance*>(ch)->get_enabled_flag();
 }
-
-//! A press on an input field gives it the keyboard, which the field last pressed keeps until a press
-//! elsewhere: the keys the host hands the player then type into it.
-void passKeyboardFocus(swf::root& root, swf::character* pressed)
-{
-	swf::character* field = pressed != nullptr && pressed->is(swf::EDIT_TEXT_CHARACTER) ? pressed : nullptr;
-	swf::character* current = root.get_active_entity();
-	if (field == current)
-		return;
-	if (current != nullptr && current->is(swf::EDIT_TEXT_CHARACTER))
-		current->on_event(swf::event_id(swf::event_id::KILLFOCUS));
-	root.set_active_entity(nullptr);
-	if (field != nullptr)
-		field->on_event(swf::event_id(swf::event_id::SETFOCUS));
-}
 } // namespace
 
 RudezeRA::Event::Event(EventType eventType, swf::character* character, int controller)
@@ -247,8 +232,6 @@ void RudezeRA::UpdateCursor(Cursor& cursor, int index)
 	const bool sticky = (inputBehavior & INPUT_STICKY_FOCUS) != 0;
 	if (c->dragged == nullptr && (press || !(inputBehavior & INPUT_FOCUS_ON_PRESS)) && (hit != nullptr || !sticky))
 		SetFocus(hit.get_ptr(), index);
-	if (press)
-		passKeyboardFocus(*root, hit.get_ptr());
 	if ((press || release) && c->clicked != c->focus)
 		c->clicked = nullptr;
 	if (c->dragged != nullptr && !CanHandleMouseEvent(c->dragged.get_ptr()))

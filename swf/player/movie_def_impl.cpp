@@ -87,6 +87,7 @@ void movie_def_impl::read_frame_header(stream* in)
 {
 	m_frame_rect.read(in);
 	const int rate = in->read_u16();
+	// Intended: wrong result: a frame rate of 0 keeps the default rate; as 0 it made the frame period endless and the movie never played a frame past its first.
 	if (rate == 0)
 		log_error("warning: the movie's frame rate is 0; playing it at %g frames per second\n", m_frame_rate);
 	else
@@ -340,13 +341,13 @@ as_function* movie_def_impl::instanciate_class(character* instance) const
 	const int id = instance->m_id == -1 ? 0 : instance->m_id;
 	if (m_abc == nullptr || !get_symbol_class(id, &class_name))
 		return nullptr;
-	// The class is found by its name: character ids and class indexes are unrelated numberings.
-	const instance_info* record = m_abc->find_instance(class_name);
-	if (record == nullptr)
+	// The members come from the instance entry at the character's id; the constructor, by the class's name.
+	if (id < 0 || id >= m_abc->m_instance.size())
 	{
-		log_error("error: no ActionScript 3 class named '%s' for character %d\n", class_name.c_str(), id);
+		log_error("error: no ActionScript 3 instance entry %d for the class '%s'\n", id, class_name.c_str());
 		return nullptr;
 	}
+	const instance_info* record = m_abc->m_instance[id].get_ptr();
 	for (int i = 0; i < record->m_trait.size(); ++i)
 	{
 		const traits_info* trait = record->m_trait[i].get_ptr();

@@ -52,11 +52,6 @@ void sprite_definition::read(stream* in)
 	read_tags(in, end, false);
 }
 
-as_function* sprite_definition::instanciate_class(character* instance) const
-{
-	return m_containing_movie != nullptr ? m_containing_movie->instanciate_class(instance) : nullptr;
-}
-
 int sprite_definition::get_version() const
 {
 	return m_containing_movie != nullptr ? m_containing_movie->get_version() : 0;

@@ -4,6 +4,7 @@
 
 #include "player/place_object_2.h"
 #include "player/remove_object_2.h"
+#include "player/root.h"
 #include "player/sound_handler.h"
 #include "player/sprite_definition.h"
 
@@ -110,6 +111,20 @@ TEST(MovieLoading, HeaderEdgeCases)
 	EXPECT_EQ(movie->get_height_pixels(), 1.0f);
 	EXPECT_TRUE(log.contains("frame rate is 0"));
 	EXPECT_TRUE(log.contains("stage is empty"));
+}
+
+TEST(MovieLoading, AMovieWithAFrameRateOfZeroPlaysAtTheDefaultRate)
+{
+	swf::smart_ptr<swf::player> owner(new swf::player());
+	swf::smart_ptr<swf::movie_def_impl> movie =
+		load_movie(SwfWriter(6, {0, 2000, 0, 2000}, 0.0, 3).showFrame().showFrame().showFrame().end().fws(), owner.get_ptr());
+	swf::smart_ptr<swf::root> r = movie->create_instance();
+	ASSERT_NE(r, nullptr);
+	for (int i = 0; i < 3; ++i)
+		r->advance(1.0f / 30.0f);
+	EXPECT_EQ(r->get_root_movie()->get_current_frame(), 2) << "the first advance starts the movie, each later one plays a frame";
+	r = nullptr;
+	owner->clear_heap();
 }
 
 TEST(MovieLoading, PlainFileReadFromAnOffsetEndsAtItsLength)
