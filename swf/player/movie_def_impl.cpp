@@ -32,11 +32,10 @@ const int k_header_bytes = 8;
 //! into the inflater's 32 KB history, so pieces much longer than that leave most of it uncopied.
 const int k_compressed_body_read_ahead_bytes = 128 * 1024;
 
-//! Twips to whole pixels; an empty or inverted stage counts as one pixel, so nothing divides by zero.
+//! Twips to whole pixels, rounded up.
 float stage_pixels(float twips)
 {
-	const float pixels = std::ceil(twips * 0.05f);
-	return pixels >= 1.0f ? pixels : 1.0f;
+	return std::ceil(twips * 0.05f);
 }
 
 //! Keeps a definition alive while a lookup hands it out without the lookup's own reference.
@@ -95,8 +94,6 @@ void movie_def_impl::read_frame_header(stream* in)
 	m_frame_count = in->read_u16();
 	if (m_frame_count == 0)
 		m_frame_count = 1;
-	if (m_frame_rect.width() <= 0.0f || m_frame_rect.height() <= 0.0f)
-		log_error("warning: the movie's stage is empty; it is taken as one pixel\n");
 	// Room for every frame's list, made as frames get tags: lists handed out stay where they are.
 	m_playlist.reserve(m_frame_count);
 }

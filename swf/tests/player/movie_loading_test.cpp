@@ -102,15 +102,18 @@ TEST(MovieLoading, PlainAndCompressedFilesGiveTheSameDefinition)
 
 TEST(MovieLoading, HeaderEdgeCases)
 {
-	// Frame count 0 is one frame; a frame rate of 0 keeps the default rate; an empty stage is one pixel.
+	// Frame count 0 is one frame; a frame rate of 0 keeps the default rate; an empty stage has no pixels, and a
+	// part of a pixel counts whole.
 	log_capture log;
 	swf::smart_ptr<swf::movie_def_impl> movie = load_movie(SwfWriter(6, {0, 0, 0, 0}, 0.0, 0).end().fws());
 	EXPECT_EQ(movie->get_frame_count(), 1);
 	EXPECT_EQ(movie->get_frame_rate(), 30.0f);
-	EXPECT_EQ(movie->get_width_pixels(), 1.0f);
-	EXPECT_EQ(movie->get_height_pixels(), 1.0f);
+	EXPECT_EQ(movie->get_width_pixels(), 0.0f);
+	EXPECT_EQ(movie->get_height_pixels(), 0.0f);
 	EXPECT_TRUE(log.contains("frame rate is 0"));
-	EXPECT_TRUE(log.contains("stage is empty"));
+	movie = load_movie(SwfWriter(6, {0, 201, 0, 20}, 12.0, 1).end().fws());
+	EXPECT_EQ(movie->get_width_pixels(), 11.0f);
+	EXPECT_EQ(movie->get_height_pixels(), 1.0f);
 }
 
 TEST(MovieLoading, AMovieWithAFrameRateOfZeroPlaysAtTheDefaultRate)
