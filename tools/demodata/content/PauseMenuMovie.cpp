@@ -93,8 +93,6 @@ enum : uint16_t
 	ALERT_CLIP,
 	BEST_CLIP,
 	BEST_DOT_CLIP,
-	EMAIL_FIELD_CLIP,
-	PASSWORD_FIELD_CLIP,
 	FIRST_ROW_LABEL = 30, // eight, one a statistic
 	SFX_VALUE_TEXT = 40,  // the options' values, each bound to its root variable
 	MUSIC_VALUE_TEXT,
@@ -103,6 +101,8 @@ enum : uint16_t
 	RATINGS_TEXT,
 	STATS_TOTAL_TEXT, // the statistics' sum under their rows
 	RATINGS_FONT,     // the main menu's, in which a part's ratings are written alike
+	EMAIL_FIELD_CLIP, // the log-in form's fields, each its backing and its text
+	PASSWORD_FIELD_CLIP,
 	FIRST_BUTTON = 100,
 	FIRST_SCREEN = 300,
 	FIRST_SONG_TEXT = 400 // one text field a playlist row, bound to its song's name
