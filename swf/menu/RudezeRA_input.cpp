@@ -183,6 +183,7 @@ bool RudezeRA::MapCursor(const Cursor& cursor, float* x, float* y) const
 		height = swap;
 	}
 	const int32_t* bounds = root->get_display_bounds();
+	// Intended: wrong result: a stage or bounds without an area take no touches; scaled through them, a touch landed at an infinite or undefined position.
 	if (!(width > 0.0f && height > 0.0f) || bounds[2] <= 0 || bounds[3] <= 0)
 		return false;
 	// Intended: wrong result: a turned screen's touches are refused over bounds short of the whole screen, as scaling them unturned put them at a wrong point.

@@ -243,6 +243,13 @@ TEST_F(CursorInput, TouchesMapOnlyThroughBoundsTheTurnedScreenCanHonour)
 	EXPECT_FLOAT_EQ(Menu.Find("near")->m_matrix->m_[0][2], 2400.0f);
 	EXPECT_FLOAT_EQ(Menu.Find("near")->m_matrix->m_[1][2], 1400.0f);
 	EXPECT_EQ(Menu.GetFocus(0), Button);
+
+	// Bounds without an area take no touch at all.
+	Menu.SetBounds(0, 0, 0, 160);
+	RudezeRA::Cursor flat = touch(100, 35, 0);
+	Menu.UpdateCursor(flat, 0);
+	EXPECT_FLOAT_EQ(Menu.Find("near")->m_matrix->m_[0][2], 2400.0f);
+	EXPECT_EQ(Menu.GetFocus(0), Button);
 }
 
 TEST_F(CursorInput, KeysMoveTheFocusBetweenButtonsAndSelectClicks)
