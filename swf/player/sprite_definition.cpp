@@ -166,8 +166,7 @@ void sprite_definition::export_resource(const rt_string&, character_def*)
 
 void sprite_loader(stream* in, int, movie_definition_sub* movie)
 {
-	// The dictionary is the movie's: a sprite inside a sprite is refused before its body is read, so no
-	// nesting of sprite tags can deepen the reader's recursion.
+	// Intended: crash: a sprite inside a sprite is refused before its body is read; read first, sprites nested deep in a file overflowed the stack.
 	if (movie->is(SPRITE_DEFINITION))
 	{
 		log_error("add_character tag appears in sprite tags!\n");

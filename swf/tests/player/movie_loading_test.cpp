@@ -130,6 +130,29 @@ TEST(MovieLoading, AMovieWithAFrameRateOfZeroPlaysAtTheDefaultRate)
 	owner->clear_heap();
 }
 
+TEST(MovieLoading, SpritesNestedFarDownAreRefusedWithoutReadingThem)
+{
+	// DefineSprite inside DefineSprite, 200,000 deep: each level's body is its id, its frame count, the next
+	// level and an End tag. Read level by level, the nesting would go as deep as the file.
+	const int levels = 200000;
+	fixtures::ByteWriter nested;
+	nested.u16le(1).u16le(1);
+	for (int level = 1; level < levels; ++level)
+	{
+		const uint32_t body = 6 + 12 * uint32_t(levels - 1 - level);
+		nested.u16le(uint16_t(39 << 6 | 0x3F)).u32le(body).u16le(uint16_t(2 + level % 1000)).u16le(1);
+	}
+	for (int level = 0; level < levels; ++level)
+		nested.u16le(0);
+	log_capture log;
+	swf::smart_ptr<swf::movie_def_impl> movie =
+		load_movie(SwfWriter(6, {0, 200, 0, 200}, 12.0, 1).longTag(39, nested.data()).showFrame().end().fws());
+	ASSERT_NE(movie->get_character_def(1), nullptr);
+	EXPECT_EQ(movie->get_character_def(2), nullptr);
+	EXPECT_TRUE(log.contains("add_character tag appears in sprite tags!"));
+	EXPECT_EQ(movie->get_loading_frame(), 1) << "the movie's own ShowFrame after the sprite is read";
+}
+
 TEST(MovieLoading, PlainFileReadFromAnOffsetEndsAtItsLength)
 {
 	std::vector<uint8_t> file(5, 0xEE);
