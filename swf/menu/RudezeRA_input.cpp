@@ -2,7 +2,6 @@
 // interactive characters, events for the game's listener and calls of the movie's handlers.
 #include "menu/RudezeRA.h"
 
-#include "avm/event_id.h"
 #include "base/log.h"
 #include "display/point.h"
 #include "display/sprite_instance.h"

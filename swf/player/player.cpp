@@ -193,7 +193,7 @@ void player::set_root(root* r)
 		m_kept_root = nullptr;
 }
 
-// Intended: crash: the root a script's loadMovie made in place of the played one is kept counted; held weakly by the player alone it was freed as it was made, under the clip that had loaded it.
+// Intended: crash: the root a script's loadMovie made in place of the played one is kept counted; held only weakly, the first reference taken and dropped on it (its own advance's) freed it while in use.
 void player::keep_root(root* r)
 {
 	set_root(r);
