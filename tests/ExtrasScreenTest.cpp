@@ -94,7 +94,7 @@ TEST(ExtrasScreen, TheTitleScreensExtrasButtonShowsEveryKindOfPictureFilterTextA
 		{300, 70, {40, 200, 200}, "the attached box"},
 		{340, 70, {34, 170, 136}, "the box its load event coloured"},
 		{380, 70, BACKGROUND, "where the removed box stood"},
-		// Placed off the screen; its ActionScript 3 class's constructor moved it beside the removed box's place.
+		// Placed off the screen; the constructor of the movie's ActionScript 3 class moved it beside the removed box's place.
 		{406, 70, {100, 30, 160}, "the box its class moved"},
 		// A square under two masks, one inside the other: it shows only where both overlap.
 		{462, 130, {200, 100, 220}, "the square where both masks overlap"},

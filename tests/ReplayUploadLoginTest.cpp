@@ -29,10 +29,12 @@ TEST(ReplayUploadLogin, ALogInThatCannotStartShowsTheFormWithItsReasonAndSaysWhy
 	const std::string script = TO_THE_ACCOUNT_FIELD +
 	                           "key a\nkey b\n"
 	                           "wait 5\n"
+	                           "shot " + game.path("account.png") + "\n"
 	                           "tap 200 134         # the password's field\n"
 	                           "wait 5\n"
 	                           "key c\nkey d\n"
 	                           "wait 5\n"
+	                           "shot " + game.path("password.png") + "\n"
 	                           "tap 130 216         # log in\n"
 	                           "wait 20\n"
 	                           "shot " + game.path("login.png") + "\n"
@@ -42,6 +44,12 @@ TEST(ReplayUploadLogin, ALogInThatCannotStartShowsTheFormWithItsReasonAndSaysWhy
 	EXPECT_EQ(0, game.wait(180)) << game.log();
 	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("login.png"))) << game.log();
 	EXPECT_NE(std::string::npos, game.log().find("Replay upload: the log-in failed: ")) << game.log();
+	// The keyboard follows the field pressed last: what is typed into the password stays out of the account.
+	const auto accountField = grid(40, 60, 440, 90), passwordField = grid(40, 120, 440, 150);
+	const int account = count(whiteAt(game.path("account.png"), accountField));
+	EXPECT_GT(account, 5) << "\"ab\" in the account's field";
+	EXPECT_EQ(count(whiteAt(game.path("password.png"), accountField)), account);
+	EXPECT_GT(count(whiteAt(game.path("password.png"), passwordField)), count(whiteAt(game.path("account.png"), passwordField)) + 5);
 
 	const std::string login = game.path("login.png");
 	int green = 0;

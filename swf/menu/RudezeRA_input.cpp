@@ -2,7 +2,6 @@
 // interactive characters, events for the game's listener and calls of the movie's handlers.
 #include "menu/RudezeRA.h"
 
-#include "avm/event_id.h"
 #include "base/log.h"
 #include "display/point.h"
 #include "display/sprite_instance.h"
@@ -35,21 +34,6 @@ const int k_screenHeight = 480;
 bool isEnabledClip(swf::character* ch)
 {
 	return ch != nullptr && ch->is(swf::SPRITE_INSTANCE) && static_cast<swf::sprite_instance*>(ch)->get_enabled_flag();
-}
-
-//! A press on an input field gives it the keyboard, which the field last pressed keeps until a press
-//! elsewhere: the keys the host hands the player then type into it.
-void passKeyboardFocus(swf::root& root, swf::character* pressed)
-{
-	swf::character* field = pressed != nullptr && pressed->is(swf::EDIT_TEXT_CHARACTER) ? pressed : nullptr;
-	swf::character* current = root.get_active_entity();
-	if (field == current)
-		return;
-	if (current != nullptr && current->is(swf::EDIT_TEXT_CHARACTER))
-		current->on_event(swf::event_id(swf::event_id::KILLFOCUS));
-	root.set_active_entity(nullptr);
-	if (field != nullptr)
-		field->on_event(swf::event_id(swf::event_id::SETFOCUS));
 }
 } // namespace
 
@@ -198,6 +182,7 @@ bool RudezeRA::MapCursor(const Cursor& cursor, float* x, float* y) const
 		height = swap;
 	}
 	const int32_t* bounds = root->get_display_bounds();
+	// Intended: wrong result: a stage or bounds without an area take no touches; scaled through them, a touch landed at an infinite or undefined position.
 	if (!(width > 0.0f && height > 0.0f) || bounds[2] <= 0 || bounds[3] <= 0)
 		return false;
 	// Intended: wrong result: a turned screen's touches are refused over bounds short of the whole screen, as scaling them unturned put them at a wrong point.
@@ -247,8 +232,6 @@ void RudezeRA::UpdateCursor(Cursor& cursor, int index)
 	const bool sticky = (inputBehavior & INPUT_STICKY_FOCUS) != 0;
 	if (c->dragged == nullptr && (press || !(inputBehavior & INPUT_FOCUS_ON_PRESS)) && (hit != nullptr || !sticky))
 		SetFocus(hit.get_ptr(), index);
-	if (press)
-		passKeyboardFocus(*root, hit.get_ptr());
 	if ((press || release) && c->clicked != c->focus)
 		c->clicked = nullptr;
 	if (c->dragged != nullptr && !CanHandleMouseEvent(c->dragged.get_ptr()))

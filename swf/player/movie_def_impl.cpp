@@ -32,11 +32,10 @@ const int k_header_bytes = 8;
 //! into the inflater's 32 KB history, so pieces much longer than that leave most of it uncopied.
 const int k_compressed_body_read_ahead_bytes = 128 * 1024;
 
-//! Twips to whole pixels; an empty or inverted stage counts as one pixel, so nothing divides by zero.
+//! Twips to whole pixels, rounded up.
 float stage_pixels(float twips)
 {
-	const float pixels = std::ceil(twips * 0.05f);
-	return pixels >= 1.0f ? pixels : 1.0f;
+	return std::ceil(twips * 0.05f);
 }
 
 //! Keeps a definition alive while a lookup hands it out without the lookup's own reference.
@@ -87,6 +86,7 @@ void movie_def_impl::read_frame_header(stream* in)
 {
 	m_frame_rect.read(in);
 	const int rate = in->read_u16();
+	// Intended: wrong result: a frame rate of 0 keeps the default rate; as 0 it made the frame period endless and the movie never played a frame past its first.
 	if (rate == 0)
 		log_error("warning: the movie's frame rate is 0; playing it at %g frames per second\n", m_frame_rate);
 	else
@@ -94,8 +94,6 @@ void movie_def_impl::read_frame_header(stream* in)
 	m_frame_count = in->read_u16();
 	if (m_frame_count == 0)
 		m_frame_count = 1;
-	if (m_frame_rect.width() <= 0.0f || m_frame_rect.height() <= 0.0f)
-		log_error("warning: the movie's stage is empty; it is taken as one pixel\n");
 	// Room for every frame's list, made as frames get tags: lists handed out stay where they are.
 	m_playlist.reserve(m_frame_count);
 }
@@ -340,13 +338,13 @@ as_function* movie_def_impl::instanciate_class(character* instance) const
 	const int id = instance->m_id == -1 ? 0 : instance->m_id;
 	if (m_abc == nullptr || !get_symbol_class(id, &class_name))
 		return nullptr;
-	// The class is found by its name: character ids and class indexes are unrelated numberings.
-	const instance_info* record = m_abc->find_instance(class_name);
-	if (record == nullptr)
+	// The members come from the instance entry at the character's id; the constructor, by the class's name.
+	if (id < 0 || id >= m_abc->m_instance.size())
 	{
-		log_error("error: no ActionScript 3 class named '%s' for character %d\n", class_name.c_str(), id);
+		log_error("error: no ActionScript 3 instance entry %d for the class '%s'\n", id, class_name.c_str());
 		return nullptr;
 	}
+	const instance_info* record = m_abc->m_instance[id].get_ptr();
 	for (int i = 0; i < record->m_trait.size(); ++i)
 	{
 		const traits_info* trait = record->m_trait[i].get_ptr();

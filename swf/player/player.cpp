@@ -94,6 +94,7 @@ movie_def_impl* player::create_movie(const char* path)
 	smart_ptr<character_def> cached;
 	if (m_library.get(rt_stringi(path), &cached))
 		return cast_to<movie_def_impl>(cached.get_ptr());
+	// Intended: crash: a movie importing itself, directly or through others, is not loaded again while it loads; each import loaded it anew until the stack overflowed.
 	if (m_loading.get(rt_stringi(path), nullptr))
 	{
 		log_error("error: '%s' is already being loaded (an import cycle); not loaded again\n", path);
@@ -192,6 +193,7 @@ void player::set_root(root* r)
 		m_kept_root = nullptr;
 }
 
+// Intended: crash: the root a script's loadMovie made in place of the played one is kept counted; held only weakly, the first reference taken and dropped on it (its own advance's) freed it while in use.
 void player::keep_root(root* r)
 {
 	set_root(r);
@@ -237,10 +239,7 @@ bool player::garbage_pass_due() const
 //! An unreached object that native code still holds (a host value, a timer, an environment's stack) is
 //! not garbage: its references are more than the heap list's one and those that other unreached objects
 //! hold. Such objects are marked, with everything they reach, before any cycle is cut.
-// Intended: crash: such an object stays in the heap list, whole, instead of having the references back to it cut
-// and leaving the list: cutting them would empty members of an object its holder still reads. The cut is
-// made for every unreached object that something holds, so for a held A with A.partner = B and
-// B.owner = A, the walk from B clears A.partner and B is freed under the holder's feet.
+// Intended: lost data: a held object and what it reaches stay whole in the heap list; cutting the references back to each (A.partner = B, B.owner = A, A held) emptied A.partner while its holder still read it.
 void player::keep_objects_held_from_outside()
 {
 	hash<as_object*, int> inner_references;

@@ -11,6 +11,7 @@ player_context::~player_context()
 {
 	delete m_glyph_provider;
 	delete m_bitmap_glyph_provider;
+	// Intended: crash: a player that outlives its context is told so; it took itself off the freed context's list as it died.
 	for (int i = 0; i < m_players.size(); ++i)
 		m_players[i]->forget_context();
 	m_players.resize(0);

@@ -88,9 +88,7 @@ void root::init_frame_geometry()
 	m_viewport[2] = m_display_bounds[2] = width;
 	m_viewport[3] = m_display_bounds[3] = height;
 	compute_pixel_scale(width, height);
-	const float rate = m_def->get_frame_rate();
-	if (rate > 0.0f)
-		m_frame_period = 1.0f / rate;
+	m_frame_period = 1.0f / m_def->get_frame_rate();
 }
 
 void root::compute_pixel_scale(int width, int height)

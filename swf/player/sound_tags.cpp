@@ -56,8 +56,7 @@ void define_sound_loader(stream* in, int, movie_definition_sub* movie)
 	read_rest_of_tag(in, &data);
 	if (format == sound_handler::FORMAT_ADPCM)
 	{
-		// Decoded from the bytes the tag really holds, so the sample count is checked before the output
-		// buffer is made.
+		// Intended: unsafe input: a sound claiming more samples than its bytes hold is skipped; its output buffer was sized by the claim alone, gigabytes from a few bytes.
 		const int channels = stereo ? 2 : 1;
 		const int64_t decoded_bytes = int64_t(sample_count) * 2 * channels;
 		if (!adpcm_fits(data, sample_count, channels) || decoded_bytes > INT_MAX)

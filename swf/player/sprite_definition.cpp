@@ -52,11 +52,6 @@ void sprite_definition::read(stream* in)
 	read_tags(in, end, false);
 }
 
-as_function* sprite_definition::instanciate_class(character* instance) const
-{
-	return m_containing_movie != nullptr ? m_containing_movie->instanciate_class(instance) : nullptr;
-}
-
 int sprite_definition::get_version() const
 {
 	return m_containing_movie != nullptr ? m_containing_movie->get_version() : 0;
@@ -171,8 +166,7 @@ void sprite_definition::export_resource(const rt_string&, character_def*)
 
 void sprite_loader(stream* in, int, movie_definition_sub* movie)
 {
-	// The dictionary is the movie's: a sprite inside a sprite is refused before its body is read, so no
-	// nesting of sprite tags can deepen the reader's recursion.
+	// Intended: crash: a sprite inside a sprite is refused before its body is read; read first, sprites nested deep in a file overflowed the stack.
 	if (movie->is(SPRITE_DEFINITION))
 	{
 		log_error("add_character tag appears in sprite tags!\n");

@@ -26,8 +26,6 @@ public:
 	character* create_character_instance(character* parent, int id) override;
 	//! Reads the sprite's frame count and tags, from just after its id to the end of its tag.
 	void read(stream* in);
-	//! The class the containing movie gives the instance's character id.
-	as_function* instanciate_class(character* instance) const override;
 
 	int get_version() const override;
 	float get_frame_rate() const override;

@@ -70,27 +70,31 @@ void font::read_glyph_shapes(stream* in, int table_base, const array<uint32_t>& 
 	if (m_owning_movie != nullptr && m_owning_movie->get_create_font_shapes() != 0)
 		return;
 	const int64_t tag_end = in->get_tag_end_position();
-	// Outlines follow one another. A glyph naming the previous glyph's outline shares it.
-	// Intended: unsafe input: any other glyph naming bytes already read gets no outline, as a small tag of many glyphs naming one costly outline took any time and memory.
-	int64_t read_end = table_base;
+	// Intended: unsafe input: a glyph naming the offset of an outline already read shares it, as a small tag of many glyphs naming one costly outline took any time and memory.
+	struct read_outline
+	{
+		int glyph;
+		int end;
+	};
+	hash<uint32_t, read_outline> read_at;
 	for (int i = 0; i < offsets.size(); ++i)
 	{
 		const int64_t at = int64_t(table_base) + offsets[i];
 		if (at >= tag_end)
 			continue; // an offset outside the tag names no outline
-		if (at < read_end)
+		read_outline earlier = {0, 0};
+		if (read_at.get(offsets[i], &earlier))
 		{
-			if (i > 0 && offsets[i] == offsets[i - 1])
-				m_glyphs[i] = m_glyphs[i - 1];
-			else
-				log_error("error: font glyph %d starts inside the outline before it; left empty\n", i);
+			// The stream ends where reading the outline again would have left it.
+			m_glyphs[i] = m_glyphs[earlier.glyph];
+			in->set_position(earlier.end);
 			continue;
 		}
 		in->set_position(int(at));
 		smart_ptr<shape_character_def> outline(new shape_character_def(get_player()));
 		outline->read(in, shape_tag, false, m_owning_movie);
 		m_glyphs[i] = outline;
-		read_end = in->get_position();
+		read_at.add(offsets[i], {i, in->get_position()});
 	}
 }
 

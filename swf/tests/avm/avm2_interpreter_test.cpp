@@ -69,10 +69,10 @@ TEST_F(Avm2Document, TheSymbolsClassIsConstructedOnTheRootClip)
 	const uint32_t main = a.method("Main", main_ctor);
 	const uint32_t on_frame = a.method("onFrame", frame_code);
 	const uint32_t cinit = a.method("cinit", Avm2Code().op(RETURNVOID));
-	// The first class of the block is not the symbol's: the class is found by name.
-	a.addClass("Other", "", other, cinit);
+	// The root is character 0: its members come from the block's first instance entry.
 	a.addClass("Main", "game", main, cinit,
 	           {{a.qname("onFrame"), 1, 1, on_frame}, {a.qname("lives"), 0, 2, 0}, {a.qname("Kind"), 4, 3, 0}});
+	a.addClass("Other", "", other, cinit, {{a.qname("others"), 0, 1, 0}});
 
 	fixtures::SwfWriter movie(9, {0, 2000, 0, 2000}, 12.0, 1);
 	movie.fileAttributes(0x08).doAbc("main", a.block()).symbolClass({{0, "game.Main"}}).showFrame().end();
@@ -93,6 +93,59 @@ TEST_F(Avm2Document, TheSymbolsClassIsConstructedOnTheRootClip)
 	EXPECT_EQ(value.to_number(), 0);
 	ASSERT_TRUE(clip->get_member("Kind", &value));
 	EXPECT_TRUE(value.is_undefined());
+	EXPECT_FALSE(clip->get_member("others", &value)) << "the second entry's members stay off the root";
+}
+
+TEST_F(Avm2Document, MembersComeFromTheEntryAtTheCharacterIdAndTheConstructorFromTheName)
+{
+	AbcAssembler a;
+	Avm2Code first_ctor, second_ctor;
+	trace_text(a, first_ctor, "first").op(RETURNVOID);
+	trace_text(a, second_ctor, "second").op(RETURNVOID);
+	const uint32_t cinit = a.method("cinit", Avm2Code().op(RETURNVOID));
+	a.addClass("First", "", a.method("First", first_ctor), cinit, {{a.qname("firsts"), 0, 1, 0}});
+	a.addClass("Second", "", a.method("Second", second_ctor), cinit, {{a.qname("seconds"), 0, 1, 0}});
+	fixtures::SwfWriter movie(9, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.doAbc("main", a.block()).symbolClass({{0, "Second"}}).showFrame().end();
+	movie_test::log_capture log;
+	m_def = movie_test::load_movie(movie.fws(), m_player.get_ptr());
+	m_root = m_def->create_instance();
+	m_root->advance(0.1f);
+
+	EXPECT_EQ(log.traced(), (std::vector<std::string>{"second"}));
+	swf::as_object* clip = m_root->get_root_movie();
+	swf::as_value value;
+	EXPECT_TRUE(clip->get_member("firsts", &value));
+	EXPECT_FALSE(clip->get_member("seconds", &value));
+}
+
+TEST_F(Avm2Document, ASpritesSymbolClassConstructsNothingOnItsClips)
+{
+	AbcAssembler a;
+	Avm2Code ctor;
+	trace_text(a, ctor, "constructed").op(RETURNVOID);
+	a.addClass("Sprite1", "", a.method("Sprite1", ctor), a.method("cinit", Avm2Code().op(RETURNVOID)),
+	           {{a.qname("slot"), 0, 1, 0}});
+	fixtures::SwfWriter timeline(9, {}, 12.0, 1);
+	timeline.showFrame();
+	fixtures::SwfPlace place;
+	place.characterId = 1;
+	place.name = "clip";
+	fixtures::SwfWriter movie(9, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.defineSprite(1, 1, timeline).doAbc("main", a.block()).symbolClass({{1, "Sprite1"}});
+	movie.placeObject2(place).showFrame().end();
+	movie_test::log_capture log;
+	m_def = movie_test::load_movie(movie.fws(), m_player.get_ptr());
+	m_root = m_def->create_instance();
+	m_root->advance(0.1f);
+	m_root->advance(0.1f);
+
+	swf::as_value clip;
+	ASSERT_TRUE(m_root->get_root_movie()->get_member("clip", &clip));
+	ASSERT_NE(clip.to_object(), nullptr);
+	swf::as_value value;
+	EXPECT_FALSE(clip.to_object()->get_member("slot", &value));
+	EXPECT_FALSE(log.contains("constructed"));
 }
 
 TEST_F(Avm2Document, ASymbolWithoutItsClassConstructsNothing)
@@ -108,7 +161,19 @@ TEST_F(Avm2Document, ASymbolWithoutItsClassConstructsNothing)
 	m_root = m_def->create_instance();
 	m_root->advance(0.1f);
 	EXPECT_FALSE(log.contains("hi"));
-	EXPECT_TRUE(log.contains("no ActionScript 3 class named 'Missing'"));
+}
+
+TEST_F(Avm2Document, ACharacterIdBeyondTheInstanceEntriesConstructsNothing)
+{
+	// Movies with several DoABC tags keep the last block, which may hold no class at all.
+	AbcAssembler a;
+	fixtures::SwfWriter movie(9, {0, 2000, 0, 2000}, 12.0, 1);
+	movie.doAbc("main", a.block()).symbolClass({{0, "Main"}}).showFrame().end();
+	movie_test::log_capture log;
+	m_def = movie_test::load_movie(movie.fws(), m_player.get_ptr());
+	m_root = m_def->create_instance();
+	m_root->advance(0.1f);
+	EXPECT_TRUE(log.contains("no ActionScript 3 instance entry 0 for the class 'Main'"));
 }
 
 namespace

@@ -187,6 +187,56 @@ TEST_F(ScriptedClip, AFilledRectangleBecomesOneClosedPathInTwips)
 	EXPECT_EQ(filled->m_edges[3].m_ay, 400.0f);
 }
 
+//! The drawing of a filled square, side pixels wide, at (x, y) pixels of the clip "d".
+std::vector<value> square_in_d(int x, int y, int side)
+{
+	const value d = variable("d");
+	return {discard(call(d, "beginFill", {integer(0xFF0000)})), discard(call(d, "moveTo", {integer(x), integer(y)})),
+	        discard(call(d, "lineTo", {integer(x + side), integer(y)})),
+	        discard(call(d, "lineTo", {integer(x + side), integer(y + side)})),
+	        discard(call(d, "lineTo", {integer(x), integer(y + side)})), discard(call(d, "endFill"))};
+}
+
+TEST_F(ScriptedClip, HitTestTakesPixelsAndItsShapeFlagOnlyAsTheThirdOfThreeArguments)
+{
+	// Two squares, (10..30, 10..30) and (70..90, 10..30): (50, 20) is in their bounds but on neither.
+	std::vector<value> drawing = {discard(clip_call("createEmptyMovieClip", {text("d"), integer(1)}))};
+	for (const std::vector<value>& square : {square_in_d(10, 10, 20), square_in_d(70, 10, 20)})
+		drawing.insert(drawing.end(), square.begin(), square.end());
+	run(script(drawing));
+	const value d = variable("d");
+	A tests;
+	for (const value& v : {call(d, "hitTest", {integer(20), integer(20)}), call(d, "hitTest", {integer(5), integer(5)}),
+	                       call(d, "hitTest", {integer(50), integer(20)}),
+	                       call(d, "hitTest", {integer(50), integer(20), integer(1)}),
+	                       call(d, "hitTest", {integer(20), integer(20), integer(1)}),
+	                       call(d, "hitTest", {integer(50), integer(20), integer(1), integer(1)})})
+		emit_report(tests, as_text(v));
+	const std::vector<std::string> got = run_more(tests);
+	EXPECT_EQ(got, (std::vector<std::string>{"true", "false", "true", "false", "true", "true"}));
+}
+
+TEST_F(ScriptedClip, ALineStyleSetWhileTheFirstFillIsOpenClosesItsPathAndKeepsTheFill)
+{
+	run(script({discard(clip_call("beginFill", {integer(0xFF0000)})), discard(clip_call("moveTo", {integer(10), integer(20)})),
+	            discard(clip_call("lineTo", {integer(110), integer(20)})),
+	            discard(clip_call("lineTo", {integer(110), integer(70)})),
+	            discard(clip_call("lineStyle", {integer(2), integer(0x0000FF)})),
+	            discard(clip_call("lineTo", {integer(10), integer(70)}))}));
+	canvas* c = root_clip()->get_canvas();
+	std::vector<const swf::path*> drawn;
+	for (int i = 0; i < c->m_paths.size(); ++i)
+		if (!c->m_paths[i].m_edges.empty())
+			drawn.push_back(&c->m_paths[i]);
+	ASSERT_EQ(drawn.size(), 2u);
+	ASSERT_EQ(drawn[0]->m_edges.size(), 3) << "two lines and the closing edge";
+	EXPECT_EQ(drawn[0]->m_edges[2].m_ax, 200.0f);
+	EXPECT_EQ(drawn[0]->m_edges[2].m_ay, 400.0f);
+	EXPECT_EQ(drawn[1]->m_fill0, 1);
+	EXPECT_EQ(drawn[1]->m_line, 1);
+	EXPECT_EQ(drawn[1]->m_ax, 2200.0f) << "the new path starts at the pen";
+}
+
 TEST_F(ScriptedClip, LineStylesClampThicknessAndAlpha)
 {
 	struct style_case

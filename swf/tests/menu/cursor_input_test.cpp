@@ -243,6 +243,13 @@ TEST_F(CursorInput, TouchesMapOnlyThroughBoundsTheTurnedScreenCanHonour)
 	EXPECT_FLOAT_EQ(Menu.Find("near")->m_matrix->m_[0][2], 2400.0f);
 	EXPECT_FLOAT_EQ(Menu.Find("near")->m_matrix->m_[1][2], 1400.0f);
 	EXPECT_EQ(Menu.GetFocus(0), Button);
+
+	// Bounds without an area take no touch at all.
+	Menu.SetBounds(0, 0, 0, 160);
+	RudezeRA::Cursor flat = touch(100, 35, 0);
+	Menu.UpdateCursor(flat, 0);
+	EXPECT_FLOAT_EQ(Menu.Find("near")->m_matrix->m_[0][2], 2400.0f);
+	EXPECT_EQ(Menu.GetFocus(0), Button);
 }
 
 TEST_F(CursorInput, KeysMoveTheFocusBetweenButtonsAndSelectClicks)
@@ -273,5 +280,33 @@ TEST_F(CursorInput, KeysMoveTheFocusBetweenButtonsAndSelectClicks)
 	EXPECT_EQ(Menu.GetController(0)->clicked, right);
 	int frames = 0;
 	EXPECT_EQ(update_until_heard(&frames), (lines{"CLICKED btn_right", "fs as on_clicked"}));
+}
+
+TEST_F(CursorInput, UpAndDownWeighSidewaysDistanceTenfold)
+{
+	// Below the focus: one a little to the side and 100 pixels down, one straight down and 150 pixels down.
+	// Sideways weighed ten times over, the straight one is nearer: (10 x 20)^2 + 100^2 > 150^2.
+	swf::character* aside = Button->clone_display_object(swf::rt_string("btn_aside"), 10);
+	swf::character* straight = Button->clone_display_object(swf::rt_string("btn_straight"), 11);
+	ASSERT_NE(aside, nullptr);
+	ASSERT_NE(straight, nullptr);
+	Menu.SetPosition(aside, 120, 150);
+	Menu.SetPosition(straight, 100, 200);
+	Menu.SetFocus(Button, 0);
+	Menu.UpdateInput(RudezeRA::KEY_DOWN, 0);
+	EXPECT_EQ(Menu.GetFocus(0), straight);
+}
+
+TEST_F(CursorInput, APressOnAnInputFieldFocusesItForTheLayerButGivesItNoKeyboard)
+{
+	// The field "label" covers movie pixels (10..210, 200..220). Keyboard focus is the movie's to give.
+	swf::character* field = Menu.Find("label");
+	ASSERT_NE(field, nullptr);
+	feed(50, 210, 1);
+	feed(50, 210, 0);
+	EXPECT_EQ(Menu.GetFocus(0), field);
+	EXPECT_EQ(Menu.GetRoot()->get_active_entity(), nullptr);
+	Menu.GetRoot()->notify_key_event(Menu.GetPlayer(), 'x', true, 'x');
+	EXPECT_STREQ(Menu.GetText("label"), "start");
 }
 } // namespace

@@ -223,4 +223,23 @@ TEST_F(MenuStates, UpdateHidesAScreenOnceItsHideAnimationStops)
 	EXPECT_FALSE(Main.GetClip()->get_visible());
 	EXPECT_TRUE(Options.GetClip()->get_visible());
 }
+
+TEST_F(MenuStates, AHiddenScreenStaysWhileAClickRunsAnywhere)
+{
+	// The root's movie never stops playing, so a click selected on it runs until a press elsewhere drops it.
+	Menu.SetFocus(Menu.GetFlashRoot(), 0);
+	Menu.UpdateInput(RudezeRA::KEY_SELECT, 0);
+	ASSERT_EQ(Menu.GetController(0)->clicked, Menu.GetFlashRoot());
+	Menu.PushMenu("main");
+	Menu.SwitchMenu("options");
+	for (int frame = 0; frame < 3; ++frame)
+		Menu.Update(84, false);
+	EXPECT_EQ(frame_of(Main), 3) << "its hide animation has stopped";
+	EXPECT_TRUE(Main.GetClip()->get_visible());
+	RudezeRA::Cursor press = menu_test::touch(470, 310, 1);
+	Menu.UpdateCursor(press, 0);
+	ASSERT_EQ(Menu.GetController(0)->clicked, nullptr);
+	Menu.Update(84, false);
+	EXPECT_FALSE(Main.GetClip()->get_visible());
+}
 } // namespace

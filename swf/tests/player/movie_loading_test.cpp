@@ -4,6 +4,7 @@
 
 #include "player/place_object_2.h"
 #include "player/remove_object_2.h"
+#include "player/root.h"
 #include "player/sound_handler.h"
 #include "player/sprite_definition.h"
 
@@ -101,15 +102,55 @@ TEST(MovieLoading, PlainAndCompressedFilesGiveTheSameDefinition)
 
 TEST(MovieLoading, HeaderEdgeCases)
 {
-	// Frame count 0 is one frame; a frame rate of 0 keeps the default rate; an empty stage is one pixel.
+	// Frame count 0 is one frame; a frame rate of 0 keeps the default rate; an empty stage has no pixels, and a
+	// part of a pixel counts whole.
 	log_capture log;
 	swf::smart_ptr<swf::movie_def_impl> movie = load_movie(SwfWriter(6, {0, 0, 0, 0}, 0.0, 0).end().fws());
 	EXPECT_EQ(movie->get_frame_count(), 1);
 	EXPECT_EQ(movie->get_frame_rate(), 30.0f);
-	EXPECT_EQ(movie->get_width_pixels(), 1.0f);
-	EXPECT_EQ(movie->get_height_pixels(), 1.0f);
+	EXPECT_EQ(movie->get_width_pixels(), 0.0f);
+	EXPECT_EQ(movie->get_height_pixels(), 0.0f);
 	EXPECT_TRUE(log.contains("frame rate is 0"));
-	EXPECT_TRUE(log.contains("stage is empty"));
+	movie = load_movie(SwfWriter(6, {0, 201, 0, 20}, 12.0, 1).end().fws());
+	EXPECT_EQ(movie->get_width_pixels(), 11.0f);
+	EXPECT_EQ(movie->get_height_pixels(), 1.0f);
+}
+
+TEST(MovieLoading, AMovieWithAFrameRateOfZeroPlaysAtTheDefaultRate)
+{
+	swf::smart_ptr<swf::player> owner(new swf::player());
+	swf::smart_ptr<swf::movie_def_impl> movie =
+		load_movie(SwfWriter(6, {0, 2000, 0, 2000}, 0.0, 3).showFrame().showFrame().showFrame().end().fws(), owner.get_ptr());
+	swf::smart_ptr<swf::root> r = movie->create_instance();
+	ASSERT_NE(r, nullptr);
+	for (int i = 0; i < 3; ++i)
+		r->advance(1.0f / 30.0f);
+	EXPECT_EQ(r->get_root_movie()->get_current_frame(), 2) << "the first advance starts the movie, each later one plays a frame";
+	r = nullptr;
+	owner->clear_heap();
+}
+
+TEST(MovieLoading, SpritesNestedFarDownAreRefusedWithoutReadingThem)
+{
+	// DefineSprite inside DefineSprite, 200,000 deep: each level's body is its id, its frame count, the next
+	// level and an End tag. Read level by level, the nesting would go as deep as the file.
+	const int levels = 200000;
+	fixtures::ByteWriter nested;
+	nested.u16le(1).u16le(1);
+	for (int level = 1; level < levels; ++level)
+	{
+		const uint32_t body = 6 + 12 * uint32_t(levels - 1 - level);
+		nested.u16le(uint16_t(39 << 6 | 0x3F)).u32le(body).u16le(uint16_t(2 + level % 1000)).u16le(1);
+	}
+	for (int level = 0; level < levels; ++level)
+		nested.u16le(0);
+	log_capture log;
+	swf::smart_ptr<swf::movie_def_impl> movie =
+		load_movie(SwfWriter(6, {0, 200, 0, 200}, 12.0, 1).longTag(39, nested.data()).showFrame().end().fws());
+	ASSERT_NE(movie->get_character_def(1), nullptr);
+	EXPECT_EQ(movie->get_character_def(2), nullptr);
+	EXPECT_TRUE(log.contains("add_character tag appears in sprite tags!"));
+	EXPECT_EQ(movie->get_loading_frame(), 1) << "the movie's own ShowFrame after the sprite is read";
 }
 
 TEST(MovieLoading, PlainFileReadFromAnOffsetEndsAtItsLength)

@@ -75,6 +75,38 @@ TEST(SoundTags, AdpcmDecodesToSixteenBitSamples)
 	}
 }
 
+TEST(SoundTags, EachCodeMovesTheStepIndexByItsSizesTable)
+{
+	// From step index 30, every magnitude of the code size in turn, signs alternating, then a 0 that shows the
+	// last move; each sample's delta is the step the previous code's move chose. Worked by hand from the IMA
+	// step sizes and the four index tables.
+	struct table_case
+	{
+		int code_bits;
+		std::vector<uint32_t> codes;
+		std::vector<int16_t> expected;
+	};
+	const table_case cases[] = {
+		{2, {0b0, 0b11, 0b0}, {0, 65, -112, -41}},
+		{3, {0b0, 0b101, 0b10, 0b111, 0b0}, {0, 32, -56, 77, -150, -103}},
+		{4, {0b0, 0b1001, 0b10, 0b1011, 0b100, 0b1101, 0b110, 0b1111, 0b0}, {0, 16, -28, 38, -46, 53, -94, 161, -362, -288}},
+		{5,
+		 {0b0, 0b10001, 0b10, 0b10011, 0b100, 0b10101, 0b110, 0b10111, 0b1000, 0b11001, 0b1010, 0b11011, 0b1100, 0b11101,
+		  0b1110, 0b11111, 0b0},
+		 {0, 8, -14, 19, -23, 26, -29, 30, -31, 32, -46, 59, -110, 216, -541, 1572, -6228, -5072}},
+	};
+	for (const table_case& c : cases)
+	{
+		SCOPED_TRACE(c.code_bits);
+		recording_sound_handler handler;
+		SwfWriter writer = stage();
+		writer.defineSound(3, 1, 1, true, false, uint32_t(c.expected.size()), adpcm(c.code_bits, 0, 30, c.codes));
+		const swf::smart_ptr<swf::movie_def_impl> movie = load_movie(writer.end().fws());
+		ASSERT_EQ(handler.sounds.size(), 1u);
+		EXPECT_EQ(handler.samples(0), c.expected);
+	}
+}
+
 TEST(SoundTags, AdpcmBlocksHold4096SamplesPerChannel)
 {
 	// 4097 mono samples: a full block, then a block that is only its header.

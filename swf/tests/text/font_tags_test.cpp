@@ -330,30 +330,27 @@ TEST(FontTags, DamagedFontTagsKeepWhatTheyHoldAndReadNothingBeyond)
 	}
 }
 
-TEST(FontTags, GlyphOffsetsBackIntoReadOutlinesReadNothingTwice)
+TEST(FontTags, GlyphsNamingAReadOutlineShareItAndOutlinesOutOfOrderAreRead)
 {
-	// Five glyphs over two outlines: the second glyph names the first outline again, the third starts one
-	// byte inside it, the fourth names the second outline and the fifth the first outline once more.
+	// Five glyphs over three outlines: the first glyph names the first outline (its offset tells the count),
+	// the second the third outline, the third the second one (before the bytes read so far), and the last two
+	// name the second and the third again.
 	const std::vector<uint8_t> outline = text_test::square_outline();
 	const uint16_t table = 5 * 2;
-	const uint16_t first = table, second = uint16_t(table + outline.size());
+	const uint16_t first = table, second = uint16_t(table + outline.size()), third = uint16_t(table + 2 * outline.size());
 	ByteWriter w;
 	w.u16le(1);
-	for (uint16_t offset : {first, first, uint16_t(first + 1), second, first})
+	for (uint16_t offset : {first, third, second, second, third})
 		w.u16le(offset);
-	w.bytes(outline).bytes(outline);
+	w.bytes(outline).bytes(outline).bytes(outline);
 
-	movie_test::log_capture log;
 	swf::smart_ptr<swf::movie_def_impl> def = movie_of({{10, w.data()}});
 	swf::font* f = def->get_font(1);
 	ASSERT_NE(f, nullptr);
 	ASSERT_EQ(f->get_glyph_count(), 5);
-	ASSERT_NE(f->get_glyph_by_index(0), nullptr);
-	EXPECT_EQ(f->get_glyph_by_index(1), f->get_glyph_by_index(0)) << "one outline, shared";
-	EXPECT_EQ(f->get_glyph_by_index(2), nullptr);
-	ASSERT_NE(f->get_glyph_by_index(3), nullptr);
-	EXPECT_NE(f->get_glyph_by_index(3), f->get_glyph_by_index(0));
-	EXPECT_EQ(f->get_glyph_by_index(4), nullptr);
-	EXPECT_TRUE(log.contains("font glyph 2 starts inside the outline before it"));
-	EXPECT_TRUE(log.contains("font glyph 4 starts inside the outline before it"));
+	ASSERT_NE(f->get_glyph_by_index(1), nullptr);
+	ASSERT_NE(f->get_glyph_by_index(2), nullptr) << "an outline before the last one read";
+	EXPECT_NE(f->get_glyph_by_index(2), f->get_glyph_by_index(1));
+	EXPECT_EQ(f->get_glyph_by_index(3), f->get_glyph_by_index(2)) << "one outline, shared";
+	EXPECT_EQ(f->get_glyph_by_index(4), f->get_glyph_by_index(1));
 }

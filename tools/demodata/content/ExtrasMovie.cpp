@@ -846,22 +846,30 @@ void placeTagBoxes(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t& depth
 	movie.removeObject2(removedDepth);
 }
 
-//! A box whose ActionScript 3 class moves it from off the screen to beside the removed box's place: the
-//! class's constructor runs on the clip as it is placed.
+//! A box placed off the screen that the movie's ActionScript 3 class moves beside the removed box's place: the
+//! class is the root's (character 0), and its constructor runs on the root before the first frame plays.
 void placeClassBox(ExtrasBuilder& b, fixtures::SwfWriter& movie, uint16_t& depth)
 {
-	const uint8_t GETLOCAL_0 = 0xD0, PUSHSCOPE = 0x30, PUSHINT = 0x2D, INITPROPERTY = 0x68, RETURNVOID = 0x47;
+	const uint8_t GETLOCAL_0 = 0xD0, PUSHSCOPE = 0x30, GETPROPERTY = 0x66, PUSHINT = 0x2D, INITPROPERTY = 0x68,
+	              RETURNVOID = 0x47;
 	fixtures::AbcAssembler abc;
 	fixtures::Avm2Code constructor;
 	constructor.op(GETLOCAL_0).op(PUSHSCOPE);
-	constructor.op(GETLOCAL_0).op(PUSHINT, {abc.integer(396)}).op(INITPROPERTY, {abc.qname("_x")});
-	constructor.op(GETLOCAL_0).op(PUSHINT, {abc.integer(60)}).op(INITPROPERTY, {abc.qname("_y")});
+	const struct
+	{
+		const char* property;
+		int value;
+	} moves[] = {{"_x", 396}, {"_y", 60}};
+	for (const auto& move : moves)
+		constructor.op(GETLOCAL_0)
+			.op(GETPROPERTY, {abc.qname("class_box")})
+			.op(PUSHINT, {abc.integer(move.value)})
+			.op(INITPROPERTY, {abc.qname(move.property)});
 	constructor.op(RETURNVOID);
-	const uint32_t init = abc.method("ExtrasBox", constructor);
-	abc.addClass("ExtrasBox", "", init, abc.method("cinit", fixtures::Avm2Code().op(RETURNVOID)));
-	const uint16_t box = b.box(20, 20, CLASS_BOX);
-	movie.doAbc("extras", abc.block()).symbolClass({{box, "ExtrasBox"}});
-	movie.placeObject2(movie_parts::placedAt(box, depth++, "class_box", -100, 60));
+	const uint32_t init = abc.method("ExtrasStage", constructor);
+	abc.addClass("ExtrasStage", "", init, abc.method("cinit", fixtures::Avm2Code().op(RETURNVOID)));
+	movie.doAbc("extras", abc.block()).symbolClass({{0, "ExtrasStage"}});
+	movie.placeObject2(movie_parts::placedAt(b.box(20, 20, CLASS_BOX), depth++, "class_box", -100, 60));
 }
 
 //! A square seen through two masks, one inside the other: it shows only where both overlap.

@@ -101,6 +101,8 @@ enum : uint16_t
 	RATINGS_TEXT,
 	STATS_TOTAL_TEXT, // the statistics' sum under their rows
 	RATINGS_FONT,     // the main menu's, in which a part's ratings are written alike
+	EMAIL_FIELD_CLIP, // the log-in form's fields, each its backing and its text
+	PASSWORD_FIELD_CLIP,
 	FIRST_BUTTON = 100,
 	FIRST_SCREEN = 300,
 	FIRST_SONG_TEXT = 400 // one text field a playlist row, bound to its song's name
@@ -390,8 +392,8 @@ std::vector<Screen> screens()
 		{"btn_login_cancel", "CANCEL", 260, 200, 180, {C("replay", "upload_cancel")}, "mc_youtube"},
 		{"btn_alert_ok", "OK", 40, 250, 180, {C("alert", "ok"), C("replayFocus", "username")}, nullptr},
 	};
-	s[5].parts = {{FIELD_SHAPE, nullptr, 40, 60}, {EMAIL_TEXT, "txt_email", 44, 64}, {FIELD_SHAPE, nullptr, 40, 120},
-	              {PASSWORD_TEXT, "txt_password", 44, 124}, {LOGIN_ERROR_TEXT, "txt_login_error", 44, 164}};
+	s[5].parts = {{EMAIL_FIELD_CLIP, "fld_email", 40, 60}, {PASSWORD_FIELD_CLIP, "fld_password", 40, 120},
+	              {LOGIN_ERROR_TEXT, "txt_login_error", 44, 164}};
 	// After the log-in: the upload's progress, or, when it failed ("youtube_err" 1 or 2), the form again with
 	// the failure written under it (PAUSE::LOGIN_ERROR_1 or _2).
 	s[5].code.defineFunction("nextSection", {}, [] {
@@ -474,6 +476,31 @@ fixtures::SwfWriter starTimeline()
 		p.move = f > 0;
 		t.placeObject2(p).tag(12, stop.block()).showFrame();
 	}
+	return t;
+}
+
+//! A log-in field: its backing and its text field "txt". Both fields are input fields, and the keyboard is the
+//! last one pressed: a press on the clip makes the other field dynamic, so that it types no more, makes this one
+//! an input field again and gives it the keyboard.
+fixtures::SwfWriter loginFieldTimeline(uint16_t text, const char* self, const char* other)
+{
+	const std::string screen = "_root.mc_youtube_login.";
+	A press;
+	const struct
+	{
+		std::string field;
+		const char* type;
+	} types[] = {{screen + other + ".txt", "dynamic"}, {screen + self + ".txt", "input"}};
+	for (const auto& t : types)
+		press.push({A::str(t.field)}).op(GET_VARIABLE).push({A::str("type"), A::str(t.type)}).op(SET_MEMBER);
+	press.push({A::str(screen + self + ".txt"), A::f64(1), A::str("Selection")}).op(GET_VARIABLE);
+	press.push({A::str("setFocus")}).op(CALL_METHOD).op(POP);
+	A code;
+	code.defineFunction("onPress", {}, press).op(STOP);
+	fixtures::SwfWriter t(8, {}, 30.0, 1);
+	t.placeObject2(movie_parts::placedAt(FIELD_SHAPE, 1, nullptr));
+	t.placeObject2(movie_parts::placedAt(text, 2, "txt", 4, 4));
+	t.tag(12, code.block()).showFrame();
 	return t;
 }
 
@@ -937,6 +964,8 @@ void addPauseMenuMovie(DemoFolder& folder)
 	movie.defineSprite(BAR_CLIP, 1, stillTimeline(BAR_SHAPE));
 	movie.defineSprite(LOCK_CLIP, 1, stillTimeline(LOCK_SHAPE));
 	movie.defineSprite(BEST_DOT_CLIP, 1, stillTimeline(BEST_SHAPE));
+	movie.defineSprite(EMAIL_FIELD_CLIP, 1, loginFieldTimeline(EMAIL_TEXT, "fld_email", "fld_password"));
+	movie.defineSprite(PASSWORD_FIELD_CLIP, 1, loginFieldTimeline(PASSWORD_TEXT, "fld_password", "fld_email"));
 	movie.defineSprite(BEST_CLIP, uint16_t(BEST_FRAMES), bestMarkerTimeline());
 	// Five lines: a failed save's notice names every save.
 	movie.tag(22, rectangle(ALERT_SHAPE, 400, 96, {150, 20, 20}));
