@@ -70,7 +70,9 @@ void font::read_glyph_shapes(stream* in, int table_base, const array<uint32_t>& 
 	if (m_owning_movie != nullptr && m_owning_movie->get_create_font_shapes() != 0)
 		return;
 	const int64_t tag_end = in->get_tag_end_position();
-	// Intended: unsafe input: a glyph naming the offset of an outline already read shares it, as a small tag of many glyphs naming one costly outline took any time and memory.
+	// Intended: unsafe input: a small tag of many glyphs naming one costly outline, or starting inside one, took any time and memory; a glyph naming an outline already read shares it, and no outline is read once those read span four times the tag.
+	const int64_t outline_budget = 4 * (tag_end - table_base);
+	int64_t outline_bytes_read = 0;
 	struct read_outline
 	{
 		int glyph;
@@ -90,10 +92,16 @@ void font::read_glyph_shapes(stream* in, int table_base, const array<uint32_t>& 
 			in->set_position(earlier.end);
 			continue;
 		}
+		if (outline_bytes_read > outline_budget)
+		{
+			log_error("error: font glyphs from %d on overlap outlines read already; left empty\n", i);
+			return;
+		}
 		in->set_position(int(at));
 		smart_ptr<shape_character_def> outline(new shape_character_def(get_player()));
 		outline->read(in, shape_tag, false, m_owning_movie);
 		m_glyphs[i] = outline;
+		outline_bytes_read += in->get_position() - at;
 		read_at.add(offsets[i], {i, in->get_position()});
 	}
 }

@@ -354,3 +354,32 @@ TEST(FontTags, GlyphsNamingAReadOutlineShareItAndOutlinesOutOfOrderAreRead)
 	EXPECT_EQ(f->get_glyph_by_index(3), f->get_glyph_by_index(2)) << "one outline, shared";
 	EXPECT_EQ(f->get_glyph_by_index(4), f->get_glyph_by_index(1));
 }
+
+TEST(FontTags, GlyphsStartingInsideOneLongOutlineReadNoMoreThanABoundedShare)
+{
+	// One outline of 3,000 edges and 2,000 glyphs, each starting one byte further into it: read glyph by glyph,
+	// the tag of some 10 KB would be read again about two thousand times over.
+	fixtures::ShapeWriter zigzag(22);
+	fixtures::SwfStyleChange start;
+	start.moveTo = true;
+	start.fill1 = 1;
+	zigzag.records().change(start);
+	for (int edge = 0; edge < 3000; ++edge)
+		zigzag.records().lineBy(edge % 2 ? -40 : 40, 10);
+	const std::vector<uint8_t> outline = zigzag.glyph();
+	const int glyphs = 2000;
+	const uint16_t table = glyphs * 2;
+	ByteWriter w;
+	w.u16le(1);
+	for (int i = 0; i < glyphs; ++i)
+		w.u16le(uint16_t(table + i));
+	w.bytes(outline);
+
+	swf::smart_ptr<swf::movie_def_impl> def = movie_of({{10, w.data()}});
+	swf::font* f = def->get_font(1);
+	ASSERT_NE(f, nullptr);
+	ASSERT_EQ(f->get_glyph_count(), glyphs);
+	EXPECT_NE(f->get_glyph_by_index(0), nullptr) << "the whole outline";
+	EXPECT_NE(f->get_glyph_by_index(1), nullptr) << "an outline starting inside the first";
+	EXPECT_EQ(f->get_glyph_by_index(glyphs - 1), nullptr) << "read past four times the tag";
+}
