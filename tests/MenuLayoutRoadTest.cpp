@@ -148,7 +148,7 @@ TEST(MenuLayoutRoad, TheSaveNoticeStandsBelowEveryScreensTitleBesideTheButtonsAn
 	ASSERT_TRUE(play(clean, false, everyTitledScreen(clean.folder()), shots));
 	const std::string script = "wait 200\n"
 	                           "shot " + damaged.path("notice.png") + "\n"
-	                           "tap 80 246          # OK\n"
+	                           "tap 80 216          # OK\n"
 	                           "wait 10\n"
 	                           "shot " + damaged.path("read.png") + "\n"
 	                           "quit\n";
@@ -166,7 +166,7 @@ TEST(MenuLayoutRoad, TheSaveNoticeStandsBelowEveryScreensTitleBesideTheButtonsAn
 			words += isWhite(at(notice, x, y));
 	EXPECT_GT(words, 300) << "its words";
 
-	// The notice starts below the title of every screen of the menu, though it shows over the title screen alone.
+	// The notice starts below the title of every screen of the menu (it shows over the title screen and the options).
 	for (const char* screen : TITLED_SCREENS)
 	{
 		const std::vector<ScreenshotPixel> shown = wholeScreen(clean.path(screen));
@@ -239,7 +239,7 @@ TEST(MenuLayoutRoad, TheHudsSaveNoticeLeavesTheIntrosDialogueBoxAlone)
 	// one.
 	const auto script = [](const DemoDataGame& game) {
 		return "wait 200\n"
-		       "tap 80 246          # the menu's notice read\n"
+		       "tap 80 216          # the menu's notice read\n"
 		       "wait 10\n"
 		       "tap 240 168         # career\n"
 		       "wait 10\n"

@@ -481,8 +481,8 @@ A showFunction(Screen shown)
 	A a;
 	for (int i = 0; i < SCREEN_COUNT; ++i)
 		setMember(a, {SCREEN_CLIPS[i]}, "_visible", [&](A& v) { v.push({A::boolean(i == shown)}); });
-	// The game sets the toggle's value while the options are not shown.
 	callRoot(a, "placeAlert");
+	// The game sets the toggle's value while the options are not shown.
 	if (shown == OPTIONS)
 		callRoot(a, "showInvertY");
 	if (shown == EXTRAS)
@@ -634,8 +634,9 @@ A alertUp(bool up)
 	return a;
 }
 
-//! "placeAlert": the alert shows while it is up and the title screen is shown, where its column holds no button
-//! (the game shows what it tells again in the run).
+//! "placeAlert": the alert shows while it is up over the title screen and the options, whose left column holds
+//! no button; it waits while the carousels' figures and parts, their arrows and the extras stand there (the game
+//! shows what it tells again in the run).
 A placeAlert()
 {
 	A a;
@@ -644,6 +645,9 @@ A placeAlert()
 		v.op(DUPLICATE).op(NOT).branchIfTrue("alert_placed");
 		v.op(POP);
 		pushPath(v, {"mc_title", "_visible"});
+		v.op(DUPLICATE).branchIfTrue("alert_placed");
+		v.op(POP);
+		pushPath(v, {"mc_options", "_visible"});
 		v.label("alert_placed");
 	});
 	return a;
@@ -651,9 +655,9 @@ A placeAlert()
 
 //! The alert in which the game tells what went wrong (a save it could not write, or could not read): its
 //! text "alert_txt", shown by "display_alert" and hidden by "hide_alert", or by a tap anywhere on it, on its
-//! OK. It stands in the title screen's left column, below the title and beside the buttons, so that a tap on a
-//! button works at once.
-const int ALERT_X = 3, ALERT_Y = 84, ALERT_W = 154, ALERT_H = 180;
+//! OK. It stands in the left column, below the title and beside the buttons of the title screen and the options,
+//! so that a tap on a button works at once.
+const int ALERT_X = 3, ALERT_Y = 84, ALERT_W = 154, ALERT_H = 150;
 uint16_t addAlert(MovieBuilder& b)
 {
 	ScreenClip alert;
