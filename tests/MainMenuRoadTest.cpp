@@ -24,7 +24,7 @@ std::string road(const std::string& folder)
 	       "tap 240 118         # free ride\n"
 	       "wait 10\n"
 	       "shot " + folder + "/characters.png\n"
-	       "tap 380 130         # the next character: the wheel turns one step\n"
+	       "tap 440 115         # the next character: the wheel turns one step\n"
 	       "wait 40\n"
 	       "shot " + folder + "/next.png\n"
 	       "tap 400 288         # start: the run loads behind the loading screen\n"

@@ -1,7 +1,8 @@
 // What the menus lay over each other, through the real game on the demo data driven by input scripts: the main
-// menu's notice of a damaged save stands below the title of every screen it can be shown over and goes at a tap
-// on it; the HUD's notice, up at the start of a career with the intro's dialogue, leaves the dialogue's box as a
-// run without the notice shows it; the options name each language. Each picture is compared with the same road
+// menu's notice of a damaged save stands on the title screen below its title and beside its buttons, goes at a
+// tap on it, and lets the first tap on a button work; the HUD's notice, up at the start of a career with the
+// intro's dialogue, leaves the dialogue's box as a run without the notice shows it; the character screen's
+// arrows stand clear of the figures; the options name each language. Each picture is compared with the same road
 // played on a folder without damage, or measured where its parts are.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
@@ -121,16 +122,33 @@ std::string everyTitledScreen(const std::string& folder)
 	       "tap 240 218         # options\n"
 	       "wait 10\n" + shot("options.png") + "quit\n";
 }
+
+//! The title screen's buttons: free ride, career, options, online, and extras at the bottom right.
+const ScreenshotArea TITLE_BUTTONS[] = {{160, 100, 160, 36}, {160, 150, 160, 36}, {160, 200, 160, 36}, {160, 250, 160, 36},
+                                        {370, 270, 96, 36}};
+
+//! How many pixels of the area differ between two pictures by more than a few steps.
+int differingIn(const std::vector<ScreenshotPixel>& a, const std::vector<ScreenshotPixel>& b, const ScreenshotArea& area)
+{
+	int n = 0;
+	for (int y = area.y; y < area.y + area.height; ++y)
+		for (int x = area.x; x < area.x + area.width; ++x)
+		{
+			const ScreenshotPixel p = at(b, x, y);
+			n += at(a, x, y).near(p.r, p.g, p.b, 6) ? 0 : 1;
+		}
+	return n;
+}
 } // namespace
 
-TEST(MenuLayoutRoad, TheSaveNoticeStandsBelowEveryScreensTitleAndGoesAtATap)
+TEST(MenuLayoutRoad, TheSaveNoticeStandsBelowEveryScreensTitleBesideTheButtonsAndGoesAtATap)
 {
 	DemoDataGame clean, damaged;
 	std::vector<std::string> shots(std::begin(TITLED_SCREENS), std::end(TITLED_SCREENS));
 	ASSERT_TRUE(play(clean, false, everyTitledScreen(clean.folder()), shots));
 	const std::string script = "wait 200\n"
 	                           "shot " + damaged.path("notice.png") + "\n"
-	                           "tap 240 190         # OK\n"
+	                           "tap 80 216          # OK\n"
 	                           "wait 10\n"
 	                           "shot " + damaged.path("read.png") + "\n"
 	                           "quit\n";
@@ -144,11 +162,11 @@ TEST(MenuLayoutRoad, TheSaveNoticeStandsBelowEveryScreensTitleAndGoesAtATap)
 	ASSERT_GT(top, 0) << "the notice is shown";
 	int words = 0;
 	for (int y = top; y < top + 60; ++y)
-		for (int x = 40; x < 440; ++x)
+		for (int x = 0; x < 160; ++x)
 			words += isWhite(at(notice, x, y));
 	EXPECT_GT(words, 300) << "its words";
 
-	// The notice is one panel over whichever screen the player goes to: it starts below the title of each.
+	// The notice starts below the title of every screen of the menu (it shows over the title screen and the options).
 	for (const char* screen : TITLED_SCREENS)
 	{
 		const std::vector<ScreenshotPixel> shown = wholeScreen(clean.path(screen));
@@ -157,22 +175,71 @@ TEST(MenuLayoutRoad, TheSaveNoticeStandsBelowEveryScreensTitleAndGoesAtATap)
 		ASSERT_GT(bottom, 10) << screen << ": a title at the top";
 		EXPECT_GT(top, bottom + 4) << "the notice over the title of " << screen;
 	}
-	// Over the title screen it leaves the title as it is; a tap on it takes it away.
+	// Over the title screen it leaves the title and every button as they are; a tap on it takes it away.
 	EXPECT_EQ(differing(notice, title, 0, titleBottom(title) + 4), 0) << "the title under the notice";
+	for (const ScreenshotArea& button : TITLE_BUTTONS)
+		EXPECT_EQ(differingIn(notice, title, button), 0) << "the button at " << button.x << ", " << button.y;
 	const std::vector<ScreenshotPixel> read = wholeScreen(damaged.path("read.png"));
 	ASSERT_FALSE(read.empty());
 	EXPECT_EQ(noticeTop(read), -1) << "gone at the tap";
 	EXPECT_EQ(differing(read, title, 0, 319), 0) << "the title screen as it shows without a notice";
 }
 
+// With a damaged save the first tap on Career, beside the notice, starts a career: past the character screen,
+// which the notice leaves to the title screen, the run opens with the intro's dialogue.
+TEST(MenuLayoutRoad, TheFirstTapOnCareerBesideTheSaveNoticeStartsACareer)
+{
+	DemoDataGame damaged;
+	const std::string script = "wait 200\n"
+	                           "shot " + damaged.path("notice.png") + "\n"
+	                           "tap 240 168         # career\n"
+	                           "wait 10\n"
+	                           "shot " + damaged.path("characters.png") + "\n"
+	                           "tap 400 288         # start\n"
+	                           "wait 130\n"
+	                           "shot " + damaged.path("run.png") + "\n"
+	                           "quit\n";
+	ASSERT_TRUE(play(damaged, true, script, {"notice.png", "characters.png", "run.png"}));
+	const std::vector<ScreenshotPixel> notice = wholeScreen(damaged.path("notice.png")),
+	                                   characters = wholeScreen(damaged.path("characters.png"));
+	ASSERT_FALSE(notice.empty());
+	ASSERT_FALSE(characters.empty());
+	EXPECT_GT(noticeTop(notice), 0) << "the notice over the title screen";
+	EXPECT_GT(countNear(damaged.path("characters.png"), 140, 50, 340, 210, 60, 64, 90, 8), 2000)
+	    << "the character screen's carousel panel";
+	EXPECT_EQ(noticeTop(characters), -1) << "no notice over the character screen";
+	EXPECT_GT(white(damaged.path("run.png"), 50, 220, 430, 244), 15) << "the career's dialogue";
+}
+
+// The character screen's arrows stand clear of the carousel's outer figures, which show beside its panel: the
+// first character's brown trousers on the left, the fifth's black ones and purple shirt on the right.
+TEST(MenuLayoutRoad, TheCharacterArrowsLeaveTheOuterFiguresInSight)
+{
+	DemoDataGame game;
+	const std::string script = "wait 200\n"
+	                           "tap 240 118         # free ride\n"
+	                           "wait 10\n"
+	                           "shot " + game.path("characters.png") + "\n"
+	                           "quit\n";
+	ASSERT_TRUE(play(game, false, script, {"characters.png"}));
+	const std::string shown = game.path("characters.png");
+	EXPECT_GT(countNear(shown, 80, 110, 120, 150, 60, 50, 40, 12), 40) << "the left figure's trousers";
+	EXPECT_GT(countNear(shown, 360, 110, 400, 150, 20, 20, 20, 12), 40) << "the right figure's trousers";
+	EXPECT_GT(countNear(shown, 360, 80, 400, 120, 120, 40, 160, 12), 15) << "the right figure's shirt";
+	// The arrows are still there, beside the figures.
+	const auto arrowBlue = [&shown](int x0, int x1) { return countNear(shown, x0, 50, x1, 210, 70, 110, 200, 12); };
+	EXPECT_GT(arrowBlue(0, 80), 200) << "the left arrow";
+	EXPECT_GT(arrowBlue(400, 480), 200) << "the right arrow";
+}
+
 TEST(MenuLayoutRoad, TheHudsSaveNoticeLeavesTheIntrosDialogueBoxAlone)
 {
 	// A first career: the intro's dialogue comes up at the start of the run, with the notice of the saves that
-	// the menu read damaged. The tap that reads the menu's notice falls between two buttons of a title screen
-	// without one.
+	// the menu read damaged. The tap that reads the menu's notice falls on no button of a title screen without
+	// one.
 	const auto script = [](const DemoDataGame& game) {
 		return "wait 200\n"
-		       "tap 240 193         # the menu's notice read\n"
+		       "tap 80 216          # the menu's notice read\n"
 		       "wait 10\n"
 		       "tap 240 168         # career\n"
 		       "wait 10\n"

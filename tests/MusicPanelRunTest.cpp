@@ -1,7 +1,9 @@
 // The HUD's music panel on the real game, driven by an input script: its button opens it with the playing
 // song's title, its forward button steps to the next song's title and its rewind button back to the one before,
 // its pause button (two bars) stops the music and its play button goes on with the same song, heard in what SDL's
-// disk audio driver wrote of the mix, and its list button opens the pause menu's playlist page.
+// disk audio driver wrote of the mix, and its list button opens the pause menu's playlist page. The map, opened
+// over the open panel, shows none of the panel's words while the game goes on pushing the song's title, and
+// gives the panel back when it closes.
 #include "DemoDataGame.h"
 #include "MixerRecording.h"
 #include "ScreenChecks.h"
@@ -172,4 +174,28 @@ TEST(MusicPanelRun, RewindGoesBackAPausedSongIsSilentAndPlayGoesOnWithIt)
 	std::set_intersection(before.begin(), before.end(), after.begin(), after.end(), std::inserter(both, both.begin()));
 	EXPECT_FALSE(after.empty()) << "one song's notes after the pause";
 	EXPECT_FALSE(both.empty()) << "the same song before and after the pause";
+}
+
+TEST(MusicPanelRun, TheMapOpenedOverThePanelShowsNoneOfItsWordsAndGivesItBack)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string open = game.path("open.png"), map = game.path("map.png"), closed = game.path("closed.png");
+	// The map is up across the first whole second of the panel, when the game pushes the title again; it closes
+	// before the idle panel would.
+	const std::string script = std::string(TO_A_FREE_RIDE) + press(440, 60) + "shot " + open + "\n" + // Music
+	                           press(416, 24) + "wait 10\nshot " + map + "\n" +                         // the map
+	                           press(430, 295) + "shot " + closed + "\nquit\n";                         // Close
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
+	                       game.inputScript("map.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + closed)) << game.log();
+
+	const std::vector<bool> title = titleInk(open);
+	EXPECT_GT(count(title), 40) << "the song's title on the open panel";
+	EXPECT_GT(countNear(map, 170, 50, 230, 110, 40, 80, 220, 12), 100) << "the map's bowl";
+	// The title's own yellow, closer than titleInk's: the map's sand is a dull yellow.
+	EXPECT_EQ(countNear(map, 130, 152, 350, 172, 255, 220, 60, 20), 0) << "the song's title over the map";
+	EXPECT_EQ(count(whiteAt(map, grid(130, 190, 350, 212))), 0) << "the panel's buttons' words over the map";
+	EXPECT_EQ(titleInk(closed), title) << "the panel back with its title";
 }

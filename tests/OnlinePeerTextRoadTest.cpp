@@ -139,7 +139,7 @@ TEST(OnlinePeerTextRoad, TheServicesLongestTextsStayInTheirBoxes)
 	EXPECT_GT(inkRows, 5) << "the sender";
 	EXPECT_LE(inkRows, 10) << "the sender's letters";
 
-	// Its date, faded, still stands out from what it is drawn on: its letters are pixels at least 30 levels of
+	// Its date, in its own brown, stands out from what it is drawn on: its letters are pixels at least 30 levels of
 	// brightness away from the most common brightness of the date's place, the ground it stands on.
 	const ScreenshotArea date = {374, 56, 92, 34};
 	std::vector<int> levels;

@@ -13,10 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -167,6 +171,42 @@ void expectColours(const std::string& png, const std::vector<ColourCheck>& check
 		    << checks[i].what << " at (" << checks[i].x << ", " << checks[i].y << ") in " << png << ": " << pixels[i];
 }
 
+//! A colour's relative luminance as the web's accessibility guidelines define it, from its sRGB channels.
+double relativeLuminance(const ScreenshotPixel& p)
+{
+	const auto linear = [](int channel) {
+		const double c = channel / 255.0;
+		return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+	};
+	return 0.2126 * linear(p.r) + 0.7152 * linear(p.g) + 0.0722 * linear(p.b);
+}
+
+//! The contrast ratio of a text against what it stands on, within an area holding the text and nothing else:
+//! the area's commonest colour is the ground, the commonest of the colours far from it the text's ink; 0 when
+//! fewer than `leastInk` pixels are ink.
+double textContrast(const std::vector<ScreenshotPixel>& area, int leastInk)
+{
+	const auto commonest = [](const std::vector<ScreenshotPixel>& pixels) {
+		std::map<std::tuple<int, int, int>, int> counts;
+		for (const ScreenshotPixel& p : pixels)
+			++counts[std::make_tuple(p.r, p.g, p.b)];
+		const auto most = std::max_element(counts.begin(), counts.end(),
+		                                   [](const auto& a, const auto& b) { return a.second < b.second; });
+		return ScreenshotPixel{std::get<0>(most->first), std::get<1>(most->first), std::get<2>(most->first)};
+	};
+	if (area.empty())
+		return 0;
+	const ScreenshotPixel ground = commonest(area);
+	std::vector<ScreenshotPixel> ink;
+	for (const ScreenshotPixel& p : area)
+		if (!p.near(ground.r, ground.g, ground.b, 24))
+			ink.push_back(p);
+	if (int(ink.size()) < leastInk)
+		return 0;
+	const double a = relativeLuminance(ground), b = relativeLuminance(commonest(ink));
+	return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 //! The service function of the keep-alives, which the login component sends apart from the screens' requests.
 const int KEEP_ALIVE = 16;
 //! The replay upload's check that its video service is there, which the game sends once at start.
@@ -286,6 +326,9 @@ TEST(OnlineRoad, FromTheMainMenuLogInOnTheKeyboardReadTheInboxAndReturnToTheGame
 	// deleted, the list is empty.
 	expectColours(game.path("inbox-read.png"),
 	              {{35, 72, 240, 200, 40, "carol's envelope, unread"}, {35, 114, 110, 110, 120, "bob's, read"}});
+	// Bob's date, on its read row's label, reads as plainly as body text must (4.5:1 at least).
+	const double dateContrast = textContrast(screenshotArea(game.path("inbox-read.png"), 376, 102, 88, 32), 40);
+	EXPECT_GE(dateContrast, 4.5) << "bob's date against its row";
 	expectColours(game.path("deleted.png"), {{35, 68, 110, 110, 120, "bob's envelope, first now"}});
 	expectText(game.path("deleted.png"), {{{60, 50, 400, 40}, 40, ANY, "bob's row"}, {{20, 100, 440, 40}, 0, 0, "no second row"}});
 	expectText(game.path("sent.png"), {{{60, 58, 400, 40}, 40, ANY, "the message to carol"}});

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,17 +58,27 @@ int pointsNear(const std::string& png, int x0, int y0, int x1, int y1, int r, in
 	return n;
 }
 
-// The menus' alert: a dark red panel, its text white; the main menu's below every screen's title, the pause
-// menu's over the top of every page.
+// The menus' alert: a dark red panel, its text white; the main menu's in the left column of the title screen and
+// the options, below the title, its lines of 11 pixels over its OK; the pause menu's over the top of every page.
 const int MENU_ALERT[3] = {150, 20, 20};
-const int MAIN_MENU_ALERT_TOP = 84, PAUSE_MENU_ALERT_TOP = 4;
-int menuAlertPanel(const std::string& png, int top = MAIN_MENU_ALERT_TOP)
+const int MAIN_MENU_ALERT[4] = {3, 84, 157, 234}, MAIN_MENU_ALERT_LINE = 11, MAIN_MENU_ALERT_FIRST_LINE = 87;
+const int PAUSE_MENU_ALERT_TOP = 4;
+int menuAlertPanel(const std::string& png)
 {
-	return pointsNear(png, 40, top, 440, top + 52, MENU_ALERT[0], MENU_ALERT[1], MENU_ALERT[2], 16);
+	const int* a = MAIN_MENU_ALERT;
+	return pointsNear(png, a[0], a[1], a[2], a[3], MENU_ALERT[0], MENU_ALERT[1], MENU_ALERT[2], 16);
 }
-int menuAlertInk(const std::string& png)
+int pauseMenuAlertPanel(const std::string& png)
 {
-	return count(whiteAt(png, grid(44, MAIN_MENU_ALERT_TOP + 2, 436, MAIN_MENU_ALERT_TOP + 50)));
+	return pointsNear(png, 40, PAUSE_MENU_ALERT_TOP, 440, PAUSE_MENU_ALERT_TOP + 52, MENU_ALERT[0], MENU_ALERT[1],
+	                  MENU_ALERT[2], 16);
+}
+//! The white ink of the main menu's alert's line `line` (from 0) or, without one, of its first four lines.
+int menuAlertInk(const std::string& png, int line = -1)
+{
+	const int top = MAIN_MENU_ALERT_FIRST_LINE + MAIN_MENU_ALERT_LINE * std::max(line, 0);
+	const int bottom = top + MAIN_MENU_ALERT_LINE * (line < 0 ? 4 : 1) - 1;
+	return count(whiteAt(png, grid(MAIN_MENU_ALERT[0] + 2, top, MAIN_MENU_ALERT[2] - 2, bottom)));
 }
 } // namespace
 
@@ -97,7 +108,7 @@ TEST(UnsavedGame, AnOptionThatCannotBeSavedIsToldInTheMainMenuAndTheProfileKeeps
 
 		EXPECT_EQ(0, menuAlertPanel(game.path("options.png"))) << obstacle.what << ": no alert before the save";
 		EXPECT_GT(menuAlertPanel(game.path("told.png")), 2000) << obstacle.what << ": the alert is shown";
-		EXPECT_GT(menuAlertInk(game.path("told.png")), 200) << obstacle.what << ": with its text";
+		EXPECT_GT(menuAlertInk(game.path("told.png")), 60) << obstacle.what << ": with its text";
 		EXPECT_EQ(0, menuAlertPanel(game.path("later.png"))) << obstacle.what << ": and goes again";
 		EXPECT_EQ(before, bytesOf(game.path("gameprofile.sav"))) << obstacle.what;
 		EXPECT_EQ(1u, occurrences(log, "ERROR: " + game.path("gameprofile.sav") + " could not be saved: " +
@@ -143,7 +154,7 @@ TEST(UnsavedGame, ADamagedSaveKeptAsideIsToldInTheMainMenuAndTheHud)
 	std::ofstream(game.path("tatooguy.sav"), std::ios::binary) << record;
 	const std::string script = "wait 200\n"
 	                           "shot " + game.path("menu.png") + "\n"
-	                           "tap 240 190         # the notice read\n"
+	                           "tap 80 216          # the notice read\n"
 	                           "wait 10\n"
 	                           "tap 240 118         # free ride\n"
 	                           "wait 10\n"
@@ -158,7 +169,7 @@ TEST(UnsavedGame, ADamagedSaveKeptAsideIsToldInTheMainMenuAndTheHud)
 	ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("run.png"))) << log;
 
 	EXPECT_GT(menuAlertPanel(game.path("menu.png")), 2000) << "the profile's alert is shown";
-	EXPECT_GT(menuAlertInk(game.path("menu.png")), 200) << "with its text";
+	EXPECT_GT(menuAlertInk(game.path("menu.png")), 60) << "with its text";
 	EXPECT_GT(pointsNear(game.path("run.png"), 44, 130, 436, 178, 255, 120, 60, 40), 100) << "the record's, in the HUD";
 	EXPECT_EQ(bytesOf(game.path("gameprofile.sav.damaged")), profile);
 	EXPECT_EQ(bytesOf(game.path("tatooguy.sav.damaged")), record);
@@ -190,9 +201,9 @@ TEST(UnsavedGame, AReplayThatCannotBeSavedIsToldInThePauseMenu)
 	const std::string log = game.log();
 	ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("told.png"))) << log;
 
-	EXPECT_EQ(0, menuAlertPanel(game.path("pause.png"), PAUSE_MENU_ALERT_TOP)) << "no alert before the save";
+	EXPECT_EQ(0, pauseMenuAlertPanel(game.path("pause.png"))) << "no alert before the save";
 	// The alert's text is not counted here: the replay player's own white labels share its place.
-	EXPECT_GT(menuAlertPanel(game.path("told.png"), PAUSE_MENU_ALERT_TOP), 2000) << "the alert is shown";
+	EXPECT_GT(pauseMenuAlertPanel(game.path("told.png")), 2000) << "the alert is shown";
 	EXPECT_EQ(1u, occurrences(log, "ERROR: " + game.path("replay.sav") +
 	                                   " could not be saved: Is a directory; what it held before is kept\n"))
 	    << log;
@@ -215,7 +226,7 @@ TEST(UnsavedGame, TwoSavesCutInHalfAreBothNamedInsideTheHudsAlert)
 	std::filesystem::resize_file(game.path("gameprofile.sav"), 250);
 	std::filesystem::resize_file(game.path("tatooguy.sav"), 246);
 	const std::string script = "wait 500            # well over the notice's time in the menus\n"
-	                           "tap 240 190         # the notice read\n"
+	                           "tap 80 216          # the notice read\n"
 	                           "wait 10\n"
 	                           "tap 240 118         # free ride\n"
 	                           "wait 10\n"
@@ -259,8 +270,8 @@ TEST(UnsavedGame, TwoSavesCutShortAreNamedWithTheirKeptProgressInTheMainMenuBefo
 		int lines; // of the notice in the panel
 		const char *profileProgress, *recordProgress;
 	};
-	const Cut cuts[] = {{250, 246, 3, "only settings kept", "only decks kept"},
-	                    {436, 440, 4, "only unlocked gear and characters lost", "only challenges, score and tutorial lost"}};
+	const Cut cuts[] = {{250, 246, 7, "only settings kept", "only decks kept"},
+	                    {436, 440, 8, "only unlocked gear and characters lost", "only challenges, score and tutorial lost"}};
 	for (const Cut& cut : cuts)
 	{
 		DemoDataGame game;
@@ -279,16 +290,12 @@ TEST(UnsavedGame, TwoSavesCutShortAreNamedWithTheirKeptProgressInTheMainMenuBefo
 
 		const std::string menu = game.path("menu.png");
 		EXPECT_GT(menuAlertPanel(menu), 2000) << cut.record << ": the alert is shown";
-		// The panel spans (8, 84) to (472, 194), lines of 16 pixels over its OK; the notice's white words fill the
-		// first of them, and none run past them, beside the OK.
-		const int top = MAIN_MENU_ALERT_TOP + 1;
-		for (int line = 0; line < 6; ++line)
+		// The notice's white words fill its first lines, and none run past them, down to the OK.
+		for (int line = 0; line < 10; ++line)
 		{
-			const int y0 = top + 16 * line, y1 = top + 15 + 16 * line;
-			const int ink = line < 4 ? count(whiteAt(menu, grid(12, y0, 468, y1)))
-			                         : count(whiteAt(menu, grid(12, y0, 190, y1))) + count(whiteAt(menu, grid(290, y0, 468, y1)));
+			const int ink = menuAlertInk(menu, line);
 			if (line < cut.lines)
-				EXPECT_GT(ink, 10) << cut.record << ": line " << line + 1;
+				EXPECT_GT(ink, 3) << cut.record << ": line " << line + 1;
 			else
 				EXPECT_EQ(ink, 0) << cut.record << ": line " << line + 1 << " is past the notice";
 		}
@@ -335,7 +342,7 @@ TEST(UnsavedGame, ADamagedTrophyRecordIsNamedInTheMainMenu)
 		ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("menu.png"))) << c.what << log;
 
 		EXPECT_GT(menuAlertPanel(game.path("menu.png")), 2000) << c.what << ": the alert is shown";
-		EXPECT_GT(menuAlertInk(game.path("menu.png")), 200) << c.what << ": with its text";
+		EXPECT_GT(menuAlertInk(game.path("menu.png")), 60) << c.what << ": with its text";
 		EXPECT_EQ(bytesOf(game.path("trophy.sav.damaged")), c.stored) << c.what;
 		EXPECT_EQ(bytesOf(game.path("trophy.sav")), c.rewritten) << c.what;
 		EXPECT_EQ(1u, occurrences(log, "WARNING: trophy.sav could not be read whole: kept as trophy.sav.damaged\n"))
@@ -361,7 +368,7 @@ TEST(UnsavedGame, AGarbageProfileIsToldAsLostInTheMainMenu)
 	ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("menu.png"))) << log;
 
 	EXPECT_GT(menuAlertPanel(game.path("menu.png")), 2000) << "the alert is shown";
-	EXPECT_GT(menuAlertInk(game.path("menu.png")), 200) << "with its text";
+	EXPECT_GT(menuAlertInk(game.path("menu.png")), 60) << "with its text";
 	EXPECT_EQ(1u, occurrences(log, "WARNING: gameprofile.sav's progress: all lost\n")) << log;
 	EXPECT_EQ(1u, occurrences(log, "is damaged (holding no profile's header: 500 of 500 bytes): its progress is not used\n"))
 	    << log;

@@ -54,8 +54,9 @@ const int kDateLines = 2;
 const int kCaretHalfPeriod = 15;
 const int kMoveThreshold = 2;
 const int kFriction = 5;
-//! The faded colour of a read message's date.
-const unsigned kReadDateColour = 0x4F662600;
+//! The colour of a read message's date: a brown of its own beside an unread row's white.
+// Intended: wrong result: the date's brown at 31% opacity could not be read on any row (at most 2.2:1 even on white); it is drawn opaque
+const unsigned kReadDateColour = 0xFF662600;
 
 //! Messages that cannot be answered (1, 32) and user messages are read at once; the others are notices.
 bool readsDirectly(int type)

@@ -334,9 +334,9 @@ TEST_F(MessageScreen, ListRowsShowTheReadStateAndBothListsTheMailboxTitle)
 			unreadDate.push_back(host.graphics.colors[i]);
 	}
 	ASSERT_FALSE(readDate.empty());
-	EXPECT_EQ(readDate.front(), 0x4F662600u) << "the read row's date is faded";
+	EXPECT_EQ(readDate.front(), 0xFF662600u) << "the read row's date in its own, opaque brown";
 	ASSERT_FALSE(unreadDate.empty());
-	EXPECT_NE(unreadDate.front(), 0x4F662600u);
+	EXPECT_NE(unreadDate.front(), 0xFF662600u);
 
 	screen.OnMenuItemClicked(KestraStateMessage::kSentListItem);
 	ASSERT_TRUE(Await(screen, 2));

@@ -793,10 +793,17 @@ private:
 		            {button("FORWARD", 40, 32, "musicPlayer", "forward"), "btn_music_forward", 144, 36},
 		            {button("LIST", 44, 32, "musicPlayer", "playlist"), "btn_music_playlist", 188, 36}}),
 		      "mc_music", 122, 150);
+		// The game goes on pushing the title (and may close the idle panel) while the map is up: there the
+		// panel stays hidden under the map, which shows it again as the game last left it.
 		for (const auto& f : {std::make_pair("pushMusic", true), std::make_pair("hideSPlayer", false)})
 		{
 			A a;
+			pushVariable(a, "_root.mapOpen");
+			a.branchIfTrue("under_the_map");
 			show(a, "mc_music", f.second);
+			a.jump("shown").label("under_the_map");
+			setRoot(a, "map_kept_mc_music", [&](A& v) { v.push({A::boolean(f.second)}); });
+			a.label("shown");
 			code.defineFunction(f.first, {}, a);
 		}
 		// The button's place follows the controls every frame ("update_position").

@@ -54,6 +54,7 @@ const uint8_t GET_MEMBER = 0x4E;
 const uint8_t SET_MEMBER = 0x4F;
 const uint8_t CALL_METHOD = 0x52;
 const uint8_t NOT = 0x12;
+const uint8_t DUPLICATE = 0x4C;
 const uint8_t NEW_OBJECT = 0x40;
 const uint8_t SUBTRACT = 0x0B;
 const uint8_t GET_URL2 = 0x9A;
@@ -357,8 +358,10 @@ void addCarouselScreen(MovieBuilder& b, const Shapes& s, ScreenClip& screen, con
 	// once a character is chosen, turn under the finger.
 	if (startsGame)
 	{
-		screen.add(b.button(SIDE, SMALL, SMALL, "t_arrow_left", 24, left), "btn_left", 80, 110);
-		screen.add(b.button(SIDE, SMALL, SMALL, "t_arrow_right", 24, right), "btn_right", 360, 110);
+		// Out at the screen's edges, at the height of the figures' middles: the outer figures stand beside the
+		// carousel's panel, within 40 pixels of it.
+		screen.add(b.button(SIDE, SMALL, SMALL, "t_arrow_left", 24, left), "btn_left", 20, 95);
+		screen.add(b.button(SIDE, SMALL, SMALL, "t_arrow_right", 24, right), "btn_right", 420, 95);
 	}
 	screen.add(b.button(MAIN, BAR_W, BUTTON_H, textVariable("BACK"), LABEL, back), "btn_back", 10, 270);
 	screen.add(b.button(MAIN, BAR_W, BUTTON_H, textVariable(nextKey), LABEL, next), startsGame ? "btn_start" : "btn_next", 330,
@@ -478,6 +481,7 @@ A showFunction(Screen shown)
 	A a;
 	for (int i = 0; i < SCREEN_COUNT; ++i)
 		setMember(a, {SCREEN_CLIPS[i]}, "_visible", [&](A& v) { v.push({A::boolean(i == shown)}); });
+	callRoot(a, "placeAlert");
 	// The game sets the toggle's value while the options are not shown.
 	if (shown == OPTIONS)
 		callRoot(a, "showInvertY");
@@ -621,31 +625,50 @@ A fillCharacterNames()
 	return a;
 }
 
-A alertVisibility(bool visible)
+//! The alert is up ("alertUp") until it is read or the game takes it back: "display_alert" and "hide_alert".
+A alertUp(bool up)
 {
 	A a;
-	setMember(a, {"mc_alert"}, "_visible", [&](A& v) { v.push({A::boolean(visible)}); });
+	setMember(a, {}, "alertUp", [&](A& v) { v.push({A::boolean(up)}); });
+	callRoot(a, "placeAlert");
+	return a;
+}
+
+//! "placeAlert": the alert shows while it is up over the title screen and the options, whose left column holds
+//! no button; it waits while the carousels' figures and parts, their arrows and the extras stand there (the game
+//! shows what it tells again in the run).
+A placeAlert()
+{
+	A a;
+	setMember(a, {"mc_alert"}, "_visible", [](A& v) {
+		pushPath(v, {"alertUp"});
+		v.op(DUPLICATE).op(NOT).branchIfTrue("alert_placed");
+		v.op(POP);
+		pushPath(v, {"mc_title", "_visible"});
+		v.op(DUPLICATE).branchIfTrue("alert_placed");
+		v.op(POP);
+		pushPath(v, {"mc_options", "_visible"});
+		v.label("alert_placed");
+	});
 	return a;
 }
 
 //! The alert in which the game tells what went wrong (a save it could not write, or could not read): its
 //! text "alert_txt", shown by "display_alert" and hidden by "hide_alert", or by a tap anywhere on it, on its
-//! OK. It stays up over every screen until then, so it lies below every screen's title, over the middle of
-//! the screen, and takes the touches there; its bottom edge lies above the title screen's options button and
-//! the character screen's name, which it would cut.
-const int ALERT_X = 8, ALERT_Y = 84, ALERT_W = 464, ALERT_H = 110;
+//! OK. It stands in the left column, below the title and beside the buttons of the title screen and the options,
+//! so that a tap on a button works at once.
+const int ALERT_X = 3, ALERT_Y = 84, ALERT_W = 154, ALERT_H = 150;
 uint16_t addAlert(MovieBuilder& b)
 {
 	ScreenClip alert;
-	// Four lines across nearly the whole screen: a failed save's notice names every save (two, and their kept
-	// copies, fill them at this size).
+	// Narrow lines in a small size: a failed save's notice names every save (two, and their kept copies).
+	const int okW = 80, okH = 24, textH = ALERT_H - okH - 12;
 	alert.add(b.shape(ALERT_W, ALERT_H, ALERT), nullptr, 0, 0);
-	alert.add(b.text("alert_txt", ALERT_W - 8, 74, 14, 2, true), "txt_alert", 4, 2);
-	const int okW = 80, okH = 24;
+	alert.add(b.text("alert_txt", ALERT_W - 4, textH, 9, 0, true), "txt_alert", 2, 4);
 	alert.add(b.shape(okW, okH, BUTTON), nullptr, (ALERT_W - okW) / 2, ALERT_H - okH - 6);
 	alert.add(b.text("t_alert_ok", okW, okH, LABEL), nullptr, (ALERT_W - okW) / 2, ALERT_H - okH - 6 + (okH - LABEL) / 2 - 2);
 	A code;
-	code.defineFunction("onRelease", {}, alertVisibility(false));
+	code.defineFunction("onRelease", {}, alertUp(false));
 	code.op(STOP);
 	alert.timeline.tag(12, code.block());
 	alert.timeline.showFrame();
@@ -699,8 +722,9 @@ A rootFirstFrame()
 	a.defineFunction("ScrollLeft", {}, left);
 	a.defineFunction("ScrollRight", {}, right);
 	a.defineFunction("stepVolume", {"v", "d"}, movie_parts::stepVolumeFunction());
-	a.defineFunction("display_alert", {}, alertVisibility(true));
-	a.defineFunction("hide_alert", {}, alertVisibility(false));
+	a.defineFunction("placeAlert", {}, placeAlert());
+	a.defineFunction("display_alert", {}, alertUp(true));
+	a.defineFunction("hide_alert", {}, alertUp(false));
 	callRoot(a, "hide_alert");
 	callRoot(a, "show_title");
 	return a;

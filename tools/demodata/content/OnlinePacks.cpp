@@ -631,8 +631,8 @@ std::vector<FrameArt> screenArt()
 		{127, {{0, 0, 480, 48, kPanel}, {0, 48, 480, 2, kHighlight}}},
 		{94, {{0, 0, 480, 2, kGrey}}},
 		{271, {{0, 0, 480, 43, kHighlight}}},
-		// The read mark, and the pale label the faded date of a read row stands on: the date's brown, at a
-		// third of its strength, is lost on the dark list.
+		// The read mark, and the pale label the date of a read row stands on: the date's dark brown is lost on
+		// the dark list.
 		{150, join({framed(0, 0, 30, 22, kGrey), {{352, -4, 96, 37, kPale}}})},
 		{151, framed(0, 0, 30, 20, kYellow)},
 		{152, {{230, 53, 20, 6, kWhite}}},
