@@ -389,6 +389,14 @@ TEST_F(Carousels, MissingFilesNullNodesAndNoItemsBuildAnEmptyCarousel)
 	EXPECT_EQ(c.m_currentElement, 1u) << "the wheel turns without slots to show";
 	carousel.reset();
 
+	// An arrangement entry past the items leaves its slot empty; the others are filled.
+	app.write("carousel.array", fixtures::carousel::descriptionFile(description()));
+	build();
+	carousel->m_arrangementMap[0] = 99;
+	carousel->SetCurrentItem(0);
+	EXPECT_EQ((std::vector<int>{onSlot(0), onSlot(1), onSlot(2), onSlot(3), onSlot(4)}), (std::vector<int>{6, 7, -1, 1, 2}));
+	carousel.reset();
+
 	app.write("empty.gmap", fixtures::EquipmentFileWriter::library({}));
 	logOf([this] { carousel = std::make_unique<SubSpinMenuFramework>("carousel.array", "empty.gmap"); });
 	EXPECT_EQ(carousel->m_numElements, 0u);
