@@ -553,3 +553,19 @@ TEST_F(FriendsScreen, DeletingAfterAComparisonDeletesTheFriendShownNotTheGameRow
 	EXPECT_NE(request.find("f|60|"), std::string::npos) << request;
 	EXPECT_NE(request.find("|n|f1|"), std::string::npos) << request;
 }
+
+// An avatar answer for no friend the list holds (asked before a shorter list came) changes no friend's picture.
+TEST_F(FriendsScreen, AnAvatarAnswerForNoListedFriendChangesNoPicture)
+{
+	Start({}, 2);
+	KestraStateFriends screen(&host, nullptr);
+	const kestra::CGLImage* first = screen.GetAvatar(0);
+	const kestra::CGLImage* second = screen.GetAvatar(1);
+	ASSERT_NE(first, nullptr);
+	const int requests = peer->RequestCount();
+	char answer[] = "xiVBORw0KGgo=";
+	screen.OnRequestSuccess(101, answer, int(sizeof answer - 1));
+	EXPECT_EQ(screen.GetAvatar(0), first);
+	EXPECT_EQ(screen.GetAvatar(1), second);
+	EXPECT_EQ(peer->RequestCount(), requests) << "every listed friend has a picture";
+}
