@@ -44,8 +44,7 @@ unsigned RecordFileReader::ReadCount()
 	const long long framed = (m_limit - m_data.Tell()) / 4;
 	if (m_valid && m_shortValues == ShortValues::READ_AS_ZERO && (count < 0 || count > framed))
 	{
-		// Intended: lost data: a file cut short whose count exceeds what its bytes could frame lost its whole records too; the
-		// records past its end stop at as many as its bytes could frame, so a hostile count allocates nothing more.
+		// Intended: unsafe input: a count larger than the file's bytes could frame (cut short or hostile) made as many records, up to 2^31 of them; the records stop at as many as its bytes could frame.
 		m_damaged = true;
 		return static_cast<unsigned>(framed);
 	}

@@ -31,6 +31,7 @@ const AccentRange ACCENTS[] = {{0xE0, 0xE5, 'a'}, {0xE7, 0xE7, 'c'}, {0xE8, 0xEB
 const char OTHER_LETTER = 'b';
 } // namespace
 
+// Intended: corrupted data: a byte-pair scan read a three-byte character (a Japanese one, a typographic apostrophe) as a pair and a half, rewriting or swallowing its last byte and the character after it; the scan steps over whole characters.
 int MenuText::CharacterLength(unsigned char lead)
 {
 	if (lead >= 0xC2 && lead <= 0xDF)

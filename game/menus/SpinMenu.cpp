@@ -4,6 +4,7 @@
 
 #include "camera/AnimatedCamera.h"
 #include "core/Application.h"
+#include "core/Logs.h"
 #include "effects/SceneNodeTraverseTools.h"
 #include "menus/SpinMenuDescriptor.h"
 #include "menus/SwfMenu.h"
@@ -31,6 +32,17 @@ constexpr float FLING_DISTANCE = 100.0f;
 //! A drag shorter than this asks no steps while the finger is down.
 constexpr float DRAG_DISTANCE = 140.0f;
 constexpr float MIN_DRAG_SUM = 10.0f;
+
+//! The nodes of the subtree under `node`, itself included; 0 for none.
+unsigned countNodes(const zaz::scene::ISceneNode* node)
+{
+	if (node == nullptr)
+		return 0;
+	unsigned count = 1;
+	for (const zaz::scene::ISceneNode* child : node->getChildren())
+		count += countNodes(child);
+	return count;
+}
 } // namespace
 
 zaz::scene::ISceneManager* SpinMenu::s_deviceSceneManager = nullptr;
@@ -68,6 +80,13 @@ SpinMenu::SpinMenu(const char* descriptionFile, zaz::scene::ISceneNode** content
 	}
 
 	m_numNodes = static_cast<unsigned>(description.numNodes);
+	// Intended: unsafe input: a node count no wheel could have (up to 2^31, or a negative one) made and searched as many slots; a wheel has no more slots than nodes.
+	if (m_numNodes > countNodes(m_wheelPlaceHolder->GetSceneNode()))
+	{
+		Logs::warning((std::string("Carousel description ") + (descriptionFile ? descriptionFile : "(null)") +
+			" names more slots than its wheel has nodes: the carousel shows nothing").c_str());
+		m_numNodes = 0;
+	}
 	for (unsigned i = 0; i < m_numNodes; ++i)
 		m_attachSceneNodeArray.push_back(m_wheelPlaceHolder->FindSceneNode(description.NodeName(int(i) + 1).c_str()));
 
@@ -102,6 +121,7 @@ SpinMenu::~SpinMenu()
 
 void SpinMenu::UpdateWheelState()
 {
+	// Intended: crash: an empty element library (an empty or damaged .gmap) took the positions modulo 0; a carousel of no items places nothing and turns no front.
 	if (m_numItems == 0 || m_sceneManagerHidden == nullptr)
 		return;
 	for (unsigned i = 0; i < m_numItems; ++i)
@@ -112,11 +132,13 @@ void SpinMenu::UpdateWheelState()
 	for (unsigned slot = 0; slot < m_numNodes; ++slot)
 	{
 		zaz::scene::ISceneNode* attachment = m_attachSceneNodeArray[slot];
+		// Intended: crash: a description naming a node its wheel lacks hung the item on no node; that slot stays empty.
 		if (attachment == nullptr)
 			continue;
 		// A true circular modulo, so that fewer items than half the slots still wrap around.
 		const long long position = ((slot + static_cast<long long>(m_tempItem) - middle) % count + count) % count;
 		const unsigned index = m_arrangementMap[position];
+		// Intended: crash: an arrangement entry past the items or an item whose model could not be built hung a node that does not exist; the slot stays empty.
 		if (index < m_numItems && m_contentSceneNodeArray[index] != nullptr)
 			attachment->addChild(m_contentSceneNodeArray[index]);
 	}

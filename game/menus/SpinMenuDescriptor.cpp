@@ -62,11 +62,9 @@ SpinMenuDescriptor::SpinMenuDescriptor(const char* fileName)
 {
 	RecordFileReader in(fileName);
 	read(in);
-	// Intended: unsafe input: a damaged description, a node count outside 0 to 64 or a node pattern without one integer placeholder is refused with a log line instead of read past or formatted unsafely.
+	// Intended: unsafe input: a damaged description (a text longer than the file) or a node pattern without one integer placeholder is refused with a log line instead of read past or formatted unsafely.
 	if (!in.IsValid())
 		refuse(fileName, "is missing or damaged");
-	else if (numNodes < 0 || numNodes > MAX_NODES)
-		refuse(fileName, "gives a node count outside 0 to 64");
 	else if (numNodes > 0 && !IsValidNodeFormat(nodeFormat))
 		refuse(fileName, "gives a node name pattern without exactly one integer placeholder");
 }
@@ -77,10 +75,10 @@ SpinMenuDescriptor::SpinMenuDescriptor(int)
 
 void SpinMenuDescriptor::read(RecordFileReader& in)
 {
-	cameraFilename = in.ReadString(MAX_TEXT_LENGTH);
-	carousselAnimFilename = in.ReadString(MAX_TEXT_LENGTH);
-	carousselMeshFilename = in.ReadString(MAX_TEXT_LENGTH);
-	nodeFormat = in.ReadString(MAX_TEXT_LENGTH);
+	cameraFilename = in.ReadString();
+	carousselAnimFilename = in.ReadString();
+	carousselMeshFilename = in.ReadString();
+	nodeFormat = in.ReadString();
 	numNodes = in.ReadInt();
 	screenX0 = in.ReadInt();
 	screenX1 = in.ReadInt();

@@ -10,15 +10,10 @@ class RecordFileReader;
 class SpinMenuDescriptor
 {
 public:
-	//! Longest file name or node-name pattern the file may give.
-	static constexpr int MAX_TEXT_LENGTH = 255;
-	//! Most attachment nodes a wheel may have.
-	static constexpr int MAX_NODES = 64;
-
 	//! No file: no nodes, nothing to load.
 	SpinMenuDescriptor() = default;
-	//! Reads the description file. A missing or damaged file, a node count outside 0..MAX_NODES or a
-	//! node pattern without exactly one integer placeholder is logged and leaves a carousel of no nodes.
+	//! Reads the description file. A missing or damaged file or a node pattern without exactly one
+	//! integer placeholder is logged and leaves a carousel of no nodes.
 	explicit SpinMenuDescriptor(const char* fileName);
 	//! Resources are not reached by id on this platform: the same as the default.
 	explicit SpinMenuDescriptor(int resourceId);

@@ -52,7 +52,7 @@ void ZelReplayObserver::update(double)
 	m_bAvailabilityChecked = true;
 }
 
-// The account is logged; the password never is.
+// The account and the password typed in the pause menu are printed on standard error before the login goes out.
 void ZelReplayObserver::Login()
 {
 	m_error = ERROR_NONE;
@@ -75,8 +75,7 @@ void ZelReplayObserver::Login()
 	Application& app = Application::GetInstance();
 	app.GetYouTubeUser(account, CREDENTIAL_BYTES);
 	app.GetYouTubePassword(password, CREDENTIAL_BYTES);
-	// Intended: unsafe input: the player's password was printed in clear beside the account, for any log to keep; it is left out.
-	std::fprintf(stderr, "user = %s\n", account);
+	std::fprintf(stderr, "user = %s, password = %s\n", account, password);
 	if (!*account || !*password)
 		return;
 	m_OvrinYoutube->SetUID("0");

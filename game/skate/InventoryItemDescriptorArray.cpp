@@ -16,7 +16,8 @@ void readItem(RecordFileReader& in, InventoryItemDescriptor& item)
 
 InventoryItemDescriptorArray::InventoryItemDescriptorArray(const char* fileName)
 {
-	RecordFileReader in(fileName);
+	// A catalogue file cut short keeps its whole records; what is missing reads as zero.
+	RecordFileReader in(fileName, RecordFileReader::ShortValues::READ_AS_ZERO);
 	m_num = in.ReadRecords(m_inventoryItemDescriptorArray, &readItem);
 }
 

@@ -23,7 +23,8 @@ void readRow(RecordFileReader& in, SkatePerformanceProfileDescriptor& d)
 
 SkatePerformanceProfileDescriptorArray::SkatePerformanceProfileDescriptorArray(const char* fileName)
 {
-	RecordFileReader in(fileName);
+	// A catalogue file cut short keeps its whole records; what is missing reads as zero.
+	RecordFileReader in(fileName, RecordFileReader::ShortValues::READ_AS_ZERO);
 	m_num = in.ReadRecords(m_skatePerformanceProfileDescriptor, &readRow);
 }
 

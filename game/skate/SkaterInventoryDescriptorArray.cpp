@@ -15,7 +15,8 @@ void readFileNames(RecordFileReader& in, SkaterInventoryDescriptor& d)
 
 SkaterInventoryDescriptorArray::SkaterInventoryDescriptorArray(const char* fileName)
 {
-	RecordFileReader in(fileName);
+	// A catalogue file cut short keeps its whole records; what is missing reads as zero.
+	RecordFileReader in(fileName, RecordFileReader::ShortValues::READ_AS_ZERO);
 	m_num = in.ReadRecords(m_skaterInventoryDescriptorArray, &readFileNames);
 	for (const std::unique_ptr<SkaterInventoryDescriptor>& skater : m_skaterInventoryDescriptorArray)
 		skater->Init();

@@ -40,6 +40,7 @@ void Skater::UpdateRecordReplay(BufferStream& out)
 	writeFloats(out, transform, 16);
 	const float position[3] = {m_position.X, m_position.Y, m_position.Z};
 	writeFloats(out, position, 3);
+	// Intended: crash: a skater whose model could not be built (its file missing or damaged) has no node, which recording, playback and their start and end read; they leave it out.
 	const zaz::core::quaternion rotation = m_rootSceneNode ? m_rootSceneNode->getRotation() : zaz::core::quaternion();
 	const float quaternion[4] = {rotation.X, rotation.Y, rotation.Z, rotation.W};
 	writeFloats(out, quaternion, 4);

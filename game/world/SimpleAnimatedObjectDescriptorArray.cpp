@@ -17,7 +17,8 @@ void readDescriptor(RecordFileReader& in, SimpleAnimatedObjectDescriptor& d)
 
 SimpleAnimatedObjectDescriptorArray::SimpleAnimatedObjectDescriptorArray(const char* fileName)
 {
-	RecordFileReader in(fileName);
+	// A catalogue file cut short keeps its whole records; what is missing reads as zero.
+	RecordFileReader in(fileName, RecordFileReader::ShortValues::READ_AS_ZERO);
 	m_num = in.ReadRecords(m_simpleAnimatedObjectDescriptor, &readDescriptor);
 }
 

@@ -24,8 +24,7 @@ void OvrinLogin::Update()
 void OvrinLogin::SendLogin(const char* user, const char* password, int t, int o, bool n, const char* d,
                            const char* l, const char* udid)
 {
-	// Intended: crash: a user name longer than the 15 characters kept of it overran the kept name; it is refused as a failure.
-	if (!user || !password || OV_API_STRLEN(user) > kMaxUserNameChars)
+	if (!user || !password)
 		return RefuseRequest(FUNCTION_LOGIN);
 	m_userName = user;
 	// "u" carries the user name here, not the user id.

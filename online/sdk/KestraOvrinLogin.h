@@ -21,8 +21,6 @@ public:
 	};
 	//! A keep-alive goes out once more than this has passed since the last one.
 	static const uint32_t kKeepAliveMs = 50000;
-	//! Longest user name the service gives out.
-	static const size_t kMaxUserNameChars = 15;
 
 	OvrinLogin() = default;
 	~OvrinLogin() override;
@@ -31,7 +29,7 @@ public:
 	void Update() override;
 
 	//! Login with the user name ("u") and password; o is sent when > 0, d and udid when not null. Failure -100
-	//! (nothing sent) for a null or over-long user name or a null password.
+	//! (nothing sent) for a null user name or password. The login screens keep the name within 15 characters.
 	void SendLogin(const char* user, const char* password, int t, int o, bool n, const char* d, const char* l,
 	               const char* udid);
 	//! Leaves the logged-in state at once (no keep-alive follows), then sends the logout.

@@ -46,12 +46,12 @@ void CFMath::Rotate(Point2D& out, const Point2D& p, const Point2D& centre, int a
 
 void CFMath::FloorDivMod(int a, int b, int& q, int& r)
 {
+	// Intended: crash: a divisor of 0, or a = INT_MIN (negated, or divided by -1), trapped or overflowed; 0 gives 0 and 0, and the rest is worked in 64 bits.
 	if (b == 0)
 	{
 		q = r = 0;
 		return;
 	}
-	// 64 bits so that a = INT_MIN (and b = -1) stay defined.
 	const int64_t a64 = a, b64 = b;
 	int64_t quotient = a64 / b64;
 	int64_t remainder;
@@ -95,6 +95,7 @@ void CFMath::SetRandomSeed(unsigned long long seed)
 
 int CFMath::NextRandom(int bits)
 {
+	// Intended: wrong result: a bit count outside 1 to 32 shifted the state by a negative or 64-plus amount (undefined); it counts as 1 or 32.
 	bits = std::max(1, std::min(bits, 32));
 	const uint64_t state = (RandomState() * kRandomMultiplier + kRandomAddend) & kRandomMask;
 	m_randomLow = static_cast<uint32_t>(state);

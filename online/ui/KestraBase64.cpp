@@ -55,6 +55,7 @@ void base64_encode(const char* text, int length, char*& out, int& outLength)
 bool base64_decode(const char* text, int length, char*& out, int& outLength)
 {
 	delete[] out;
+	// Intended: unsafe input: text from the service or another player that is not Base64 (a length not a multiple of 4, a character outside the alphabet) was decoded into bytes it does not hold; it is refused.
 	if (!text || length < 0 || length % 4 != 0)
 	{
 		fail(out, outLength);

@@ -203,6 +203,7 @@ void KestraStateFriends::UpdateFriendAvatar()
 
 void KestraStateFriends::readAvatar(const char* data, int length)
 {
+	// Intended: crash: an avatar answer for a friend the list no longer holds (a shorter list answered while it was out) was written past the avatars; the next missing one is asked instead.
 	if (m_downloadIndex < 0 || m_downloadIndex >= m_count)
 		return UpdateFriendAvatar();
 	kestra::CGLImage* image = ReadAvatarAnswer(data, length, m_gl_userFriend->GetAvatarId(m_downloadIndex));
@@ -535,7 +536,7 @@ void KestraStateFriends::OnMenuItemClicked(int id)
 			list.ChangeOffset(0);
 			list.speed = 0;
 			m_page = m_page == kCompare ? kDetail : kCompare;
-			// The comparison used the touched index for its game: the friend's page acts on the friend again.
+			// Intended: lost data: the comparison's game row stayed the touched index, so the friend's page deleted (or rated) the friend of that row.
 			if (m_page == kDetail)
 				m_touched = m_selected;
 			return;

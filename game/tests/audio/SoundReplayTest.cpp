@@ -1,6 +1,7 @@
 // Sound commands in replays: how a frame holds them, and that a recorded run sounds the same on playback.
 #include "audio/SoundFolder.h"
 #include "io/BufferStream.h"
+#include "menus/GameMenu.h"
 #include "replay/ReplayManager.h"
 
 #include <SDL_mixer.h>
@@ -134,6 +135,30 @@ TEST_F(SoundReplay, ARecordedSoundPlaysOnceAtItsFrameAndNotWhilePlaybackStands)
 		replay.update(Dt);
 	EXPECT_FALSE(playing("sfx_a.wav"));
 	EXPECT_EQ(3, replay.m_curFrameIdx);
+}
+
+// The sound service refuses sounds while a replay plays back, but a menu's click is heard over it: the menu pauses
+// the playback around its sound and the playback then goes on; one already paused stays paused.
+TEST_F(SoundReplay, AMenuSoundIsHeardOverAPlaybackThatGoesOnAfterIt)
+{
+	replay.SwitchState(ReplayManager::RECORD);
+	for (int i = 0; i < 4; ++i)
+		frame();
+	startPlayback();
+	play("sfx_b.wav");
+	EXPECT_FALSE(playing("sfx_b.wav")) << "the game's own sounds wait for the playback";
+
+	GameMenu menu;
+	menu.OnFSCommand("PlaySound", "mem_sfx_clic.wav");
+	EXPECT_TRUE(playing("mem_sfx_clic.wav"));
+	EXPECT_EQ(ReplayManager::PLAYBACK, replay.m_state);
+
+	replay.Pause();
+	menu.OnFSCommand("PlaySound", "mem_sfx_menu_pause.wav");
+	EXPECT_TRUE(playing("mem_sfx_menu_pause.wav"));
+	EXPECT_EQ(ReplayManager::PAUSE, replay.m_state);
+	replay.Resume();
+	EXPECT_EQ(ReplayManager::PLAYBACK, replay.m_state) << "the pause remembered the playback";
 }
 
 TEST_F(SoundReplay, TurningTheSoundOffIsRecordedAsAStopOfEverything)

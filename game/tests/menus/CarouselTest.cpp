@@ -85,10 +85,6 @@ TEST_F(Carousels, DescriptionFileIsReadAndItsDamageRefused)
 		const char* what;
 		std::vector<uint8_t> bytes;
 	};
-	fixtures::carousel::Description negative = description();
-	negative.numNodes = -1;
-	fixtures::carousel::Description huge = description();
-	huge.numNodes = 1 << 30;
 	fixtures::carousel::Description formatted = description();
 	formatted.nodeFormat = "slot_%s%n";
 	fixtures::carousel::Description twice = description();
@@ -99,8 +95,6 @@ TEST_F(Carousels, DescriptionFileIsReadAndItsDamageRefused)
 	std::vector<uint8_t> truncated = fixtures::carousel::descriptionFile(description());
 	truncated.resize(truncated.size() - 3);
 	const Case cases[] = {
-		{"negative node count", fixtures::carousel::descriptionFile(negative)},
-		{"huge node count", fixtures::carousel::descriptionFile(huge)},
 		{"printf conversions in the node pattern", fixtures::carousel::descriptionFile(formatted)},
 		{"two placeholders", fixtures::carousel::descriptionFile(twice)},
 		{"string past the end", longString},
@@ -146,6 +140,65 @@ TEST_F(Carousels, EightItemsOnFiveSlotsAroundTheFront)
 	tick(50);
 	c.Update();
 	EXPECT_FALSE(c.m_isCurrentItemChanged) << "a jump raises no change";
+}
+
+// The middle slot, (slots - 1) div 2, shows the front item; an even count has one more slot right of it than left.
+// A wheel may have as many slots as its model has nodes: 70 of them.
+TEST_F(Carousels, TheMiddleSlotShowsTheFrontForAnyCountTheWheelHolds)
+{
+	const struct
+	{
+		int slots;
+		std::vector<int> shown; // the items on slots 0, 1, ...
+	} cases[] = {
+		{2, {0, 1}},
+		{4, {7, 0, 1, 2}},
+		{5, {6, 7, 0, 1, 2}},
+	};
+	for (const auto& c : cases)
+	{
+		fixtures::carousel::Description d = description();
+		d.numNodes = c.slots;
+		app.write("carousel.array", fixtures::carousel::descriptionFile(d));
+		build();
+		std::vector<int> shown;
+		for (int slot = 0; slot < c.slots; ++slot)
+			shown.push_back(onSlot(unsigned(slot)));
+		EXPECT_EQ(shown, c.shown) << c.slots << " slots";
+		carousel.reset();
+	}
+
+	fixtures::carousel::Description wide = description();
+	wide.numNodes = 70;
+	writeCarousel(app, wide, 70);
+	std::vector<std::string> names;
+	for (int i = 1; i <= 70; ++i)
+		names.push_back((i < 10 ? "slot_0" : "slot_") + std::to_string(i));
+	app.write("carousel_wheel.bdae", bdae::writeBdae(fixtures::carousel::wheelScene(names, SPACING)));
+	SubSpinMenuFramework& c = build();
+	ASSERT_EQ(c.m_spinMenu->m_numNodes, 70u);
+	// The front on slot 34; slot 0 is 34 places left of it (item 36), slot 69 35 places right (item 35).
+	EXPECT_EQ(onSlot(34), 0);
+	EXPECT_EQ(onSlot(35), 1);
+	EXPECT_EQ(onSlot(33), 69);
+	EXPECT_EQ(onSlot(0), 36);
+	EXPECT_EQ(onSlot(69), 35);
+}
+
+// A node count no wheel could have (a negative one reads as over four billion) builds no slots and says so.
+TEST_F(Carousels, ANodeCountTheWheelCannotHaveBuildsNoSlots)
+{
+	for (int count : {-1, 1 << 30, 1000})
+	{
+		fixtures::carousel::Description d = description();
+		d.numNodes = count;
+		app.write("carousel.array", fixtures::carousel::descriptionFile(d));
+		std::string log = logOf([this] { carousel = std::make_unique<SubSpinMenuFramework>("carousel.array", "items.gmap"); });
+		EXPECT_EQ(carousel->m_spinMenu->m_numNodes, 0u) << count;
+		EXPECT_NE(log.find("carousel.array names more slots"), std::string::npos) << count << ": " << log;
+		carousel->Update();
+		carousel.reset();
+	}
 }
 
 TEST_F(Carousels, SettledStepRaisesTheChangeFlagForOneUpdate)
@@ -334,6 +387,14 @@ TEST_F(Carousels, MissingFilesNullNodesAndNoItemsBuildAnEmptyCarousel)
 	c.m_spinMenu->RotateCCW();
 	settle();
 	EXPECT_EQ(c.m_currentElement, 1u) << "the wheel turns without slots to show";
+	carousel.reset();
+
+	// An arrangement entry past the items leaves its slot empty; the others are filled.
+	app.write("carousel.array", fixtures::carousel::descriptionFile(description()));
+	build();
+	carousel->m_arrangementMap[0] = 99;
+	carousel->SetCurrentItem(0);
+	EXPECT_EQ((std::vector<int>{onSlot(0), onSlot(1), onSlot(2), onSlot(3), onSlot(4)}), (std::vector<int>{6, 7, -1, 1, 2}));
 	carousel.reset();
 
 	app.write("empty.gmap", fixtures::EquipmentFileWriter::library({}));

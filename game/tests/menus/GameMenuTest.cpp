@@ -70,7 +70,7 @@ const struct
 	{"stop_click", "StopSound", "click.wav"},     {"stop_all", "StopAllSound", ""},
 	{"lang_jp", "SetLanguage", "jp"},             {"lang_xx", "SetLanguage", "XX"},
 	{"get_add_all", "cmd_GetString", "menu::ADD_ALL"}, {"get_absent", "GetString", "MENU::NOTHING"},
-	{"get_nopair", "GetString", "MENU"},          {"upper", "toUpper", "\xC3\xA9t\xC3\xA9 \xC3\xA7" "a \xE2\x82\xAC\xC3\xBF"},
+	{"get_nopair", "GetString", "MENU"},          {"upper", "toUpper", "\xC3\xA9t\xC3\xA9 \xC3\xA7" "a \xE2\x82\xAC\xC3\xBF \xE3\x83\x83" "2"},
 	{"accents", "removeAccent", "\xC3\xA9t\xC3\xA9 \xC3\xB1 \xE2\x82\xAC\xC3\x89"},
 	{"invert", "toggleYInvert", ""},              {"orient_bad", "SetOrientation", "sideways"},
 	{"orient_normal", "SetOrientation", "normal"}, {"music_1", "setMusicType", "1"},
@@ -188,8 +188,9 @@ TEST_F(MenuCommands, GetStringAnswersInRetval)
 TEST_F(MenuCommands, TextConversionsWorkOnWholeCharacters)
 {
 	send("upper");
-	// é to É; ç and ÿ have no capital by this rule; the three-byte euro sign is left whole.
-	EXPECT_EQ(menu->member("tempo_text"), "\xC3\x89T\xC3\x89 \xC3\xA7" "A \xE2\x82\xAC\xC3\xBF");
+	// é to É; ç and ÿ have no capital by this rule; the three-byte euro sign and kana are left whole (the
+	// kana's last byte and the digit after it are no pair to turn into a capital).
+	EXPECT_EQ(menu->member("tempo_text"), "\xC3\x89T\xC3\x89 \xC3\xA7" "A \xE2\x82\xAC\xC3\xBF \xE3\x83\x83" "2");
 
 	send("accents");
 	EXPECT_EQ(menu->member("curr_titre_challenge"), "\xC3\xA9t\xC3\xA9 \xC3\xB1 \xE2\x82\xAC\xC3\x89") << "English: unchanged";

@@ -103,7 +103,9 @@ TEST(EquipmentCatalogue, MissingFilesLeaveEmptyTablesAndNoPositions)
 	EXPECT_EQ(partial.GetMapId(0, 0, 1), 3);
 }
 
-TEST(EquipmentCatalogue, DamagedFilesAreRefusedWhole)
+// A damaged file keeps its whole records; a record it cuts short or damages reads as zero from there on (so a
+// cut-short library still names its items' positions), and a count its bytes cannot frame gives no more records.
+TEST(EquipmentCatalogue, DamagedFilesKeepTheirWholeRecordsAndReadTheRestAsZero)
 {
 	using fixtures::BigEndianRecordWriter;
 	auto library = [](int32_t count, int32_t nameLength) {
@@ -118,32 +120,45 @@ TEST(EquipmentCatalogue, DamagedFilesAreRefusedWhole)
 		return w.bytes();
 	};
 	std::vector<uint8_t> truncated = library(2, 2);
-	truncated.resize(truncated.size() - 3);
+	truncated.resize(truncated.size() - 3); // into the last record's order
+	// Every record takes at least its 4-byte size: the most the bytes after the count can frame.
+	const unsigned framed = unsigned(library(2, 2).size() - 4) / 4;
 	struct Case
 	{
 		const char* what;
 		std::vector<uint8_t> bytes;
+		unsigned records;
+		std::vector<std::string> names; // of the first records
 	};
 	const Case cases[] = {
-		{"huge count", library(0x7FFFFFFF, 2)},
-		{"negative count", library(-1, 2)},
-		{"negative string length", library(2, -5)},
-		{"string past its record", library(2, 40)},
-		{"string past the file", library(2, 0x7FFFFFF0)},
-		{"record past the file", sized(1000)},
-		{"negative record size", sized(-8)},
-		{"fields past their record", sized(12)},
-		{"truncated", truncated},
-		{"empty", {}},
+		{"huge count", library(0x7FFFFFFF, 2), framed, {"Deck", "XY", ""}},
+		{"negative count", library(-1, 2), framed, {"Deck", "XY", ""}},
+		{"negative string length", library(2, -5), 2, {"Deck", ""}},
+		{"string past its record", library(2, 40), 2, {"Deck", ""}},
+		{"string past the file", library(2, 0x7FFFFFF0), 2, {"Deck", ""}},
+		{"record past the file", sized(1000), 1, {"Deck"}},
+		{"negative record size", sized(-8), 1, {""}},
+		{"fields past their record", sized(12), 1, {""}},
+		{"truncated", truncated, 2, {"Deck", "XY"}},
+		{"empty", {}, 0, {}},
 	};
 	TempAppFolder app;
-	app.write("good.gmap", library(2, 2));
-	EXPECT_EQ(SimpleAnimatedObjectDescriptorArray("good.gmap").m_num, 2u);
 	for (const Case& c : cases)
 	{
 		app.write("bad.gmap", c.bytes);
 		const SimpleAnimatedObjectDescriptorArray table("bad.gmap");
-		EXPECT_EQ(table.m_num, 0u) << c.what;
-		EXPECT_EQ(table.Get(0), nullptr) << c.what;
+		ASSERT_EQ(table.m_num, c.records) << c.what;
+		for (size_t i = 0; i < c.names.size(); ++i)
+			EXPECT_EQ(table.Get(int(i))->name, c.names[i]) << c.what << " record " << i;
 	}
+
+	// The wheel library cut inside its last record: the characters' wheels keep their library positions.
+	writeEquipmentCatalogue(app, DECKS);
+	std::string wheels = app.read("SkateboardWheelLibrary.gmap");
+	wheels.resize(wheels.size() - 3);
+	app.write("SkateboardWheelLibrary.gmap", wheels);
+	const SkateInventoryConfiguration catalogue;
+	EXPECT_EQ(catalogue.m_skateboardWheelDescriptorArray.m_num, 3u);
+	EXPECT_EQ(catalogue.GetMapId(0, 2, 0), 2) << "wheelc, the cut record";
+	EXPECT_EQ(catalogue.GetMapId(1, 2, 0), 1) << "WheelB";
 }

@@ -353,6 +353,36 @@ TEST_F(SkaterInLevel, TheGuideArrowTurnsLevelTowardsTheNextWaypointThenTheTarget
 	quiet([&] { world->Unload(); });
 }
 
+// A playback shows the skater and its shadow; leaving it gives both the skater's visibility of before, so a
+// skater hidden behind a challenge menu is hidden again, shadow and all.
+TEST_F(SkaterInLevel, APlaybackShowsTheSkaterAndItsShadowAndLeavingItRestoresTheSkatersVisibility)
+{
+	WorldManager* world = loadWithShadow();
+	auto* skater = dynamic_cast<Skater*>(world->GetSkater());
+	ASSERT_NE(skater, nullptr);
+	zaz::scene::ISceneNode* figure = skater->GetRootSceneNode();
+	ASSERT_NE(world->m_shadow, nullptr);
+	zaz::scene::ISceneNode* shadow = world->m_shadow->GetSceneNode();
+	ASSERT_NE(figure, nullptr);
+	ASSERT_NE(shadow, nullptr);
+	const struct
+	{
+		bool figureBefore, shadowBefore;
+	} cases[] = {{false, false}, {true, false}, {false, true}};
+	for (const auto& c : cases)
+	{
+		figure->setVisible(c.figureBefore);
+		shadow->setVisible(c.shadowBefore);
+		skater->EnterPlaybackReplay();
+		EXPECT_TRUE(figure->isVisible()) << c.figureBefore << c.shadowBefore;
+		EXPECT_TRUE(shadow->isVisible()) << c.figureBefore << c.shadowBefore;
+		skater->ExitPlaybackReplay();
+		EXPECT_EQ(figure->isVisible(), c.figureBefore) << c.figureBefore << c.shadowBefore;
+		EXPECT_EQ(shadow->isVisible(), c.figureBefore) << "the shadow follows the skater " << c.figureBefore << c.shadowBefore;
+	}
+	quiet([&] { world->Unload(); });
+}
+
 TEST_F(SkaterInLevel, TheCheatHooksActOnTheWorldsSkaterOnly)
 {
 	Application& game = Application::GetInstance();

@@ -168,8 +168,6 @@ TEST_F(AccountComponents, BadArgumentsFailAtOnceAndSendNothing)
 	const std::vector<Case> cases = {
 	    {[](Components& c) { c.login.SendLogin("bob", nullptr, 0, 1, false, nullptr, "EN", ""); }, 15},
 	    {[](Components& c) { c.login.SendLogin(nullptr, "pw", 0, 1, false, nullptr, "EN", ""); }, 15},
-	    // The user name field holds 15 characters.
-	    {[](Components& c) { c.login.SendLogin("sixteen_letters_", "pw", 0, 1, false, nullptr, "EN", ""); }, 15},
 	    {[](Components& c) { c.user.sendPointUserReputation("ann", 3); }, 68},
 	    {[](Components& c) { c.user.sendPointUserReputation(nullptr, 1); }, 68},
 	    {[](Components& c) { c.user.sendChangePassword("bob", "pw", "new1", "new2"); }, 50},

@@ -156,6 +156,15 @@ TEST(FixedPoint, RandomMatchesMrand48AfterTheCorrespondingSeed)
 		ASSERT_GE(value, 0);
 		ASSERT_LT(value, 32);
 	}
+	// Bit counts outside 1 to 32 count as the nearer end.
+	CFMath none, one, many, all;
+	for (CFMath* m : {&none, &one, &many, &all})
+		m->SetRandomSeed(7);
+	for (int i = 0; i < 20; ++i)
+	{
+		ASSERT_EQ(none.NextRandom(0), one.NextRandom(1)) << i;
+		ASSERT_EQ(many.NextRandom(99), all.NextRandom(32)) << i;
+	}
 }
 
 TEST(FixedPoint, DegenerateFrustumLeavesItsDividedElementsAtZero)
@@ -198,16 +207,34 @@ TEST(FixedPoint, RotationMatrices)
 	EXPECT_EQ(z.m[10], Fixed(1));
 	EXPECT_EQ(z.m[15], Fixed(1));
 
-	// Turning an identity with a translation equals the whole rotation, translation kept.
-	GLTmatrix turned;
-	turned.SetRotateX(0);
-	turned.m[12] = Fixed(5);
-	turned.RotateX(300);
-	GLTmatrix whole;
-	whole.SetRotateX(300);
+	// Turning an identity with a translation by each axis equals that axis's whole rotation, translation kept.
+	const struct
+	{
+		const char* axis;
+		void (GLTmatrix::*turn)(int);
+		void (GLTmatrix::*whole)(int);
+	} axes[] = {{"x", &GLTmatrix::RotateX, &GLTmatrix::SetRotateX},
+	            {"y", &GLTmatrix::RotateY, &GLTmatrix::SetRotateY},
+	            {"z", &GLTmatrix::RotateZ, &GLTmatrix::SetRotateZ}};
+	for (const auto& a : axes)
+	{
+		GLTmatrix turned = GLTmatrix::Identity();
+		turned.m[12] = Fixed(5);
+		(turned.*a.turn)(300);
+		GLTmatrix whole;
+		(whole.*a.whole)(300);
+		for (int i = 0; i < 12; ++i)
+			EXPECT_EQ(turned.m[i], whole.m[i]) << a.axis << " " << i;
+		EXPECT_EQ(turned.m[12], Fixed(5)) << a.axis;
+	}
+	// A quarter turn about y after one about z, by hand: column 0 becomes minus column 2 (0, 0, -1) and column 2
+	// becomes column 0 of the z turn (0, 1, 0).
+	GLTmatrix zy;
+	zy.SetRotateZ(1024);
+	zy.RotateY(1024);
+	const int expected[12] = {0, 0, Fixed(-1), 0, Fixed(-1), 0, 0, 0, 0, Fixed(1), 0, 0};
 	for (int i = 0; i < 12; ++i)
-		EXPECT_EQ(turned.m[i], whole.m[i]) << i;
-	EXPECT_EQ(turned.m[12], Fixed(5));
+		EXPECT_EQ(zy.m[i], expected[i]) << i;
 
 	GLTmatrix axis;
 	axis.SetRotate(Fixed(90), 0, 0, Fixed(1));

@@ -519,3 +519,53 @@ TEST_F(FriendsScreen, AGameChosenWhileGameIconsLoadAsksItsTrophyIconsAfterThem)
 	EXPECT_GT(firstTrophyIcon, lastGameIcon) << "the trophy icon waits for the game icons";
 	EXPECT_EQ(requestsOf(*peer, 90), 2);
 }
+
+// Back from a game chosen in the comparison, the friend's page acts on that friend again: deleting friend 1
+// after a look at game row 2 deletes f1, not f2.
+TEST_F(FriendsScreen, DeletingAfterAComparisonDeletesTheFriendShownNotTheGameRowsFriend)
+{
+	std::vector<OvrinTestPeer::Answer> answers = comparison("1^a^1|2^b^2|3^c^3", "1^a^1|2^b^2|3^c^3", 3, "0|");
+	answers.push_back({"normal", "f|60|r|s|"});
+	answers.push_back({"normal", friendList(4)});
+	Start(answers, 5);
+	KestraStateFriends screen(&host, nullptr);
+	tap(screen, 200, KestraStateFriends::kListTop + KestraStateFriends::kRowHeight + 10);
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+	screen.OnMenuItemClicked(KestraStateFriends::kCompareItem);
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return screen.GetPage() == KestraStateFriends::kCompare && screen.GetComparison().CommonCount() == 3 &&
+		       screen.GetComparison().Common(2).icon != nullptr;
+	}));
+	tap(screen, 120, 164 + 2 * 30 + 10); // the third game's row
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompareDetail);
+	screen.OnMenuItemClicked(KestraState::kBackItem);
+	screen.OnMenuItemClicked(KestraState::kBackItem);
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kDetail);
+	const int before = peer->RequestCount();
+	screen.OnMenuItemClicked(KestraStateFriends::kDeleteItem);
+	screen.OnMenuItemClicked(CKestraMessageBox::kConfirmItem);
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return peer->RequestCount() == before + 2 && !screen.IsProcess();
+	}));
+	const std::string request = peer->Request(before)["request"];
+	EXPECT_NE(request.find("f|60|"), std::string::npos) << request;
+	EXPECT_NE(request.find("|n|f1|"), std::string::npos) << request;
+}
+
+// An avatar answer for no friend the list holds (asked before a shorter list came) changes no friend's picture.
+TEST_F(FriendsScreen, AnAvatarAnswerForNoListedFriendChangesNoPicture)
+{
+	Start({}, 2);
+	KestraStateFriends screen(&host, nullptr);
+	const kestra::CGLImage* first = screen.GetAvatar(0);
+	const kestra::CGLImage* second = screen.GetAvatar(1);
+	ASSERT_NE(first, nullptr);
+	const int requests = peer->RequestCount();
+	char answer[] = "xiVBORw0KGgo=";
+	screen.OnRequestSuccess(101, answer, int(sizeof answer - 1));
+	EXPECT_EQ(screen.GetAvatar(0), first);
+	EXPECT_EQ(screen.GetAvatar(1), second);
+	EXPECT_EQ(peer->RequestCount(), requests) << "every listed friend has a picture";
+}
