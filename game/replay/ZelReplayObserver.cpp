@@ -52,7 +52,7 @@ void ZelReplayObserver::update(double)
 	m_bAvailabilityChecked = true;
 }
 
-// The account and the password typed in the pause menu are printed on standard error before the login goes out.
+// The account is logged; the password never is.
 void ZelReplayObserver::Login()
 {
 	m_error = ERROR_NONE;
@@ -75,7 +75,8 @@ void ZelReplayObserver::Login()
 	Application& app = Application::GetInstance();
 	app.GetYouTubeUser(account, CREDENTIAL_BYTES);
 	app.GetYouTubePassword(password, CREDENTIAL_BYTES);
-	std::fprintf(stderr, "user = %s, password = %s\n", account, password);
+	// Intended: unsafe input: the password the player typed was printed in clear beside the account, for any log to keep; the account alone is printed.
+	std::fprintf(stderr, "user = %s\n", account);
 	if (!*account || !*password)
 		return;
 	m_OvrinYoutube->SetUID("0");

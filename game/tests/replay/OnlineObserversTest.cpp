@@ -1,6 +1,6 @@
 // The server-configuration and replay-upload observers against the stand-in web service on 127.0.0.1: the
 // configuration at start, the video-service login and the upload of the replay file, and the lines they print
-// (the account and password that log in; each request's outcome).
+// (the account that logs in, never its password; each request's outcome).
 #include "core/AppPath.h"
 #include "core/Application.h"
 #include "menus/InGameMenu.h"
@@ -137,10 +137,11 @@ TEST_F(OnlineObservers, ACachedConfigurationBringsUpTheUploadWhichLogsInAndSends
 	EXPECT_EQ(100, upload.m_progress);
 	printed.text();
 	const std::string log = errors.text();
-	EXPECT_NE(std::string::npos, log.find("user = skater, password = pa55word\n")) << log;
+	EXPECT_NE(std::string::npos, log.find("user = skater\n")) << log;
 	EXPECT_NE(std::string::npos, log.find("========star==========\r\nZelReplayObserver::OnRequestSuccess function id=106\r\n"
 	                                      "=======end=========\r\n"))
 	    << log;
+	EXPECT_EQ(std::string::npos, log.find("pa55word")) << "the password is never logged";
 	const std::string sent = "error SendAddVideoData(" + std::to_string(std::filesystem::file_size(app.path("replay.sav"))) + ")\n";
 	EXPECT_NE(std::string::npos, log.find(sent)) << log;
 
