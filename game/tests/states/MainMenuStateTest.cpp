@@ -1032,11 +1032,12 @@ TEST_F(MainMenuState, TheDemoCarouselsAreWheelsAndTheCharactersAreDrawnInTheirCl
 	EXPECT_GT(pixelsOf(167, 84, 176, 115, 240, 120, 40), 250) << "Jenny's shirt, left of him";
 	EXPECT_GT(pixelsOf(170, 122, 175, 152, 40, 70, 140), 150) << "her trousers";
 	EXPECT_GT(pixelsOf(304, 122, 309, 152, 120, 20, 40), 150) << "Rock Girl's trousers, right of him";
-	// Emo, outside the panel on the right, shows his purple shirt above the right arrow; the arrow, drawn after
-	// the clip, hides his legs.
+	// Emo, outside the panel on the right, shows his purple shirt and his black trousers; the right arrow stands
+	// at the screen's edge, clear of him.
 	EXPECT_GT(pixelsOf(371, 85, 381, 107, 120, 40, 160), 150) << "Emo's shirt";
-	EXPECT_EQ(pixelsOf(365, 115, 395, 145, 20, 20, 20), 0) << "nothing of Emo over the arrow";
-	EXPECT_GT(pixelsOf(365, 115, 395, 145, 70, 110, 200), 300) << "the arrow";
+	EXPECT_GT(pixelsOf(365, 122, 395, 152, 20, 20, 20), 150) << "Emo's trousers, clear of the arrow";
+	EXPECT_EQ(pixelsOf(365, 115, 395, 145, 70, 110, 200), 0) << "no arrow over Emo";
+	EXPECT_GT(pixelsOf(425, 100, 455, 130, 70, 110, 200), 300) << "the arrow at the edge";
 
 	// No carousel current: the clip draws nothing; the panel shows where Tattoo Guy stood.
 	m.OnFSCommand("load3D", "title");
