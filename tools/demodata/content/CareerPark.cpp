@@ -330,11 +330,12 @@ void megaRamp(Places& pipe)
 
 //! How far a deck runs on behind a quarter pipe's lip: a skater leaving the vert with the stick held up flies on over
 //! the lip (the faster, the further: some 700 at speed class 3) and comes down on it, short of its far side, where
-//! a low rim stops a skater riding on.
-const float DECK_BEHIND_LIP = 1800, FAR_RIM_HIGH = 60;
+//! a rim stops a skater riding on. Off that side is nothing: the rim stands higher than an ollie rises (about 120),
+//! so that one ollying at it crashes against it and is put back on the deck.
+const float DECK_BEHIND_LIP = 1800, FAR_RIM_HIGH = 200;
 
 //! The deck `top` (a level box whose top is the lip's height) and the rim along its three open sides (all but the
-//! side facing -x, `openTowardsX`, or -y): low on its far side, high on the two that run on from the pipe's ends.
+//! side facing -x, `openTowardsX`, or -y): lower on its far side, high on the two that run on from the pipe's ends.
 void addDeck(Places& area, const std::string& name, const Box& top, bool openTowardsX, Color colour)
 {
 	area.solid.push_back({name, "P=17", top, colour});
