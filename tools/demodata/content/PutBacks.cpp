@@ -51,7 +51,7 @@ const AreaPutBacks AREA_PUT_BACKS[] = {
 	 }},
 	{"PARKPIPE",
 	 {
-		 {2100, -900, 0, 90},         // the street rim's end at the pipe's south-west corner, clear of the givers
+		 {2200, -880, 0, 90},         // the street rim's end at the pipe's south-west corner, clear of the givers
 		 {2150, 450, 0, 90},          // the transfer's west end, at its foot
 		 {2530, 450, 0, 270},         // its east end
 		 {3450, 850, 0, 225},         // the east pipe's north end, at its foot
@@ -66,7 +66,7 @@ const AreaPutBacks AREA_PUT_BACKS[] = {
 	 {
 		 {2180, 1300, PLATFORM, 90},  // the platform's west side
 		 {2500, 1300, PLATFORM, 270}, // its east side
-		 {2340, 1450, PLATFORM, 135}, // its north side
+		 {2340, 1450, PLATFORM, 180}, // its north side, facing the transfer's lip
 		 {3250, 1300, 0, 270},        // the deck's floor, by the kiosk
 	 }},
 	{"PARKBOWL",
@@ -85,13 +85,13 @@ const AreaPutBacks AREA_PUT_BACKS[] = {
 	 }},
 	{"PARKGARDEN",
 	 {
-		 {1150, 3850, 0, 135}, // the bowl's east wall, facing past the planters
+		 {1250, 3700, 0, 135}, // the bowl's east wall, facing out between the planters
 	 }},
 	{"PARKWATER",
 	 {
 		 {2300, 3780, 0, 180}, // the fence on the park's north side
-		 {3800, 3800, 0, 225}, // the fences' corner, facing out past the basin towards the slides
-		 {3800, 3300, 0, 250}, // the fence on its east side, north of the basin
+		 {3750, 3750, 0, 225}, // the fences' corner, facing out past the basin towards the slides
+		 {3800, 3300, 0, 255}, // the fence on its east side, north of the basin
 		 {3820, 2200, 0, 270}, // and south of it
 	 }},
 };
@@ -104,7 +104,7 @@ const std::vector<PutBack> FALL_PUT_BACKS = {
 	{3850, 1850, 0, 270},      // and north of it
 	{-750, 3000, BOWL_FLOOR, 90}, // the bowl's west edge, on its floor
 	{1900, 3850, 0, 180},      // the garden's north-east corner
-	{1150, 3850, 0, 135},      // and its north-west corner, by the bowl's east wall
+	{1250, 3700, 0, 135},      // and its north-west corner, by the bowl's east wall, facing out between the planters
 };
 
 Piece putBackZone(const std::string& name, const Box& box, const std::vector<PutBack>& points)
