@@ -104,7 +104,6 @@ const std::vector<PutBack> FALL_PUT_BACKS = {
 	{3850, 1850, 0, 270},      // and north of it
 	{-750, 3000, BOWL_FLOOR, 90}, // the bowl's west edge, on its floor
 	{1900, 3850, 0, 180},      // the garden's north-east corner
-	{1250, 3700, 0, 135},      // and its north-west corner, by the bowl's east wall, facing out between the planters
 };
 
 Piece putBackZone(const std::string& name, const Box& box, const std::vector<PutBack>& points)
