@@ -140,12 +140,25 @@ struct RideEnd
 	}
 };
 
+//! Every wall but the street's rim and its run-out, whose rides are swept apart.
+bool isSwept(const std::string& wall)
+{
+	return wall.rfind("streetrim", 0) != 0 && wall.rfind("runout", 0) != 0;
+}
+
+//! Whether a skater can stand at (x, y) on the floor before the face: nothing solid there, the same floor under it.
+bool roomBefore(const ParkWalls& walls, const WallFace& face, double x, double y)
+{
+	return !walls.park().solidHolding(x, y, face.floor + 30, 1) &&
+	       std::fabs(walls.floorUnder(x, y, face.floor + 1) - face.floor) <= 1;
+}
+
 class WallSweep : public testing::TestWithParam<std::string>
 {
 protected:
 	static void SetUpTestSuite()
 	{
-		s_walls = new ParkWalls(aSweptWall);
+		s_walls = new ParkWalls(isSwept);
 		s_rider = new ParkRider();
 	}
 	static void TearDownTestSuite()
@@ -155,14 +168,6 @@ protected:
 		s_rider = nullptr;
 		s_walls = nullptr;
 	}
-public:
-	//! Every wall but the street's rim and its run-out, whose rides are swept apart.
-	static bool aSweptWall(const std::string& name)
-	{
-		return name.rfind("streetrim", 0) != 0 && name.rfind("runout", 0) != 0;
-	}
-
-protected:
 
 	//! Ollies at the point `along` the face, turned `angle` degrees from square on, at every frame from the one where an
 	//! ollie lands short of it to the one where the skater meets it. Answers the faults, "" when none.
@@ -174,8 +179,7 @@ protected:
 		face.pointAt(along, 0, x, y);
 		x -= std::sin(radians(yaw)) * RUN_UP;
 		y -= std::cos(radians(yaw)) * RUN_UP;
-		if (s_walls->park().solidHolding(x, y, face.floor + 30, 1) ||
-		    !(std::fabs(s_walls->floorUnder(x, y, face.floor + 1) - face.floor) <= 1))
+		if (!roomBefore(*s_walls, face, x, y))
 			return ""; // no room to ride in from there
 		// The plain ride: the frame at which the skater meets the wall.
 		rider.standAt(x, y, face.floor, yaw);
@@ -222,8 +226,7 @@ protected:
 		face.pointAt(forwards ? start : face.length() - start, out, x, y);
 		const double ux = (face.x1 - face.x0) / face.length() * (forwards ? 1 : -1);
 		const double uy = (face.y1 - face.y0) / face.length() * (forwards ? 1 : -1);
-		if (s_walls->park().solidHolding(x, y, face.floor + 30, 1) ||
-		    !(std::fabs(s_walls->floorUnder(x, y, face.floor + 1) - face.floor) <= 1))
+		if (!roomBefore(*s_walls, face, x, y))
 			return "";
 		rider.standAt(x, y, face.floor, degrees(std::atan2(ux, uy)));
 		std::vector<RideFrame> at;
@@ -302,7 +305,7 @@ const KnownFault* knownFault(const WallFace& face, double along, int angle)
 //! The walls by name, as the park builds them: one test each, so that they run at once.
 std::vector<std::string> sweptWallNames()
 {
-	const ParkWalls walls(WallSweep::aSweptWall);
+	const ParkWalls walls(isSwept);
 	std::vector<std::string> names;
 	for (const WallFace& face : walls.faces())
 		if (onAFloor(face.floor) && std::find(names.begin(), names.end(), face.wall) == names.end())
