@@ -1,16 +1,19 @@
 // Crashes against the park's walls in a free ride of the real game on the demo data, driven by input scripts as a
 // player plays: flights from the pipes' verts at a slant into the pipes' end walls and the sides of their decks,
-// ollies into the decks' low far walls, the sun deck's platform, the kiosk and the water park's fences, ollies taken
-// as the board meets the street's rim or the run-out, square on or nearly, along each of their sides (a glancing ollie
-// lands on the top), and a crash with no wall: an ollie in the street's middle turned a quarter in the air, which lands
-// across the board's way. V prints where the skater and the camera stand every frame; a shot every 10 frames.
+// ollies into the decks' far walls, the sun deck's platform, the kiosk, the water park's fences and their corner and
+// the bowl's east wall from the garden, ollies taken as the board meets the street's rim or the run-out, square on or
+// nearly, along each of their sides (a glancing ollie lands on the top), and a crash with no wall: an ollie in the
+// street's middle turned a quarter in the air, which lands across the board's way. V prints where the skater and the
+// camera stand every frame; a shot every 10 frames.
 // A crash bails the skater, which falls from where it crashed (a flight that met a wall high up was once set down on
 // the floor below it in a frame and rode off), and the world puts it back: near where it came down, standing on the
 // park's floor, facing away from the wall it crashed against, as the nearest of its area's put-back points has it.
 // Together the crashes put it back at every point of every walled area, and through them all the chase camera is in
 // neither the skater nor a wall and shows the skater but under a fade. The bowl deck's walls once put it back where it
 // last rode on the level, in the street or the water park 3,500 away, facing the bowl again: a stick held on through
-// that took it up the bowl's pipe and into the same wall once more.
+// that took it up the bowl's pipe and into the same wall once more; an ollie into the water park's fences by their
+// corner, after a wall ride turned a quarter every frame between them, was put back 1,600 away by the fence's far end,
+// and one into the street rim's end post from the pipe 1,450 away at the pipe's east end.
 #include "ChaseCameraChecks.h"
 #include "DemoDataGame.h"
 #include "PrintedPositions.h"
@@ -194,6 +197,16 @@ TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFac
 	    {
 	        {{"the bowl pipe's west end, at its foot", -450, -350, 3650, 3900, 1, 0},
 	         {INTO_THE_BOWL, 40, 60, {{8, "move 50 230"}, {35, "move 90 190"}}}},
+	    },
+	    {
+	        {{"the street rim's end post, ollied at from the pipe's south-west corner", 1950, 2100, -1050, -900, 1, 0},
+	         {PIPE_SPOT, -81, 60, {{38, "key l"}}}},
+	        {{"the water park's fences' corner", 3800, 3960, 3500, 3960, -0.71, -0.71},
+	         {WATER_SPOT, 20, 175, {{130, "move 50 230"}, {136, "move 90 190"}, {138, "key l"}}}},
+	        {{"the water park's east fence, north of the basin", 3750, 3960, 3000, 3550, -1, 0},
+	         {WATER_SPOT, 20, 175, {{145, "move 50 230"}, {151, "move 90 190"}, {153, "key l"}}}},
+	        {{"the bowl's east wall, from the garden's north-west corner", 1040, 1200, 3700, 4000, 0.71, -0.71},
+	         {WATER_SPOT, 30, 175, {{148, "key l"}}}},
 	    },
 	    {
 	        {{"the bowl pipe's east end, at its foot", 350, 450, 3650, 3900, -1, 0},

@@ -330,11 +330,13 @@ void megaRamp(Places& pipe)
 
 //! How far a deck runs on behind a quarter pipe's lip: a skater leaving the vert with the stick held up flies on over
 //! the lip (the faster, the further: some 700 at speed class 3) and comes down on it, short of its far side, where
-//! a low rim stops a skater riding on.
-const float DECK_BEHIND_LIP = 1800, FAR_RIM_HIGH = 60;
+//! a rim stops a skater riding on. Off that side is nothing: the rim stands higher than an ollie rises (about 120),
+//! so that one ollying at it crashes against it and is put back on the deck.
+const float DECK_BEHIND_LIP = 1800, FAR_RIM_HIGH = 200;
 
 //! The deck `top` (a level box whose top is the lip's height) and the rim along its three open sides (all but the
-//! side facing -x, `openTowardsX`, or -y): low on its far side, high on the two that run on from the pipe's ends.
+//! side facing -x, `openTowardsX`, or -y): lower on its far side, at the park's outer edge, high on the two that
+//! run on from the pipe's ends.
 void addDeck(Places& area, const std::string& name, const Box& top, bool openTowardsX, Color colour)
 {
 	area.solid.push_back({name, "P=17", top, colour});
@@ -345,7 +347,7 @@ void addDeck(Places& area, const std::string& name, const Box& top, bool openTow
 	                               : Box{{top.min.x - w, top.min.y, z0}, {top.min.x, top.max.y + w, high}};
 	const Box sideB = openTowardsX ? Box{{top.min.x, top.max.y, z0}, {top.max.x + w, top.max.y + w, high}}
 	                               : Box{{top.max.x, top.min.y, z0}, {top.max.x + w, top.max.y + w, high}};
-	area.solid.push_back(rimWall(name + "wall", far));
+	area.solid.push_back(outerWall(name + "wall", far));
 	area.solid.push_back(rimWall(name + "wallside1", sideA));
 	area.solid.push_back(rimWall(name + "wallside2", sideB));
 }
@@ -587,6 +589,11 @@ std::vector<fixtures::ObjectMapWriter::Pose> challengeStartPoints(int32_t prsTyp
 fixtures::level::Piece rimWall(const std::string& name, const fixtures::bdae::Box& box)
 {
 	return {name, "P=20", box, palette::CONCRETE};
+}
+
+fixtures::level::Piece outerWall(const std::string& name, const fixtures::bdae::Box& box)
+{
+	return {name, "P=20\nNOT_RIDEABLE", box, palette::CONCRETE};
 }
 
 fixtures::level::Piece skySun()

@@ -20,6 +20,10 @@ constexpr float TRANSFER_WEST = 2000, TRANSFER_EAST = 2680, TRANSFER_LIP_Z = 350
 constexpr float RIM_WIDTH = 40, RIM_ABOVE_LIP = 1300, RIM_BEFORE_LIP = 100;
 //! A wall of a pipe's rim, filling `box`.
 fixtures::level::Piece rimWall(const std::string& name, const fixtures::bdae::Box& box);
+//! A wall at the park's outer edge, filling `box`: higher than an ollie rises and not wall ridden, so that an ollie
+//! or a flight that meets it crashes and is put back on the park. Outer walls meet in corners, where a wall ride
+//! along one turned the skater against the other every frame and carried it through the corner off the park.
+fixtures::level::Piece outerWall(const std::string& name, const fixtures::bdae::Box& box);
 
 //! Adds to the park (its areas as the world list orders them: the pipe, the street, the bowl) the challenge
 //! givers with their zones, and the objects their challenges need: the belt of the manual run, the king's rail,

@@ -51,6 +51,7 @@ const AreaPutBacks AREA_PUT_BACKS[] = {
 	 }},
 	{"PARKPIPE",
 	 {
+		 {2200, -880, 0, 90},         // the street rim's end at the pipe's south-west corner, clear of the givers
 		 {2150, 450, 0, 90},          // the transfer's west end, at its foot
 		 {2530, 450, 0, 270},         // its east end
 		 {3450, 850, 0, 225},         // the east pipe's north end, at its foot
@@ -65,7 +66,7 @@ const AreaPutBacks AREA_PUT_BACKS[] = {
 	 {
 		 {2180, 1300, PLATFORM, 90},  // the platform's west side
 		 {2500, 1300, PLATFORM, 270}, // its east side
-		 {2340, 1450, PLATFORM, 135}, // its north side
+		 {2340, 1450, PLATFORM, 180}, // its north side, facing the transfer's lip
 		 {3250, 1300, 0, 270},        // the deck's floor, by the kiosk
 	 }},
 	{"PARKBOWL",
@@ -82,10 +83,16 @@ const AreaPutBacks AREA_PUT_BACKS[] = {
 		 {0, 5400, 0, 180},
 		 {600, 5400, 0, 180},
 	 }},
+	{"PARKGARDEN",
+	 {
+		 {1250, 3700, 0, 135}, // the bowl's east wall, facing out between the planters
+	 }},
 	{"PARKWATER",
 	 {
 		 {2300, 3780, 0, 180}, // the fence on the park's north side
-		 {3820, 2200, 0, 270}, // the fence on its east side
+		 {3750, 3750, 0, 225}, // the fences' corner, facing out past the basin towards the slides
+		 {3800, 3300, 0, 255}, // the fence on its east side, north of the basin
+		 {3820, 2200, 0, 270}, // and south of it
 	 }},
 };
 
@@ -93,7 +100,7 @@ const AreaPutBacks AREA_PUT_BACKS[] = {
 const std::vector<PutBack> FALL_PUT_BACKS = {
 	{2450, -880, 0, 0},        // the pipe's south edge, west of the marked rails
 	{3250, -880, 0, 0},        // the pipe's south edge, east of them, short of the east quarter pipe
-	{3850, 1250, 0, 270},      // the sun deck's east edge, south of the kiosk
+	{3850, 1250, 0, 225},      // the sun deck's east edge, south of the kiosk, facing past the platform into the pipe
 	{3850, 1850, 0, 270},      // and north of it
 	{-750, 3000, BOWL_FLOOR, 90}, // the bowl's west edge, on its floor
 	{1900, 3850, 0, 180},      // the garden's north-east corner

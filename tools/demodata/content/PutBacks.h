@@ -4,9 +4,9 @@
 
 #include "fixtures/SyntheticLevelWriter.h"
 
-//! Gives each area of the park that has walls to crash on (the street, the pipe, the bowl, the sun deck and the
-//! water park) one spawn zone over the whole area, in the air above it too, holding its put-back points in place
-//! of the level writer's own spawn zones. A crash bails the skater, and the world puts it back at the point of the
+//! Gives each area of the park that has walls to crash on (the street, the pipe, the bowl, the sun deck, the garden by
+//! the bowl's east wall and the water park) one spawn zone over the whole area, in the air above it too, holding its
+//! put-back points in place of the level writer's own spawn zones. A crash bails the skater, and the world puts it back at the point of the
 //! area's spawn zones nearest to where it came down: by each stretch of wall there is one, on the level floor a
 //! little way in, facing away from the wall. An area without spawn zones puts the skater back where it rode on
 //! level floor a second or so before, facing the way it rode: after a flight from a quarter pipe, that is the floor

@@ -98,9 +98,11 @@ Place sunDeck()
 	place.solid.push_back(rimWall("platformwall", {{TRANSFER_WEST, TRANSFER_PLATFORM_NORTH, 0},
 	                                               {TRANSFER_EAST, TRANSFER_PLATFORM_NORTH + RIM_WIDTH,
 	                                                TRANSFER_LIP_Z + PLATFORM_NORTH_RIM_HIGH}}));
+	// Its sides come down to the floor: a skater riding or ollying at the platform's side from the deck's floor meets
+	// a wall, which turns it along or crashes it, not the platform's floor, which let it press on into the wood.
 	for (const float x : {TRANSFER_WEST, TRANSFER_EAST - RIM_WIDTH})
 		place.solid.push_back(rimWall("platformside" + std::to_string(int(x)),
-		                              {{x, 1000, TRANSFER_LIP_Z},
+		                              {{x, 1000, 0},
 		                               {x + RIM_WIDTH, TRANSFER_PLATFORM_NORTH, TRANSFER_LIP_Z + RIM_ABOVE_LIP}}));
 	for (int k = 0; k < 4; ++k)
 	{
@@ -130,11 +132,16 @@ Place waterPark()
 		place.drawn.push_back({"slide" + n + "outerrim", "", {{x + 65, y0, 0}, {x + 75, y1, top}}, SLIDE});
 		place.information.push_back(grindLine("slide" + n + "-spline", {x, y0, top}, {x, y1, top}));
 	}
-	place.solid.push_back({"poolbasin", "P=25", {{3100, 2400, 0}, {3800, 3700, 30}}, STONE});
-	// A fence along the park's edges, north and east: a skater rolling on past the last slide stops at it.
-	place.solid.push_back({"northfence", "P=20", {{2000, 3960, 0}, {4000, 4000, 80}}, CONCRETE});
-	place.solid.push_back({"eastfence", "P=20", {{3960, 2000, 0}, {4000, 3960, 80}}, CONCRETE});
-	place.drawn.push_back({"poolwater", "", {{3120, 2420, 30}, {3780, 3680, 31}}, WATER});
+	// The basin stands in the south, clear of the way from the fences' corner to the slides: a skater put back in the
+	// corner after a crash rides out facing south-west.
+	place.solid.push_back({"poolbasin", "P=25", {{3100, 2400, 0}, {3800, 3000, 30}}, STONE});
+	// A fence along the park's edges, north and east: a skater rolling on past the last slide stops at it, and one
+	// ollying at it crashes against it, for it stands higher than an ollie rises (about 120, from the basin's top
+	// some 150), is not wall ridden, and off its far side is nothing.
+	const float FENCE_HIGH = 200;
+	place.solid.push_back(outerWall("northfence", {{2000, 3960, 0}, {4000, 4000, FENCE_HIGH}}));
+	place.solid.push_back(outerWall("eastfence", {{3960, 2000, 0}, {4000, 3960, FENCE_HIGH}}));
+	place.drawn.push_back({"poolwater", "", {{3120, 2420, 30}, {3780, 2980, 31}}, WATER});
 	place.information.push_back({"waterparkarea", "area=waterpark", {{2000, 2000, -20}, {4000, 4000, 800}}, ZONE});
 	return place;
 }

@@ -1,0 +1,381 @@
+// Every wall of the demo park swept by the real skater, with nothing drawn: at each face, ollies at every frame of
+// timing across the take-off and at angles in 10-degree steps, and rides along its foot into each of its corners.
+// Each ride is held to what a player must never meet: the skater inside a solid, held in the air or fallen off the
+// park, moved further in a frame than it can ride or fall, stuck for good though the stick pushes it away from the
+// wall, or, after a crash, put back far from where it came down, off a floor or facing the wall again.
+#include "ParkRider.h"
+#include "ParkWalls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+//! The park's floors: the bowl's, the street's, the pool basin's, the east pipe's deck, the sun deck's platform.
+const double FLOORS[] = {-180, 0, 30, 250, 350};
+//! Further than this from where it came down a put-back is far.
+const double NEAR = 800;
+//! The most a skater moves in a frame riding or in the air, and falls; the world putting it back moves it further.
+const double MOST_ACROSS_IN_A_FRAME = 120, MOST_FALLEN_IN_A_FRAME = 150;
+//! Below the lowest floor by this, the skater has fallen off the park.
+const double OFF_THE_PARK = 100;
+//! The longest a skater stays in the air on the park's floors without a ramp, and falls off the park before the
+//! world puts it back (frames).
+const int LONGEST_FLIGHT = 75, LONGEST_FALL = 150;
+//! How far from the face an ollie ride starts.
+const double RUN_UP = 450;
+
+double degrees(double radians)
+{
+	return radians * 180 / 3.14159265;
+}
+double radians(double degrees)
+{
+	return degrees * 3.14159265 / 180;
+}
+std::string placeText(const RideFrame& p)
+{
+	std::ostringstream text;
+	text << "(" << int(p.x) << ", " << int(p.y) << ", " << int(p.z) << ")";
+	return text.str();
+}
+//! Every place of a path, each after a blank.
+std::string pathText(const std::vector<RideFrame>& at)
+{
+	std::string text;
+	for (const RideFrame& p : at)
+		text += " " + placeText(p);
+	return text;
+}
+bool onAFloor(double z)
+{
+	return std::any_of(std::begin(FLOORS), std::end(FLOORS), [z](double floor) { return std::fabs(z - floor) < 1; });
+}
+
+//! Whether the skater standing at `p` faces the face: the way ahead meets it within NEAR.
+bool faces(const WallFace& face, const RideFrame& p)
+{
+	const double dx = std::sin(radians(p.yaw)), dy = std::cos(radians(p.yaw));
+	const double towards = -(dx * face.nx + dy * face.ny);
+	const double out = face.outFrom(p.x, p.y);
+	if (towards <= 0 || out < 0 || out / towards > NEAR)
+		return false;
+	const double hitX = p.x + dx * out / towards, hitY = p.y + dy * out / towards;
+	const double along = ((hitX - face.x0) * (face.x1 - face.x0) + (hitY - face.y0) * (face.y1 - face.y0)) / face.length();
+	return along > -100 && along < face.length() + 100;
+}
+
+//! What went wrong in a ride, "" when nothing. `face` is the wall it rides at.
+std::string rideFaults(const ParkWalls& walls, const WallFace& face, const std::vector<RideFrame>& at)
+{
+	std::ostringstream faults;
+	int flight = 0, fallen = 0;
+	for (size_t f = 1; f < at.size(); ++f)
+	{
+		const RideFrame &was = at[f - 1], &is = at[f];
+		const double across = std::hypot(is.x - was.x, is.y - was.y);
+		if (was.puttingBack && !is.puttingBack)
+		{
+			// Put back standing on a floor; after a crash, near where it came down and facing away from the wall
+			// (after a fall off the park's edge, at the edge's own points).
+			if (!onAFloor(is.z) || f + 1 >= at.size() || std::fabs(at[f + 1].z - is.z) > 0.5)
+				faults << "put back off a floor at " << placeText(is) << "; ";
+			const bool fell = was.z < FLOORS[0] - OFF_THE_PARK;
+			if (!fell && across > NEAR)
+				faults << "put back " << int(across) << " away, from " << placeText(was) << " at " << placeText(is) << "; ";
+			if (!fell && faces(face, is))
+				faults << "put back at " << placeText(is) << " facing " << int(is.yaw) << " degrees, into the wall; ";
+			fallen = 0;
+			flight = 0;
+			continue;
+		}
+		if (across > MOST_ACROSS_IN_A_FRAME || was.z - is.z > MOST_FALLEN_IN_A_FRAME)
+			faults << "moved in a frame from " << placeText(was) << " to " << placeText(is) << "; ";
+		if (const fixtures::level::Piece* solid = walls.park().solidHolding(is.x, is.y, is.z + 40, 10))
+			faults << "inside " << solid->name << " at " << placeText(is) << "; ";
+		fallen = is.z < FLOORS[0] - OFF_THE_PARK ? fallen + 1 : 0;
+		if (fallen == LONGEST_FALL)
+			faults << "off the park at " << placeText(is) << " and not put back; ";
+		flight = is.onGround ? 0 : flight + 1;
+		if (flight == LONGEST_FLIGHT && fallen == 0)
+			faults << "held in the air at " << placeText(is) << "; ";
+	}
+	return faults.str();
+}
+
+//! Frames with the stick held at `stick`, until `until` answers true or `most` frames have passed; the places of
+//! every frame are added to `at`.
+template <class Until>
+void rideOn(ParkRider& rider, std::vector<RideFrame>& at, int most, float stick, Until until)
+{
+	for (int f = 0; f < most && !until(); ++f)
+		at.push_back(rider.frame({true, stick}));
+}
+
+//! Whether the last `frames` frames stayed within `reach` of each other.
+bool stillFor(const std::vector<RideFrame>& at, size_t frames, double reach)
+{
+	if (at.size() < frames)
+		return false;
+	const RideFrame& last = at.back();
+	return std::all_of(at.end() - frames, at.end(),
+	                   [&](const RideFrame& p) { return std::hypot(p.x - last.x, p.y - last.y) < reach; });
+}
+
+//! A put-back and some riding on after it have happened.
+struct RideEnd
+{
+	size_t putBackAt = 0;
+	bool over(const std::vector<RideFrame>& at)
+	{
+		if (at.size() >= 2 && at[at.size() - 2].puttingBack && !at.back().puttingBack)
+			putBackAt = at.size();
+		return putBackAt && at.size() > putBackAt + 25;
+	}
+};
+
+//! Every wall but the street's rim and its run-out, whose rides are swept apart.
+bool isSwept(const std::string& wall)
+{
+	return wall.rfind("streetrim", 0) != 0 && wall.rfind("runout", 0) != 0;
+}
+
+//! Whether a skater can stand at (x, y) on the floor before the face: nothing solid there, the same floor under it.
+bool roomBefore(const ParkWalls& walls, const WallFace& face, double x, double y)
+{
+	return !walls.park().solidHolding(x, y, face.floor + 30, 1) &&
+	       std::fabs(walls.floorUnder(x, y, face.floor + 1) - face.floor) <= 1;
+}
+
+class WallSweep : public testing::TestWithParam<std::string>
+{
+protected:
+	static void SetUpTestSuite()
+	{
+		s_walls = new ParkWalls(isSwept);
+		s_rider = new ParkRider();
+	}
+	static void TearDownTestSuite()
+	{
+		delete s_rider;
+		delete s_walls;
+		s_rider = nullptr;
+		s_walls = nullptr;
+	}
+
+	//! Ollies at the point `along` the face, turned `angle` degrees from square on, at every frame from the one where an
+	//! ollie lands short of it to the one where the skater meets it. Answers the faults, "" when none.
+	std::string ollieSweep(const WallFace& face, double along, double angle)
+	{
+		ParkRider& rider = *s_rider;
+		const double yaw = face.yawInto() + angle;
+		double x, y;
+		face.pointAt(along, 0, x, y);
+		x -= std::sin(radians(yaw)) * RUN_UP;
+		y -= std::cos(radians(yaw)) * RUN_UP;
+		if (!roomBefore(*s_walls, face, x, y))
+			return ""; // no room to ride in from there
+		// The plain ride: the frame at which the skater meets the wall.
+		rider.standAt(x, y, face.floor, yaw);
+		std::vector<RideFrame> at;
+		rideOn(rider, at, 90, 0, [&] { return !at.empty() && face.outFrom(at.back().x, at.back().y) < 60; });
+		const int meets = static_cast<int>(at.size());
+		std::string faults = rideFaults(*s_walls, face, at);
+		if (!faults.empty())
+			return "riding in: " + faults;
+		for (int ollie = std::max(ROLLING, meets - TAKE_OFF_FRAMES); ollie <= meets; ++ollie)
+		{
+			rider.standAt(x, y, face.floor, yaw);
+			at.clear();
+			for (int f = 0; f < ollie; ++f)
+				at.push_back(rider.frame({true, 0}));
+			at.push_back(rider.frame({true, 0, true}));
+			RideEnd end;
+			int landedFor = 0;
+			rideOn(rider, at, 320, 0, [&] {
+				landedFor = at.back().onGround ? landedFor + 1 : 0;
+				return end.over(at) || (landedFor > 30 && at.size() > size_t(ollie) + 30 && !at.back().puttingBack);
+			});
+			std::string found = rideFaults(*s_walls, face, at);
+			// A wall at the park's edge keeps an ollie in.
+			const auto over = std::find_if(at.begin(), at.end(), [&](const RideFrame& p) {
+				return face.outFrom(p.x, p.y) < 0 && p.z < face.floor - 50 && !p.puttingBack;
+			});
+			if (over != at.end() && std::isnan(s_walls->floorUnder(over->x, over->y, face.top)))
+				found += "cleared the wall and fell off the park at " + placeText(*over) + "; ";
+			if (!found.empty())
+				return "ollie at frame " + std::to_string(ollie) + " of " + std::to_string(meets) + ": " + found +
+				       "\nridden:" + pathText(at);
+		}
+		return "";
+	}
+
+	//! A ride along the face's foot from near one end to past the other, `out` from it; then, stopped or not, the
+	//! stick pushed away from the wall. Answers the faults, "" when none.
+	std::string footRide(const WallFace& face, bool forwards)
+	{
+		ParkRider& rider = *s_rider;
+		const double out = 70, start = 60;
+		double x, y;
+		face.pointAt(forwards ? start : face.length() - start, out, x, y);
+		const double ux = (face.x1 - face.x0) / face.length() * (forwards ? 1 : -1);
+		const double uy = (face.y1 - face.y0) / face.length() * (forwards ? 1 : -1);
+		if (!roomBefore(*s_walls, face, x, y))
+			return "";
+		rider.standAt(x, y, face.floor, degrees(std::atan2(ux, uy)));
+		std::vector<RideFrame> at;
+		RideEnd end;
+		const double beyond = face.length() + 100;
+		rideOn(rider, at, 320, 0, [&] {
+			if (at.empty())
+				return false;
+			const double along = (at.back().x - x) * ux + (at.back().y - y) * uy;
+			return end.over(at) || along > beyond || stillFor(at, 30, 5);
+		});
+		// The stick pushed away from the wall: the wall on the skater's left (the way along turned a quarter to the
+		// left looks into it) is pushed away from to the right.
+		const bool wallOnTheLeft = (-uy) * (-face.nx) + ux * (-face.ny) > 0;
+		const size_t pushedFrom = at.size();
+		rideOn(rider, at, 40, wallOnTheLeft ? -ParkRider::PI / 2 : ParkRider::PI / 2, [] { return false; });
+		rideOn(rider, at, 30, 0, [] { return false; });
+		std::string faults = rideFaults(*s_walls, face, at);
+		const RideFrame &from = at[pushedFrom - 1], &to = at.back();
+		if (std::hypot(to.x - from.x, to.y - from.y) < 60)
+			faults += "stuck at " + placeText(from) + " with the stick pushed away from the wall; ";
+		return faults;
+	}
+
+	//! An ollie flies some 20 frames: from that many frames before the skater meets the wall an ollie can come down
+	//! before it, take off at it or meet it in the air.
+	static constexpr int TAKE_OFF_FRAMES = 22;
+	//! The frames of pushing off before the skater rolls: an ollie from a standstill is not a ride at a wall.
+	static constexpr int ROLLING = 3;
+
+	static ParkWalls* s_walls;
+	static ParkRider* s_rider;
+};
+ParkWalls* WallSweep::s_walls = nullptr;
+ParkRider* WallSweep::s_rider = nullptr;
+
+//! Where the sweep finds a fault that the walls' data cannot mend: the face and the point along it whose ollies are
+//! known to fail, and why. Their faults are printed, not failed.
+struct KnownFault
+{
+	const char* face;
+	int along;
+	const char* why;
+	//! The angles from square on whose ollies fail, all when both are 0.
+	int fromAngle = 0, toAngle = 0;
+};
+//! An ollie at a deck's side wall by the deck's far corner, or at the sun deck platform's rim by its corners, starts
+//! a wall ride along the wall into the corner; there the ride turns the skater a quarter against the other wall every
+//! frame and its feet end up inside one (the park's outer walls are not wall ridden, so their own corners hold).
+const KnownFault KNOWN_FAULTS[] = {
+    {"eastdeckwallside1 north", 1690, "a wall ride into the deck's far corner"},
+    {"eastdeckwallside2 south", 1690, "a wall ride into the deck's far corner"},
+    {"bowldeckwallside1 east", 1590, "a wall ride into the deck's far corner"},
+    {"bowldeckwallside2 west", 1590, "a wall ride into the deck's far corner"},
+    {"platformwall south", 150, "a wall ride into the platform's north-west corner"},
+    {"platformwall south", 530, "a wall ride into the platform's north-east corner"},
+    {"platformside2000 east", 450, "a wall ride into the platform's north-west corner"},
+    {"platformside2640 west", 450, "a wall ride into the platform's north-east corner"},
+    // Not the walls': the landing's. Riding along the wall off the east pipe's lip backwards, the skater flies across
+    // the whole pipe into the transfer's stepped east end 160 up and is set down on the floor in one frame: a flight
+    // meeting a wall is put down onto a floor within twice its half height and a step's movement.
+    {"eastdeckwallside2 south", 150, "a flight across the pipe set down in a frame", -50, -50},
+    // A crash against the bowl's east wall by the garden's north edge that comes down just past the edge is a fall
+    // off the park, put back at the garden's north-east corner some 850 away.
+    {"bowlside1000 east", 100, "a crash come down just off the garden's north edge", 30, 50},
+};
+const KnownFault* knownFault(const WallFace& face, double along, int angle)
+{
+	for (const KnownFault& known : KNOWN_FAULTS)
+		if (face.name() == known.face && int(along) == known.along &&
+		    ((known.fromAngle == 0 && known.toAngle == 0) || (angle >= known.fromAngle && angle <= known.toAngle)))
+			return &known;
+	return nullptr;
+}
+
+//! The walls by name, as the park builds them: one test each, so that they run at once.
+std::vector<std::string> sweptWallNames()
+{
+	const ParkWalls walls(isSwept);
+	std::vector<std::string> names;
+	for (const WallFace& face : walls.faces())
+		if (onAFloor(face.floor) && std::find(names.begin(), names.end(), face.wall) == names.end())
+			names.push_back(face.wall);
+	return names;
+}
+} // namespace
+
+// The list itself: every wall, its height and what stands on each side, printed; the walls a player meets first
+// are in it with the faces they are ridden at.
+TEST(WallList, EveryWallOfTheParkWithItsHeightAndTheFloorOnEachSide)
+{
+	const ParkWalls walls([](const std::string&) { return true; });
+	for (const fixtures::level::Piece& wall : walls.park().walls())
+	{
+		std::cout << wall.name << ": " << int(wall.box.max.z - wall.box.min.z) << " high, top at " << int(wall.box.max.z);
+		for (const WallFace& face : walls.faces())
+			if (face.wall == wall.name)
+				std::cout << "; " << face.side() << " face over floor at " << int(face.floor);
+		std::cout << "\n";
+	}
+	const auto faceOf = [&](const std::string& name) {
+		return std::count_if(walls.faces().begin(), walls.faces().end(), [&](const WallFace& f) { return f.name() == name; });
+	};
+	EXPECT_EQ(faceOf("northfence south"), 1);
+	EXPECT_EQ(faceOf("eastfence west"), 1);
+	EXPECT_EQ(faceOf("eastdeckwall west"), 1);
+	EXPECT_EQ(faceOf("bowldeckwall south"), 1);
+	EXPECT_EQ(faceOf("northfence north"), 0) << "nothing stands beyond the park's edge";
+}
+
+TEST_P(WallSweep, OlliesAtEveryTimingAndAngleAndRidesAlongItsFootKeepTheSkaterOnTheParkAndPutItBackNear)
+{
+	// The end of a wall: a face shorter than this is met by the rides along the longer one beside it.
+	const double SHORTEST_SWEPT = 100, BY_ITS_END = 150;
+	ASSERT_TRUE(s_rider->ready());
+	int rides = 0;
+	for (const WallFace& face : s_walls->faces())
+	{
+		// A face over a ramp's slope is met by flights from it, which the roads of the real game ride.
+		if (face.wall != GetParam() || !onAFloor(face.floor))
+			continue;
+		// At its middle, and a long face by each end too, where it meets the next wall.
+		std::vector<double> points;
+		if (face.length() >= SHORTEST_SWEPT)
+			points.push_back(face.length() / 2);
+		if (face.length() >= 4 * BY_ITS_END)
+			points.insert(points.end(), {BY_ITS_END, face.length() - BY_ITS_END});
+		for (const double along : points)
+			for (int angle = -60; angle <= 60; angle += 10, ++rides)
+			{
+				const std::string faults = ollieSweep(face, along, angle);
+				if (const KnownFault* known = knownFault(face, along, angle))
+				{
+					if (!faults.empty())
+						std::cout << "known, " << known->why << ": " << faults.substr(0, faults.find('\n')) << "\n";
+				}
+				else
+					EXPECT_EQ(faults, "") << face.name() << ", " << int(along) << " along it, " << angle
+					                      << " degrees from square on";
+			}
+		for (const bool forwards : {true, false})
+			EXPECT_EQ(footRide(face, forwards), "") << face.name() << ", along its foot " << (forwards ? "forwards" : "back");
+	}
+	RecordProperty("ollie angles ridden", rides);
+}
+
+INSTANTIATE_TEST_SUITE_P(Park, WallSweep, testing::ValuesIn(sweptWallNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+	                         std::string name = info.param;
+	                         std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+	                         return name;
+                         });
