@@ -262,6 +262,9 @@ TEST(ChaseCameraRoad, AlongEveryWallAndWhereverTheSkaterIsPutBackTheCameraShowsT
 		for (const Ride& ride : FREE_RIDES[g])
 			rides += std::string("\n  ") + ride.along;
 		EXPECT_EQ(cameraFaults(park, prints, scripts[g]), "") << "game " << g << ":" << rides;
+		// Wherever it is put (at a spot of the map, back after a fall), from the frame after: seen from behind.
+		for (const size_t put : putBacks(skaterPlaces(prints)))
+			EXPECT_EQ(viewFaults(prints, scripts[g], put + 1), "") << "game " << g << ":" << rides;
 		all.insert(all.end(), prints.begin(), prints.end());
 	}
 
@@ -320,5 +323,6 @@ TEST(ChaseCameraRoad, AtEveryChallengesStartTheCameraShowsTheSkaterFromOutsideIt
 			++there;
 		ASSERT_LT(there, prints.size()) << starts[s].name << ": never at its start point\n" << game.log();
 		EXPECT_EQ(cameraFaults(park, prints, scripts[s], there, there + 30), "") << starts[s].name;
+		EXPECT_EQ(viewFaults(prints, scripts[s], there + 30), "") << starts[s].name;
 	}
 }
