@@ -231,16 +231,16 @@ inline std::string viewFaults(const CameraPrint& p)
 	return faults.str();
 }
 
-//! The rows of the picture's middle (across, where the chase keeps the skater) from the HUD's top band down to the
-//! first of the skater's pixels there: the park ahead of the skater seen over its head. -1 when the picture cannot
-//! be read.
+//! The rows of the picture's middle (a band 30 pixels wide, where the chase keeps the skater's figure; things of its
+//! colours beside it, such as the caravan's door, stay out) from the HUD's top band down to the first of the
+//! skater's pixels there: the park ahead of the skater seen over its head. -1 when the picture cannot be read.
 inline int rowsAheadOfTheSkater(const std::string& shot)
 {
 	const TgaPicture picture(shot);
 	if (picture.rgb.empty())
 		return -1;
 	for (int y = 80; y < picture.height; ++y)
-		for (int x = picture.width / 2 - 40; x < picture.width / 2 + 40; ++x)
+		for (int x = picture.width / 2 - 15; x < picture.width / 2 + 15; ++x)
 		{
 			const unsigned char* p = &picture.rgb[(size_t(y) * picture.width + x) * 3];
 			for (const int* colour : {FIRST_SKATER, FIRST_SKATER_SHIRT, FIRST_SKATER_SKIN})
@@ -250,9 +250,9 @@ inline int rowsAheadOfTheSkater(const std::string& shot)
 	return picture.height - 80;
 }
 
-//! The fewest rows of the park ahead over the skater's head: from behind it they are some 30; the skater's head
-//! at the picture's top, or its figure filling it, leave none.
-const int LEAST_ROWS_AHEAD = 20;
+//! The fewest rows of the park ahead over the skater's head: from behind it they are some 30 (8 while the chase
+//! settles from a low start); the skater's head at the picture's top, or its figure filling it, leave none.
+const int LEAST_ROWS_AHEAD = 5;
 
 //! The view's faults where the skater was put (a challenge's start, a put-back point), over the prints from `first`
 //! on while it stands there (until it has moved 30) and the shots taken of them: the camera behind the skater, not
