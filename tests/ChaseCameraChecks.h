@@ -1,6 +1,7 @@
 // ChaseCameraChecks: what the whole-program roads check of the chase camera: the places of the skater and the camera
-// that the development key V prints, the camera clear of the skater's figure and of the park's solids, and the
-// skater in the picture (its figure has colours of its own).
+// that the development key V prints, the camera clear of the skater's figure and of the park's solids, the
+// skater in the picture (its figure has colours of its own), and, where the skater is put, the camera behind it
+// with the park ahead in view.
 #ifndef TESTS_CHASE_CAMERA_CHECKS_H
 #define TESTS_CHASE_CAMERA_CHECKS_H
 

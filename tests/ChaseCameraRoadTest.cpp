@@ -2,7 +2,8 @@
 // (every challenge's start point, every point it is put back at after a fall, every spot of the map) and
 // wherever it rides with a wall behind or beside it (the street's rim, the run-out, the pipes' end walls, the decks'
 // sides and corners, the bowl, the fences and the kiosk), the camera is in neither the skater nor a wall, and the
-// picture shows the skater. V prints where the skater and the camera are every frame; a shot every 10 frames.
+// picture shows the skater; where it is put, from behind, with the park ahead over its head. V prints where the
+// skater and the camera are every frame; a shot every 10 frames.
 // The places come from the park the demo data builds, so that a wall or a point added to it is a place the road
 // must reach.
 #include "CareerGivers.h"
