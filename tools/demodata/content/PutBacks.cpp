@@ -27,8 +27,8 @@ const float ABOVE_THE_FLOOR = 10;
 //! level with its lip; the sun deck's platform behind the transfer's lip.
 const float BOWL_FLOOR = -180, EAST_DECK = 250, PLATFORM = TRANSFER_LIP_Z;
 
-//! Each area's points, by its walls: 420 from the wall behind them (or more), where the chase camera, 380 behind the
-//! skater, fits in front of it.
+//! Each area's points, by its walls; along the street's rim, the bowl's sides and the decks' sides 420 from the wall
+//! behind them, so that the chase camera, 380 behind the skater, fits in front of that wall.
 struct AreaPutBacks
 {
 	const char* area;
