@@ -1,6 +1,7 @@
 // ChaseCameraChecks: what the whole-program roads check of the chase camera: the places of the skater and the camera
-// that the development key V prints, the camera clear of the skater's figure and of the park's solids, and the
-// skater in the picture (its figure has colours of its own).
+// that the development key V prints, the camera clear of the skater's figure and of the park's solids, the
+// skater in the picture (its figure has colours of its own), and, where the skater is put, the camera behind it
+// with the park ahead in view.
 #ifndef TESTS_CHASE_CAMERA_CHECKS_H
 #define TESTS_CHASE_CAMERA_CHECKS_H
 
@@ -25,10 +26,11 @@ struct Direction
 	double x = 0, y = 0, z = 1;
 };
 
-//! One print of V: where the skater stands (its feet), the way its figure rises from them and where the camera is.
+//! One print of V: where the skater stands (its feet) and the way it faces, the way its figure rises from its feet,
+//! where the camera is and the point it looks at.
 struct CameraPrint
 {
-	Position skater, camera;
+	Position skater, camera, lookingAt;
 	Direction up;
 };
 
@@ -41,10 +43,12 @@ inline std::vector<CameraPrint> printedCameraPlaces(const std::string& log)
 	while (std::getline(lines, line))
 	{
 		CameraPrint p;
-		if (std::sscanf(line.c_str(), "(%lf, %lf, %lf), yaw", &p.skater.x, &p.skater.y, &p.skater.z) != 3)
+		if (std::sscanf(line.c_str(), "(%lf, %lf, %lf), yaw = %lf", &p.skater.x, &p.skater.y, &p.skater.z,
+		                &p.skater.yaw) != 4)
 			continue;
 		if (!std::getline(lines, next) ||
-		    std::sscanf(next.c_str(), "camera (%lf, %lf, %lf)", &p.camera.x, &p.camera.y, &p.camera.z) != 3)
+		    std::sscanf(next.c_str(), "camera (%lf, %lf, %lf), looking at (%lf, %lf, %lf)", &p.camera.x, &p.camera.y,
+		                &p.camera.z, &p.lookingAt.x, &p.lookingAt.y, &p.lookingAt.z) != 6)
 			continue;
 		const size_t up = next.find("skater's up (");
 		if (up == std::string::npos ||
@@ -53,6 +57,15 @@ inline std::vector<CameraPrint> printedCameraPlaces(const std::string& log)
 		prints.push_back(p);
 	}
 	return prints;
+}
+
+//! Where the skater stands in each print.
+inline std::vector<Position> skaterPlaces(const std::vector<CameraPrint>& prints)
+{
+	std::vector<Position> at;
+	for (const CameraPrint& p : prints)
+		at.push_back(p.skater);
+	return at;
 }
 
 //! Whether the camera is in the first character's figure as the demo data builds it (feet at the printed place, its
@@ -192,6 +205,84 @@ inline std::string cameraFaults(const ParkPlaces& park, const std::vector<Camera
 			       << printText(prints[at]) << "\n";
 	}
 	return faults.str();
+}
+
+//! Where the skater is put (a challenge's start, a put-back point) the camera stands behind it at least this far,
+//! along the way it faces: the chase keeps it 380 behind, a wall close behind brings it nearer.
+const double LEAST_BEHIND = 100;
+//! And looks down at most this steeply (degrees): the chase looks down 7 degrees; from 30 on, the top of the
+//! picture is the ground at the skater's feet, the skater seen from over its head and nothing ahead of it.
+const double STEEPEST_LOOK_DOWN = 30;
+
+//! What is wrong with the camera of a skater standing where it was put, "" when nothing: it must show the skater
+//! from behind and the way ahead, not the top of its head.
+inline std::string viewFaults(const CameraPrint& p)
+{
+	const double yaw = p.skater.yaw * 3.14159265358979 / 180;
+	const double behind = -((p.camera.x - p.skater.x) * std::sin(yaw) + (p.camera.y - p.skater.y) * std::cos(yaw));
+	const double dx = p.lookingAt.x - p.camera.x, dy = p.lookingAt.y - p.camera.y, dz = p.lookingAt.z - p.camera.z;
+	const double down = std::atan2(-dz, std::hypot(dx, dy)) * 180 / 3.14159265358979;
+	std::ostringstream faults;
+	if (behind < LEAST_BEHIND)
+		faults << "the camera " << int(behind) << " behind the skater facing " << int(p.skater.yaw) << " degrees: ";
+	if (down > STEEPEST_LOOK_DOWN)
+		faults << "looking " << int(down) << " degrees down: ";
+	if (!faults.str().empty())
+		faults << printText(p) << "\n";
+	return faults.str();
+}
+
+//! The rows of the picture's middle (a band 30 pixels wide, where the chase keeps the skater's figure; things of its
+//! colours beside it, such as the caravan's door, stay out) from the HUD's top band down to the first of the
+//! skater's pixels there: the park ahead of the skater seen over its head. -1 when the picture cannot be read.
+inline int rowsAheadOfTheSkater(const std::string& shot)
+{
+	const TgaPicture picture(shot);
+	if (picture.rgb.empty())
+		return -1;
+	for (int y = 80; y < picture.height; ++y)
+		for (int x = picture.width / 2 - 15; x < picture.width / 2 + 15; ++x)
+		{
+			const unsigned char* p = &picture.rgb[(size_t(y) * picture.width + x) * 3];
+			for (const int* colour : {FIRST_SKATER, FIRST_SKATER_SHIRT, FIRST_SKATER_SKIN})
+				if (std::abs(p[0] - colour[0]) <= 24 && std::abs(p[1] - colour[1]) <= 24 && std::abs(p[2] - colour[2]) <= 24)
+					return y - 80;
+		}
+	return picture.height - 80;
+}
+
+//! The fewest rows of the park ahead over the skater's head: from behind it they are some 30 (8 while the chase
+//! settles from a low start); the skater's head at the picture's top, or its figure filling it, leave none.
+const int LEAST_ROWS_AHEAD = 5;
+
+//! The view's faults where the skater was put (a challenge's start, a put-back point), over the prints from `first`
+//! on while it stands there (until it has moved 30) and the shots taken of them: the camera behind the skater, not
+//! looking down on its head, and the park ahead seen over it.
+inline std::string viewFaults(const std::vector<CameraPrint>& prints, const WatchedScript& script, size_t first)
+{
+	std::string faults;
+	size_t last = first, wrong = 0;
+	for (; last < prints.size() && std::hypot(prints[last].skater.x - prints[first].skater.x,
+	                                           prints[last].skater.y - prints[first].skater.y) < 30;
+	     ++last)
+	{
+		const std::string fault = viewFaults(prints[last]);
+		if (!fault.empty() && wrong++ == 0)
+			faults += fault;
+	}
+	if (wrong > 1)
+		faults += "and in " + std::to_string(wrong - 1) + " frames more\n";
+	for (size_t s = 0; s < script.shotFiles().size(); ++s)
+	{
+		const size_t at = script.shotPrints()[s];
+		if (at < first || at >= last || faded(script.shotFiles()[s]))
+			continue;
+		const int rows = rowsAheadOfTheSkater(script.shotFiles()[s]);
+		if (rows < LEAST_ROWS_AHEAD)
+			faults += "nothing ahead over the skater (" + std::to_string(rows) + " rows) in " + script.shotFiles()[s] +
+			          ": " + printText(prints[at]) + "\n";
+	}
+	return faults;
 }
 
 #endif

@@ -2,7 +2,8 @@
 // (every challenge's start point, every point it is put back at after a fall, every spot of the map) and
 // wherever it rides with a wall behind or beside it (the street's rim, the run-out, the pipes' end walls, the decks'
 // sides and corners, the bowl, the fences and the kiosk), the camera is in neither the skater nor a wall, and the
-// picture shows the skater. V prints where the skater and the camera are every frame; a shot every 10 frames.
+// picture shows the skater; where it is put, from behind, with the park ahead over its head. V prints where the
+// skater and the camera are every frame; a shot every 10 frames.
 // The places come from the park the demo data builds, so that a wall or a point added to it is a place the road
 // must reach.
 #include "CareerGivers.h"
@@ -262,6 +263,9 @@ TEST(ChaseCameraRoad, AlongEveryWallAndWhereverTheSkaterIsPutBackTheCameraShowsT
 		for (const Ride& ride : FREE_RIDES[g])
 			rides += std::string("\n  ") + ride.along;
 		EXPECT_EQ(cameraFaults(park, prints, scripts[g]), "") << "game " << g << ":" << rides;
+		// Wherever it is put (at a spot of the map, back after a fall), from the frame after: seen from behind.
+		for (const size_t put : putBacks(skaterPlaces(prints)))
+			EXPECT_EQ(viewFaults(prints, scripts[g], put + 1), "") << "game " << g << ":" << rides;
 		all.insert(all.end(), prints.begin(), prints.end());
 	}
 
@@ -320,5 +324,6 @@ TEST(ChaseCameraRoad, AtEveryChallengesStartTheCameraShowsTheSkaterFromOutsideIt
 			++there;
 		ASSERT_LT(there, prints.size()) << starts[s].name << ": never at its start point\n" << game.log();
 		EXPECT_EQ(cameraFaults(park, prints, scripts[s], there, there + 30), "") << starts[s].name;
+		EXPECT_EQ(viewFaults(prints, scripts[s], there + 30), "") << starts[s].name;
 	}
 }

@@ -245,6 +245,8 @@ TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFac
 				putBack.push_back(ridden[i]);
 		}
 		EXPECT_EQ(cameraFaults(park, cameraAt, scripts[g]), "") << "game " << g;
+		for (const size_t put : putBacks(at))
+			EXPECT_EQ(viewFaults(cameraAt, scripts[g], put + 1), "") << "game " << g;
 	}
 
 	// Every point a walled area puts a skater back at is where a crash of the road puts it.

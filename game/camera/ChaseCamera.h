@@ -136,8 +136,10 @@ public:
 	void UpdateTargetReferencePosition();
 	void buildPose();
 	void UpdateCameraCollision();
-	//! Raises a camera that comes within the minimum distance of the skater over it, looking at `lookAt`.
-	void keepClearOfTheSkater(const zaz::core::vector3df& lookAt);
+	//! Raises a camera that comes within the minimum distance of the skater's feet.
+	void keepClearOfTheSkater();
+	//! Raises a camera pushed within the minimum distance of the skater over it, looking at `lookAt`.
+	void keepAPushedCameraClearOfTheSkater(const zaz::core::vector3df& lookAt);
 	void UpdateFreeCam();
 
 private:

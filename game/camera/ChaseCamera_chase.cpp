@@ -350,18 +350,20 @@ void ChaseCamera::UpdateCameraCollision()
 		ray.m_rayFromWorld = from;
 		ray.m_rayToWorld = to;
 		m_collisionWorld->rayTest(from, to, ray);
-		// A hit close to the look-at end on the ground the skater rides is not in the view.
-		// Intended: wrong result: every hit close to the look-at end was passed over, so a camera swung round behind
-		// a wall standing close behind the skater stayed there, the wall filling the screen.
-		const bool onItsGround = ray.m_closestHitFraction <= 0.15f && ray.m_collisionObject == s.m_objectUnderDownRay;
-		if (ray.hasHit() && !onItsGround)
+		const bool wallFace = std::fabs(ray.m_hitNormalWorld.z()) < STEEPEST_FLOOR_UP;
+		// A hit close to the look-at end is the skater's own surroundings, not something in the view.
+		// Intended: wrong result: a wall's face close behind the skater was passed over too, so a camera swung round
+		// behind such a wall stayed there, the wall filling the screen.
+		const bool wallCloseBehind = wallFace && ray.m_collisionObject != s.m_objectUnderDownRay;
+		if (ray.hasHit() && (ray.m_closestHitFraction > 0.15f || wallCloseBehind))
 		{
 			m_rayHitDistance = (1.0f - ray.m_closestHitFraction) * (to - from).length();
 			m_pushNormal = u;
 			m_pushDistance = m_rayHitDistance + 20.0f;
-			m_pushFromAWall = std::fabs(ray.m_hitNormalWorld.z()) < STEEPEST_FLOOR_UP;
+			m_pushFromAWall = wallFace;
 		}
 	}
+	bool pushed = false;
 	if (m_pushDistance > 0.0f)
 	{
 		m_pushDistance -= 500.0f * dt();
@@ -371,21 +373,32 @@ void ChaseCamera::UpdateCameraCollision()
 		{
 			m_finalCameraSceneNodePosition += m_pushNormal * m_pushDistance;
 			m_finalCameraSceneNodeTarget += m_pushNormal * m_pushDistance;
+			pushed = true;
 		}
 	}
-	keepClearOfTheSkater(lookAt);
+	if (pushed)
+		keepAPushedCameraClearOfTheSkater(lookAt);
+	else
+		keepClearOfTheSkater();
 }
 
-void ChaseCamera::keepClearOfTheSkater(const vector3df& lookAt)
+void ChaseCamera::keepClearOfTheSkater()
+{
+	vector3df& camera = m_finalCameraSceneNodePosition;
+	const float distance = (camera - skater().m_position).getLength();
+	if (distance < MIN_DISTANCE)
+		camera.Z += (MIN_DISTANCE - distance) * 1.38f;
+}
+
+void ChaseCamera::keepAPushedCameraClearOfTheSkater(const vector3df& lookAt)
 {
 	const vector3df middle = skaterMiddle(skater());
 	vector3df& camera = m_finalCameraSceneNodePosition;
 	if ((camera - middle).getLengthSQ() >= MIN_DISTANCE * MIN_DISTANCE)
 		return;
-	// Intended: wrong result: the minimum distance was kept from the skater's feet by a raise of 1.38 times what
-	// was missing, which left a camera pushed in front of a wall close behind the skater at its head, filling the
-	// screen; it is kept from the skater's middle, a camera too close rising over it to that distance and looking
-	// where the chase looks, the skater in view.
+	// Intended: wrong result: a camera pushed in front of a wall close behind the skater was raised by 1.38 times
+	// the distance missing from the feet only as far as the skater's head, which filled the screen; it rises over
+	// the skater's middle to the minimum distance, looking where the chase looks.
 	const float across = std::hypot(camera.X - middle.X, camera.Y - middle.Y);
 	camera.Z = middle.Z + std::sqrt(MIN_DISTANCE * MIN_DISTANCE - across * across);
 	m_finalCameraSceneNodeTarget = lookAt;

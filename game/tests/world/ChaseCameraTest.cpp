@@ -261,7 +261,7 @@ TEST_F(Chase, WallBetweenCameraAndTargetPushesTheCameraInFrontOfIt)
 
 // A wall standing close behind the skater (its face 15 behind the look-at end, 40 above the feet) brings the
 // camera in front of it, and there, too close, over the skater, to the minimum distance from its middle, looking
-// where the chase looks; the ground the skater rides is passed through there.
+// where the chase looks; the ground the skater rides, and a face that is not a wall's, are passed through there.
 TEST_F(Chase, AWallCloseBehindTheSkaterBringsTheCameraInFrontOfItAndOverTheSkater)
 {
 	BoxWorld boxes;
@@ -283,9 +283,17 @@ TEST_F(Chase, AWallCloseBehindTheSkaterBringsTheCameraInFrontOfItAndOverTheSkate
 	} cases[] = {
 		{"a wall", false, vector3df(0, float(y), float(80.0 + std::sqrt(150.0 * 150.0 - y * y))), vector3df(0, -50, 40)},
 		{"the ground it rides", true, vector3df(0, 300, 100), vector3df(0, -50, 40)},
+		{"an overhang's underside", false, vector3df(0, 300, 100), vector3df(0, -50, 40)},
 	};
+	// The overhang: over the skater's head and behind it, its underside (a face looking down, not a wall's) met
+	// by the ray 15 behind the look-at end.
 	for (const auto& c : cases)
 	{
+		if (std::string(c.what) == "an overhang's underside")
+		{
+			boxes.remove(close);
+			boxes.add(btVector3(0, 40, 143), btVector3(100, 30, 100));
+		}
 		target.state.m_objectUnderDownRay = c.itsGround ? close : nullptr;
 		auto camera = followingTarget();
 		camera->m_collisionWorld = &boxes.world;
@@ -297,8 +305,9 @@ TEST_F(Chase, AWallCloseBehindTheSkaterBringsTheCameraInFrontOfItAndOverTheSkate
 	}
 }
 
-// A camera closer to the skater's middle (80 above its feet) than 150 rises to 150 from it.
-TEST_F(Chase, CameraCloserThanTheMinimumDistanceRisesOverTheSkater)
+// A camera closer to the skater's feet than 150, with nothing pushing it, rises by 1.38 times the distance missing;
+// 100 behind the feet at a height h it is sqrt(100 x 100 + h x h) from them.
+TEST_F(Chase, CameraCloserThanTheMinimumDistanceRisesByWhatIsMissing)
 {
 	BoxWorld boxes;
 	target.state.m_ghostObject = boxes.add(btVector3(0, 0, 80), btVector3(18, 35, 40));
@@ -306,7 +315,7 @@ TEST_F(Chase, CameraCloserThanTheMinimumDistanceRisesOverTheSkater)
 	{
 		int height; // "cameraPositionOffsetZ", 100 behind
 		float z;
-	} cases[] = {{0, 80 + 111.8034f}, {100, 80 + 111.8034f}, {200, 200}};
+	} cases[] = {{0, 69}, {100, 100 + (150 - 141.42136f) * 1.38f}, {200, 200}};
 	for (const auto& c : cases)
 	{
 		load({{"cameraPositionOffsetY1", -100}, {"cameraPositionOffsetZ", c.height}, {"positionChaseTime", 100},
@@ -504,6 +513,56 @@ TEST_F(Chase, SkateEffectPullsTheCameraInAndBack)
 	EXPECT_EQ(offsets[1], -40.0f) << "reaches the offset";
 	EXPECT_NEAR(offsets[2], -40.0f + 800.0f * DT, 1e-3f);
 	EXPECT_EQ(offsets[3], 0.0f) << "and comes back";
+}
+
+// The speed distance, with a charge chase time of 102: out (the camera further behind, a negative offset) at
+// 15 x 1000 / 204 units per second, back at 15 x 1000 / 25 (a quarter of 102 in whole numbers), never past its
+// target; the camera stands that much further behind its target, facing yaw 0 along +y.
+TEST_F(Chase, SpeedDistanceFollowsItsTargetSlowlyOutAndQuicklyBackIn)
+{
+	load({{"cameraPositionOffsetY1", -300}, {"cameraPositionOffsetZ", 100}, {"positionChaseTime", 100},
+		{"fov0", 60}, {"chargeOffsetChaseTime", 102}});
+	auto camera = followingTarget();
+	const double out = DT * 15000.0 / 204.01, in = DT * 15000.0 / 25.01;
+	camera->SetSpeedDistanceOffset(-25);
+	const struct
+	{
+		int steps;
+		double offset;
+	} cases[] = {{1, -out}, {3, -4 * out}, {10, -25}, {1, -25}};
+	for (const auto& c : cases)
+	{
+		for (int i = 0; i < c.steps; ++i)
+			camera->Update(0);
+		EXPECT_NEAR(camera->m_currentSpeedDistanceOffset, c.offset, 1e-3) << "out";
+		EXPECT_NEAR(camera->m_finalCameraSceneNodePosition.Y, 300.0 - c.offset, 1e-2) << "out";
+	}
+	camera->SetSpeedDistanceOffset(0);
+	camera->Update(0);
+	EXPECT_NEAR(camera->m_currentSpeedDistanceOffset, -25 + in, 1e-3) << "back in";
+	camera->Update(0);
+	EXPECT_EQ(camera->m_currentSpeedDistanceOffset, 0.0f) << "never past the target";
+}
+
+// Until the first zoom, charge or reset the lens effects do nothing at all: a speed distance set from the first
+// step waits for the first zoom, and then moves.
+TEST_F(Chase, NoLensEffectBeforeTheFirstZoom)
+{
+	const float fov60 = 60.0f * 0.017453292f;
+	testing::internal::CaptureStderr();
+	ChaseCamera camera(nullptr);
+	camera.SetTarget(&target);
+	camera.SetSpeedDistanceOffset(-25);
+	for (int i = 0; i < 5; ++i)
+		camera.Update(0);
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(camera.m_currentSpeedDistanceOffset, 0.0f);
+	EXPECT_NEAR(camera.m_finalCameraSceneNodePosition.Y, 300.0f, 1e-3f);
+	EXPECT_NEAR(camera.m_fov, fov60, 1e-6f);
+
+	camera.SetDollyZoom(fov60, false);
+	camera.Update(0);
+	EXPECT_NEAR(camera.m_currentSpeedDistanceOffset, -DT * 15000.0f / 200.01f, 1e-3f) << "after the first zoom";
 }
 
 // While the skater's speed is being tuned (its own developer keys), the camera's keys are the skater's.

@@ -149,7 +149,7 @@ struct ChallengeStart
 	float floor = 0;
 };
 const ChallengeStart CHALLENGE_STARTS[] = {
-	{2, 300, -1900, 0},  // the lap: through its two waypoints, north of it
+	{2, 300, -1500, 0},  // the lap: through its two waypoints, north of it; the chase camera clear of the south rim
 	{4, 2150, 300, 4},   // the transfer: up the quarter pipe's west part, a little east of north
 	{5, 2600, -500, 0},  // the valve: its rail ahead, through the valve
 	{6, 3300, 300, 0},   // the flying bullet: its target ahead

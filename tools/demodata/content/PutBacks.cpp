@@ -27,7 +27,8 @@ const float ABOVE_THE_FLOOR = 10;
 //! level with its lip; the sun deck's platform behind the transfer's lip.
 const float BOWL_FLOOR = -180, EAST_DECK = 250, PLATFORM = TRANSFER_LIP_Z;
 
-//! Each area's points, by its walls.
+//! Each area's points, by its walls; along the street's rim, the bowl's sides and the decks' sides 420 from the wall
+//! behind them, so that the chase camera, 380 behind the skater, fits in front of that wall.
 struct AreaPutBacks
 {
 	const char* area;
@@ -36,14 +37,14 @@ struct AreaPutBacks
 const AreaPutBacks AREA_PUT_BACKS[] = {
 	{"PARKSTREET",
 	 {
-		 {-1650, -1400, 0, 90},  // the rim's west side, clear of the belt
-		 {-1700, -600, 0, 90},
-		 {-1700, 1000, 0, 90},
-		 {-1400, -1700, 0, 0},   // its south side
-		 {-200, -1700, 0, 0},
-		 {400, -1700, 0, 0},
-		 {1700, -1450, 0, 270},  // its east side, south of the pipe
-		 {-1450, 1700, 0, 180},  // its north side, west of the bowl
+		 {-1540, -1400, 0, 90},  // the rim's west side, clear of the belt
+		 {-1540, -600, 0, 90},
+		 {-1540, 1000, 0, 90},
+		 {-1400, -1540, 0, 0},   // its south side
+		 {-200, -1540, 0, 0},
+		 {400, -1540, 0, 0},
+		 {1540, -1450, 0, 270},  // its east side, south of the pipe
+		 {-1450, 1540, 0, 180},  // its north side, west of the bowl
 		 {0, 1450, 0, 180},      // the run-out, south of it
 		 {0, 1950, 0, 0},        // and north of it
 		 {0, 0, 0, 0},           // the start, for the rails and the middle of the street
@@ -56,11 +57,11 @@ const AreaPutBacks AREA_PUT_BACKS[] = {
 		 {2530, 450, 0, 270},         // its east end
 		 {3450, 850, 0, 225},         // the east pipe's north end, at its foot
 		 {3450, -850, 0, 315},        // its south end
-		 {4300, 850, EAST_DECK, 180}, // its deck's north side
-		 {5100, 850, EAST_DECK, 180},
-		 {4300, -850, EAST_DECK, 0},  // its deck's south side
-		 {5100, -850, EAST_DECK, 0},
-		 {5400, 0, EAST_DECK, 270},   // its deck's far side
+		 {4300, 580, EAST_DECK, 180}, // its deck's north side
+		 {5100, 580, EAST_DECK, 180},
+		 {4300, -580, EAST_DECK, 0},  // its deck's south side
+		 {5100, -580, EAST_DECK, 0},
+		 {5280, 0, EAST_DECK, 270},   // its deck's far side
 	 }},
 	{"PARKDECK",
 	 {
@@ -71,14 +72,14 @@ const AreaPutBacks AREA_PUT_BACKS[] = {
 	 }},
 	{"PARKBOWL",
 	 {
-		 {-750, 3300, BOWL_FLOOR, 90},  // the bowl's west side
-		 {750, 3300, BOWL_FLOOR, 270},  // its east side
+		 {-450, 3300, BOWL_FLOOR, 90},  // the bowl's west side
+		 {450, 3300, BOWL_FLOOR, 270},  // its east side
 		 {-250, 3450, BOWL_FLOOR, 135}, // the west end of its quarter pipe, at its foot
 		 {250, 3450, BOWL_FLOOR, 225},  // its east end
-		 {-850, 4400, 0, 90},           // the deck's west side
-		 {-850, 5100, 0, 90},
-		 {850, 4400, 0, 270},           // its east side
-		 {850, 5100, 0, 270},
+		 {-580, 4400, 0, 90},           // the deck's west side
+		 {-580, 5250, 0, 90},
+		 {580, 4400, 0, 270},           // its east side
+		 {580, 5250, 0, 270},
 		 {-600, 5400, 0, 180},          // its far side
 		 {0, 5400, 0, 180},
 		 {600, 5400, 0, 180},
@@ -102,7 +103,7 @@ const std::vector<PutBack> FALL_PUT_BACKS = {
 	{3250, -880, 0, 0},        // the pipe's south edge, east of them, short of the east quarter pipe
 	{3850, 1250, 0, 225},      // the sun deck's east edge, south of the kiosk, facing past the platform into the pipe
 	{3850, 1850, 0, 270},      // and north of it
-	{-750, 3000, BOWL_FLOOR, 90}, // the bowl's west edge, on its floor
+	{-450, 3000, BOWL_FLOOR, 90}, // the bowl's west edge, on its floor
 	{1900, 3850, 0, 180},      // the garden's north-east corner
 };
 
