@@ -24,6 +24,10 @@ const int BLEND_MS = 200;
 //! A drop-in from higher than this gives the next pool take-off the high vert speed for a while.
 const float HIGH_DROP_IN = 930.0f;
 const float POOL_DROP_IN_TIME = 4.0f; // s
+//! A flight that moves less than this across in a step (units) goes nowhere: an ollie from a standstill.
+const float LEVEL_FLIGHT_MIN = 1.0f;
+//! A face met whose normal has a smaller |z| than this stands upright: a wall's, not a floor's or a ramp's.
+const float UPRIGHT_FACE_Z = 0.3f;
 
 btVector3 unit(const btVector3& v)
 {
@@ -241,7 +245,11 @@ bool Skater::flightPathBlocked(btCollisionWorld* world, btTransform& xform)
 	if (m_previousMovement.isZero() || !world)
 		return false;
 	const btVector3 from = xform.getOrigin();
-	if (!castRay(world, from, from + m_previousMovement).hasHit())
+	const btCollisionWorld::ClosestRayResultCallback ahead = castRay(world, from, from + m_previousMovement);
+	if (!ahead.hasHit())
+		return false;
+	// Intended: wrong result: a flight that met an upright face (a low wall's screen, met by an ollie) was put down onto the floor far below it in one frame, 115 down in a corner of the street's rim; it flies on against the face and comes down before it.
+	if (std::fabs(ahead.m_hitNormalWorld.z()) < UPRIGHT_FACE_Z && m_heightFromFloor > m_previousMovement.length())
 		return false;
 	// Intended: wrong result: a flight that met a wall's face high in the air was put down on the floor far below in
 	// one step (787 under a vert flight into the bowl's high east side) and rode on from there; it is put down only onto
@@ -269,7 +277,9 @@ void Skater::flyFree(btCollisionWorld* world, btTransform& xform, float dt)
 	// horizontal part, and onto the wall it hit as its landing: it lay along the fall or the wall, its printed feet a
 	// frame 80 off in the wall and the put back read from there; it falls as it crashed.
 	const bool crashed = m_isManualRespawn;
-	if (between != 0.0f && !axis.isZero() && !crashed)
+	// Intended: wrong result: a flight with no way across (an ollie from a standstill) turned the skater's nose straight down at its top, its feet swinging 80 across and 65 up in one frame; only a flight that goes somewhere turns the skater onto it.
+	const bool goesAcross = flat(m_previousMovement).length() >= LEVEL_FLIGHT_MIN;
+	if (between != 0.0f && !axis.isZero() && !crashed && goesAcross)
 		turnAxes(xform, axis, between);
 	if (m_landingTime > 0.0f || m_isDropIn)
 		m_previousMovement.setZ(m_previousMovement.z() - dt * dt * Gravity());
