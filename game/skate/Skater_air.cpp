@@ -26,8 +26,6 @@ const float HIGH_DROP_IN = 930.0f;
 const float POOL_DROP_IN_TIME = 4.0f; // s
 //! A flight that moves less than this across in a step (units) goes nowhere: an ollie from a standstill.
 const float LEVEL_FLIGHT_MIN = 1.0f;
-//! A face met whose normal has a smaller |z| than this stands upright: a wall's, not a floor's or a ramp's.
-const float UPRIGHT_FACE_Z = 0.3f;
 
 btVector3 unit(const btVector3& v)
 {
@@ -245,11 +243,7 @@ bool Skater::flightPathBlocked(btCollisionWorld* world, btTransform& xform)
 	if (m_previousMovement.isZero() || !world)
 		return false;
 	const btVector3 from = xform.getOrigin();
-	const btCollisionWorld::ClosestRayResultCallback ahead = castRay(world, from, from + m_previousMovement);
-	if (!ahead.hasHit())
-		return false;
-	// Intended: wrong result: a flight that met an upright face (a low wall's screen, met by an ollie) was put down onto the floor far below it in one frame, 115 down in a corner of the street's rim; it flies on against the face and comes down before it.
-	if (std::fabs(ahead.m_hitNormalWorld.z()) < UPRIGHT_FACE_Z && m_heightFromFloor > m_previousMovement.length())
+	if (!castRay(world, from, from + m_previousMovement).hasHit())
 		return false;
 	// Intended: wrong result: a flight that met a wall's face high in the air was put down on the floor far below in
 	// one step (787 under a vert flight into the bowl's high east side) and rode on from there; it is put down only onto

@@ -272,10 +272,8 @@ void Skater::SkaterStepForwardAndStrafe(btCollisionWorld* world, const btVector3
 void Skater::sweepTowardsTarget(btCollisionWorld* world, const btVector3& dir)
 {
 	btTransform from, to;
-	// Intended: wrong result: the sweep moved an unturned box, so a skater turned across its way had its box's corners and sides pushed into what it rode along (19 into the street rim's screen in a corner, where it stayed for good); the box is swept turned as the skater stands.
 	from.setIdentity();
-	from.setBasis(m_ghostObject->getWorldTransform().getBasis());
-	to = from;
+	to.setIdentity();
 	btScalar fraction = 1.0f;
 	for (int sweep = 0; sweep < MAX_SWEEPS && fraction > MIN_SWEEP_FRACTION; ++sweep)
 	{
