@@ -18,8 +18,8 @@ const WallFace STREET_FACES[] = {
     {"the rim's north side, west of the bowl", {-1500, FACE, 0}, {0, -1, 0}, {-1900, 1300, 0}, {-1260, 1900, 0}},
     {"the run-out", {0, 1700, 0}, {0, -1, 0}, {-1100, 900, 0}, {1100, 1640, 0}},
 };
-//! Rides 60 off each face's foot, turned 10 degrees into it, from 500 or so before each of its ends: the four
-//! corners, the posts where the rim ends by the pipe and the bowl, and the run-out's two ends.
+//! Rides 60 off each face's foot, turned 10 degrees into it, from 400 to 500 before each of its ends: into the four
+//! corners, and past the posts where the rim ends by the pipe and the bowl and where the run-out ends.
 const float INTO = 0.17f; // sin 10 degrees
 const AlongTheFoot ALONG_THE_FOOT[] = {
     {"the west side to the south-west corner", {-1900, -1400, 0}, {-INTO, -1, 0}, {1, 0, 0}},
@@ -30,8 +30,8 @@ const AlongTheFoot ALONG_THE_FOOT[] = {
     {"the east side past its post by the pipe", {1900, -1400, 0}, {INTO, 1, 0}, {-1, 0, 0}, true},
     {"the north side to the north-west corner", {-1400, 1900, 0}, {-1, INTO, 0}, {0, -1, 0}},
     {"the north side past its post by the bowl", {-1400, 1900, 0}, {1, INTO, 0}, {0, -1, 0}, true},
-    {"the run-out to its west end", {0, 1640, 0}, {-1, INTO, 0}, {0, -1, 0}},
-    {"the run-out to its east end", {0, 1640, 0}, {1, INTO, 0}, {0, -1, 0}},
+    {"the run-out past its west end", {-300, 1640, 0}, {-1, INTO, 0}, {0, -1, 0}, true, 40},
+    {"the run-out past its east end", {300, 1640, 0}, {1, INTO, 0}, {0, -1, 0}, true, 40},
 };
 //! Angles off head-on, in degrees, every 10 either way.
 const float ANGLES[] = {-60, -50, -40, -30, -20, -10, 0, 10, 20, 30, 40, 50, 60};
@@ -84,5 +84,5 @@ INSTANTIATE_TEST_SUITE_P(EachSide, StreetRimRides, testing::Range(size_t(0), siz
 TEST_F(WallRides, RiddenAlongTheStreetsRimAndRunOutIntoEachEndTheSkaterStaysOutOfThemAndRidesAway)
 {
 	for (const AlongTheFoot& foot : ALONG_THE_FOOT)
-		EXPECT_EQ(rideAlong(foot, 80), "") << foot.name;
+		EXPECT_EQ(rideAlong(foot), "") << foot.name;
 }

@@ -33,6 +33,8 @@ struct AlongTheFoot
 	const char* name;
 	btVector3 start, way, out;
 	bool pastItsEnd = false;
+	//! Frames ridden along it.
+	int frames = 80;
 };
 
 //! One ride at a face: `angle` degrees off head-on (positive: turned counter-clockwise seen from above), the
@@ -142,11 +144,11 @@ protected:
 		const btVector3 way = wayIn(face, ride.angle);
 		return rideFrom(startOf(face, face.point, way), way, face.out, ride, landed);
 	}
-	//! Rides along a wall's foot `frames` frames, then turns away from it and pushes; what broke the rules.
-	std::string rideAlong(const AlongTheFoot& foot, int frames)
+	//! Rides along a wall's foot, then turns away from it and pushes; what broke the rules.
+	std::string rideAlong(const AlongTheFoot& foot)
 	{
 		WallRide along{0};
-		along.frames = frames;
+		along.frames = foot.frames;
 		along.away = foot.pastItsEnd ? 0 : ALONG_AWAY;
 		return rideFrom(foot.start, foot.way.normalized(), foot.out, along, nullptr);
 	}
