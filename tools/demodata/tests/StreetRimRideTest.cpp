@@ -52,10 +52,10 @@ class StreetRimRides : public WallRides, public testing::WithParamInterface<size
 // Every angle, and at each an ollie on every frame from well before the wall to standing against it: the ollie is
 // scored as an ollie, comes down in the street (before the run-out) and the ride keeps every rule.
 // Marked for what it still finds (run it with --gtest_also_run_disabled_tests): at some angles and frames the skater
-// crashes coming down before the rim's foot, its front ray pitched down along its fall onto the foot (put back); its
-// box stays a few frames 8 to 30 into the screen, turned along the wall or pitched along its flight; its feet swing
-// up to 100 in a frame as its pitch settles; and a ride at the north side from the south-east falls through the
-// street's floor by (-1898, 1625).
+// crashes coming down before the rim's foot (put back); its box stays 8 to 30 into the screen for frames on end,
+// turned along the wall or pitched along its flight, and a few ollies at the west side come down on the foot inside
+// the screen; its feet swing up to 100 in a frame as its pitch settles; and rides at the north side from the
+// south-east fall through the street's floor by (-1898, 1625).
 TEST_P(StreetRimRides, DISABLED_AnOllieAtItFromAnyAngleOnAnyFrameLandsInTheStreet)
 {
 	const WallFace& face = STREET_FACES[GetParam()];
