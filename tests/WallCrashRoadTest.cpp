@@ -1,10 +1,9 @@
 // Crashes against the park's walls in a free ride of the real game on the demo data, driven by input scripts as a
 // player plays: flights from the pipes' verts at a slant into the pipes' end walls and the sides of their decks,
 // ollies into the decks' far walls, the sun deck's platform, the kiosk, the water park's fences and their corner and
-// the bowl's east wall from the garden, ollies taken as the board meets the street's rim or the run-out, square on or
-// nearly, along each of their sides (a glancing ollie lands on the top), and a crash with no wall: an ollie in the
-// street's middle turned a quarter in the air, which lands across the board's way. V prints where the skater and the
-// camera stand every frame; a shot every 10 frames.
+// the bowl's east wall from the garden, and a crash with no wall: an ollie in the street's middle turned a quarter in
+// the air, which lands across the board's way. V prints where the skater and the camera stand every frame; a shot
+// every 10 frames.
 // A crash bails the skater, which falls from where it crashed (a flight that met a wall high up was once set down on
 // the floor below it in a frame and rode off), and the world puts it back: near where it came down, standing on the
 // park's floor, facing away from the wall it crashed against, as the nearest of its area's put-back points has it.
@@ -121,8 +120,6 @@ TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFac
 	    },
 	    {
 	        {{"the bowl deck's far side", -1000, 1000, 5500, 5700, 0, -1}, {INTO_THE_BOWL, 40, 155, {{121, "key l"}}}},
-	        {{"the street rim's west side", -1960, -1850, -1960, 1960, 1, 0}, {STREET_SPOT, -67, 60, {{32, "key l"}}}},
-	        {{"the street rim's south side", -1960, 1960, -1960, -1850, 0, 1}, {STREET_SPOT, 133, 95, {{65, "key l"}}}},
 	    },
 	    {
 	        {{"the bowl's east side, high up its wall", 900, 1000, 3700, 4000, -1, 0}, {INTO_THE_BOWL, 45, 100, {{20, "up"}}}},
@@ -134,18 +131,6 @@ TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFac
 	    {
 	        {{"the bowl's west side, under the deck's wall", -1000, -800, 3700, 4000, 1, 0},
 	         {WATER_SPOT, 160, 290, {{108, "move 50 230"}, {122, "move 90 190"}, {138, "up"}, {145, "key l"}}}},
-	    },
-	    {
-	        {{"the street rim's west side", -1960, -1850, -1960, 1960, 1, 0}, {KICKER_SPOT, -67, 135, {{119, "key l"}}}},
-	        {{"the street rim's south side", -1960, 1960, -1960, -1850, 0, 1},
-	         {KICKER_SPOT, 165, 125, {{70, "move 50 230"}, {85, "move 90 190"}, {109, "key l"}}}},
-	        {{"the street rim's south side", -1960, 1960, -1960, -1850, 0, 1}, {KICKER_SPOT, 145, 113, {{97, "key l"}}}},
-	    },
-	    {
-	        {{"the street rim's east side", 1850, 1960, -1960, -1000, -1, 0}, {STREET_SPOT, 77, 138, {{122, "key l"}}}},
-	        {{"the street rim's west side", -1960, -1850, -1960, 1960, 1, 0}, {STREET_SPOT, 150, 68, {{52, "key l"}}}},
-	        {{"the street rim's north side", -1960, -1000, 1850, 1960, 0, -1}, {STREET_SPOT, 0, 111, {{95, "key l"}}}},
-	        {{"the run-out's north side, by its east end", 600, 760, 1680, 1820, 0, 1}, {WATER_SPOT, -74, 150, {{64, "key l"}}}},
 	    },
 	    {
 	        {{"the east pipe's north end, low down", 3650, 3900, 800, 1000, 0, -1},
@@ -170,15 +155,11 @@ TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFac
 	    {
 	        {{"the street's middle, a bad landing: an ollie turned a quarter in the air", -700, 700, -700, 700, 0, 1},
 	         {STREET_SPOT, 51, 90, {{37, "key l"}, {52, "move 130 230"}}}},
-	        {{"the run-out's south side", -700, 700, 1550, 1700, 0, -1},
-	         {STREET_SPOT, 33, 118, {{66, "move 50 230"}, {99, "move 90 190"}, {101, "key l"}}}},
 	    },
 	    {
 	        {{"the sun deck platform's west side", 2040, 2250, 1000, 1600, 1, 0},
 	         {PIPE_SPOT, -10, 202, {{172, "move 130 230"}, {176, "key l"}}}},
 	        {{"the water park's east fence", 3750, 3960, 2000, 3960, -1, 0}, {WATER_SPOT, 58, 80, {{64, "key l"}}}},
-	        {{"the sun deck platform's west face, from the street's north-east corner", 1850, 2000, 1500, 1700, -1, 0},
-	         {STREET_SPOT, 24, 190, {{168, "key l"}}}},
 	    },
 	    {
 	        {{"the bowl deck's far side, in its middle", -1000, 1000, 5500, 5700, 0, -1},
@@ -249,9 +230,14 @@ TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFac
 			EXPECT_EQ(viewFaults(cameraAt, scripts[g], put + 1), "") << "game " << g;
 	}
 
-	// Every point a walled area puts a skater back at is where a crash of the road puts it.
+	// Every point a walled area puts a skater back at is where a crash of the road puts it. The street's rim and
+	// run-out are no walls an ollie crashes on, standing against them or riding along them: it drops back before their
+	// screens and lands; their points serve a crash of another kind by them, as the bad landing's in the middle.
 	for (const ParkPoint& point : park.wallPutBacks())
-		EXPECT_TRUE(std::any_of(putBack.begin(), putBack.end(),
-		                        [&point](const Position& p) { return std::hypot(p.x - point.x, p.y - point.y) <= 40; }))
-		    << "no crash puts the skater back at " << point.name;
+		if (point.name.rfind("PARKSTREET ", 0) != 0 || std::hypot(point.x, point.y) < 1)
+		{
+			EXPECT_TRUE(std::any_of(putBack.begin(), putBack.end(),
+			                        [&point](const Position& p) { return std::hypot(p.x - point.x, p.y - point.y) <= 40; }))
+			    << "no crash puts the skater back at " << point.name;
+		}
 }

@@ -1042,6 +1042,8 @@ public:
 	float m_PowerSlideGravityMultiplier = 0.0f;
 	btVector3 m_previousConveyor{0, 0, 0};
 	bool m_isDropInAccel = false, m_previousWasGround = true;
+	//! The side and front rays of the last cast were cast standing on the ground.
+	bool m_raysCastOnGround = true;
 	float m_landingTime = -1.0f;     // s until the predicted landing; negative: none
 	float m_currentJumpTime = -1.0f; // s
 	float m_poolDropInTimer = 0.0f;

@@ -7,6 +7,7 @@
 #include "controls/CControlManager.h"
 #include "core/Application.h"
 #include "data/FileManager.h"
+#include "skate/GroundKinds.h"
 #include "skate/SkaterServices.h"
 #include "world/WorldManager.h"
 #include "world/colObjectProperty.h"
@@ -24,6 +25,10 @@ const int BLEND_MS = 200;
 //! A drop-in from higher than this gives the next pool take-off the high vert speed for a while.
 const float HIGH_DROP_IN = 930.0f;
 const float POOL_DROP_IN_TIME = 4.0f; // s
+//! A flight that moves less than this across in a step (units) goes nowhere: an ollie from a standstill.
+const float LEVEL_FLIGHT_MIN = 1.0f;
+//! A skater whose up axis rises more steeply than this (its z) stands upright, not tilted on a ramp's curve.
+const float UPRIGHT = 0.95f;
 
 btVector3 unit(const btVector3& v)
 {
@@ -269,7 +274,10 @@ void Skater::flyFree(btCollisionWorld* world, btTransform& xform, float dt)
 	// horizontal part, and onto the wall it hit as its landing: it lay along the fall or the wall, its printed feet a
 	// frame 80 off in the wall and the put back read from there; it falls as it crashed.
 	const bool crashed = m_isManualRespawn;
-	if (between != 0.0f && !axis.isZero() && !crashed)
+	// Intended: wrong result: an upright flight over flat ground with no way across (an ollie from a standstill) turned the skater's nose straight down at its top, its feet swinging 80 across and 65 up in one frame; it stays upright.
+	const bool standsStraightUp = flat(m_previousMovement).length() < LEVEL_FLIGHT_MIN && unit(xform.getBasis()[2]).z() > UPRIGHT &&
+	                              !GroundKinds::HasQuarterPipe(RayRecord(RayInfo::Gravity));
+	if (between != 0.0f && !axis.isZero() && !crashed && !standsStraightUp)
 		turnAxes(xform, axis, between);
 	if (m_landingTime > 0.0f || m_isDropIn)
 		m_previousMovement.setZ(m_previousMovement.z() - dt * dt * Gravity());

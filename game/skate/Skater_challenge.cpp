@@ -456,7 +456,8 @@ bool Skater::runChallenge(const ZoneInformation* zone)
 	const SkaterRideHooks& hooks = SkaterRideHooks::Get();
 	if (m_isInTutorial)
 	{
-		if (!m_bDisplayingLeaveTutorial && (hooks.CurrentArea() != TUTORIAL_AREA || insideLeaveTutorialBox()))
+		// Intended: wrong result: the question came up as the skater flew out of the street, and held it frozen in the air over what lay beyond; it comes once the skater stands on the ground there.
+		if (!m_bDisplayingLeaveTutorial && OnGround() && (hooks.CurrentArea() != TUTORIAL_AREA || insideLeaveTutorialBox()))
 			m_bNeedDisplayLeaveTutorial = true;
 		return true;
 	}

@@ -183,6 +183,9 @@ void Skater::ReactToCollision(btCollisionWorld* world)
 	if (m_isDropIn || moving.isZero())
 		return;
 	moving.normalize();
+	// Intended: wrong result: an ollie taken standing against a low wall crashed as it left the ground, the rays cast on the ground below the wall's top read as a wall met in the air, and the ollie was lost; the step that jumps off the ground reacts to nothing those rays saw.
+	if (m_raysCastOnGround && m_jumpTime > 0.0f)
+		return;
 
 	WallContact wall = findWallContact();
 	if (wall.touch.isZero() || !wall.isWall)

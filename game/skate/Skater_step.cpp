@@ -116,6 +116,7 @@ void Skater::updateAction(btCollisionWorld* world, btScalar dt)
 	}
 	CastAllRays(world, dt);
 	UpdateGroundCollision(world);
+	m_raysCastOnGround = OnGround();
 	UpdateWallCollision(world);
 	UpdateHints();
 }

@@ -376,7 +376,9 @@ bool Skater::updateTutorial()
 		nextBox();
 		return true;
 	}
-	if (!m_isTutorialPaused && m_waitingTutorialInput && m_challengeId >= 0 && now - m_challengeStartTime > STAGE_END_DELAY)
+	// Intended: wrong result: the next lesson's window came up while the skater was in the air (a second ollie after the lesson's), and held it frozen there; it waits for the skater to stand on the ground.
+	if (!m_isTutorialPaused && m_waitingTutorialInput && m_challengeId >= 0 && now - m_challengeStartTime > STAGE_END_DELAY &&
+	    OnGround())
 	{
 		m_waitingStartTutoChallenge = true;
 		nextBox();

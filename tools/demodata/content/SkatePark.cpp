@@ -101,21 +101,19 @@ std::vector<Piece> laneGeometry()
 	};
 }
 
-//! A low wall that holds a skater in: a wooden screen standing on a strip of concrete set back under it. A ride into
-//! it turns along it; the screen stands higher than the highest ollie (about 120), so no ollie or flight carries a
-//! skater over it. The skater meets walls with its side and front rays, cast 30 above its feet and reaching 66
-//! from its middle, or with its box, from 40 above its feet, and a wall met in the air is a crash. The concrete, a
-//! wall, rises above those rays only where they pass on the ground and stays below the box, and stands far enough
-//! back under the screen that a skater in the air, its nose down along its fall as it comes down before the screen,
-//! reaches it only once it is down. So a ride meets the concrete, and an ollie or a flight only the screen, which
-//! being wood is no wall: the skater drops back down before it and lands. Where the wall ends in the open, a
-//! concrete post as high as the screen closes it, so that a skater coming round the end meets a wall with its box.
-const float LOW_WALL_TOP = 33, SCREEN_TOP = 200, RECESS = 28, POST = 40;
-//! A low wall over the footprint `screen`; its concrete over `concrete`; a post over each of `posts`.
+//! A low wall that holds a skater in: a wooden screen on a concrete foot of one face with it, higher than the
+//! highest ollie (about 120). The skater meets walls with its side and front rays, cast 30 above its feet and
+//! reaching 66 from its middle: on the ground they meet the foot, a wall, and a ride into it turns along it. In the
+//! air they pass over the foot, and the screen, being wood, is no wall: an ollie or a flight into it is stopped by
+//! it and drops back down before it. The screen stands on the foot's whole top, with no recess under it: a board
+//! that reached under the screen stood on the foot half inside the screen and was held there. Where the wall ends
+//! in the open a concrete post as high as the screen closes it, so that a skater coming round the end meets a wall.
+const float LOW_WALL_TOP = 33, SCREEN_TOP = 200, POST = 40;
+//! A low wall over the footprint `screen`, with a post over each of `posts`.
 struct LowWall
 {
 	const char* name;
-	fixtures::bdae::Box screen, concrete;
+	fixtures::bdae::Box screen;
 	std::vector<fixtures::bdae::Box> posts;
 };
 std::vector<Piece> lowWallWithScreen(const LowWall& wall)
@@ -126,7 +124,7 @@ std::vector<Piece> lowWallWithScreen(const LowWall& wall)
 		return box;
 	};
 	std::vector<Piece> pieces = {
-		{name, "P=20", raised(wall.concrete, 0, LOW_WALL_TOP), palette::CONCRETE, {}},
+		{name, "P=20", raised(wall.screen, 0, LOW_WALL_TOP), palette::CONCRETE, {}},
 		{name + "screen", "P=25", raised(wall.screen, LOW_WALL_TOP, SCREEN_TOP), palette::WOOD, {}}};
 	for (size_t i = 0; i < wall.posts.size(); ++i)
 		pieces.push_back({name + "post" + std::to_string(i + 1), "P=20", raised(wall.posts[i], 0, SCREEN_TOP),
@@ -136,37 +134,32 @@ std::vector<Piece> lowWallWithScreen(const LowWall& wall)
 
 //! The tutorial's run-out: a low wall across the start's lane short of the bowl. A skater left rolling after a
 //! lesson (the first one pushes it off) rides into it and stops in the street, instead of rolling on into the bowl
-//! where the tutorial asks whether to leave; free riders pass it on either side. It stands free: its concrete is
-//! set back on both faces and it ends in posts.
+//! where the tutorial asks whether to leave; free riders pass it on either side. It stands free and ends in posts.
 const float RUN_OUT_X = 700, RUN_OUT_Y[2] = {1700, 1800};
 std::vector<Piece> tutorialRunOut()
 {
 	const float x = RUN_OUT_X - POST, y0 = RUN_OUT_Y[0], y1 = RUN_OUT_Y[1];
 	return lowWallWithScreen({"runout",
 	                          {{-x, y0, 0}, {x, y1, 0}},
-	                          {{-x, y0 + RECESS, 0}, {x, y1 - RECESS, 0}},
 	                          {{{-RUN_OUT_X, y0, 0}, {-x, y1, 0}}, {{x, y0, 0}, {RUN_OUT_X, y1, 0}}}});
 }
 
 //! The street's rim, where it ends in nothing: its whole west and south sides, its east side south of the pipe and
 //! its north side west of the bowl, a low wall as at the run-out. Where the street meets the park's other places
 //! (the pipe, the sun deck, the plaza and the bowl) it stays open: a skater rides on into them, and in the tutorial
-//! is asked whether to leave it. Each side's concrete runs along the park's edge, set back from the street; the two
-//! sides that end in the open end in posts.
+//! is asked whether to leave it. The two sides that end in the open end in posts.
 const float STREET_EDGE = 2000, RIM_WIDTH = 40;
 //! Where the pipe's floor meets the street's east side (its south edge), and the bowl its north side (its west edge).
 const float PIPE_SOUTH_Y = -1000, BOWL_WEST_X = -1000;
 std::vector<Piece> streetRim()
 {
-	const float e = STREET_EDGE, in = STREET_EDGE - RIM_WIDTH, back = in + RECESS;
+	const float e = STREET_EDGE, in = STREET_EDGE - RIM_WIDTH;
 	const float eastEnd = PIPE_SOUTH_Y - POST, northEnd = BOWL_WEST_X - POST;
 	const LowWall sides[] = {
-		{"streetrimwest", {{-e, -e, 0}, {-in, e, 0}}, {{-e, -e, 0}, {-back, e, 0}}, {}},
-		{"streetrimsouth", {{-in, -e, 0}, {e, -in, 0}}, {{-e, -e, 0}, {e, -back, 0}}, {}},
-		{"streetrimeast", {{in, -in, 0}, {e, eastEnd, 0}}, {{back, -e, 0}, {e, eastEnd, 0}},
-		 {{{in, eastEnd, 0}, {e, PIPE_SOUTH_Y, 0}}}},
-		{"streetrimnorth", {{-in, in, 0}, {northEnd, e, 0}}, {{-e, back, 0}, {northEnd, e, 0}},
-		 {{{northEnd, in, 0}, {BOWL_WEST_X, e, 0}}}},
+		{"streetrimwest", {{-e, -e, 0}, {-in, e, 0}}, {}},
+		{"streetrimsouth", {{-in, -e, 0}, {e, -in, 0}}, {}},
+		{"streetrimeast", {{in, -in, 0}, {e, eastEnd, 0}}, {{{in, eastEnd, 0}, {e, PIPE_SOUTH_Y, 0}}}},
+		{"streetrimnorth", {{-in, in, 0}, {northEnd, e, 0}}, {{{northEnd, in, 0}, {BOWL_WEST_X, e, 0}}}},
 	};
 	std::vector<Piece> rim;
 	for (const LowWall& side : sides)
