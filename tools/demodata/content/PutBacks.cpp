@@ -93,7 +93,7 @@ const AreaPutBacks AREA_PUT_BACKS[] = {
 		 {2300, 3780, 0, 180}, // the fence on the park's north side
 		 {3750, 3750, 0, 225}, // the fences' corner, facing out past the basin towards the slides
 		 {3800, 3300, 0, 255}, // the fence on its east side, north of the basin
-		 {3820, 2200, 0, 270}, // and south of it
+		 {3540, 2200, 0, 270}, // and south of it, clear of the fence for the camera behind
 	 }},
 };
 
