@@ -7,7 +7,11 @@
 
 #include "SkaterInDemoPark.h"
 
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -21,6 +25,9 @@ struct RideFrame
 	bool onGround;
 	//! The world is fading out to put it back.
 	bool puttingBack;
+	//! The middle of its body's box, and how deep the box is in the deepest solid it overlaps (0: in none).
+	double bodyX, bodyY, bodyZ;
+	double depth;
 };
 
 //! The player's hands in one frame of a ride: the stick's angle from straight ahead (radians, left positive) or
@@ -104,9 +111,15 @@ public:
 	RideFrame place() const
 	{
 		const zaz::core::vector3df& feet = skater->m_position;
+		const btVector3 body = skater->GetWorldTransform().getOrigin();
 		return {feet.X, feet.Y, feet.Z, skater->GetTurnAngle() * 180.0 / PI, skater->IsOnGround(),
-		        world->m_isRespawnSkater};
+		        world->m_isRespawnSkater, body.x(), body.y(), body.z(), depthInSolids()};
 	}
+
+	//! Whether the skater crashed since it was stood still.
+	bool bailed() const { return log.bails > 0; }
+	//! The name of the first trick scored since it was stood still, "no trick" when none.
+	std::string firstTrick() const { return log.tricks.empty() ? "no trick" : trickName(log.tricks.front().id); }
 
 	//! Lets go of the stick.
 	void letGo()
@@ -117,6 +130,25 @@ public:
 	}
 
 private:
+	float depthInSolids() const
+	{
+		struct Deepest : btCollisionWorld::ContactResultCallback
+		{
+			float depth = 0;
+			btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+			                         const btCollisionObjectWrapper*, int, int) override
+			{
+				depth = std::max(depth, -static_cast<float>(point.getDistance()));
+				return 0;
+			}
+		} deepest;
+		const btBroadphaseProxy* proxy = world->m_ghostObject->getBroadphaseHandle();
+		deepest.m_collisionFilterGroup = proxy->m_collisionFilterGroup;
+		deepest.m_collisionFilterMask = proxy->m_collisionFilterMask;
+		world->GetDynamicsWorld()->contactTest(world->m_ghostObject, deepest);
+		return deepest.depth;
+	}
+
 	bool m_stickHeld = false;
 };
 } // namespace
