@@ -346,6 +346,22 @@ protected:
 		return faults;
 	}
 
+	//! An ollie flies some 20 frames: from that many frames before the skater meets the wall an ollie can come down
+	//! before it, take off at it or meet it in the air.
+	static constexpr int TAKE_OFF_FRAMES = 22;
+	//! The frames of pushing off before the skater rolls: an ollie from a standstill is not a ride at a wall.
+	static constexpr int ROLLING = 3;
+
+	static ParkWalls* s_walls;
+	static ParkRider* s_rider;
+};
+ParkWalls* WallSweep::s_walls = nullptr;
+ParkRider* WallSweep::s_rider = nullptr;
+
+//! The rides at the street's rim and its run-out, which hold the skater in the street.
+class RimRides : public WallSweep
+{
+protected:
 	//! The face named `name` ("wall side").
 	static const WallFace& faceNamed(const std::string& name)
 	{
@@ -455,18 +471,7 @@ protected:
 		startOf(row, px, py, wx, wy, x, y);
 		return holdingRide(face, x, y, wx, wy, RIM_RIDE_FRAMES, ollieAt, RIM_RIDE_FRAMES, &landed);
 	}
-
-	//! An ollie flies some 20 frames: from that many frames before the skater meets the wall an ollie can come down
-	//! before it, take off at it or meet it in the air.
-	static constexpr int TAKE_OFF_FRAMES = 22;
-	//! The frames of pushing off before the skater rolls: an ollie from a standstill is not a ride at a wall.
-	static constexpr int ROLLING = 3;
-
-	static ParkWalls* s_walls;
-	static ParkRider* s_rider;
 };
-ParkWalls* WallSweep::s_walls = nullptr;
-ParkRider* WallSweep::s_rider = nullptr;
 
 //! Where the sweep finds a fault that the walls' data cannot mend: the face and the point along it whose ollies are
 //! known to fail, and why. Their faults are printed, not failed.
@@ -606,7 +611,7 @@ std::vector<std::string> rimOllieWallNames()
 	return names;
 }
 
-class RimSweep : public WallSweep
+class RimSweep : public RimRides
 {
 };
 
@@ -625,7 +630,7 @@ TEST_P(RimSweep, RiddenAlongItsFootIntoEachEndTheSkaterStaysOutOfItAndRidesAway)
 
 INSTANTIATE_TEST_SUITE_P(Street, RimSweep, testing::ValuesIn(rimWallNames()), testName);
 
-class RimOllieSweep : public WallSweep
+class RimOllieSweep : public RimRides
 {
 };
 
