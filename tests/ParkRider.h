@@ -5,24 +5,17 @@
 #ifndef TESTS_PARK_RIDER_H
 #define TESTS_PARK_RIDER_H
 
-#include "world/LevelTestSupport.h"
+#include "SkaterInDemoPark.h"
 
-#include "DemoContent.h"
-#include "controls/CControlManager.h"
-#include "data/FileManager.h"
-#include "events/EventManager.h"
-#include "events/GameEvents.h"
-#include "script/Automat.h"
-#include "script/SkateScriptWrapper.h"
-#include "skate/SkateInventoryConfiguration.h"
-#include "skate/Skater.h"
-#include "skate/SkaterFactory.h"
-#include "skate/SkaterServices.h"
+#include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
+#include <string>
 #include <vector>
 
+namespace
+{
 //! The skater's place at the end of a frame.
 struct RideFrame
 {
@@ -32,6 +25,9 @@ struct RideFrame
 	bool onGround;
 	//! The world is fading out to put it back.
 	bool puttingBack;
+	//! The middle of its body's box, and how deep the box is in the deepest solid it overlaps (0: in none).
+	double bodyX, bodyY, bodyZ;
+	double depth;
 };
 
 //! The player's hands in one frame of a ride: the stick's angle from straight ahead (radians, left positive) or
@@ -43,78 +39,22 @@ struct RideInput
 	bool ollie = false;
 };
 
-class ParkRider
+class ParkRider : private DemoParkSkater
 {
 public:
 	static constexpr float PI = 3.14159265f;
-	//! The game's fixed step at its 30 frames a second.
-	static constexpr zaz::u32 STEP_MS = 33;
 
 	ParkRider()
 	{
-		m_demo = DemoContent::build();
-		for (const auto& file : m_demo.files())
-		{
-			m_app.write(file.first, file.second);
-			zaz::test::saveBytes(m_folder / file.first, file.second);
-		}
-		FileManager::Init();
-		leveltest::quiet([this] { m_constants.reset(new PyDataConstants(m_fs, m_reloader)); });
-		Application& application = Application::GetInstance();
-		application.m_pydataConstants = m_constants.get();
-		application.m_eventManager = &m_bus;
-		application.m_controlMan = &m_controls;
-		SkateScriptWrapper::SetGame(&application);
-		leveltest::quiet([this] { m_catalogue.reset(new SkateInventoryConfiguration()); });
-		application.m_skaterInventoryConfiguration = m_catalogue.get();
-		m_savedSteps = Application::m_numUpdatesNeeded;
-		Application::m_numUpdatesNeeded = 1;
-		m_smgr = new zaz::scene::CSceneManager(m_device.getVideoDriver(), m_device.getFileSystem(), nullptr);
-		World::GetInstance().m_gameType = World::GAME_TYPE_FREE_RIDE;
-		World::GetInstance().m_character = 0;
-		SkaterFactory::Install();
-		m_world = WorldManager::CreateInstance(m_smgr);
-		leveltest::quiet([this] {
-			for (int step = 0; !m_world->m_isDoneLoading && step < 1000; ++step)
-				m_world->LoadIncremental("./skateworld.array", m_world->m_currentLoadingStep++);
-		});
-		m_skater = dynamic_cast<Skater*>(m_world->GetSkater());
-		if (!m_skater)
-			return;
-		m_skater->m_hasShownIntro = m_skater->m_hasSeenTutorial = true;
-		m_controls.setTarget(m_skater);
-		// The skater's real-time clock (air-turn and brake delays, the floor history) follows the fixed step.
-		SkaterServices services = SkaterServices::Get();
-		services.realTime = [this] { return m_now; };
-		SkaterServices::Set(services);
+		gameType = World::GAME_TYPE_FREE_RIDE;
+		load();
 	}
-	~ParkRider()
-	{
-		m_controls.unsetTarget();
-		leveltest::quiet([this] {
-			if (m_world)
-				m_world->Unload();
-		});
-		SkaterFactory::Uninstall();
-		WorldManager::DestroyInstance();
-		m_smgr->drop();
-		Application& application = Application::GetInstance();
-		application.m_pydataConstants = nullptr;
-		application.m_eventManager = nullptr;
-		application.m_controlMan = nullptr;
-		SkateScriptWrapper::SetGame(nullptr);
-		application.m_skaterInventoryConfiguration = nullptr;
-		Application::m_numUpdatesNeeded = m_savedSteps;
-		Automat::DestroyMgr();
-		FileManager::Destroy();
-	}
+	~ParkRider() { unload(); }
 	ParkRider(const ParkRider&) = delete;
 	ParkRider& operator=(const ParkRider&) = delete;
 
 	//! Whether the park loaded with its skater.
-	bool ready() const { return m_skater != nullptr; }
-	Skater& skater() { return *m_skater; }
-	WorldManager& world() { return *m_world; }
+	bool ready() const { return skater != nullptr; }
 
 	//! Stands the skater still on the floor at (x, y), whose top is at `floor`, facing `yaw` (degrees, 0 north, 90
 	//! east), as fresh from a put-back: no trick, crash or wall left over, the world not fading.
@@ -122,26 +62,30 @@ public:
 	{
 		letGo();
 		// Whatever the last ride left running ends as a put-back does; then the skater is moved to the place.
-		while (m_world->m_isRespawnSkater || m_world->m_fadeInTime > 0)
+		while (world->m_isRespawnSkater || world->m_fadeInTime > 0)
 			frame({false});
-		m_skater->m_isManualRespawn = false;
+		skater->m_isManualRespawn = false;
 		const zaz::core::vector3df here(static_cast<float>(x), static_cast<float>(y), static_cast<float>(floor));
-		leveltest::quiet([&] { m_skater->Respawn(&here, nullptr, 0); });
+		leveltest::quiet([&] { skater->Respawn(&here, nullptr, 0); });
 		const float turn = static_cast<float>(yaw) * PI / 180;
 		btTransform pose;
 		pose.setIdentity();
 		pose.setRotation(btQuaternion(btVector3(0, 0, 1), turn));
-		pose.setOrigin(btVector3(here.X, here.Y, here.Z + m_skater->m_controllerHalfHeight + 1));
-		m_world->m_ghostObject->setWorldTransform(pose);
-		m_skater->SetTurnAngle(turn);
+		pose.setOrigin(btVector3(here.X, here.Y, here.Z + skater->m_controllerHalfHeight + 1));
+		world->m_ghostObject->setWorldTransform(pose);
+		skater->SetTurnAngle(turn);
 		for (int settle = 0; settle < 3; ++settle)
 			frame({false});
+		// What the last rides scored and entered is not this one's.
+		log.tricks.clear();
+		log.bails = 0;
+		entered.clear();
 		// As if it had stood there a while: a put-back from the floor history is to here.
 		for (int i = 0; i < Skater::FLOOR_HISTORY; ++i)
 		{
-			m_skater->m_previousFloorPositions[i] = btVector3(here.X, here.Y, here.Z);
-			m_skater->m_previousOrientation[i] = pose.getRotation();
-			m_skater->m_previousTurnAngle[i] = turn;
+			skater->m_previousFloorPositions[i] = btVector3(here.X, here.Y, here.Z);
+			skater->m_previousOrientation[i] = pose.getRotation();
+			skater->m_previousTurnAngle[i] = turn;
 		}
 	}
 
@@ -150,57 +94,63 @@ public:
 	RideFrame frame(const RideInput& hands)
 	{
 		if (hands.stick)
-			m_bus.raise(EvStickMove(hands.stickAngle, 1.0f));
+			bus.raise(EvStickMove(hands.stickAngle, 1.0f));
 		else if (m_stickHeld)
-			m_bus.raise(EvStickReleased(0.0f, 0.0f));
+			releaseStick();
 		m_stickHeld = hands.stick;
 		if (hands.ollie)
-			leveltest::quiet([this] {
-				m_bus.raise(EvVirtualButton(EvVButton::ButtonState::PRESSED, EvVButton::ButtonType::A_BUTTON));
-				m_bus.raise(EvVirtualButton(EvVButton::ButtonState::RELEASED, EvVButton::ButtonType::A_BUTTON));
-			});
-		m_now += STEP_MS;
-		leveltest::quiet([this] {
-			m_world->Update();
-			m_skater->GetRootSceneNode()->OnAnimate(m_now);
-		});
-		m_controls.Update(0);
+		{
+			press(ButtonType::A_BUTTON);
+			release(ButtonType::A_BUTTON);
+		}
+		DemoParkSkater::frame();
 		return place();
 	}
 
 	//! Where the skater is now.
 	RideFrame place() const
 	{
-		const zaz::core::vector3df& feet = m_skater->m_position;
-		return {feet.X, feet.Y, feet.Z, m_skater->GetTurnAngle() * 180.0 / PI, m_skater->IsOnGround(),
-		        m_world->m_isRespawnSkater};
+		const zaz::core::vector3df& feet = skater->m_position;
+		const btVector3 body = skater->GetWorldTransform().getOrigin();
+		return {feet.X, feet.Y, feet.Z, skater->GetTurnAngle() * 180.0 / PI, skater->IsOnGround(),
+		        world->m_isRespawnSkater, body.x(), body.y(), body.z(), depthInSolids()};
 	}
+
+	//! Whether the skater crashed since it was stood still.
+	bool bailed() const { return log.bails > 0; }
+	//! The name of the first trick scored since it was stood still, "no trick" when none.
+	std::string firstTrick() const { return log.tricks.empty() ? "no trick" : trickName(log.tricks.front().id); }
 
 	//! Lets go of the stick.
 	void letGo()
 	{
 		if (m_stickHeld)
-			m_bus.raise(EvStickReleased(0.0f, 0.0f));
+			releaseStick();
 		m_stickHeld = false;
 	}
 
 private:
-	DemoFolder m_demo;
-	TempAppFolder m_app;
-	zaz::test::WorkingFolder m_folder;
-	zaz::test::ColladaTestDevice m_device;
-	FileSystemSDL m_fs;
-	DataReloaderManager m_reloader{m_fs};
-	std::unique_ptr<PyDataConstants> m_constants;
-	std::unique_ptr<SkateInventoryConfiguration> m_catalogue;
-	EventManager m_bus;
-	CControlManager m_controls{&m_bus};
-	zaz::scene::CSceneManager* m_smgr = nullptr;
-	WorldManager* m_world = nullptr;
-	Skater* m_skater = nullptr;
-	zaz::u32 m_now = 1000;
-	int m_savedSteps = 0;
+	float depthInSolids() const
+	{
+		struct Deepest : btCollisionWorld::ContactResultCallback
+		{
+			float depth = 0;
+			btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+			                         const btCollisionObjectWrapper*, int, int) override
+			{
+				depth = std::max(depth, -static_cast<float>(point.getDistance()));
+				return 0;
+			}
+		} deepest;
+		const btBroadphaseProxy* proxy = world->m_ghostObject->getBroadphaseHandle();
+		deepest.m_collisionFilterGroup = proxy->m_collisionFilterGroup;
+		deepest.m_collisionFilterMask = proxy->m_collisionFilterMask;
+		world->GetDynamicsWorld()->contactTest(world->m_ghostObject, deepest);
+		return deepest.depth;
+	}
+
 	bool m_stickHeld = false;
 };
+} // namespace
 
 #endif

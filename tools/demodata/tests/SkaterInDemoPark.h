@@ -1,4 +1,4 @@
-// The fixture of the skater in the demo park, made by tools/demodata: its automata, tuning, figures and park,
+// The skater in the demo park, made by tools/demodata: its automata, tuning, figures and park,
 // driven through the control manager by input events on the game's fixed step, with no window.
 #ifndef DEMODATA_TESTS_SKATER_IN_DEMO_PARK_H
 #define DEMODATA_TESTS_SKATER_IN_DEMO_PARK_H
@@ -62,10 +62,12 @@ public:
 	int bails = 0;
 };
 
-class SkaterInDemoPark : public testing::Test
+//! The skater in the demo park, loaded by load() and taken down by unload(): for a test's fixture, or for a suite
+//! that rides one park for all its tests.
+class DemoParkSkater
 {
 protected:
-	void SetUp() override
+	void load()
 	{
 		demo = DemoContent::build();
 		for (const auto& file : demo.files())
@@ -88,7 +90,7 @@ protected:
 		bus._attach(EventId::EvTrickDone, &log);
 		bus._attach(EventId::EvTrickBail, &log);
 		smgr = new zaz::scene::CSceneManager(device.getVideoDriver(), device.getFileSystem(), nullptr);
-		World::GetInstance().m_gameType = World::GAME_TYPE_CAREER;
+		World::GetInstance().m_gameType = gameType;
 		World::GetInstance().m_character = 0;
 		SkaterFactory::Install();
 		world = WorldManager::CreateInstance(smgr);
@@ -106,7 +108,7 @@ protected:
 		services.realTime = [this] { return now; };
 		SkaterServices::Set(services);
 	}
-	void TearDown() override
+	void unload()
 	{
 		controls.unsetTarget();
 		quiet([this] {
@@ -243,6 +245,8 @@ protected:
 		frames(10);
 	}
 
+	//! The game the park is loaded for, set before SetUp.
+	int gameType = World::GAME_TYPE_CAREER;
 	DemoFolder demo;
 	TempAppFolder app;
 	zaz::test::WorkingFolder folder;
@@ -260,6 +264,14 @@ protected:
 	std::vector<std::string> entered;
 	zaz::u32 now = 1000;
 	int savedSteps = 0;
+};
+
+//! Each test with its own park.
+class SkaterInDemoPark : public testing::Test, protected DemoParkSkater
+{
+protected:
+	void SetUp() override { load(); }
+	void TearDown() override { unload(); }
 };
 } // namespace
 
