@@ -196,7 +196,8 @@ fixtures::bdae::Box widened(const fixtures::bdae::Box& box, float factor)
 }
 
 //! Turns the body's box into a skin over the joint "body" (the body's node): every vertex wholly on it, bound
-//! where the node rests (the box's vertices are already relative to it), worn by a node of its own.
+//! where the node rests (the box's vertices are already relative to it), worn by a node of its own. The joint's
+//! box, which the engine culls the body by, is the body's own in the joint's space, round the node.
 void skinTheBody(fixtures::bdae::Scene& scene)
 {
 	namespace bdae = fixtures::bdae;
@@ -223,7 +224,7 @@ void skinTheBody(fixtures::bdae::Scene& scene)
 		skin.skin.vcount.push_back(1);
 		skin.skin.v.insert(skin.skin.v.end(), {0, 0}); // joint 0, weight 0
 	}
-	skin.skin.jointBoxes = {BODY.box};
+	skin.skin.jointBoxes = {geometry->mesh.box};
 	scene.controllers.push_back(skin);
 	bdae::Node wearer;
 	wearer.id = std::string(BODY.name) + "-wearer";
