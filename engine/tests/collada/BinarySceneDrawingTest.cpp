@@ -5,9 +5,7 @@
 #include "../LogCapture.h"
 #include "../scene/SeenByHand.h"
 #include "../video/ImageTestSupport.h"
-#include "../video/gles/GLESDriverTestSupport.h"
-#include "CSceneManager.h"
-#include "ColladaTestSupport.h"
+#include "ColladaDrawingTest.h"
 #include "ICameraSceneNode.h"
 #include "CProcessBufferHeap.h"
 #include "collada/CColladaMeshSceneNode.h"
@@ -161,67 +159,26 @@ bdae::Scene modularFigure(bool twoMaterials)
 	return scene;
 }
 
-class BinarySceneDrawing : public GLESDriverTest
+class BinarySceneDrawing : public ColladaDrawingTest
 {
 protected:
-	void SetUp() override
-	{
-		GLESDriverTest::SetUp();
-		if (!Driver)
-			return;
-		Device = new ColladaTestDevice(Driver);
-		Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		// Scenes and the file cache give their textures back while the context still exists.
-		if (Smgr)
-			Smgr->drop();
-		delete Device;
-		GLESDriverTest::TearDown();
-	}
-
 	void picture(const std::string& name, const std::string& arguments)
 	{
 		ASSERT_TRUE(runCommand(MagickConvert + " " + arguments + " '" + (Folder / name) + "'")) << arguments;
 	}
 
-	//! Loads the written scene through the scene manager and hangs it below the manager's root.
-	scene::ISceneNode* load(const bdae::Scene& scene)
-	{
-		saveBytes(Folder / "scene.bdae", bdae::writeBdae(scene));
-		scene::ISceneNode* root = Smgr->loadColladaScene("scene.bdae");
-		if (!root)
-			return nullptr;
-		Smgr->getRootSceneNode()->addChild(root);
-		root->drop();
-		return root;
-	}
+	scene::ISceneNode* load(const bdae::Scene& scene) { return loadFile("scene.bdae", bdae::writeBdae(scene)); }
 
 	void drawFrom(const core::vector3df& eye)
 	{
 		Smgr->addCameraSceneNode(nullptr, eye, core::vector3df(0, 0, 0));
-		Smgr->update(16);
-		Driver->beginScene();
-		clearTo(video::SColor(255, 0, 0, 0));
-		Smgr->drawAll();
-		Driver->endScene();
-		frame();
+		drawOnBlack();
 	}
 
 	Pixel seen(f32 right, f32 up, f32 ahead)
 	{
 		const SSeen at = seenAt(right, up, ahead);
 		return pixel(at.x, at.y);
-	}
-
-	//! Every mesh node below node with lighting switched off on its shared materials.
-	void unlit(scene::ISceneNode* node)
-	{
-		for (u32 i = 0; i < node->getMaterialCount(); ++i)
-			node->getMaterial(i)->setFlag(video::EMF_LIGHTING, false);
-		for (scene::ISceneNode* child : node->getChildren())
-			unlit(child);
 	}
 
 	//! The skinned mesh of the first skin node below root.
@@ -238,9 +195,6 @@ protected:
 		                        "-draw 'rectangle 32,0 63,31' -fill '#0000FF' -draw 'rectangle 0,32 31,63'");
 	}
 
-	WorkingFolder Folder;
-	ColladaTestDevice* Device = nullptr;
-	scene::CSceneManager* Smgr = nullptr;
 };
 } // namespace
 

@@ -4,10 +4,7 @@
 #include "DemoFolder.h"
 #include "content/Content.h"
 
-#include "ColladaTestSupport.h"
-#include "GLESDriverTestSupport.h"
-
-#include "CSceneManager.h"
+#include "ColladaDrawingTest.h"
 #include "ICameraSceneNode.h"
 
 #include <gtest/gtest.h>
@@ -31,49 +28,19 @@ const float CLOSE = 100, LOOKED_AT = 50;
 //! Pixels of the shirt's colour that show the body: a tenth of the picture.
 const int SHIRT_SEEN = 320 * 480 / 10;
 
-class SkaterFigureCloseUp : public GLESDriverTest
+class SkaterFigureCloseUp : public ColladaDrawingTest
 {
 protected:
-	void SetUp() override
-	{
-		GLESDriverTest::SetUp();
-		if (!Driver)
-			return;
-		Device = new ColladaTestDevice(Driver);
-		Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Smgr)
-			Smgr->drop();
-		delete Device;
-		GLESDriverTest::TearDown();
-	}
-
-	//! The figure as the demo data writes it, loaded through the scene manager, its materials unlit so that its
-	//! colours are drawn as they are.
+	//! The figure as the demo data writes it, loaded through the scene manager and unlit.
 	scene::ISceneNode* loadFigure()
 	{
 		DemoFolder folder;
 		addSkaterFigures(folder);
 		const auto file = folder.files().find(FIGURE);
-		if (file == folder.files().end())
-			return nullptr;
-		saveBytes(Folder / FIGURE, file->second);
-		scene::ISceneNode* root = Smgr->loadColladaScene(FIGURE);
-		if (!root)
-			return nullptr;
-		Smgr->getRootSceneNode()->addChild(root);
-		root->drop();
-		unlit(root);
+		scene::ISceneNode* root = file != folder.files().end() ? loadFile(FIGURE, file->second) : nullptr;
+		if (root)
+			unlit(root);
 		return root;
-	}
-	static void unlit(scene::ISceneNode* node)
-	{
-		for (u32 i = 0; i < node->getMaterialCount(); ++i)
-			node->getMaterial(i)->setFlag(video::EMF_LIGHTING, false);
-		for (scene::ISceneNode* child : node->getChildren())
-			unlit(child);
 	}
 
 	//! Draws the scene from `eye` looking at `target`, the model's up (z) up in the picture.
@@ -81,17 +48,8 @@ protected:
 	{
 		scene::ICameraSceneNode* camera = Smgr->addCameraSceneNode(nullptr, eye, target);
 		camera->setUpVector(core::vector3df(0, 0, 1));
-		Smgr->update(16);
-		Driver->beginScene();
-		clearTo(video::SColor(255, 0, 0, 0));
-		Smgr->drawAll();
-		Driver->endScene();
-		frame();
+		drawOnBlack();
 	}
-
-	WorkingFolder Folder;
-	ColladaTestDevice* Device = nullptr;
-	scene::CSceneManager* Smgr = nullptr;
 };
 } // namespace
 
