@@ -628,8 +628,8 @@ const int HELD_IN_THE_CORNER = 5;
 const double QUARTER_TURN = 45;
 
 //! What went wrong in the corner of `face` and `far` in a ride, "" when nothing: the box in either wall, or held
-//! against them in the air, or the skater turned a quarter more than once. `reached` is set when the ride came
-//! into the corner in the air.
+//! against them in the air, the skater turned a quarter more than once, or its feet swung round its body as it
+//! turned. `reached` is set when the ride came into the corner in the air.
 std::string cornerFaults(const WallFace& face, const WallFace& far, const std::vector<RideFrame>& at, bool& reached)
 {
 	std::ostringstream faults;
@@ -652,6 +652,10 @@ std::string cornerFaults(const WallFace& face, const WallFace& far, const std::v
 			faults << "held against the corner's walls in the air at " << placeText(is) << "; ";
 		if (std::fabs(std::remainder(is.yaw - was.yaw, 360.0)) > QUARTER_TURN && ++quarterTurns == 2)
 			faults << "turned a quarter again at " << placeText(is) << "; ";
+		const double body = std::hypot(std::hypot(is.bodyX - was.bodyX, is.bodyY - was.bodyY), is.bodyZ - was.bodyZ);
+		const double swing = std::hypot(std::hypot(is.x - was.x, is.y - was.y), is.z - was.z);
+		if (swing > body + LEAN)
+			faults << "the feet swing " << int(swing) << " (the body " << int(body) << ") to " << placeText(is) << "; ";
 	}
 	return faults.str();
 }
@@ -662,7 +666,8 @@ class CornerRides : public WallSweep
 };
 
 // Ridden along a wall into an inner corner, by ollies at every frame of the take-off and turned 10 degrees either
-// way: the far wall ends the ride, the skater turns along it once and is out of both walls, not held in nor on them.
+// way: the far wall ends the ride, the skater turns along it once, upright, and is out of both walls, not held in nor
+// on them.
 TEST_P(CornerRides, AWallRideIntoTheCornerEndsOutOfBothWalls)
 {
 	ASSERT_TRUE(s_rider->ready());
