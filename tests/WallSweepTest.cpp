@@ -264,9 +264,40 @@ protected:
 		s_walls = nullptr;
 	}
 
+	//! The face named `name` ("wall side").
+	static const WallFace& faceNamed(const std::string& name)
+	{
+		const auto face = std::find_if(s_walls->faces().begin(), s_walls->faces().end(),
+		                               [&](const WallFace& f) { return f.name() == name; });
+		EXPECT_NE(face, s_walls->faces().end()) << name << " is not a face of the park";
+		return face != s_walls->faces().end() ? *face : s_walls->faces().front();
+	}
+
 	//! Ollies at the point `along` the face, turned `angle` degrees from square on, at every frame from the one where an
 	//! ollie lands short of it to the one where the skater meets it. Answers the faults, "" when none.
 	std::string ollieSweep(const WallFace& face, double along, double angle)
+	{
+		return eachOllie(face, along, angle, [&](int ollie, int meets, const std::vector<RideFrame>& at) {
+			std::string found = rideFaults(*s_walls, face, at);
+			// A wall at the park's edge keeps an ollie in.
+			const auto over = std::find_if(at.begin(), at.end(), [&](const RideFrame& p) {
+				return face.outFrom(p.x, p.y) < 0 && p.z < face.floor - 50 && !p.puttingBack;
+			});
+			if (over != at.end() && std::isnan(s_walls->floorUnder(over->x, over->y, face.top)))
+				found += "cleared the wall and fell off the park at " + placeText(*over) + "; ";
+			if (!found.empty())
+				return "ollie at frame " + std::to_string(ollie) + " of " + std::to_string(meets) + ": " + found +
+				       "\nridden:" + pathText(at);
+			return found;
+		});
+	}
+
+	//! Rides at the point `along` the face, turned `angle` degrees from square on, with an ollie at every frame from
+	//! the one where it lands short of the face to the one where the skater meets it; each ride's frames are handed
+	//! to `check` with the frame of its ollie and the frame the plain ride meets the face on. Answers the first
+	//! faults `check` finds, "" when none.
+	template <class Check>
+	std::string eachOllie(const WallFace& face, double along, double angle, Check check)
 	{
 		ParkRider& rider = *s_rider;
 		const double yaw = face.yawInto() + angle;
@@ -297,16 +328,9 @@ protected:
 				landedFor = at.back().onGround ? landedFor + 1 : 0;
 				return end.over(at) || (landedFor > 30 && at.size() > size_t(ollie) + 30 && !at.back().puttingBack);
 			});
-			std::string found = rideFaults(*s_walls, face, at);
-			// A wall at the park's edge keeps an ollie in.
-			const auto over = std::find_if(at.begin(), at.end(), [&](const RideFrame& p) {
-				return face.outFrom(p.x, p.y) < 0 && p.z < face.floor - 50 && !p.puttingBack;
-			});
-			if (over != at.end() && std::isnan(s_walls->floorUnder(over->x, over->y, face.top)))
-				found += "cleared the wall and fell off the park at " + placeText(*over) + "; ";
-			if (!found.empty())
-				return "ollie at frame " + std::to_string(ollie) + " of " + std::to_string(meets) + ": " + found +
-				       "\nridden:" + pathText(at);
+			faults = check(ollie, meets, at);
+			if (!faults.empty())
+				return faults;
 		}
 		return "";
 	}
@@ -362,15 +386,6 @@ ParkRider* WallSweep::s_rider = nullptr;
 class RimRides : public WallSweep
 {
 protected:
-	//! The face named `name` ("wall side").
-	static const WallFace& faceNamed(const std::string& name)
-	{
-		const auto face = std::find_if(s_walls->faces().begin(), s_walls->faces().end(),
-		                               [&](const WallFace& f) { return f.name() == name; });
-		EXPECT_NE(face, s_walls->faces().end()) << name << " is not a face of the park";
-		return face != s_walls->faces().end() ? *face : s_walls->faces().front();
-	}
-
 	//! A ride at a wall that holds the skater in: from (x, y) on the floor before `face` along the level way (wx, wy),
 	//! `frames` frames pushed on with an ollie on frame `ollieAt` (none: -1); then `away` frames turned from the
 	//! wall and pushed, as a player does: the stick let go, pushed aside to turn, let go, and pushed on. Answers the
@@ -483,18 +498,7 @@ struct KnownFault
 	//! The angles from square on whose ollies fail, all when both are 0.
 	int fromAngle = 0, toAngle = 0;
 };
-//! An ollie at a deck's side wall by the deck's far corner, or at the sun deck platform's rim by its corners, starts
-//! a wall ride along the wall into the corner; there the ride turns the skater a quarter against the other wall every
-//! frame and its feet end up inside one (the park's outer walls are not wall ridden, so their own corners hold).
 const KnownFault KNOWN_FAULTS[] = {
-    {"eastdeckwallside1 north", 1690, "a wall ride into the deck's far corner"},
-    {"eastdeckwallside2 south", 1690, "a wall ride into the deck's far corner"},
-    {"bowldeckwallside1 east", 1590, "a wall ride into the deck's far corner"},
-    {"bowldeckwallside2 west", 1590, "a wall ride into the deck's far corner"},
-    {"platformwall south", 150, "a wall ride into the platform's north-west corner"},
-    {"platformwall south", 530, "a wall ride into the platform's north-east corner"},
-    {"platformside2000 east", 450, "a wall ride into the platform's north-west corner"},
-    {"platformside2640 west", 450, "a wall ride into the platform's north-east corner"},
     // Not the walls': the landing's. Riding along the wall off the east pipe's lip backwards, the skater flies across
     // the whole pipe into the transfer's stepped east end 160 up and is set down on the floor in one frame: a flight
     // meeting a wall is put down onto a floor within twice its half height and a step's movement.
@@ -592,6 +596,109 @@ std::string testName(const testing::TestParamInfo<std::string>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Park, WallSweep, testing::ValuesIn(sweptWallNames()), testName);
+
+namespace
+{
+//! An inner corner a wall ride reaches: ollied at `face` by its end, turned `angle` degrees from square on towards
+//! the corner, the skater rides along it into the corner and meets `farFace` across its way. The park's outer walls
+//! are not wall ridden, so their own corners are met only as walls.
+struct CornerRide
+{
+	const char* face;
+	int along;
+	int angle;
+	const char* farFace;
+	const char* name;
+};
+const CornerRide CORNER_RIDES[] = {
+    {"eastdeckwallside1 north", 1690, -50, "eastdeckwall west", "east_deck_from_its_south_side"},
+    {"eastdeckwallside2 south", 1690, 50, "eastdeckwall west", "east_deck_from_its_north_side"},
+    {"bowldeckwallside1 east", 1590, 50, "bowldeckwall south", "bowl_deck_from_its_west_side"},
+    {"bowldeckwallside2 west", 1590, -50, "bowldeckwall south", "bowl_deck_from_its_east_side"},
+    {"platformwall south", 150, -50, "platformside2000 east", "platform_north_west_from_its_north_rim"},
+    {"platformside2000 east", 450, 50, "platformwall south", "platform_north_west_from_its_west_rim"},
+    {"platformwall south", 530, 50, "platformside2640 west", "platform_north_east_from_its_north_rim"},
+    {"platformside2640 west", 450, -50, "platformwall south", "platform_north_east_from_its_east_rim"},
+};
+//! The skater's body is in a corner while it is this near both its walls: the box reaches some 40 from its middle.
+const double IN_THE_CORNER = 60;
+//! In the air against the corner's walls this many frames in a row, the skater hangs on them.
+const int HELD_IN_THE_CORNER = 5;
+//! A frame's turn further than this is a quarter turn: the one that turns the skater along the far wall.
+const double QUARTER_TURN = 45;
+
+//! What went wrong in the corner of `face` and `far` in a ride, "" when nothing: the box in either wall, or held
+//! against them in the air, the skater turned a quarter more than once, or its feet swung round its body as it
+//! turned. `reached` is set when the ride came into the corner in the air.
+std::string cornerFaults(const WallFace& face, const WallFace& far, const std::vector<RideFrame>& at, bool& reached)
+{
+	std::ostringstream faults;
+	int inside = 0, held = 0, quarterTurns = 0;
+	for (size_t f = 1; f < at.size(); ++f)
+	{
+		const RideFrame &was = at[f - 1], &is = at[f];
+		if (is.puttingBack || face.outFrom(is.bodyX, is.bodyY) > IN_THE_CORNER ||
+		    far.outFrom(is.bodyX, is.bodyY) > IN_THE_CORNER)
+		{
+			inside = held = 0;
+			continue;
+		}
+		reached = reached || !is.onGround;
+		inside = is.depth > INSIDE ? inside + 1 : 0;
+		if (inside == 2)
+			faults << int(is.depth) << " inside the corner's walls at " << placeText(is) << "; ";
+		held = !is.onGround && is.depth > 0 ? held + 1 : 0;
+		if (held == HELD_IN_THE_CORNER)
+			faults << "held against the corner's walls in the air at " << placeText(is) << "; ";
+		if (std::fabs(std::remainder(is.yaw - was.yaw, 360.0)) > QUARTER_TURN && ++quarterTurns == 2)
+			faults << "turned a quarter again at " << placeText(is) << "; ";
+		const double body = std::hypot(std::hypot(is.bodyX - was.bodyX, is.bodyY - was.bodyY), is.bodyZ - was.bodyZ);
+		const double swing = std::hypot(std::hypot(is.x - was.x, is.y - was.y), is.z - was.z);
+		if (swing > body + LEAN)
+			faults << "the feet swing " << int(swing) << " (the body " << int(body) << ") to " << placeText(is) << "; ";
+	}
+	return faults.str();
+}
+} // namespace
+
+class CornerRides : public WallSweep
+{
+};
+
+// Ridden along a wall into an inner corner, by ollies at every frame of the take-off and turned 10 degrees either
+// way: the far wall ends the ride, the skater turns along it once, upright, and is out of both walls, not held in nor
+// on them.
+TEST_P(CornerRides, AWallRideIntoTheCornerEndsOutOfBothWalls)
+{
+	ASSERT_TRUE(s_rider->ready());
+	const CornerRide& row = *std::find_if(std::begin(CORNER_RIDES), std::end(CORNER_RIDES),
+	                                      [&](const CornerRide& r) { return r.name == GetParam(); });
+	const WallFace &face = faceNamed(row.face), &far = faceNamed(row.farFace);
+	bool reached = false;
+	for (const int angle : {row.angle - 10, row.angle, row.angle + 10})
+	{
+		const auto check = [&](int ollie, int meets, const std::vector<RideFrame>& at) {
+			const std::string found = cornerFaults(face, far, at, reached);
+			return found.empty() ? found
+			                     : "ollie at frame " + std::to_string(ollie) + " of " + std::to_string(meets) + ": " +
+			                           found + "\nridden:" + pathText(at);
+		};
+		EXPECT_EQ(eachOllie(face, row.along, angle, check), "")
+		    << row.face << " at " << angle << " degrees into the corner with " << row.farFace;
+	}
+	EXPECT_TRUE(reached) << "no ride at " << row.face << " came into the corner in the air";
+}
+
+std::vector<std::string> cornerNames()
+{
+	std::vector<std::string> names;
+	for (const CornerRide& row : CORNER_RIDES)
+		names.push_back(row.name);
+	return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Park, CornerRides, testing::ValuesIn(cornerNames()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 //! The walls of the street's rim and its run-out that have rides along their foot, one test each.
 std::vector<std::string> rimWallNames()

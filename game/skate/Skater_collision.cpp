@@ -38,6 +38,8 @@ const zaz::u32 SAME_TURN_MS = 400;
 const float WALL_CLEARANCE_TURN = 0.02f;
 const float QUARTER_TURN_LESS_CLEARANCE = 1.5507964f;
 const float PUSH_OFF = 25.0f;
+//! Normals closer than this (cosine of 45 degrees) are of the same wall.
+const float SAME_WALL_COS = 0.7071f;
 const float BIG_FALL_HEIGHT = 50.0f;
 
 
@@ -159,6 +161,13 @@ int listSize(const char* list)
 	return count;
 }
 
+//! Whether a wall of normal `c` is another than the one a wall ride is pushed off at its end by `rideExitPush`: it
+//! stands across the ride's way, as the far wall of an inner corner does.
+bool isAnotherWall(const btVector3& c, const btVector3& rideExitPush)
+{
+	return rideExitPush.isZero() || c.dot(rideExitPush.normalized()) < SAME_WALL_COS;
+}
+
 //! The entry clip of a wall ride: front side (true) or back side, by stance, wall side and orientation.
 bool wallRideFrontSide(bool goofy, int orientation, bool wallLeft)
 {
@@ -236,6 +245,13 @@ void Skater::ReactToCollision(btCollisionWorld* world)
 	if (!turnRight)
 		a = -a;
 
+	if (m_isWallRiding && isAnotherWall(c, m_wallRideExitOffset))
+	{
+		// Intended: wrong result: a wall ride into an inner corner turned the skater along the second wall but kept the push-off off it for the ride's end, so the box stayed in that wall, stopped, sliding down the corner; meeting another wall ends the ride.
+		btTransform pose = m_ghostObject->getWorldTransform();
+		exitWallRide(pose);
+		m_ghostObject->setWorldTransform(pose);
+	}
 	if (!m_isWallCollision)
 		firstWallContact(world, wall, c, a, turnRight, startsWallRide, moving, vertToRamp);
 	turnAlongWall(c, a, turnRight);
@@ -403,7 +419,8 @@ void Skater::turnAlongWall(const btVector3& c, float a, bool turnRight)
 		else
 		{
 			m_turnAngle += delta;
-			pose.setRotation(btQuaternion(pose.getBasis()[2], m_turnAngle));
+			// Intended: wrong result: the turn was taken about the skater's up as it leaned along its flight, which rolled it onto its side by as much as the turn, its feet swinging far round its body in a frame; it is turned upright to its new heading, as the flight's orientation then leans it again.
+			pose.setRotation(btQuaternion(btVector3(0, 0, 1), m_turnAngle));
 		}
 		const float speed = m_previousMovement.length();
 		const btVector3 turned = m_previousMovement.rotate(btVector3(0, 0, -1), delta);
