@@ -495,10 +495,6 @@ const KnownFault KNOWN_FAULTS[] = {
     {"platformwall south", 530, "a wall ride into the platform's north-east corner"},
     {"platformside2000 east", 450, "a wall ride into the platform's north-west corner"},
     {"platformside2640 west", 450, "a wall ride into the platform's north-east corner"},
-    // Not the walls': the landing's. Riding along the wall off the east pipe's lip backwards, the skater flies across
-    // the whole pipe into the transfer's stepped east end 160 up and is set down on the floor in one frame: a flight
-    // meeting a wall is put down onto a floor within twice its half height and a step's movement.
-    {"eastdeckwallside2 south", 150, "a flight across the pipe set down in a frame", -50, -50},
     // A crash against the bowl's east wall by the garden's north edge that comes down just past the edge is a fall
     // off the park, put back at the garden's north-east corner some 850 away.
     {"bowlside1000 east", 100, "a crash come down just off the garden's north edge", 30, 50},
