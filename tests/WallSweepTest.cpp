@@ -495,9 +495,6 @@ const KnownFault KNOWN_FAULTS[] = {
     {"platformwall south", 530, "a wall ride into the platform's north-east corner"},
     {"platformside2000 east", 450, "a wall ride into the platform's north-west corner"},
     {"platformside2640 west", 450, "a wall ride into the platform's north-east corner"},
-    // A crash against the bowl's east wall by the garden's north edge that comes down just past the edge is a fall
-    // off the park, put back at the garden's north-east corner some 850 away.
-    {"bowlside1000 east", 100, "a crash come down just off the garden's north edge", 30, 50},
 };
 const KnownFault* knownFault(const WallFace& face, double along, int angle)
 {
