@@ -190,6 +190,10 @@ TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFac
 	         {WATER_SPOT, 30, 175, {{148, "key l"}}}},
 	    },
 	    {
+	        {{"the east deck's north side, east of its middle", 4700, 5700, 800, 1000, 0, -1},
+	         {PIPE_SPOT, 50, 165, {{126, "move 50 230"}, {146, "key l"}}}},
+	    },
+	    {
 	        {{"the bowl pipe's east end, at its foot", 350, 450, 3650, 3900, -1, 0},
 	         {INTO_THE_BOWL, 70, 130,
 	          {{0, "move 50 230"}, {45, "move 90 190"}, {57, "move 50 230"}, {79, "move 130 230"}, {107, "move 90 190"}}}},

@@ -488,34 +488,6 @@ protected:
 	}
 };
 
-//! Where the sweep finds a fault that the walls' data cannot mend: the face and the point along it whose ollies are
-//! known to fail, and why. Their faults are printed, not failed.
-struct KnownFault
-{
-	const char* face;
-	int along;
-	const char* why;
-	//! The angles from square on whose ollies fail, all when both are 0.
-	int fromAngle = 0, toAngle = 0;
-};
-const KnownFault KNOWN_FAULTS[] = {
-    // Not the walls': the landing's. Riding along the wall off the east pipe's lip backwards, the skater flies across
-    // the whole pipe into the transfer's stepped east end 160 up and is set down on the floor in one frame: a flight
-    // meeting a wall is put down onto a floor within twice its half height and a step's movement.
-    {"eastdeckwallside2 south", 150, "a flight across the pipe set down in a frame", -50, -50},
-    // A crash against the bowl's east wall by the garden's north edge that comes down just past the edge is a fall
-    // off the park, put back at the garden's north-east corner some 850 away.
-    {"bowlside1000 east", 100, "a crash come down just off the garden's north edge", 30, 50},
-};
-const KnownFault* knownFault(const WallFace& face, double along, int angle)
-{
-	for (const KnownFault& known : KNOWN_FAULTS)
-		if (face.name() == known.face && int(along) == known.along &&
-		    ((known.fromAngle == 0 && known.toAngle == 0) || (angle >= known.fromAngle && angle <= known.toAngle)))
-			return &known;
-	return nullptr;
-}
-
 //! The walls by name, as the park builds them: one test each, so that they run at once.
 std::vector<std::string> sweptWallNames()
 {
@@ -570,17 +542,8 @@ TEST_P(WallSweep, OlliesAtEveryTimingAndAngleAndRidesAlongItsFootKeepTheSkaterOn
 			points.insert(points.end(), {BY_ITS_END, face.length() - BY_ITS_END});
 		for (const double along : points)
 			for (int angle = -60; angle <= 60; angle += 10, ++rides)
-			{
-				const std::string faults = ollieSweep(face, along, angle);
-				if (const KnownFault* known = knownFault(face, along, angle))
-				{
-					if (!faults.empty())
-						std::cout << "known, " << known->why << ": " << faults.substr(0, faults.find('\n')) << "\n";
-				}
-				else
-					EXPECT_EQ(faults, "") << face.name() << ", " << int(along) << " along it, " << angle
-					                      << " degrees from square on";
-			}
+				EXPECT_EQ(ollieSweep(face, along, angle), "")
+				    << face.name() << ", " << int(along) << " along it, " << angle << " degrees from square on";
 		for (const bool forwards : {true, false})
 			EXPECT_EQ(footRide(face, forwards), "") << face.name() << ", along its foot " << (forwards ? "forwards" : "back");
 	}

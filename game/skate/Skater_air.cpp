@@ -249,9 +249,10 @@ bool Skater::flightPathBlocked(btCollisionWorld* world, btTransform& xform)
 	if (!castRay(world, from, from + m_previousMovement).hasHit())
 		return false;
 	// Intended: wrong result: a flight that met a wall's face high in the air was put down on the floor far below in
-	// one step (787 under a vert flight into the bowl's high east side) and rode on from there; it is put down only onto
-	// a floor within its own height and this step's movement, and otherwise flies on against what it met.
-	if (m_heightFromFloor > 2.0f * m_halfHeight + m_previousMovement.length())
+	// one step (787 under a vert flight into the bowl's high east side, 160 under a flight across the east pipe into the
+	// transfer's stepped end) and rode on from there; it is put down only onto a floor no further below than a frame's
+	// fall (this step's own fall, or its half height when it falls slower), and otherwise flies on against what it met.
+	if (m_heightFromFloor > btMax(-m_previousMovement.z(), m_halfHeight))
 		return false;
 	xform.setRotation(heading(m_turnAngle));
 	m_inAirFromVert = m_jumpingOnRamp = false;

@@ -457,11 +457,13 @@ void Skater::bail()
 	m_isWallRiding = false;
 	BailTrick();
 	// Intended: wrong result: the skater flew on at full speed through the fall, over the top of the wall it crashed on and off the
-	// park before the respawn; it falls where it crashed.
+	// park before the respawn, or, come down, rode on at its speed along the wall's foot off the park's edge (100 past the
+	// garden's north edge, put back 850 away); it falls where it crashed and stays there.
 	m_previousMovement.setX(0.0f);
 	m_previousMovement.setY(0.0f);
 	m_walkDirection.setX(0.0f);
 	m_walkDirection.setY(0.0f);
+	m_currentSpeed = 0.0f;
 }
 
 void Skater::slowDownOnLanding()

@@ -265,6 +265,43 @@ TEST_F(SkaterAir, AWallRideEndsLowOrAwayFromTheWall)
 	EXPECT_NEAR(xform.getOrigin().x(), origin.x() - 20.0f, 1e-3f);
 }
 
+TEST_F(SkaterAir, AFlightMeetingAWallIsPutDownOnlyOntoAFloorWithinAFramesFall)
+{
+	// A flight heading +y meets a wall 20 before its box with the floor `height` below its feet, its step falling
+	// `fall`. Put down, it stands on the floor after the step; otherwise it flies on against the wall and falls as
+	// a flight does: never further in the frame than its own fall or its half height.
+	level.AddBox(btVector3(0, 155, 1000), btVector3(1000, 100, 1000), {colObjectProperty::WALL});
+	const struct
+	{
+		const char* what;
+		float height, fall;
+		bool putDown;
+	} cases[] = {
+	    {"just above the floor, still rising", 40, -5, true},
+	    {"within its half height", 75, 10, true},
+	    {"above its half height, falling slower (across the east pipe into the transfer's end)", 160, 20, false},
+	    {"above its half height, under its half height and its fall together", 110, 30, false},
+	    {"falling further than the floor lies in the step", 200, 210, true},
+	    {"far up (a vert flight into the bowl's high side)", 787, 30, false},
+	};
+	for (const auto& c : cases)
+	{
+		auto skater = level.Spawn(btVector3(0, 0, 0));
+		btTransform pose = skater->GetWorldTransform();
+		pose.setOrigin(pose.getOrigin() + btVector3(0, 0, c.height));
+		level.Ghost().setWorldTransform(pose);
+		skater->CastAllRays(&level.World(), STEP);
+		skater->m_previousMovement = btVector3(0, 60, -c.fall);
+		level.Step(*skater, STEP);
+		const float feet = skater->GetWorldTransform().getOrigin().z() - Skater::HALF_HEIGHT;
+		if (c.putDown)
+			EXPECT_NEAR(feet, 0.0f, 1.0f) << c.what;
+		else
+			EXPECT_NEAR(feet, c.height - c.fall, 2.0f) << c.what;
+		EXPECT_LE(c.height - feet, std::max(c.fall, Skater::HALF_HEIGHT) + 2.0f) << c.what;
+	}
+}
+
 TEST_F(SkaterAir, ARailLandingStepsToTheBetterSide)
 {
 	// Moving along +y: the right side is +x, the left -x; each side 100 away over its own ground.

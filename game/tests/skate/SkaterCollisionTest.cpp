@@ -7,6 +7,7 @@
 #include "data/FileManager.h"
 #include "fixtures/ResourceMapWriter.h"
 #include "support/NullSoundManager.h"
+#include "world/WorldManager.h"
 
 #include <gtest/gtest.h>
 
@@ -347,6 +348,49 @@ TEST_F(SkaterCollision, ACrashOnAWallsTopEndsTheSkatersWayThere)
 		EXPECT_LT(farthest + 35.0f, farFace) << c.what << ": never past the wall's far face";
 	}
 	app.m_updateSpeedFactor = savedSlowMotion;
+}
+
+// A crash against a wall's face in the air falls to the floor there and stays: come down, it does not ride on at its
+// speed along the wall's foot (which took a crash by the garden's north corner off the park's edge).
+TEST_F(SkaterCollision, ACrashAgainstAWallsFaceInTheAirComesDownWhereItCrashedAndStays)
+{
+	Application& app = Application::GetInstance();
+	const float savedSlowMotion = app.m_updateSpeedFactor;
+	services.constants["bailSpeedFactor"] = 100;
+	services.install();
+	WorldManager::CreateInstance(nullptr); // the crash's respawn runs until the test ends
+	TestLevel own;
+	// Spawned in an empty world, 120 up, then the floor and a wall that is not wall ridden at 45 degrees ahead.
+	auto skater = own.Spawn(btVector3(0, 0, 120));
+	own.AddFloor({colObjectProperty::FLOOR});
+	const btVector3 face(-HALF_SQRT2, -HALF_SQRT2, 0);
+	btCollisionObject* wall = own.AddBox(btVector3(0, 60, 150) - face * 50.0f, btVector3(1000, 50, 300),
+		{colObjectProperty::WALL}, btQuaternion(btVector3(0, 0, 1), -45.0f * 3.14159265f / 180.0f));
+	static_cast<colObjectProperty*>(wall->getUserPointer())->m_canWallRide = false;
+	GiveTestSpeedCaps(*skater);
+	skater->SetMaxSpeedIndice(1); // 20 units a step
+	skater->m_currentSpeed = skater->m_maxSpeed;
+	skater->m_previousMovement = btVector3(0, 20, 0);
+	btVector3 crashed;
+	bool crash = false, cameDown = false;
+	float farthest = 0.0f;
+	for (int step = 0; step < 60; ++step)
+	{
+		own.Step(*skater, DT);
+		const btVector3 at = skater->GetWorldTransform().getOrigin();
+		if (skater->m_isManualRespawn && !crash)
+			crash = true, crashed = at;
+		if (!crash)
+			continue;
+		cameDown = cameDown || skater->OnGround();
+		farthest = std::max(farthest, std::hypot(at.x() - crashed.x(), at.y() - crashed.y()));
+	}
+	ASSERT_TRUE(crash) << "the wall met in the air is a crash";
+	EXPECT_TRUE(cameDown);
+	// Come down by the wall, it stands off it (25), and is not carried on along it (280 at class 1's speed).
+	EXPECT_LT(farthest, 40.0f) << "carried on along the wall";
+	app.m_updateSpeedFactor = savedSlowMotion;
+	WorldManager::DestroyInstance();
 }
 
 TEST_F(SkaterCollision, AHeadOnHitStopsTheSlowClassesAndDropsTheFastOnesToClassThree)
