@@ -218,7 +218,8 @@ const RimFootRide RIM_FOOT_RIDES[] = {
 };
 
 //! A point `along` a face of the street's rim or run-out that ollies are ridden at, and the open ground before it
-//! that a ride may start from (lowest and highest x and y): clear of the street's rails, ledge, fountain and belt.
+//! that a ride may start from (lowest and highest x and y): clear of the street's rails, ledge, fountain and belt (the
+//! free riders' rail stands at x = -1600 from y = 1350 to 1750, the lane's rail at x = -1200 from y = 600 to 1600).
 struct RimOllieFace
 {
 	const char* face;
@@ -226,10 +227,10 @@ struct RimOllieFace
 	double openLow[2], openHigh[2];
 };
 const RimOllieFace RIM_OLLIE_FACES[] = {
-    {"streetrimwest east", 2800, {-1900, 200}, {-1260, 1500}},
+    {"streetrimwest east", 2400, {-1900, -600}, {-1260, 1000}},
     {"streetrimsouth north", 1460, {-1700, -1900}, {900, -1200}},
     {"streetrimeast west", 460, {1200, -1900}, {1900, -1100}},
-    {"streetrimnorth south", 460, {-1900, 1300}, {-1260, 1900}},
+    {"streetrimnorth south", 560, {-1560, 1450}, {-1240, 1900}},
     {"runout south", 660, {-1100, 900}, {1100, 1640}},
 };
 //! An ollie ride at the rim starts at most this far from it, at least that far (off its open ground if need be),
@@ -704,13 +705,49 @@ class RimOllieSweep : public RimRides
 {
 };
 
+//! An ollie at the rim whose flight comes against the screen turned across it: the face, the angle off head-on and
+//! the frame of the ollie from the one the board would meet the wall.
+struct TurnedOllie
+{
+	const char* face;
+	int angle, fromTheWall;
+};
+const TurnedOllie TURNED_OLLIES[] = {
+    {"streetrimeast west", -60, -10}, {"streetrimeast west", 30, -15}, {"streetrimwest east", 40, -12},
+    {"streetrimwest east", -40, -12}, {"streetrimsouth north", 30, -15}, {"runout south", 40, -5},
+};
+
+// A flight against the wooden screen turned across it, which the rays (meeting walls only) leave to the box: the box
+// as the skater is turned stays out of it, and the skater drops back before it and lands in the street.
+TEST_F(RimRides, AnOllieTurnedAcrossTheScreenKeepsTheSkatersBoxOutOfItAndLandsInTheStreet)
+{
+	ASSERT_TRUE(s_rider->ready());
+	for (const TurnedOllie& ollie : TURNED_OLLIES)
+	{
+		const RimOllieFace& row = *std::find_if(std::begin(RIM_OLLIE_FACES), std::end(RIM_OLLIE_FACES),
+		                                        [&](const RimOllieFace& r) { return ollie.face == std::string(r.face); });
+		const WallFace& face = faceNamed(row.face);
+		const int meets = meetingFrame(row, face, ollie.angle);
+		ASSERT_GT(meets, OLLIE_FROM) << ollie.face << " at " << ollie.angle << " degrees: the ride never meets it";
+		RideFrame landed{0, 0, 1e6, 0, false, false, 0, 0, 0, 0};
+		EXPECT_EQ(rimOllie(row, face, ollie.angle, meets + ollie.fromTheWall, landed), "")
+		    << ollie.face << " at " << ollie.angle << " degrees, the ollie " << ollie.fromTheWall << " frames from it";
+		EXPECT_GT(face.outFrom(landed.x, landed.y), 0) << ollie.face << " at " << ollie.angle << " came down at "
+		                                                << placeText(landed);
+	}
+}
+
 // Every angle, and at each an ollie on every frame from well before the wall to standing against it: the ollie is
 // scored as an ollie, comes down in the street (before the run-out) and the ride keeps every rule.
-// Marked for what it still finds (run it with --gtest_also_run_disabled_tests): at some angles and frames the skater
-// crashes coming down before the rim's foot (put back); its box stays 8 to 30 into the screen for frames on end,
-// turned along the wall or pitched along its flight, and a few ollies at the west side come down on the foot inside
-// the screen; its feet swing up to 100 in a frame as its pitch settles; and rides at the north side from the
-// south-east fall through the street's floor by (-1898, 1625).
+// Marked for what it still finds (run it with --gtest_also_run_disabled_tests): 720 of its 6,695 checks fail (north
+// 294, west 118, runout 137, south 103, east 68), a ride often failing for more than one of these:
+// - 382 rides have the box 8 to 30 into the screen for 4 frames or more: 286 on the ground after the landing, where
+//   the box swept square to the world is turned along the wall (a flight sweeps it turned as the skater heads), the
+//   rest in the air where its pitch along the flight, which no sweep follows, swings its ends into the screen;
+// - 137 rides crash and are put back, coming down over the rim's concrete foot against the screen;
+// - 245 rides swing the feet further in a frame than the body moves and leans, as the pitch settles (up to 100), or
+//   are stepped 100 off the free riders' rail at x = -1600 on the ride turned away after the ollie (85);
+// - 25 north rides score no ollie, and 1 west ride never comes down.
 TEST_P(RimOllieSweep, DISABLED_AnOllieAtItFromAnyAngleOnAnyFrameLandsInTheStreet)
 {
 	ASSERT_TRUE(s_rider->ready());

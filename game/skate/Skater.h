@@ -1183,6 +1183,11 @@ private:
 	void buildRayEnds(const btTransform& pose);
 	//! One sweep series of the forward step from the current position towards the target.
 	void sweepTowardsTarget(btCollisionWorld* world, const btVector3& dir);
+	//! Whether the forward step also sweeps the box turned to the skater's heading: in a free flight.
+	bool sweepsTheTurnedBox() const;
+	//! One sweep of the skater's box turned by `turn` from the current position to the target.
+	void sweepBox(btCollisionWorld* world, const btQuaternion& turn,
+	              btCollisionWorld::ClosestConvexResultCallback& callback);
 	void readTuning();
 	//! Loads the model with the driver's mip-maps off: the skater's textures never get them.
 	void loadModelWithoutMipMaps(const char* model, const char* anim);

@@ -35,13 +35,23 @@ const btScalar TOUCHING_PUSH = 0.1f;
 //! or away from, not into.
 const btScalar ALONG_SURFACE = 1e-3f;
 
-//! The closest convex hit that is not the skater's own ghost and that the sweep moves into.
+//! A face whose normal rises less than this stands upright.
+const btScalar UPRIGHT_FACE_Z = 0.3f;
+
+//! The closest convex hit that is not the skater's own ghost and that the sweep moves into; of everything, or only of
+//! the upright faces of what is neither a wall nor a rail.
 class ClosestSweepNotMe : public btCollisionWorld::ClosestConvexResultCallback
 {
 public:
-	ClosestSweepNotMe(btCollisionObject* me, const btVector3& sweep)
+	enum Meets
+	{
+		EVERYTHING,
+		UPRIGHT_FACES_OF_NO_WALL
+	};
+
+	ClosestSweepNotMe(btCollisionObject* me, const btVector3& sweep, Meets meets = EVERYTHING)
 		: btCollisionWorld::ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), m_me(me),
-		  m_sweep(sweep.fuzzyZero() ? sweep : sweep.normalized())
+		  m_sweep(sweep.fuzzyZero() ? sweep : sweep.normalized()), m_meets(meets)
 	{
 	}
 
@@ -55,12 +65,17 @@ public:
 		                             : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
 		if (normal.dot(m_sweep) > -ALONG_SURFACE)
 			return 1.0f;
+		if (m_meets == UPRIGHT_FACES_OF_NO_WALL &&
+		    (std::fabs(normal.z()) > UPRIGHT_FACE_Z ||
+		     GroundKinds::IsWallOrRail(static_cast<const colObjectProperty*>(result.m_hitCollisionObject->getUserPointer()))))
+			return 1.0f;
 		return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
 	}
 
 private:
 	btCollisionObject* m_me;
 	btVector3 m_sweep;
+	Meets m_meets;
 };
 
 bool isQuarterPipe(int kind)
@@ -271,25 +286,22 @@ void Skater::SkaterStepForwardAndStrafe(btCollisionWorld* world, const btVector3
 
 void Skater::sweepTowardsTarget(btCollisionWorld* world, const btVector3& dir)
 {
-	btTransform from, to;
-	from.setIdentity();
-	to.setIdentity();
 	btScalar fraction = 1.0f;
 	for (int sweep = 0; sweep < MAX_SWEEPS && fraction > MIN_SWEEP_FRACTION; ++sweep)
 	{
-		from.setOrigin(m_currentPosition);
-		to.setOrigin(m_targetPosition);
 		ClosestSweepNotMe callback(m_ghostObject, m_targetPosition - m_currentPosition);
-		callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
-		callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
-		const btScalar margin = m_convexShape->getMargin();
-		m_convexShape->setMargin(margin + m_addedMargin);
-		const btScalar penetration = world->getDispatchInfo().m_allowedCcdPenetration;
-		if (m_useGhostObjectSweepTest)
-			m_ghostObject->convexSweepTest(m_convexShape, from, to, callback, penetration);
-		else
-			world->convexSweepTest(m_convexShape, from, to, callback, penetration);
-		m_convexShape->setMargin(margin);
+		sweepBox(world, btQuaternion::getIdentity(), callback);
+		// Intended: wrong result: a flight swept the box square to the world whatever way the skater faced, and the box
+		// turned across a wooden screen (which the rays, meeting walls only, let the box reach) reached up to 17 into it
+		// and stayed there for frames; in a flight the box turned to the skater's heading is stopped by upright faces too.
+		if (sweepsTheTurnedBox())
+		{
+			ClosestSweepNotMe turned(m_ghostObject, m_targetPosition - m_currentPosition,
+			                         ClosestSweepNotMe::UPRIGHT_FACES_OF_NO_WALL);
+			sweepBox(world, btQuaternion(btVector3(0, 0, 1), m_turnAngle), turned);
+			if (turned.hasHit() && turned.m_closestHitFraction < callback.m_closestHitFraction)
+				callback = turned;
+		}
 		fraction -= callback.m_closestHitFraction;
 
 		if (!callback.hasHit() || m_isDropIn)
@@ -311,6 +323,29 @@ void Skater::sweepTowardsTarget(btCollisionWorld* world, const btVector3& dir)
 		if (remaining.length() <= SIMD_EPSILON || remaining.normalized().dot(dir) <= 0.0f)
 			return;
 	}
+}
+
+void Skater::sweepBox(btCollisionWorld* world, const btQuaternion& turn,
+                      btCollisionWorld::ClosestConvexResultCallback& callback)
+{
+	const btTransform from(turn, m_currentPosition), to(turn, m_targetPosition);
+	callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
+	callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
+	const btScalar margin = m_convexShape->getMargin();
+	m_convexShape->setMargin(margin + m_addedMargin);
+	const btScalar penetration = world->getDispatchInfo().m_allowedCcdPenetration;
+	if (m_useGhostObjectSweepTest)
+		m_ghostObject->convexSweepTest(m_convexShape, from, to, callback, penetration);
+	else
+		world->convexSweepTest(m_convexShape, from, to, callback, penetration);
+	m_convexShape->setMargin(margin);
+}
+
+bool Skater::sweepsTheTurnedBox() const
+{
+	// A flight from a vert ramp, a crash and a drop-in keep their own pose to the ramp or the wall they met; on the
+	// ground the box stands pitched with the slope, and the rays turn it along what it meets.
+	return !OnGround() && !m_inAirFromVert && !m_isBailing && !m_isManualRespawn && !m_isDropIn;
 }
 
 void Skater::UpdateGroundCollision(btCollisionWorld*)
