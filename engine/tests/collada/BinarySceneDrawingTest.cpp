@@ -172,13 +172,20 @@ protected:
 	void drawFrom(const core::vector3df& eye)
 	{
 		Smgr->addCameraSceneNode(nullptr, eye, core::vector3df(0, 0, 0));
-		drawOnBlack();
+		drawOnBlack(Smgr);
 	}
 
 	Pixel seen(f32 right, f32 up, f32 ahead)
 	{
 		const SSeen at = seenAt(right, up, ahead);
 		return pixel(at.x, at.y);
+	}
+
+	//! The first modular figure node below root.
+	static collada::CModularSkinnedMeshSceneNode* modularNodeBelow(scene::ISceneNode* root)
+	{
+		return dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
+		    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
 	}
 
 	//! The skinned mesh of the first skin node below root.
@@ -760,8 +767,7 @@ TEST_F(BinarySceneDrawing, ModulesOfOneMaterialShareABufferAndMoveWithTheirJoint
 	scene::ISceneNode* root = load(modularFigure(false));
 	ASSERT_NE(root, nullptr);
 	unlit(root);
-	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
-	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	auto* node = modularNodeBelow(root);
 	ASSERT_NE(node, nullptr);
 	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
 	ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
@@ -823,8 +829,7 @@ TEST_F(BinarySceneDrawing, DroppingAWornSlotWithoutAnUpdateStillTakesItsModuleOf
 	scene::ISceneNode* root = load(modularFigure(false));
 	ASSERT_NE(root, nullptr);
 	unlit(root);
-	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
-	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	auto* node = modularNodeBelow(root);
 	ASSERT_NE(node, nullptr);
 	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
 	drawFrom(core::vector3df(0, 0, 3));
@@ -852,8 +857,7 @@ TEST_F(BinarySceneDrawing, AFigureWithoutCategoriesHasNoBuffersAndKeepsItsFirstB
 	scene.visualScenes[0].nodes[1].instances[0].categories.clear();
 	scene::ISceneNode* root = load(scene);
 	ASSERT_NE(root, nullptr);
-	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
-	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	auto* node = modularNodeBelow(root);
 	ASSERT_NE(node, nullptr);
 	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
 	EXPECT_EQ(mesh->getCategoryCount(), 0u);
@@ -871,8 +875,7 @@ TEST_F(BinarySceneDrawing, AModuleThatIsNoControllerIsNeverWorn)
 	modules.insert(modules.begin(), bdae::Instance::of(bdae::IT_CAMERA, "#right-skin"));
 	scene::ISceneNode* root = load(figure);
 	ASSERT_NE(root, nullptr);
-	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
-	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	auto* node = modularNodeBelow(root);
 	ASSERT_NE(node, nullptr);
 	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
 	EXPECT_EQ(mesh->getCurrentModuleId(1), 2);
@@ -890,8 +893,7 @@ TEST_F(BinarySceneDrawing, WithSkinningOffTheModularFigureStandsInItsBindPose)
 	scene::ISceneNode* root = load(figure);
 	ASSERT_NE(root, nullptr);
 	unlit(root);
-	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
-	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	auto* node = modularNodeBelow(root);
 	ASSERT_NE(node, nullptr);
 	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
 	mesh->setIsSkinningEnabled(false);
@@ -918,8 +920,7 @@ TEST_F(BinarySceneDrawing, AFixedStorageCapacityRefusesLargerCombinedBuffers)
 	scene::ISceneNode* root = load(modularFigure(false));
 	ASSERT_NE(root, nullptr);
 	unlit(root);
-	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
-	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	auto* node = modularNodeBelow(root);
 	ASSERT_NE(node, nullptr);
 	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
 	EXPECT_EQ(mesh->getStoragePolicy(), scene::EMSP_GROW) << "what the factory makes";
@@ -958,8 +959,7 @@ TEST_F(BinarySceneDrawing, ModulesOfTwoMaterialsGetTwoBuffersAndTheirChoicesAreA
 	quarters();
 	scene::ISceneNode* root = load(modularFigure(true));
 	ASSERT_NE(root, nullptr);
-	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
-	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	auto* node = modularNodeBelow(root);
 	ASSERT_NE(node, nullptr);
 	scene::CColladaModularSkinnedMesh* mesh = node->getModularMesh();
 	ASSERT_EQ(mesh->getMeshBufferCount(), 2u);
@@ -1023,8 +1023,7 @@ TEST_F(BinarySceneDrawing, ModulesTooLargeForSixteenBitIndicesAreLeftOut)
 	}
 	scene::ISceneNode* root = load(scene);
 	ASSERT_NE(root, nullptr);
-	auto* node = dynamic_cast<collada::CModularSkinnedMeshSceneNode*>(
-	    root->getSceneNodeFromType(scene::ESNT_COLLADA_MODULAR_SKIN_MESH));
+	auto* node = modularNodeBelow(root);
 	ASSERT_NE(node, nullptr);
 	ASSERT_EQ(node->getModularMesh()->getMeshBufferCount(), 1u);
 	EXPECT_EQ(node->getModularMesh()->getMeshBuffer(0), nullptr);

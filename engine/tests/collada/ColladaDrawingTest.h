@@ -47,17 +47,6 @@ protected:
 		return root;
 	}
 
-	//! Animates the scene a step and draws it on black, then reads the frame.
-	void drawOnBlack()
-	{
-		Smgr->update(16);
-		Driver->beginScene();
-		clearTo(video::SColor(255, 0, 0, 0));
-		Smgr->drawAll();
-		Driver->endScene();
-		frame();
-	}
-
 	//! Every mesh node below node with lighting switched off on its shared materials.
 	static void unlit(scene::ISceneNode* node)
 	{

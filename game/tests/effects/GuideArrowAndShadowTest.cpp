@@ -120,12 +120,7 @@ protected:
 	{
 		Camera->setPosition(core::vector3df(0, 0, z));
 		Camera->setTarget(core::vector3df(0, 0, 0));
-		Smgr->update(16);
-		Driver->beginScene();
-		clearTo(video::SColor(255, 0, 0, 0));
-		Smgr->drawAll();
-		Driver->endScene();
-		frame();
+		drawOnBlack(Smgr);
 		return pixel(160, 240);
 	}
 

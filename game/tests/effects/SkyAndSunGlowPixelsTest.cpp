@@ -114,12 +114,7 @@ protected:
 			Camera = Smgr->addCameraSceneNode(nullptr, eye, target);
 		Camera->setPosition(eye);
 		Camera->setTarget(target);
-		Smgr->update(16);
-		Driver->beginScene();
-		clearTo(video::SColor(255, 0, 0, 0));
-		Smgr->drawAll();
-		Driver->endScene();
-		frame();
+		drawOnBlack(Smgr);
 	}
 
 	Pixel seen(f32 right, f32 up, f32 ahead)
@@ -182,12 +177,7 @@ TEST_F(SkyAndGlow, WithoutAnActiveCameraTheSkyKeepsItsPlaceAndDrawsNothing)
 	ASSERT_NE(dome, nullptr);
 	drawFrom(core::vector3df(7, 0, 0), core::vector3df(7, 0, 10));
 	Smgr->setActiveCamera(nullptr);
-	Smgr->update(16);
-	Driver->beginScene();
-	clearTo(video::SColor(255, 0, 0, 0));
-	Smgr->drawAll();
-	Driver->endScene();
-	frame();
+	drawOnBlack(Smgr);
 	EXPECT_EQ(dome->getAbsolutePosition(), core::vector3df(7, 0, 0));
 	EXPECT_TRUE(near(pixel(160, 240), 0, 0, 0)) << pixel(160, 240);
 }

@@ -48,7 +48,7 @@ protected:
 	{
 		scene::ICameraSceneNode* camera = Smgr->addCameraSceneNode(nullptr, eye, target);
 		camera->setUpVector(core::vector3df(0, 0, 1));
-		drawOnBlack();
+		drawOnBlack(Smgr);
 	}
 };
 } // namespace

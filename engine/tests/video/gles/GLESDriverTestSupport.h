@@ -5,6 +5,7 @@
 #include "CGLCallRecorder.h"
 #include "COpenGLESDriver.h"
 #include "IFileSystem.h"
+#include "ISceneManager.h"
 #include "platform/gles_context.h"
 #include "zazOpenGLDriver.h"
 
@@ -77,6 +78,17 @@ protected:
 	{
 		Driver->setClearColor(color);
 		Driver->clearBuffers(video::EFB_COLOR | video::EFB_DEPTH);
+	}
+
+	//! Animates the scene manager's scene a step and draws it on black, then reads the frame.
+	void drawOnBlack(scene::ISceneManager* smgr)
+	{
+		smgr->update(16);
+		Driver->beginScene();
+		clearTo(video::SColor(255, 0, 0, 0));
+		smgr->drawAll();
+		Driver->endScene();
+		frame();
 	}
 
 	static u32 calls(video::CGLCallRecorder::E_GL_CALL call) { return video::CGLCallRecorder::count(call); }
