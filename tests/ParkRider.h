@@ -6,6 +6,7 @@
 #define TESTS_PARK_RIDER_H
 
 #include "SkaterInDemoPark.h"
+#include "world/colObjectProperty.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -28,6 +29,11 @@ struct RideFrame
 	//! The middle of its body's box, and how deep the box is in the deepest solid it overlaps (0: in none).
 	double bodyX, bodyY, bodyZ;
 	double depth;
+	//! It came onto a rail (what is under it is a rail): the world steps it off beside the rail, after the frame's
+	//! feet were placed.
+	bool onARail = false;
+	//! It is meeting a wall: the wall's reaction turned it along the wall and stepped it off it.
+	bool atAWall = false;
 };
 
 //! The player's hands in one frame of a ride: the stick's angle from straight ahead (radians, left positive) or
@@ -112,8 +118,19 @@ public:
 	{
 		const zaz::core::vector3df& feet = skater->m_position;
 		const btVector3 body = skater->GetWorldTransform().getOrigin();
-		return {feet.X, feet.Y, feet.Z, skater->GetTurnAngle() * 180.0 / PI, skater->IsOnGround(),
-		        world->m_isRespawnSkater, body.x(), body.y(), body.z(), depthInSolids()};
+		const colObjectProperty* under = skater->GetGroundProperty();
+		return {feet.X,
+		        feet.Y,
+		        feet.Z,
+		        skater->GetTurnAngle() * 180.0 / PI,
+		        skater->IsOnGround(),
+		        world->m_isRespawnSkater,
+		        body.x(),
+		        body.y(),
+		        body.z(),
+		        depthInSolids(),
+		        under && under->First() == colObjectProperty::RAIL,
+		        skater->m_isWallCollision};
 	}
 
 	//! Whether the skater crashed since it was stood still.

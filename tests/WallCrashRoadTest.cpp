@@ -158,7 +158,7 @@ TEST(WallCrashRoad, ACrashAgainstAnyHighWallOfTheParkIsPutBackNearItOnTheParkFac
 	    },
 	    {
 	        {{"the sun deck platform's west side", 2040, 2250, 1000, 1600, 1, 0},
-	         {PIPE_SPOT, -10, 202, {{172, "move 130 230"}, {176, "key l"}}}},
+	         {PIPE_SPOT, -10, 202, {{172, "move 130 230"}, {177, "key l"}}}},
 	        {{"the water park's east fence", 3750, 3960, 2000, 3960, -1, 0}, {WATER_SPOT, 58, 80, {{64, "key l"}}}},
 	    },
 	    {

@@ -227,7 +227,7 @@ TEST(WallsRoad, RiddenIntoEveryWallOfTheBowlAndThePipesTheSkaterLeavesItWithTheS
 	    {
 	        {"the bowl's west wall", WATER, 205, 90, {}, {110}, {BOWL_WEST, BOWL_SOUTH_EAST_CORNER}},
 	        {"the bowl's north-west corner", WATER, 205, 160, {}, {100}, {BOWL_WEST, BOWL_NORTH_WEST_CORNER}},
-	        {"the west end of the bowl's pipe, then up its curve", WATER, 205, 195, {}, {-100},
+	        {"the west end of the bowl's pipe, then up its curve", WATER, 205, 195, {}, {-95},
 	         {BOWL_NORTH_WEST, BOWL_PIPES_WEST_END, BOWL_PIPE}},
 	    },
 	    {

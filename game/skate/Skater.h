@@ -1185,6 +1185,13 @@ private:
 	void sweepTowardsTarget(btCollisionWorld* world, const btVector3& dir);
 	//! Whether the forward step also sweeps the box turned to the skater's heading: in a free flight.
 	bool sweepsTheTurnedBox() const;
+	//! Moves the box out of the upright faces it overlaps (what its turn this step swung it into), along its ground.
+	void moveTheBoxOutOfUprightFaces(btCollisionWorld* world);
+	//! Whether the flight goes from level ground to level ground: the ground it left was level, its landing ahead is,
+	//! and no quarter pipe is under it.
+	bool fliesOverLevelGround() const;
+	//! Takes out of a falling flight's movement its part into the face whose way out is `face`.
+	void stopTheFlightAgainst(const btVector3& face);
 	//! One sweep of the skater's box turned by `turn` from the current position to the target.
 	void sweepBox(btCollisionWorld* world, const btQuaternion& turn,
 	              btCollisionWorld::ClosestConvexResultCallback& callback);

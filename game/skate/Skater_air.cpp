@@ -25,10 +25,13 @@ const int BLEND_MS = 200;
 //! A drop-in from higher than this gives the next pool take-off the high vert speed for a while.
 const float HIGH_DROP_IN = 930.0f;
 const float POOL_DROP_IN_TIME = 4.0f; // s
-//! A flight that moves less than this across in a step (units) goes nowhere: an ollie from a standstill.
-const float LEVEL_FLIGHT_MIN = 1.0f;
-//! A skater whose up axis rises more steeply than this (its z) stands upright, not tilted on a ramp's curve.
-const float UPRIGHT = 0.95f;
+//! A flight's nose follows all of its rise and fall from this pace across (units a step); slower, less and less of
+//! it, by the square of its share of this pace: the nose then nods no faster than it does at this pace, and a flight
+//! going nowhere across (an ollie from a standstill) keeps it level.
+const float FULLY_FOLLOWED_PACE = 10.0f;
+//! A landing whose normal rises more steeply than this (its z) is on level ground; ground the skater stood on tilted
+//! less than this (radians, 10 degrees) was level.
+const float LEVEL_LANDING = 0.95f, LEVEL_TILT = 0.17f;
 
 btVector3 unit(const btVector3& v)
 {
@@ -39,6 +42,14 @@ btVector3 unit(const btVector3& v)
 btVector3 flat(const btVector3& v)
 {
 	return btVector3(v.x(), v.y(), 0);
+}
+
+//! The way the nose of a flight moving `flight` a step follows: the flight, its rise and fall softened below the
+//! fully followed pace across.
+btVector3 wayTheNoseFollows(const btVector3& flight)
+{
+	const btScalar share = flat(flight).length() / FULLY_FOLLOWED_PACE;
+	return share >= 1.0f ? flight : btVector3(flight.x(), flight.y(), flight.z() * share * share);
 }
 
 //! Turns the skater's axes (the basis rows) by `angle` about the world axis `axis` (unit).
@@ -182,6 +193,14 @@ void Skater::updateAirborne(btCollisionWorld* world, btTransform& xform, float d
 	updateFreeFall(xform);
 }
 
+bool Skater::fliesOverLevelGround() const
+{
+	// A flight off a ramp's curve or towards a ramp turns its nose onto the ramp's face; over a quarter pipe it comes
+	// down on its curve.
+	return std::fabs(m_previousRotationAngle) < LEVEL_TILT && unit(m_landingNormal).z() > LEVEL_LANDING &&
+	       !GroundKinds::HasQuarterPipe(RayRecord(RayInfo::Gravity));
+}
+
 bool Skater::fallsWithNoLandingAhead() const
 {
 	// A free flight predicts its landing again in every step that has none ahead (a vert flight and a drop-in
@@ -268,17 +287,15 @@ void Skater::flyFree(btCollisionWorld* world, btTransform& xform, float dt)
 	if (m_isWallRiding)
 		updateWallRide(xform);
 	const btVector3 forward = unit(xform.getBasis()[1]);
-	const btVector3 travel = unit(m_previousMovement);
+	// Intended: wrong result: over flat ground the nose followed the whole rise and fall of a flight with little way across (an ollie from a standstill or a slow roll, a flight stopped by a screen), turning it up to 80 degrees in a frame, its feet swinging up to 100; it follows them as a flight at a walking pace would at most.
+	const btVector3 travel = unit(fliesOverLevelGround() ? wayTheNoseFollows(m_previousMovement) : m_previousMovement);
 	const float between = Math::SAFE_ACOS(forward.dot(travel));
 	const btVector3 axis = unit(forward.cross(travel));
 	// Intended: wrong result: a crashed skater's pose was turned onto its fall, which the crash leaves with no
 	// horizontal part, and onto the wall it hit as its landing: it lay along the fall or the wall, its printed feet a
 	// frame 80 off in the wall and the put back read from there; it falls as it crashed.
 	const bool crashed = m_isManualRespawn;
-	// Intended: wrong result: an upright flight over flat ground with no way across (an ollie from a standstill) turned the skater's nose straight down at its top, its feet swinging 80 across and 65 up in one frame; it stays upright.
-	const bool standsStraightUp = flat(m_previousMovement).length() < LEVEL_FLIGHT_MIN && unit(xform.getBasis()[2]).z() > UPRIGHT &&
-	                              !GroundKinds::HasQuarterPipe(RayRecord(RayInfo::Gravity));
-	if (between != 0.0f && !axis.isZero() && !crashed && !standsStraightUp)
+	if (between != 0.0f && !axis.isZero() && !crashed)
 		turnAxes(xform, axis, between);
 	if (m_landingTime > 0.0f || m_isDropIn)
 		m_previousMovement.setZ(m_previousMovement.z() - dt * dt * Gravity());

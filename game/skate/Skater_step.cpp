@@ -38,6 +38,14 @@ const btScalar ALONG_SURFACE = 1e-3f;
 //! A face whose normal rises less than this stands upright.
 const btScalar UPRIGHT_FACE_Z = 0.3f;
 
+//! Whether a face of `object` whose normal is `normal` stands upright, and `object` is neither a wall nor a rail: the
+//! wall ride and the crash answer those; a flight is only stopped by the rest (a screen, a ramp's end).
+bool isUprightFaceOfNoWall(const btVector3& normal, const btCollisionObject* object)
+{
+	return std::fabs(normal.z()) <= UPRIGHT_FACE_Z &&
+	       !GroundKinds::IsWallOrRail(static_cast<const colObjectProperty*>(object->getUserPointer()));
+}
+
 //! The closest convex hit that is not the skater's own ghost and that the sweep moves into; of everything, or only of
 //! the upright faces of what is neither a wall nor a rail.
 class ClosestSweepNotMe : public btCollisionWorld::ClosestConvexResultCallback
@@ -65,9 +73,7 @@ public:
 		                             : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
 		if (normal.dot(m_sweep) > -ALONG_SURFACE)
 			return 1.0f;
-		if (m_meets == UPRIGHT_FACES_OF_NO_WALL &&
-		    (std::fabs(normal.z()) > UPRIGHT_FACE_Z ||
-		     GroundKinds::IsWallOrRail(static_cast<const colObjectProperty*>(result.m_hitCollisionObject->getUserPointer()))))
+		if (m_meets == UPRIGHT_FACES_OF_NO_WALL && !isUprightFaceOfNoWall(normal, result.m_hitCollisionObject))
 			return 1.0f;
 		return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
 	}
@@ -76,6 +82,67 @@ private:
 	btCollisionObject* m_me;
 	btVector3 m_sweep;
 	Meets m_meets;
+};
+
+//! How deep into an upright face the box may be left: what the sweeps' margins leave when they touch.
+const btScalar OUT_OF_FACE = 0.5f;
+//! The most moves out of faces in a step: a box in a corner is moved out of each of its two faces.
+const int MOST_MOVES_OUT = 3;
+//! A face is left along a way out at least this much along its own (cos 60 degrees): a wall further ahead of the
+//! skater than that is met head on.
+const btScalar LEFT_ACROSS = 0.5f;
+
+//! The deepest overlap of the skater's box with a face standing across its ground (`up`: the way out of that
+//! ground), and the way out of it along that ground. A face of a wall or a rail counts only on the ground (where
+//! the skater heads along `heading`), and it is left only across the heading: one ahead is met by the rays, whose
+//! reaction turns the skater along it; in the air the wall ride and the crash answer walls.
+class DeepestOverlapWithAnUprightFace : public btCollisionWorld::ContactResultCallback
+{
+public:
+	DeepestOverlapWithAnUprightFace(const btCollisionObject* me, const btVector3& up, bool onGround,
+	                                const btVector3& heading)
+		: m_me(me), m_up(up), m_onGround(onGround), m_heading(heading)
+	{
+		m_collisionFilterGroup = me->getBroadphaseHandle()->m_collisionFilterGroup;
+		m_collisionFilterMask = me->getBroadphaseHandle()->m_collisionFilterMask;
+	}
+
+	btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+	                         const btCollisionObjectWrapper* b, int, int) override
+	{
+		const bool meFirst = a->getCollisionObject() == m_me;
+		const btCollisionObject* other = meFirst ? b->getCollisionObject() : a->getCollisionObject();
+		// The normal points from the second object to the first: out of the face when the box is first.
+		const btVector3 out = meFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+		const btScalar depth = -point.getDistance();
+		if (depth <= m_depth || std::fabs(out.dot(m_up)) > UPRIGHT_FACE_Z)
+			return 0.0f;
+		btVector3 away = out - m_up * out.dot(m_up);
+		if (GroundKinds::IsWallOrRail(static_cast<const colObjectProperty*>(other->getUserPointer())))
+		{
+			if (!m_onGround)
+				return 0.0f;
+			away -= m_heading * away.dot(m_heading);
+		}
+		// The way out along `away` as far as the face's own way out needs; a face met nearly head on is not left.
+		const btScalar share = away.fuzzyZero() ? 0.0f : away.normalized().dot(out);
+		if (share < LEFT_ACROSS)
+			return 0.0f;
+		m_depth = depth;
+		m_out = away.normalized() * (depth / share);
+		return 0.0f;
+	}
+
+	btScalar depth() const { return m_depth; }
+	const btVector3& wayOut() const { return m_out; }
+
+private:
+	const btCollisionObject* m_me;
+	btVector3 m_up;
+	bool m_onGround;
+	btVector3 m_heading;
+	btScalar m_depth = 0.0f;
+	btVector3 m_out{0, 0, 0};
 };
 
 bool isQuarterPipe(int kind)
@@ -123,6 +190,10 @@ void Skater::updateAction(btCollisionWorld* world, btScalar dt)
 		SkaterStepForwardAndStrafe(world, m_walkDirection);
 		m_ghostObject->setWorldTransform(btTransform(rotation, m_currentPosition));
 	}
+	// Intended: wrong result: the box turned to the skater's heading was left in an upright face the sweep of the box
+	// square to the world let it reach, or a turn swung it into (its tail into the street's rim as it turned away from
+	// it, 10 to 20 deep for frames); it is moved out along its ground.
+	moveTheBoxOutOfUprightFaces(world);
 	CalcGroundDistAndRot(world);
 	if (m_bSetOnGround)
 	{
@@ -312,6 +383,10 @@ void Skater::sweepTowardsTarget(btCollisionWorld* world, const btVector3& dir)
 		m_collidedObject = const_cast<btCollisionObject*>(callback.m_hitCollisionObject);
 		m_touchingContact = true;
 		m_touchingNormal = callback.m_hitNormalWorld;
+		// Intended: wrong result: a falling flight against a wooden screen kept flying into it, the skater pitched along a way
+		// it did not go, came down leaning on the rim's foot and spun a quarter a frame until it crashed; the face stops it.
+		if (sweepsTheTurnedBox() && isUprightFaceOfNoWall(callback.m_hitNormalWorld, callback.m_hitCollisionObject))
+			stopTheFlightAgainst(callback.m_hitNormalWorld);
 		if ((m_currentPosition - callback.m_hitPointWorld).length() > m_addedMargin)
 			m_currentPosition.setInterpolate3(m_currentPosition, m_targetPosition, callback.m_closestHitFraction);
 		// Intended: wrong result: the box was left resting on what it met, and a surface it rested on stopped it whichever way it then
@@ -346,6 +421,43 @@ bool Skater::sweepsTheTurnedBox() const
 	// A flight from a vert ramp, a crash and a drop-in keep their own pose to the ramp or the wall they met; on the
 	// ground the box stands pitched with the slope, and the rays turn it along what it meets.
 	return !OnGround() && !m_inAirFromVert && !m_isBailing && !m_isManualRespawn && !m_isDropIn;
+}
+
+void Skater::moveTheBoxOutOfUprightFaces(btCollisionWorld* world)
+{
+	// On a spline, in a crash, a put-back, a drop-in and a flight from a vert ramp the pose holds to the rail, the
+	// fall or the ramp; in the air the walls' faces are the wall ride's and the crash's.
+	if (m_isOnSpline || m_inAirFromVert || m_isBailing || m_isManualRespawn || m_isDropIn)
+		return;
+	const bool ground = OnGround();
+	const btMatrix3x3& basis = m_ghostObject->getWorldTransform().getBasis();
+	const btVector3 up = ground ? basis[2] : btVector3(0, 0, 1);
+	const btVector3 forward = basis[1] - up * basis[1].dot(up);
+	const btVector3 heading = forward.fuzzyZero() ? forward : forward.normalized();
+	for (int move = 0; move < MOST_MOVES_OUT; ++move)
+	{
+		DeepestOverlapWithAnUprightFace deepest(m_ghostObject, up, ground, heading);
+		world->contactTest(m_ghostObject, deepest);
+		if (deepest.depth() <= OUT_OF_FACE)
+			return;
+		btTransform pose = m_ghostObject->getWorldTransform();
+		pose.getOrigin() += deepest.wayOut();
+		m_ghostObject->setWorldTransform(pose);
+		if (!ground)
+			stopTheFlightAgainst(deepest.wayOut());
+	}
+}
+
+void Skater::stopTheFlightAgainst(const btVector3& face)
+{
+	// Still rising, the flight may yet clear the face (an ollie up onto a box meets its side first) and keeps its way.
+	const btVector3 level = btVector3(face.x(), face.y(), 0.0f);
+	if (level.fuzzyZero() || m_previousMovement.z() >= 0.0f)
+		return;
+	const btVector3 out = level.normalized();
+	const btScalar into = m_previousMovement.dot(out);
+	if (into < 0.0f)
+		m_previousMovement -= out * into;
 }
 
 void Skater::UpdateGroundCollision(btCollisionWorld*)

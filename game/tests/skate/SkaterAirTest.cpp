@@ -302,6 +302,48 @@ TEST_F(SkaterAir, AFlightMeetingAWallIsPutDownOnlyOntoAFloorWithinAFramesFall)
 	}
 }
 
+// A flight against a wooden screen (what the wall ride and the crash leave alone) is stopped by it: nothing of its
+// way across goes on into the face, so it falls before it instead of pitching along a way it does not go.
+TEST_F(SkaterAir, AFlightAgainstAWoodenScreenIsStoppedByIt)
+{
+	// The screen's face at y = 80 across the way ahead (+y), high above the floor as the skater flies.
+	level.AddBox(btVector3(0, 180, 400), btVector3(1000, 100, 400), {colObjectProperty::WOOD});
+	auto skater = inTheAir();
+	skater->m_landingNormal = btVector3(0, 0, 1);
+	skater->m_previousMovement = btVector3(0, 60, -5);
+	for (int step = 0; step < 3; ++step)
+		level.Step(*skater, STEP);
+	EXPECT_LE(skater->m_previousMovement.y(), 0.01f) << "flying on into the screen";
+	// The box (35 along its heading) stops at the face, one margin clear at most.
+	EXPECT_NEAR(skater->GetWorldTransform().getOrigin().y(), 80.0f - 35.0f, 2.0f);
+}
+
+// Over level ground a flight's nose follows its rise and fall only as far as it goes across: up to a walking pace (10
+// a step) it nods as one at that pace would, so a slow fall (an ollie from a roll, a flight stopped by a wall) keeps
+// the skater near level instead of pitching it nose down at once; from that pace on it points along the flight.
+TEST_F(SkaterAir, TheNoseFollowsAFallOverLevelGroundOnlyAsFarAsTheFlightGoesAcross)
+{
+	const float WALKING_PACE = 10.0f;
+	const struct
+	{
+		float across, fall;
+	} cases[] = {{0.5f, 15.0f}, {1.0f, 10.0f}, {5.0f, 10.0f}, {10.0f, 10.0f}, {20.0f, 10.0f}, {20.0f, 15.0f}};
+	for (const auto& c : cases)
+	{
+		auto skater = inTheAir();
+		skater->m_landingNormal = btVector3(0, 0, 1);
+		skater->m_previousMovement = btVector3(0, c.across, -c.fall);
+		level.Step(*skater, STEP);
+		// The fall the nose follows: all of it from the walking pace on, below it the share of the pace squared.
+		const float share = std::min(1.0f, c.across / WALKING_PACE);
+		const float expected = std::atan2(c.fall * share * share, c.across) * 180.0f / PI;
+		const btVector3 nose = skater->GetWorldTransform().getBasis()[1];
+		const float pitch = -std::asin(nose.z() / nose.length()) * 180.0f / PI;
+		// The step's turn towards the level landing ahead takes up to two degrees off.
+		EXPECT_NEAR(pitch, expected - 1.0f, 1.0f) << c.across << " across, " << c.fall << " down a step";
+	}
+}
+
 TEST_F(SkaterAir, ARailLandingStepsToTheBetterSide)
 {
 	// Moving along +y: the right side is +x, the left -x; each side 100 away over its own ground.

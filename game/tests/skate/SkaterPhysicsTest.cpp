@@ -215,6 +215,50 @@ TEST_F(SkaterPhysics, WalkingIntoAWallStopsBeforeItAndRecordsIt)
 	EXPECT_NEAR(origin.z(), 80.0f, 0.05f);
 }
 
+// Turned where it stands beside an upright face, the skater's box swings its tail into it: the box is moved out of it
+// in the same step, whether the face is of a wooden screen or of a wall beside the skater (a wall ahead is the rays').
+TEST_F(SkaterPhysics, TurnedBesideAFaceTheSkatersBoxSwingsOutOfIt)
+{
+	// How deep the ghost's box is in anything of the level: Bullet's own contact test, read independently of the step.
+	struct Deepest : btCollisionWorld::ContactResultCallback
+	{
+		float depth = 0;
+		btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+		                         const btCollisionObjectWrapper*, int, int) override
+		{
+			depth = std::max(depth, -static_cast<float>(point.getDistance()));
+			return 0;
+		}
+	};
+	const struct
+	{
+		const char* what;
+		std::vector<int> kinds;
+	} cases[] = {{"a wooden screen", {colObjectProperty::WOOD}}, {"a wall", {colObjectProperty::WALL}}};
+	const float turn = 30.0f;
+	for (const auto& c : cases)
+	{
+		TestServices ownServices;
+		TestLevel own;
+		own.AddFloor();
+		// The face at x = -19, one clear of the box's side (18) as the skater heads north; it stands from 40 up, where
+		// the box is, over a concrete foot the rays would meet.
+		own.AddBox(btVector3(-119, 0, 140), btVector3(100, 400, 100), c.kinds);
+		auto skater = own.Spawn(btVector3(0, 0, 0));
+		skater->SetTurnAngle(turn * skater_test::DEG);
+		own.Step(*skater, 1.0f / 30.0f);
+		// Turned, its tail's corner reaches this far west of its middle: 15.6 + 17.5, 14 into the face where it stood.
+		const float reach = 18.0f * std::cos(turn * skater_test::DEG) + 35.0f * std::sin(turn * skater_test::DEG);
+		const btVector3 at = skater->GetWorldTransform().getOrigin();
+		EXPECT_GT(at.x() - reach, -19.0f - 0.6f) << c.what;
+		Deepest deepest;
+		deepest.m_collisionFilterGroup = own.Ghost().getBroadphaseHandle()->m_collisionFilterGroup;
+		deepest.m_collisionFilterMask = own.Ghost().getBroadphaseHandle()->m_collisionFilterMask;
+		own.World().contactTest(&own.Ghost(), deepest);
+		EXPECT_LT(deepest.depth, 0.6f) << c.what;
+	}
+}
+
 // Riding into a wall at a slant, the skater slides along it, by the share of its way along the wall; turned away
 // from it, it leaves it. Walls of any shape and of the kinds the skater does not turn away from (a bowl's side, a
 // box), which leave the skater pressed against them.
@@ -232,6 +276,8 @@ TEST_F(SkaterPhysics, AgainstAWallTheSkaterSlidesAlongItAndLeavesItTurnedAway)
 		{"a mesh without a record", true, {}},
 	};
 	const float slant = 10.0f, perStep = 40.0f; // degrees off the wall's normal; 600 units/s
+	// The box (18 across, 35 along) turned by the slant reaches this far ahead of its middle: its front corner.
+	const float reach = 35.0f * std::cos(slant * skater_test::DEG) + 18.0f * std::sin(slant * skater_test::DEG);
 	for (const Case& c : cases)
 	{
 		TestServices ownServices;
@@ -248,13 +294,13 @@ TEST_F(SkaterPhysics, AgainstAWallTheSkaterSlidesAlongItAndLeavesItTurnedAway)
 		for (int step = 0; step < 10; ++step)
 			own.Step(*skater, 1.0f / 30.0f);
 		const btVector3 met = skater->GetWorldTransform().getOrigin();
-		ASSERT_GT(met.y(), 200.0f - 35.0f - 1.0f) << c.what << ": at the wall";
+		ASSERT_GT(met.y(), 200.0f - reach - 1.0f) << c.what << ": at the wall";
 		const int sliding = 30;
 		for (int step = 0; step < sliding; ++step)
 			own.Step(*skater, 1.0f / 30.0f);
 		const btVector3 slid = skater->GetWorldTransform().getOrigin();
 		EXPECT_GT(slid.x() - met.x(), 0.8f * sliding * perStep * std::sin(slant * skater_test::DEG)) << c.what;
-		EXPECT_LT(slid.y(), 200.0f - 35.0f + 0.5f) << c.what << ": never into it";
+		EXPECT_LT(slid.y(), 200.0f - reach + 0.5f) << c.what << ": never into it";
 
 		skater->SetTurnAngle(170.0f * skater_test::DEG);
 		for (int step = 0; step < 10; ++step)

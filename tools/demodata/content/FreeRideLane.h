@@ -14,7 +14,7 @@ constexpr float FREE_RIDE_LANE_X = -1600, FREE_RIDE_LANE_HEAD_Y = -600;
 constexpr float FREE_RIDE_STAR_X = FREE_RIDE_LANE_X + 70, FREE_RIDE_STAR_Y = -300;
 //! The barrier across the lane, north of the flush rail, whose arm lifts as a skater rides up to it.
 constexpr float FREE_RIDE_BARRIER_Y = 1150;
-//! The rail standing along the lane beyond the barrier, 30 high: a skater who lands on it without holding B
+//! The rail standing along the lane beyond the barrier, 6 high: a skater who rolls or lands on it without holding B
 //! is put down beside it.
 constexpr float FREE_RIDE_RAIL_Y0 = 1350, FREE_RIDE_RAIL_Y1 = 1750, FREE_RIDE_RAIL_TOP = 6;
 
