@@ -441,7 +441,7 @@ protected:
 			at.push_back(rider.frame({true, turned < turning ? turnAway : 0}));
 		}
 		rider.letGo();
-		const RideFrame& last = at.back();
+		const RideFrame last = at.back(); // a copy: the ride is cut at the street's edge below
 		std::string faults;
 		if (away > 0 && std::hypot(std::hypot(last.x - pushedOn.x, last.y - pushedOn.y), last.z - pushedOn.z) < LEAVES)
 			faults += "turned and pushed away from the wall it stays at " + placeText(last) + "; ";

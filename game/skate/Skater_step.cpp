@@ -430,7 +430,7 @@ void Skater::moveTheBoxOutOfUprightFaces(btCollisionWorld* world)
 	if (m_isOnSpline || m_inAirFromVert || m_isBailing || m_isManualRespawn || m_isDropIn)
 		return;
 	const bool ground = OnGround();
-	const btMatrix3x3& basis = m_ghostObject->getWorldTransform().getBasis();
+	const btMatrix3x3 basis = m_ghostObject->getWorldTransform().getBasis();
 	const btVector3 up = ground ? basis[2] : btVector3(0, 0, 1);
 	const btVector3 forward = basis[1] - up * basis[1].dot(up);
 	const btVector3 heading = forward.fuzzyZero() ? forward : forward.normalized();
