@@ -220,6 +220,16 @@ TEST(Avm2Interpreter, BodiesRunTheirOpcodes)
 	    {"getlex of a name no scope has gives undefined",
 	     [](AbcAssembler& a, Avm2Code& c) { trace(a, c, [&](Avm2Code& p) { p.op(GETLEX, {a.qname("nowhere")}); }); },
 	     1, "undefined", ""},
+	    {"findpropstrict of a name no scope has gives null",
+	     [](AbcAssembler& a, Avm2Code& c) {
+		     trace(a, c, [&](Avm2Code& p) { p.op(FINDPROPSTRICT, {a.qname("nowhere")}); });
+	     },
+	     1, "null", ""},
+	    {"findproperty of a name no scope has gives null",
+	     [](AbcAssembler& a, Avm2Code& c) {
+		     trace(a, c, [&](Avm2Code& p) { p.op(FINDPROPERTY, {a.qname("nowhere")}); });
+	     },
+	     1, "null", ""},
 	    {"pool and byte values",
 	     [](AbcAssembler& a, Avm2Code& c) {
 		     trace(a, c, [&](Avm2Code& p) { p.op(PUSHINT, {a.integer(-7)}); });

@@ -72,7 +72,8 @@ protected:
 		RendererTest::TearDown();
 	}
 
-	void play(SwfWriter& movie)
+	//! Plays the movie up to its frame last_frame (0-based) and draws it.
+	void play(SwfWriter& movie, int last_frame = 0)
 	{
 		swf::standard_method_map_init();
 		Definition = movie_test::load_movie(movie.fws(), Player.get_ptr());
@@ -81,6 +82,10 @@ protected:
 		ASSERT_NE(Root, nullptr);
 		Root->set_display_viewport(0, 0, 320, 480);
 		Root->advance(0.01f);
+		for (int step = 0; step < last_frame && Root->get_root_movie()->get_current_frame() < last_frame; ++step)
+			Root->advance(1.0f / Definition->get_frame_rate());
+		ASSERT_EQ(Root->get_root_movie()->get_current_frame(), last_frame);
+		clearTo(Background);
 		Root->display();
 		frame();
 	}
@@ -234,6 +239,73 @@ TEST_F(MovieDrawing, AScriptsSquareFilledInsideAnotherLeavesTheOuterFillAroundIt
 		{60, 105, 255, 128, 0, "the outer fill below it"},
 		{140, 70, 0, 0, 0, "right of both"},
 	});
+}
+
+// The clip "kid" holds an opaque square at 0..100 pixels, fill (80, 110, 190), and a translucent one at
+// 150..250, fill (150, 250, 130, 180). It is placed with the colour transform multipliers (0.25, 0.625,
+// 0.625, 0.625) and offsets (60, 100, 100, 100) when a Color is made for it; the timeline then moves it to
+// (1, 0.25, 0.25, 1.25) and (-80, 40, -50, -50), and its frame script calls setTransform naming one
+// channel. Every channel it does not name, multiplier and offset, comes from the first transform: taken
+// from the second or from the identity, each one moves a square's colour by 40 or more.
+TEST_F(MovieDrawing, SetTransformKeepsTheColoursTheClipHadWhenItsColorWasMade)
+{
+	using namespace builtin_test;
+	struct Case
+	{
+		const char* what;
+		const char* member;
+		int value;
+		probe opaque, translucent;
+	};
+	// Expected: each channel min(255, fill x multiplier + offset), truncated; the translucent square's alpha
+	// is 180 x 0.625 + 100 = 212 of 255 over black. Unnamed, green gives 110 x 0.625 + 100 = 168 and 255,
+	// x 212 / 255 = 212; blue 218 and 181, x 212 / 255 = 150; red 80 and 97, x 212 / 255 = 81.
+	const Case cases[] = {
+		// Red multiplier 0.25 x 50 %: 80 x 0.125 + 60 = 70; 150 x 0.125 + 60 = 78, x 212 / 255 = 65.
+		{"red at half its percentage", "ra", 50, {50, 50, 70, 168, 218, "the opaque square"},
+		 {200, 50, 65, 212, 150, "the translucent square"}},
+		// Blue multiplier 64 / 255: 190 x 0.251 + 100 = 147; 130 x 0.251 + 100 = 132, x 212 / 255 = 110.
+		{"blue on the 0 to 255 scale", "bb", 64, {50, 50, 80, 168, 147, "the opaque square"},
+		 {200, 50, 81, 212, 110, "the translucent square"}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ShapeWriter shape(32);
+		shape.bounds(shape_test::box(0, 0, 5000, 2000));
+		shape.fill(shape_test::solid(80, 110, 190)).fill(shape_test::solid(150, 250, 130, 180));
+		shape_test::square(shape.records(), 0, 0, 2000, 1);
+		shape_test::square(shape.records(), 3000, 0, 2000, 2);
+		SwfWriter kid(8, {}, 24.0, 1);
+		kid.placeObject(1, 1, fixtures::SwfMatrix()).showFrame();
+
+		fixtures::SwfPlace made;
+		made.characterId = 2;
+		made.name = "kid";
+		made.hasCxform = true;
+		made.cxform = {true, {64, 160, 160, 160}, true, {60, 100, 100, 100}}; // multipliers in 8.8 fixed point
+		fixtures::SwfPlace moved;
+		moved.move = true;
+		moved.hasCxform = true;
+		moved.cxform = {true, {256, 64, 64, 320}, true, {-80, 40, -50, -50}};
+
+		const A make_color = script({assign("c", construct("Color", {variable("kid")}))});
+		const value named_channel = value([&c](A& a) {
+			a.push({A::str(c.member), A::s32(c.value), A::s32(1)}).op(swf_test::INIT_OBJECT);
+		});
+		A set_transform = script({discard(call(variable("c"), "setTransform", {named_channel}))});
+		set_transform.op(swf_test::STOP);
+
+		SwfWriter movie(8, shape_test::box(0, 0, 9600, 6400), 24.0, 2);
+		movie.tag(32, shape.body(1)).defineSprite(2, 1, kid);
+		movie.placeObject2(made).tag(12, make_color.block()).showFrame();
+		movie.placeObject2(moved).tag(12, set_transform.block()).showFrame().end();
+		play(movie, 1);
+
+		expect_probes({c.opaque, c.translucent, {120, 50, 0, 0, 0, "between the squares"}});
+		Root = nullptr;
+		Definition = nullptr;
+	}
 }
 } // namespace
 } // namespace render_test

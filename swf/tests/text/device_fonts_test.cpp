@@ -319,6 +319,71 @@ TEST(DeviceFonts, AGlowOfRadiusOneSpreadsEveryPixelToItsFourNeighbours)
 		}
 }
 
+TEST(DeviceFonts, AWiderGlowReachesOnePixelFurtherRightAndDownThanLeftAndUp)
+{
+	struct Case
+	{
+		int radius;
+		//! The brightened weight at each distance |dx| + |dy| from the pixel, 0 beyond the list: weight
+		//! 255 / 2r x (2r - distance), then floor(sqrt(255 x floor(sqrt(255 x weight)))).
+		std::vector<int> falloff;
+	};
+	const Case cases[] = {
+	    {2, {255, 236, 213, 179}}, // weights 255, 191, 127, 63
+	    {3, {255, 243, 230, 213, 193, 162}}, // weights 255, 212, 170, 127, 85, 42
+	};
+	text_test::font_routes routes;
+	text_test::installed_renderer r;
+	oracle ft(text_test::k_dejavu_sans, 20);
+	// An F: its ink is heavier left and top, so a glow mirrored or cut on one side shows. At this size the
+	// glow's last column and row stay inside the part of the box that is copied.
+	ASSERT_EQ(FT_Load_Char(ft.face, 'F', FT_LOAD_RENDER), 0);
+	const FT_Bitmap& ink = ft.face->glyph->bitmap;
+	auto source = [&](int x, int y) {
+		return x >= 0 && y >= 0 && x < int(ink.width) && y < int(ink.rows) ? int(ink.buffer[y * ink.pitch + x]) : 0;
+	};
+	for (const Case& c : cases)
+	{
+		swf::glyph_provider provider(128, 128, false);
+		swf::face_entity* face = provider.get_face_entity("Arial", false, false);
+		swf::glyph_texture_cache::filter_info glow;
+		glow.m_glow = uint8_t(c.radius);
+		swf::rect region;
+		ASSERT_TRUE(provider.get_texture_cache()->get_glyph_region('F', face, 20, glow, region));
+		const int width = int(region.width()), height = int(region.height());
+		ASSERT_EQ(width, ((ink.pitch + 1 + 2 * c.radius + 7) / 8) * 8) << c.radius;
+		ASSERT_EQ(height, ((int(ink.rows) + 1 + 2 * c.radius + 7) / 8) * 8) << c.radius;
+		// Offsets run from -r to r + 1 on each axis: the glyph's own pixel (x, y) lies at (x + r, y + r), and
+		// a pixel d steps away along the offsets takes falloff[d] of it. The last column and row of the box
+		// stay clear.
+		const recorded_bitmap* atlas = atlas_bitmap(provider);
+		int rightmost_lit = -1, bottom_lit = -1;
+		for (int y = 0; y < height; ++y)
+			for (int x = 0; x < width; ++x)
+			{
+				int want = 0;
+				for (int dy = -c.radius; dy <= c.radius + 1 && x < width - 1 && y < height - 1; ++dy)
+					for (int dx = -c.radius; dx <= c.radius + 1; ++dx)
+					{
+						const size_t distance = size_t(std::abs(dx) + std::abs(dy));
+						const int strength = distance < c.falloff.size() ? c.falloff[distance] : 0;
+						want = std::max(want, source(x - c.radius - dx, y - c.radius - dy) * strength / 255);
+					}
+				const int got = atlas->pixels[size_t(int(region.m_y_min) + y) * 128 + size_t(int(region.m_x_min) + x)];
+				ASSERT_NEAR(got, want, 1) << "radius " << c.radius << " at " << x << "," << y;
+				if (got != 0)
+				{
+					rightmost_lit = std::max(rightmost_lit, x);
+					bottom_lit = std::max(bottom_lit, y);
+				}
+			}
+		// The glow ends r + 1 pixels after the ink's last column and row (its bitmap is cropped to the ink),
+		// where a radius of 1 ends r after them.
+		EXPECT_EQ(rightmost_lit, int(ink.width) - 1 + 2 * c.radius + 1) << c.radius;
+		EXPECT_EQ(bottom_lit, int(ink.rows) - 1 + 2 * c.radius + 1) << c.radius;
+	}
+}
+
 TEST(DeviceFonts, AGlyphFoundAgainIsTheLastToBeTakenBack)
 {
 	text_test::font_routes routes;
