@@ -1,6 +1,7 @@
 // The geometry node kinds drawn by the real OpenGL ES driver with their default culling: a terrain of mixed
-// levels seen from above without cracks and unmirrored, the sky box face along each axis, the sky dome
-// above and at the horizon, a cube seen from outside and from inside, an oct tree node turned and scaled.
+// levels seen from above without cracks and unmirrored, one from a picture far wider than tall, the sky box
+// face along each axis, the sky dome above and at the horizon, a cube seen from outside and from inside, an
+// oct tree node turned and scaled.
 #include "../io/FileTestSupport.h"
 #include "../video/ImageTestSupport.h"
 #include "../video/gles/GLESDriverTestSupport.h"
@@ -112,6 +113,27 @@ TEST_F(GeometryNodesOnTheRealDriver, TerrainTexturedWithItsHeightMapShowsThePict
 	EXPECT_TRUE(near(pixel(red.x, red.y), 255, 0, 0)) << pixel(red.x, red.y);
 	for (const SSeen& other : {seenAt(-36, 36, 150), seenAt(-36, -36, 150), seenAt(36, -36, 150)})
 		EXPECT_TRUE(near(pixel(other.x, other.y), 0, 0, 0)) << other.x << ", " << other.y << pixel(other.x, other.y);
+}
+
+TEST_F(GeometryNodesOnTheRealDriver, HeightMapThreeTimesAsWideAsTallIsDrawnWithItsRaisedBlockInPlace)
+{
+	// A raised block in a 300 x 100 picture: picture x 96..160 are rows 203..139 (read mirrored along the
+	// width), y 16..64 are columns 16..64; the 300 x 300 grid's columns past the picture's height lie flat.
+	const std::string map = image("wide.png", "-size 300x100 xc:black -fill white -draw 'rectangle 96,16 160,64'");
+	scene::ITerrainSceneNode* terrain = Smgr->addTerrainSceneNode(map.c_str());
+	ASSERT_NE(terrain, nullptr);
+	terrain->setMaterialFlag(video::EMF_LIGHTING, false);
+	// From 500 above the ground with the far plane at 400, only the block's top (255 high) is near enough to
+	// be drawn: the flat ground is cut away.
+	cameraLookingDown(core::vector3df(150, 500, 100))->setFarValue(400);
+	drawFrame(video::SColor(255, 0, 0, 255));
+
+	// The block's middle, row 171 and column 40, is 21 right of the camera, 60 towards the picture's top and
+	// 245 below it; neither of its mirror places (nor the flat columns past the picture) shows anything.
+	const SSeen block = seenAt(21, 60, 245);
+	EXPECT_TRUE(near(pixel(block.x, block.y), 255, 255, 255)) << pixel(block.x, block.y);
+	for (const SSeen& other : {seenAt(-21, 60, 245), seenAt(21, -60, 245), seenAt(-21, -60, 245)})
+		EXPECT_TRUE(near(pixel(other.x, other.y), 0, 0, 255)) << other.x << ", " << other.y << pixel(other.x, other.y);
 }
 
 //! A camera at position looking along direction (up +Y, or +Z when looking along Y).
