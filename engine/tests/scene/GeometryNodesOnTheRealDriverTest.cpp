@@ -4,7 +4,7 @@
 // oct tree node turned and scaled.
 #include "../io/FileTestSupport.h"
 #include "../video/ImageTestSupport.h"
-#include "../video/gles/GLESDriverTestSupport.h"
+#include "SceneManagerOnTheRealDriver.h"
 #include "CSceneManager.h"
 #include "CTerrainSceneNode.h"
 #include "IAnimatedMesh.h"
@@ -21,21 +21,9 @@ namespace test
 {
 namespace
 {
-class GeometryNodesOnTheRealDriver : public GLESDriverTest
+class GeometryNodesOnTheRealDriver : public SceneManagerOnTheRealDriver
 {
 protected:
-	void SetUp() override
-	{
-		GLESDriverTest::SetUp();
-		if (Driver)
-			Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Smgr)
-			Smgr->drop();
-		GLESDriverTest::TearDown();
-	}
 
 	std::string image(const std::string& name, const std::string& arguments)
 	{
@@ -63,7 +51,6 @@ protected:
 	}
 
 	ScratchFolder Folder;
-	scene::CSceneManager* Smgr = nullptr;
 };
 
 TEST_F(GeometryNodesOnTheRealDriver, TerrainOfMixedLevelsSeenFromAboveHasNoCracks)

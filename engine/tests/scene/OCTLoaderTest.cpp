@@ -3,7 +3,7 @@
 // a level's light lighting its floor where the file places it, on the real driver.
 #include "../LogCapture.h"
 #include "../io/FileTestSupport.h"
-#include "../video/gles/GLESDriverTestSupport.h"
+#include "SceneManagerOnTheRealDriver.h"
 #include "CMeshBuffer.h"
 #include "COCTLoader.h"
 #include "CSceneManager.h"
@@ -254,24 +254,11 @@ open('floor.oct', 'wb').write(out)
 open('white.ppm', 'wb').write(b'P6 1 1 255\n\xff\xff\xff')
 )";
 
-class OCTLevelOnTheRealDriver : public GLESDriverTest
+class OCTLevelOnTheRealDriver : public SceneManagerOnTheRealDriver
 {
 protected:
-	void SetUp() override
-	{
-		GLESDriverTest::SetUp();
-		if (Driver)
-			Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Smgr)
-			Smgr->drop();
-		GLESDriverTest::TearDown();
-	}
 
 	ScratchFolder Folder;
-	scene::CSceneManager* Smgr = nullptr;
 };
 
 TEST_F(OCTLevelOnTheRealDriver, ALevelsLightLightsTheFloorWhereTheFilePlacesIt)
