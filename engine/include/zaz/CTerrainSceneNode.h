@@ -119,11 +119,8 @@ private:
 	};
 
 	// ---- loading (CTerrainSceneNode.cpp)
-	//! Whether size vertices a side can be a terrain, with a log line when not.
-	static bool isUsableSize(s32 size);
-	//! Whether a picture's square grid holds no more made-up samples (past its height) than read ones,
-	//! with a log line when not.
-	static bool isMostlyPicture(s32 width, s32 height);
+	//! Whether a grid of size x size vertices is within what a terrain may allocate, with a log line when not.
+	static bool isAffordableSize(s32 size);
 	//! A new height-map buffer for size² vertices, of the index width that size needs.
 	static CDynamicMeshBuffer* createHeightMapBuffer(s32 size);
 	//! Installs a filled height-map buffer as the terrain: smoothing, normals, render vertices, patches.

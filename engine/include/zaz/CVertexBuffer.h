@@ -9,7 +9,7 @@ namespace zaz
 namespace scene
 {
 //! Holds one list of the standard, two-coordinate or tangent records; setType exchanges it. Component
-//! arrays have no list: a buffer asked for them keeps its list (a new one starts as standard).
+//! arrays have no list: a buffer made or set to them holds none and supports no record operation.
 class CVertexBuffer : public IVertexBuffer
 {
 public:

@@ -229,11 +229,17 @@ void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent
 	// (A context menu closes when a message box made inside it takes the focus.)
 	const SHeldElement held(nodeForEntry(reader, parent));
 	IGUIElement* const node = held.Element;
+	// An entry tag must be closed before the data ends. An entry under a tag of another name is read to
+	// the end of the data, so there only an element still open (its own tag counted) tells a file cut short.
+	const bool endsAtItsClosingTag = isEntryTag(reader);
+	u32 openElements = 1;
 	while (reader->read())
 	{
 		const io::EXML_NODE type = reader->getNodeType();
 		if (type == io::EXN_ELEMENT_END && isEntryTag(reader))
 			return;
+		if (type == io::EXN_ELEMENT_END && openElements > 0)
+			--openElements;
 		if (type != io::EXN_ELEMENT)
 			continue;
 		if (isNamed(reader, AttributesTag))
@@ -257,11 +263,14 @@ void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent
 			}
 		}
 		else
+		{
+			++openElements;
 			os::Printer::log("Found unknown element in dazizido GUI file", core::stringc(reader->getNodeName()).c_str(),
 			                 ELL_INFORMATION);
+		}
 	}
-	// The data ended inside the entry: the file is cut short or not well formed.
-	LoadFailed = true;
+	if (endsAtItsClosingTag || openElements > 0)
+		LoadFailed = true;
 }
 } // namespace gui
 } // namespace zaz

@@ -275,6 +275,8 @@ TEST_F(GUIFiles, HostileFilesEndBoundedAndReportedAsFailures)
 	    {"huge count", manyItems, true, "count cut"},
 	    {"cut short", header + "<zaz_gui><element type=\"button\"><attributes><int name=\"Id\" value=\"3\"", false,
 	     "not read whole"},
+	    {"cut short under another top tag", header + "<layout><element type=\"button\"></element>", false,
+	     "not read whole"},
 	    {"no XML", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false, "not"},
 	    {"missing file", "", false, "Unable to open"},
 	};
@@ -296,6 +298,25 @@ TEST_F(GUIFiles, HostileFilesEndBoundedAndReportedAsFailures)
 	ASSERT_EQ(root()->getChildren().getSize(), 1u);
 	EXPECT_EQ((*root()->getChildren().begin())->getType(), gui::EGUIET_BUTTON);
 }
+// A well-formed file under a top tag of another name: its entries are made under the root with their
+// attributes, a foreign tag inside is reported and passed over, and the file loads.
+TEST_F(GUIFiles, AFileUnderAnotherTopTagLoadsItsEntriesUnderTheRoot)
+{
+	writeWholeFile(Folder / "layout.xml",
+	               "<?xml version=\"1.0\"?>\n<layout><note>made by hand</note>\n"
+	               "<element type=\"button\"><attributes><int name=\"Id\" value=\"9\" /></attributes></element>\n"
+	               "<element type=\"checkBox\"><attributes><int name=\"Id\" value=\"4\" /></attributes></element>\n"
+	               "</layout>\n<!-- the end -->\n");
+	EXPECT_TRUE(Environment->loadGUI((Folder / "layout.xml").c_str()));
+	EXPECT_FALSE(logged("not read whole"));
+	EXPECT_TRUE(logged("Found unknown element in dazizido GUI file"));
+	ASSERT_EQ(root()->getChildren().getSize(), 2u);
+	EXPECT_EQ((*root()->getChildren().begin())->getType(), gui::EGUIET_BUTTON);
+	EXPECT_EQ((*root()->getChildren().begin())->getID(), 9);
+	ASSERT_NE(root()->getElementFromId(4), nullptr);
+	EXPECT_EQ(root()->getElementFromId(4)->getType(), gui::EGUIET_CHECK_BOX);
+}
+
 // A context menu closes, with what it holds, when a message box made inside it takes the focus: the loader
 // must not go on using the menu it no longer holds (the list box and attributes read after it go with it;
 // the address sanitizer saw the freed menu used).

@@ -1,7 +1,7 @@
 // Animated mesh and shadow volume nodes drawn by the real OpenGL ES driver with default culling: the frame
 // the clock has reached is the one seen, on its side of the picture; a capped shadow volume darkens the floor
 // where the caster's shadow falls, and only there.
-#include "../video/gles/GLESDriverTestSupport.h"
+#include "SceneManagerOnTheRealDriver.h"
 #include "AnimatedMeshNodeSupport.h"
 #include "CShadowVolumeSceneNode.h"
 #include "ICameraSceneNode.h"
@@ -37,21 +37,9 @@ scene::SMesh* quadFrame(f32 left, video::SColor colour)
 	return mesh;
 }
 
-class AnimatedMeshOnTheRealDriver : public GLESDriverTest
+class AnimatedMeshOnTheRealDriver : public SceneManagerOnTheRealDriver
 {
 protected:
-	void SetUp() override
-	{
-		GLESDriverTest::SetUp();
-		if (Driver)
-			Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Smgr)
-			Smgr->drop();
-		GLESDriverTest::TearDown();
-	}
 	void drawFrame()
 	{
 		Driver->beginScene();
@@ -62,7 +50,6 @@ protected:
 	}
 
 	FrozenClock Clock;
-	scene::CSceneManager* Smgr = nullptr;
 };
 
 TEST_F(AnimatedMeshOnTheRealDriver, TheFrameReachedIsTheOneSeen)
@@ -178,23 +165,10 @@ TEST_F(AnimatedMeshOnTheRealDriver, AJointTurnedByAQuaternionTurnsLikeANodeTurne
 	}
 }
 
-class ShadowVolumeOnTheRealDriver : public GLESDriverTest
+class ShadowVolumeOnTheRealDriver : public SceneManagerOnTheRealDriver
 {
 protected:
-	void SetUp() override
-	{
-		createDriver(true);
-		if (Driver)
-			Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Smgr)
-			Smgr->drop();
-		GLESDriverTest::TearDown();
-	}
-
-	scene::CSceneManager* Smgr = nullptr;
+	ShadowVolumeOnTheRealDriver() { Stencil = true; }
 };
 
 TEST_F(ShadowVolumeOnTheRealDriver, ACappedAndAnOpenVolumeShadowTheFloorBehindTheCaster)

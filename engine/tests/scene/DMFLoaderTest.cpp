@@ -2,7 +2,7 @@
 // polygons, water objects and lights, the field cutting, and cut or corrupted maps.
 #include "../LogCapture.h"
 #include "../io/FileTestSupport.h"
-#include "../video/gles/GLESDriverTestSupport.h"
+#include "SceneManagerOnTheRealDriver.h"
 #include "CSceneManager.h"
 #include "CDMFLoader.h"
 #include "CMeshBuffer.h"
@@ -487,21 +487,14 @@ TEST_F(DMFLoader, SceneParametersChooseTheFoldersTheAlphaReferenceAndTheFlippedA
 }
 
 //! Maps loaded by a scene manager on the real driver, whose textures keep their pixels.
-class DMFOnTheDriver : public GLESDriverTest
+class DMFOnTheDriver : public SceneManagerOnTheRealDriver
 {
 protected:
 	void SetUp() override
 	{
-		GLESDriverTest::SetUp();
+		SceneManagerOnTheRealDriver::SetUp();
 		ASSERT_TRUE(runPython(Folder, MakeMaps));
 		ASSERT_TRUE(runPython(Folder, MakeOtherPictures));
-		Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Smgr)
-			Smgr->drop();
-		GLESDriverTest::TearDown();
 	}
 
 	scene::IAnimatedMesh* loadFile(const std::string& path)
@@ -521,7 +514,6 @@ protected:
 	}
 
 	ScratchFolder Folder;
-	scene::CSceneManager* Smgr = nullptr;
 };
 
 TEST_F(DMFOnTheDriver, MapsBeforeVersionOnePointOneTurnTheirTexturesUpsideDown)

@@ -1,5 +1,6 @@
 // Dynamic mesh buffers: a new buffer's state, change ids and hints by buffer selection, index widths and
-// their conversion, record kinds and their conversion, growth and capacity, boxes and the empty edge cases.
+// their conversion, record kinds and their conversion (to the same kind: every field kept), growth and
+// capacity, boxes and the empty edge cases.
 #include "CDynamicMeshBuffer.h"
 #include "CIndexBuffer.h"
 #include "CVertexBuffer.h"
@@ -95,6 +96,42 @@ TEST(DynamicMeshBuffer, SameKindRebuildKeepsEveryElementAndFitsTheCapacity)
 	ASSERT_EQ(indices.size(), 5u);
 	for (u32 i = 0; i < 5; ++i)
 		EXPECT_EQ(indices[i], i * 3);
+}
+
+TEST(DynamicMeshBuffer, SameKindVertexRebuildKeepsEveryFieldOfEveryKind)
+{
+	// Each record is filled float slot by float slot with its own values, so a field a rebuild fills
+	// instead of copying (second coordinates, tangent, binormal) shows as a changed slot.
+	const struct
+	{
+		video::E_VERTEX_TYPE kind;
+		u32 stride;
+	} kinds[] = {{video::EVT_STANDARD, 36}, {video::EVT_2TCOORDS, 44}, {video::EVT_TANGENTS, 60}};
+	const u32 recordCount = 5;
+	for (const auto& k : kinds)
+	{
+		SCOPED_TRACE(k.kind);
+		scene::CVertexBuffer vertices(k.kind);
+		const u32 slots = k.stride / sizeof(f32);
+		for (u32 r = 0; r < recordCount; ++r)
+		{
+			alignas(video::S3DVertexTangents) f32 record[15];
+			for (u32 slot = 0; slot < slots; ++slot)
+				record[slot] = 100.0f * f32(r) + f32(slot) + 0.25f;
+			vertices.push_back(*reinterpret_cast<const video::S3DVertex*>(record));
+		}
+		ASSERT_EQ(vertices.allocated_size(), 7u);
+
+		vertices.setType(k.kind);
+		EXPECT_EQ(vertices.getType(), k.kind);
+		EXPECT_EQ(vertices.allocated_size(), recordCount);
+		ASSERT_EQ(vertices.size(), recordCount);
+		const f32* stored = static_cast<const f32*>(vertices.getData());
+		for (u32 r = 0; r < recordCount; ++r)
+			for (u32 slot = 0; slot < slots; ++slot)
+				EXPECT_EQ(stored[r * slots + slot], 100.0f * f32(r) + f32(slot) + 0.25f)
+					<< "record " << r << ", byte " << slot * sizeof(f32);
+	}
 }
 
 TEST(DynamicMeshBuffer, GrowthDoublesPlusOneAndReallocateCuts)

@@ -1,9 +1,10 @@
 // The geometry node kinds drawn by the real OpenGL ES driver with their default culling: a terrain of mixed
-// levels seen from above without cracks and unmirrored, the sky box face along each axis, the sky dome
-// above and at the horizon, a cube seen from outside and from inside, an oct tree node turned and scaled.
+// levels seen from above without cracks and unmirrored, one from a picture far wider than tall, the sky box
+// face along each axis, the sky dome above and at the horizon, a cube seen from outside and from inside, an
+// oct tree node turned and scaled.
 #include "../io/FileTestSupport.h"
 #include "../video/ImageTestSupport.h"
-#include "../video/gles/GLESDriverTestSupport.h"
+#include "SceneManagerOnTheRealDriver.h"
 #include "CSceneManager.h"
 #include "CTerrainSceneNode.h"
 #include "IAnimatedMesh.h"
@@ -20,21 +21,9 @@ namespace test
 {
 namespace
 {
-class GeometryNodesOnTheRealDriver : public GLESDriverTest
+class GeometryNodesOnTheRealDriver : public SceneManagerOnTheRealDriver
 {
 protected:
-	void SetUp() override
-	{
-		GLESDriverTest::SetUp();
-		if (Driver)
-			Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Smgr)
-			Smgr->drop();
-		GLESDriverTest::TearDown();
-	}
 
 	std::string image(const std::string& name, const std::string& arguments)
 	{
@@ -62,7 +51,6 @@ protected:
 	}
 
 	ScratchFolder Folder;
-	scene::CSceneManager* Smgr = nullptr;
 };
 
 TEST_F(GeometryNodesOnTheRealDriver, TerrainOfMixedLevelsSeenFromAboveHasNoCracks)
@@ -112,6 +100,27 @@ TEST_F(GeometryNodesOnTheRealDriver, TerrainTexturedWithItsHeightMapShowsThePict
 	EXPECT_TRUE(near(pixel(red.x, red.y), 255, 0, 0)) << pixel(red.x, red.y);
 	for (const SSeen& other : {seenAt(-36, 36, 150), seenAt(-36, -36, 150), seenAt(36, -36, 150)})
 		EXPECT_TRUE(near(pixel(other.x, other.y), 0, 0, 0)) << other.x << ", " << other.y << pixel(other.x, other.y);
+}
+
+TEST_F(GeometryNodesOnTheRealDriver, HeightMapThreeTimesAsWideAsTallIsDrawnWithItsRaisedBlockInPlace)
+{
+	// A raised block in a 300 x 100 picture: picture x 96..160 are rows 203..139 (read mirrored along the
+	// width), y 16..64 are columns 16..64; the 300 x 300 grid's columns past the picture's height lie flat.
+	const std::string map = image("wide.png", "-size 300x100 xc:black -fill white -draw 'rectangle 96,16 160,64'");
+	scene::ITerrainSceneNode* terrain = Smgr->addTerrainSceneNode(map.c_str());
+	ASSERT_NE(terrain, nullptr);
+	terrain->setMaterialFlag(video::EMF_LIGHTING, false);
+	// From 500 above the ground with the far plane at 400, only the block's top (255 high) is near enough to
+	// be drawn: the flat ground is cut away.
+	cameraLookingDown(core::vector3df(150, 500, 100))->setFarValue(400);
+	drawFrame(video::SColor(255, 0, 0, 255));
+
+	// The block's middle, row 171 and column 40, is 21 right of the camera, 60 towards the picture's top and
+	// 245 below it; neither of its mirror places (nor the flat columns past the picture) shows anything.
+	const SSeen block = seenAt(21, 60, 245);
+	EXPECT_TRUE(near(pixel(block.x, block.y), 255, 255, 255)) << pixel(block.x, block.y);
+	for (const SSeen& other : {seenAt(-21, 60, 245), seenAt(21, -60, 245), seenAt(-21, -60, 245)})
+		EXPECT_TRUE(near(pixel(other.x, other.y), 0, 0, 255)) << other.x << ", " << other.y << pixel(other.x, other.y);
 }
 
 //! A camera at position looking along direction (up +Y, or +Z when looking along Y).

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zaz
 {
 namespace test
@@ -101,11 +103,10 @@ TEST_F(LMTSLoader, OneBufferPerSubsetWithItsTexturesAndFaceNormals)
 	EXPECT_EQ(buffer(mesh, 1)->Material.MaterialType, video::EMT_SOLID);
 	EXPECT_EQ(buffer(mesh, 2)->Material.MaterialType, video::EMT_SOLID);
 	EXPECT_EQ(buffer(mesh, 2)->Vertices[0].Normal, core::vector3df(1, 0, 0));
-	bool warned = false;
-	for (const std::string& line : log.Lines)
-		warned |= line.find("LMTS WARNING: Texture does not exist:") != std::string::npos &&
-		          line.find(Folder / "missing.ppm") != std::string::npos;
-	EXPECT_TRUE(warned);
+	const std::string warning = "LMTS WARNING: Texture does not exist: " + Folder / "missing.ppm";
+	const auto warned = std::find(log.Lines.begin(), log.Lines.end(), warning);
+	ASSERT_NE(warned, log.Lines.end()) << "the line names the full path once, after one colon";
+	EXPECT_EQ(log.Levels[size_t(warned - log.Lines.begin())], ELL_WARNING);
 	EXPECT_EQ(mesh->getBoundingBox(), core::aabbox3df(0, 0, 0, 2, 3, 8));
 	mesh->drop();
 

@@ -2,7 +2,7 @@
 // through the scene manager and drawn on the real driver with culling on: each shows the L it describes
 // unmirrored from its front, and nothing from behind.
 #include "../io/FileTestSupport.h"
-#include "../video/gles/GLESDriverTestSupport.h"
+#include "SceneManagerOnTheRealDriver.h"
 #include "CSceneManager.h"
 #include "IMeshSceneNode.h"
 #include "SeenByHand.h"
@@ -121,21 +121,13 @@ struct SView
 	bool fromBehind = false;
 };
 
-class MeshFileFrontFaces : public GLESDriverTest
+class MeshFileFrontFaces : public SceneManagerOnTheRealDriver
 {
 protected:
 	void SetUp() override
 	{
-		GLESDriverTest::SetUp();
+		SceneManagerOnTheRealDriver::SetUp();
 		ASSERT_TRUE(runPython(Folder, MakeFiles));
-		if (Driver)
-			Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Smgr)
-			Smgr->drop();
-		GLESDriverTest::TearDown();
 	}
 
 	//! Draws the file's mesh from each view and checks the foot, the leg and the notch between them.
@@ -177,7 +169,6 @@ protected:
 	}
 
 	ScratchFolder Folder;
-	scene::CSceneManager* Smgr = nullptr;
 };
 
 TEST_F(MeshFileFrontFaces, AnOBJFileShowsItsFrontFromPlusZUnmirrored)

@@ -3,7 +3,7 @@
 // MD3 player models of Debian's OpenArena data against a python3 reader of the format.
 #include "../io/FileTestSupport.h"
 #include "../video/ImageTestSupport.h"
-#include "../video/gles/GLESDriverTestSupport.h"
+#include "SceneManagerOnTheRealDriver.h"
 #include "CAnimatedMeshMD3.h"
 #include "CSceneManager.h"
 #include "IMeshSceneNode.h"
@@ -53,28 +53,19 @@ f32 tripleProduct(const core::vector3df& a, const core::vector3df& b, const core
 	return a.dotProduct(b.crossProduct(c));
 }
 
-class AssimpXFile : public GLESDriverTest
+class AssimpXFile : public SceneManagerOnTheRealDriver
 {
 protected:
 	void SetUp() override
 	{
 		if (!haveAssimp())
 			GTEST_SKIP() << "assimp (assimp-utils) is not installed";
-		GLESDriverTest::SetUp();
+		SceneManagerOnTheRealDriver::SetUp();
 		writeWholeFile(Folder / "l.obj", LObj);
 		ASSERT_TRUE(runCommand("cd '" + Folder.Path + "' && assimp export l.obj l.x >/dev/null 2>&1"));
-		if (Driver)
-			Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Smgr)
-			Smgr->drop();
-		GLESDriverTest::TearDown();
 	}
 
 	ScratchFolder Folder;
-	scene::CSceneManager* Smgr = nullptr;
 };
 
 TEST_F(AssimpXFile, LoadsTheOBJsTrianglesInTheEnginesFrameWithTheFilesHandedness)

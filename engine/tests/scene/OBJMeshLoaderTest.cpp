@@ -1,5 +1,5 @@
-// The OBJ loader: a file exported by assimp, hand-written OBJ cases, MTL materials with texture options,
-// and records past the reach of 16-bit indices.
+// The OBJ loader: a file exported by assimp, hand-written OBJ cases, exporters' exponents read as python
+// reads them, MTL materials with texture options, and records past the reach of 16-bit indices.
 #include "../LogCapture.h"
 #include "../io/FileTestSupport.h"
 #include "../video/ImageTestSupport.h"
@@ -148,6 +148,44 @@ TEST_F(OBJLoader, FacesInTheFilesFrameAndAsTheSceneManagerTurnsThem)
 	// Through the scene manager the quad has the file's numbers and its corners in the file's turn.
 	writeWholeFile(Folder / "quad.obj", square + "f 1 2 3 4\n");
 	EXPECT_EQ(geometry(Scene.Smgr->getMesh((Folder / "quad.obj").c_str())), "(0 0 0) (1 0 0) (1 1 0) (0 1 0) / 2 0 1 3 0 2");
+}
+
+TEST_F(OBJLoader, NumbersWithExponentsAsExportersWriteThemReadAsPythonReadsThem)
+{
+	// Python writes the file and its own reading of each number, rounded to single precision.
+	ASSERT_TRUE(runPython(Folder, R"(
+import struct
+rows = [['1e3', '1.5E-2', '-2.5e+01'], ['3E2', '-4.37114e-08', '1.0e+01'], ['7', '0.5e1', '-1E+0']]
+single = lambda word: struct.unpack('<f', struct.pack('<f', float(word)))[0]
+with open('exp.obj', 'w') as f:
+    for row in rows:
+        f.write('v ' + ' '.join(row) + '\n')
+    f.write('vt 2.5e-1 7.5E-1\nf 1/1 2/1 3/1\n')
+with open('expected.txt', 'w') as f:
+    for row in rows + [['2.5e-1', '7.5E-1', '0']]:
+        f.write(' '.join('%.9g' % single(word) for word in row) + '\n')
+)"));
+	std::istringstream expected(readWholeFile(Folder / "expected.txt"));
+	std::vector<f32> numbers;
+	for (f32 n; expected >> n;)
+		numbers.push_back(n);
+	ASSERT_EQ(numbers.size(), 12u);
+
+	scene::IAnimatedMesh* mesh = load(readWholeFile(Folder / "exp.obj"));
+	ASSERT_NE(mesh, nullptr);
+	const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(0u);
+	ASSERT_EQ(buffer->getVertexCount(), 3u);
+	for (u32 i = 0; i < 3; ++i)
+	{
+		SCOPED_TRACE(i);
+		const core::vector3df& p = buffer->getPosition(i);
+		EXPECT_FLOAT_EQ(p.X, -numbers[3 * i]) << "the loader's own X is the file's negated";
+		EXPECT_FLOAT_EQ(p.Y, numbers[3 * i + 1]);
+		EXPECT_FLOAT_EQ(p.Z, numbers[3 * i + 2]);
+		EXPECT_FLOAT_EQ(buffer->getTCoords(i, 0).X, numbers[9]);
+		EXPECT_FLOAT_EQ(buffer->getTCoords(i, 0).Y, -numbers[10]);
+	}
+	mesh->drop();
 }
 
 TEST_F(OBJLoader, TextureCoordinatesNormalsAndSharedVertices)

@@ -1,15 +1,20 @@
 // The OCT level loader: a level written by python3's struct with textures stored out of id order, a
-// light map block and lights; the buffer grid, the materials faces end with, and cut or corrupted levels.
+// light map block and lights; the buffer grid, the materials faces end with, cut or corrupted levels, and
+// a level's light lighting its floor where the file places it, on the real driver.
 #include "../LogCapture.h"
 #include "../io/FileTestSupport.h"
+#include "SceneManagerOnTheRealDriver.h"
 #include "CMeshBuffer.h"
 #include "COCTLoader.h"
 #include "CSceneManager.h"
+#include "ICameraSceneNode.h"
 #include "IImage.h"
 #include "IFileSystem.h"
 #include "ILightSceneNode.h"
+#include "IMeshSceneNode.h"
 #include "IReadFile.h"
 #include "SceneTestSupport.h"
+#include "SeenByHand.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +236,59 @@ TEST_F(OCTLoader, CutAndCorruptedLevelsAreRefused)
 		if (mesh)
 			mesh->drop();
 	}
+}
+// A white floor of 16 x 16 textured cells from -40 to 40 along the file's x and z (its face normals up +y),
+// lit only by the level's one light: the record (20, 25, 4) stands 4 above the floor's point (20, 25).
+const char* const MakeLitFloor = R"(import struct
+cells = range(-40, 40, 5)
+V = []
+for x in cells:
+    for z in cells:
+        V += [(x, 0, z), (x + 5, 0, z), (x + 5, 0, z + 5), (x, 0, z + 5)]
+out = struct.pack('<5I', len(V), len(V) // 4, 1, 0, 1)
+out += b''.join(struct.pack('<7f', 0, 0, 0, 0, *p) for p in V)
+out += b''.join(struct.pack('<IIii', 4 * i, 4, 0, -1) + bytes(16) for i in range(len(V) // 4))
+out += struct.pack('<I', 0) + b'white.ppm'.ljust(64, b'\0')
+out += struct.pack('<6fI', 20, 25, 4, 1, 1, 1, 1)
+open('floor.oct', 'wb').write(out)
+open('white.ppm', 'wb').write(b'P6 1 1 255\n\xff\xff\xff')
+)";
+
+class OCTLevelOnTheRealDriver : public SceneManagerOnTheRealDriver
+{
+protected:
+
+	ScratchFolder Folder;
+};
+
+TEST_F(OCTLevelOnTheRealDriver, ALevelsLightLightsTheFloorWhereTheFilePlacesIt)
+{
+	ASSERT_TRUE(runPython(Folder, MakeLitFloor));
+	const std::string path = Folder / "floor.oct";
+	scene::IAnimatedMesh* level = Smgr->getMesh(path.c_str());
+	ASSERT_NE(level, nullptr);
+	ASSERT_EQ(level->getMeshBufferCount(), 1u);
+	EXPECT_TRUE(level->getMeshBuffer(0u)->getMaterial().getFlag(video::EMF_LIGHTING));
+	Smgr->addMeshSceneNode(level->getMesh(0));
+	io::IReadFile* file = FileSystem->createAndOpenFile(path.c_str());
+	ASSERT_NE(file, nullptr);
+	scene::COCTLoader loader(Smgr, FileSystem);
+	loader.OCTLoadLights(file, nullptr, 100.f, 1.f, true);
+	file->drop();
+	// The engine shows an OCT face from the side opposite its normal (its corners run counter-clockwise
+	// seen from there): looking straight up from 60 below the floor's middle, the picture's top towards +Z,
+	// right is +X.
+	scene::ICameraSceneNode* camera =
+	    Smgr->addCameraSceneNode(nullptr, core::vector3df(0, -60, 0), core::vector3df(0, 0, 0));
+	camera->setUpVector(core::vector3df(0, 0, 1));
+	drawOnBlack(Smgr);
+
+	// The level is mirrored in X into the engine's frame, its floor point (20, 25) to (-20, 25): the light
+	// shines straight down on that point, and lights the floor's other three quarters at a slant.
+	const SSeen lit = seenAt(-20, 25, 60);
+	EXPECT_GE(pixel(lit.x, lit.y).R, 240) << pixel(lit.x, lit.y);
+	for (const SSeen& other : {seenAt(20, 25, 60), seenAt(-20, -25, 60), seenAt(20, -25, 60)})
+		EXPECT_LE(pixel(other.x, other.y).R, 100) << other.x << ", " << other.y << pixel(other.x, other.y);
 }
 } // namespace
 } // namespace test

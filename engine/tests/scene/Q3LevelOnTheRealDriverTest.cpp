@@ -1,7 +1,7 @@
 // A Quake 3 level written by python3, loaded through the scene manager and drawn on the real driver with
 // culling on: it shows the L it describes unmirrored from its front, and nothing from behind.
 #include "../io/FileTestSupport.h"
-#include "../video/gles/GLESDriverTestSupport.h"
+#include "SceneManagerOnTheRealDriver.h"
 #include "CSceneManager.h"
 #include "IAnimatedMesh.h"
 #include "Q3LevelSupport.h"
@@ -25,25 +25,17 @@ verts = [vertex((x, 0, z), normal=(0, -1, 0), color=(0, 0, 60, 255)) for (x, z) 
 bsp('l.bsp', ['textures/l/white'], [], verts, [0, 2, 1, 0, 3, 2, 0, 4, 3, 0, 5, 4], [face(0, 1, 0, 6, 0, 12, -1)])
 )PY";
 
-class Q3LevelOnTheRealDriver : public GLESDriverTest
+class Q3LevelOnTheRealDriver : public SceneManagerOnTheRealDriver
 {
 protected:
 	void SetUp() override
 	{
-		GLESDriverTest::SetUp();
+		SceneManagerOnTheRealDriver::SetUp();
 		ASSERT_TRUE(runPython(Folder, std::string(Q3LevelWriter) + MakeL));
 		ASSERT_TRUE(FileSystem->addFolderFileArchive(Folder.Path.c_str(), false, false));
-		Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Smgr)
-			Smgr->drop();
-		GLESDriverTest::TearDown();
 	}
 
 	ScratchFolder Folder;
-	scene::CSceneManager* Smgr = nullptr;
 };
 
 TEST_F(Q3LevelOnTheRealDriver, ALevelShowsItsFrontUnmirroredAndNothingFromBehind)

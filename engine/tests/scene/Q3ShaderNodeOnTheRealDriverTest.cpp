@@ -1,6 +1,6 @@
 // The Quake 3 shader node on the real driver: a lightmapped quad drawn through a "$lightmap" stage, with
 // culling on, shows its lightmap unmirrored and the right way up.
-#include "../video/gles/GLESDriverTestSupport.h"
+#include "SceneManagerOnTheRealDriver.h"
 #include "CImage.h"
 #include "CMeshBuffer.h"
 #include "CSceneManager.h"
@@ -17,24 +17,16 @@ namespace test
 {
 namespace
 {
-class Q3ShaderNodeOnTheRealDriver : public GLESDriverTest
+class Q3ShaderNodeOnTheRealDriver : public SceneManagerOnTheRealDriver
 {
 protected:
-	void SetUp() override
-	{
-		GLESDriverTest::SetUp();
-		Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
-	}
 	void TearDown() override
 	{
 		if (Shader.VarGroup)
 			Shader.VarGroup->drop();
-		if (Smgr)
-			Smgr->drop();
-		GLESDriverTest::TearDown();
+		SceneManagerOnTheRealDriver::TearDown();
 	}
 
-	scene::CSceneManager* Smgr = nullptr;
 	scene::quake3::SShader Shader;
 };
 

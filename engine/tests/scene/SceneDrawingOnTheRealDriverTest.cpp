@@ -1,7 +1,7 @@
 // Scenes drawn by the real OpenGL ES driver with the materials' defaults (back-face culling on): culling never
 // changes the picture, a mesh node appears where the active camera's projection puts it, and the picture is
 // the right-handed world seen unmirrored, with content wound counter-clockwise as seen from outside in front.
-#include "../video/gles/GLESDriverTestSupport.h"
+#include "SceneManagerOnTheRealDriver.h"
 #include "CGeometryCreator.h"
 #include "CImage.h"
 #include "CMeshBuffer.h"
@@ -24,21 +24,9 @@ namespace test
 {
 namespace
 {
-class SceneOnTheRealDriver : public GLESDriverTest
+class SceneOnTheRealDriver : public SceneManagerOnTheRealDriver
 {
 protected:
-	void SetUp() override
-	{
-		GLESDriverTest::SetUp();
-		if (Driver)
-			Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Smgr)
-			Smgr->drop();
-		GLESDriverTest::TearDown();
-	}
 
 	//! An unlit sphere of radius 1.5 in one colour.
 	scene::IMeshSceneNode* addSphere(const core::vector3df& position, video::SColor color = White)
@@ -92,8 +80,6 @@ protected:
 	static int brightness(const Pixel& p) { return p.R + p.G + p.B; }
 
 	static const video::SColor White;
-
-	scene::CSceneManager* Smgr = nullptr;
 };
 
 const video::SColor SceneOnTheRealDriver::White(255, 255, 255, 255);

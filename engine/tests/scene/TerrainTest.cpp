@@ -93,21 +93,23 @@ TEST_F(Terrain, ImagePixelXYIsRowSizeLessOneLessXColumnYWithItsLuminanceAsHeight
 	EXPECT_FLOAT_EQ(heightAt(wide, 16, 9), 0.0f);
 }
 
-TEST_F(Terrain, APictureMostlyPastItsHeightAndAnUnreadableOneLeaveTheTerrainAsItWas)
+TEST_F(Terrain, AMapWiderThanTallLoadsAndOnesOverTheVertexBoundOrUnreadableLeaveTheTerrainAsItWas)
 {
-	// Greyscale PNGs written by python3 alone: a 4097 x 1 strip of a few hundred bytes, a 9 x 4 one just past
-	// twice as wide as tall, and a 10 x 5 one at exactly twice.
+	// Greyscale PNGs written by python3 alone. The grid is square, as wide as the picture: a 4097 x 1 strip of
+	// a few hundred bytes and a 4097 x 2049 picture would take 4097 x 4097 vertices, a 2050 x 1 strip one row
+	// and column past the 2049 x 2049 a terrain holds. A 300 x 100 picture is well within it.
 	ASSERT_TRUE(runPython(Folder, R"(
 import struct, zlib
-def png(name, width, height):
+def png(name, width, height, value=200):
     def chunk(kind, data):
         return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
-    rows = b''.join(b'\0' + bytes([200]) * width for _ in range(height))
+    rows = b''.join(b'\0' + bytes([value]) * width for _ in range(height))
     data = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 0, 0, 0, 0))
     open(name, 'wb').write(data + chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b''))
 png('strip.png', 4097, 1)
-png('nine.png', 9, 4)
-png('ten.png', 10, 5)
+png('half.png', 4097, 2049)
+png('past.png', 2050, 1)
+png('wide.png', 300, 100)
 open('junk.png', 'wb').write(b'not a picture at all')
 )"));
 	EXPECT_LT(readWholeFile(Folder / "strip.png").size(), 400u);
@@ -126,9 +128,11 @@ open('junk.png', 'wb').write(b'not a picture at all')
 		const char* name;
 		const char* logged;
 	};
-	const Case refused[] = {{"strip.png", "A height map more than twice as wide as tall is not loaded."},
-	                        {"nine.png", "A height map more than twice as wide as tall is not loaded."},
-	                        {"junk.png", "Unable to load heightmap."}};
+	const Case refused[] = {
+	    {"strip.png", "A height map of 4097 x 4097 vertices is not loaded: a terrain holds at most 2049 x 2049."},
+	    {"half.png", "A height map of 4097 x 4097 vertices is not loaded: a terrain holds at most 2049 x 2049."},
+	    {"past.png", "A height map of 2050 x 2050 vertices is not loaded: a terrain holds at most 2049 x 2049."},
+	    {"junk.png", "Unable to load heightmap."}};
 	for (const Case& c : refused)
 	{
 		SCOPED_TRACE(c.name);
@@ -141,11 +145,16 @@ open('junk.png', 'wb').write(b'not a picture at all')
 		EXPECT_EQ(terrain->getRenderBuffer()->getVertexCount(), 17u * 17u);
 	}
 
-	// Twice as wide as tall still loads: the rows past its height read as black.
-	ASSERT_TRUE(reload("ten.png"));
-	EXPECT_EQ(terrain->getSize(), 10);
-	EXPECT_FLOAT_EQ(heightAt(terrain, 9, 4), 200.0f);
-	EXPECT_FLOAT_EQ(heightAt(terrain, 9, 5), 0.0f);
+	// Three times as wide as tall loads: a 300 x 300 grid whose columns past the picture's height read as
+	// black.
+	ASSERT_TRUE(reload("wide.png"));
+	EXPECT_EQ(terrain->getSize(), 300);
+	EXPECT_EQ(terrain->getRenderBuffer()->getVertexCount(), 300u * 300u);
+	EXPECT_EQ(terrain->getRenderBuffer()->getIndexType(), video::EIT_32BIT);
+	EXPECT_FLOAT_EQ(heightAt(terrain, 299, 99), 200.0f);
+	EXPECT_FLOAT_EQ(heightAt(terrain, 0, 0), 200.0f);
+	EXPECT_FLOAT_EQ(heightAt(terrain, 0, 100), 0.0f);
+	EXPECT_FLOAT_EQ(heightAt(terrain, 299, 299), 0.0f);
 }
 
 TEST_F(Terrain, FlatGroundHasUpwardNormalsAndASlopeLeansAwayFromItsRise)
@@ -205,7 +214,7 @@ open('bytes.raw', 'wb').write(bytes((i * 7) % 256 for i in range(1000)))
 open('words.raw', 'wb').write(struct.pack('<9H', *[i * 1000 for i in range(9)]))
 open('floats.raw', 'wb').write(struct.pack('<4f', 1.5, -2.0, float('nan'), 1e3))
 open('short.raw', 'wb').write(bytes(3))
-open('huge.raw', 'wb').write(bytes(4098 * 4098))
+open('huge.raw', 'wb').write(bytes(2050 * 2050))
 )"));
 	scene::CTerrainSceneNode* terrain = static_cast<scene::CTerrainSceneNode*>(
 	    Scene.Smgr->addTerrainSceneNode(static_cast<io::IReadFile*>(nullptr), nullptr, -1, core::vector3df(0, 0, 0),
@@ -243,7 +252,7 @@ open('huge.raw', 'wb').write(bytes(4098 * 4098))
 	// Refused loads leave the terrain as it was.
 	LogCapture log;
 	EXPECT_FALSE(loadRaw("bytes.raw", 4)) << "below a byte a sample";
-	EXPECT_FALSE(loadRaw("huge.raw", 8)) << "more than 4097 a side";
+	EXPECT_FALSE(loadRaw("huge.raw", 8)) << "more than 2049 x 2049 vertices";
 	EXPECT_FALSE(terrain->loadHeightMapRAW(nullptr, 8));
 	EXPECT_EQ(terrain->getSize(), 18);
 	EXPECT_EQ(terrain->getMaterialCount(), 1u);

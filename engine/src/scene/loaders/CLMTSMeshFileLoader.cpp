@@ -192,7 +192,7 @@ IAnimatedMesh* CLMTSMeshFileLoader::createMesh(io::IReadFile* file)
 			if (FileSystem->existFile(name))
 				texture = Driver->getTexture(name);
 			else
-				os::Printer::log("LMTS WARNING: Texture does not exist:", name.c_str(), ELL_WARNING);
+				os::Printer::log((core::stringc("LMTS WARNING: Texture does not exist: ") + name).c_str(), ELL_WARNING);
 			(record.IsLightMap ? lightMaps : textures)[record.KindIndex] = texture;
 		}
 	}

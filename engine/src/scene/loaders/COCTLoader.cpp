@@ -305,10 +305,10 @@ void COCTLoader::OCTLoadLights(io::IReadFile* file, ISceneNode* parent, f32 ligh
 	               u64(h.Lightmaps) * LightmapBytes));
 	for (u32 i = 0; i < h.Lights && in.left() >= LightBytes; ++i)
 	{
-		// The record's second and third values change places; then the light takes the turn into the
-		// engine's frame that the level's vertices take.
+		// The record's second and third values change places.
 		const core::vector3df stored = in.readVector3();
 		core::vector3df p(stored.X, stored.Z, stored.Y);
+		// Intended: wrong result: the level a light belongs to is mirrored in X into the engine's frame, so a light left in the file's frame lit the mirror place of the one it was made for.
 		CMeshFrameTurn::turnPoint(p);
 		const f32 r = in.readF32(), g = in.readF32(), b = in.readF32();
 		const f32 k = intensityFactor * f32(in.readU32());

@@ -27,17 +27,15 @@ struct SVertexKind<video::S3DVertexTangents>
 	static constexpr video::E_VERTEX_TYPE Type = video::EVT_TANGENTS;
 };
 
-//! A record of kind T made from the fields every kind shares; the longer kinds' own conversions fill
-//! their extra fields (the second coordinates repeat the first, tangent and binormal are zero).
+//! Record i of list as a record of kind T: whole when the list holds T already, otherwise made from the
+//! fields every kind shares, the longer kinds' own conversions filling their extra fields (the second
+//! coordinates repeat the first, tangent and binormal are zero).
 template <class T>
-T fromShared(const video::S3DVertex& shared)
+T convertedRecord(const CVertexBuffer::IVertexList& list, u32 i)
 {
-	return T(shared);
-}
-template <>
-video::S3DVertex fromShared<video::S3DVertex>(const video::S3DVertex& shared)
-{
-	return shared;
+	if (list.getType() == SVertexKind<T>::Type)
+		return static_cast<const T&>(list[i]);
+	return T(list[i]);
 }
 
 template <class T>
@@ -63,7 +61,7 @@ public:
 	{
 		Vertices.reallocate(other.size());
 		for (u32 i = 0; i < other.size(); ++i)
-			Vertices.push_back(fromShared<T>(other[i]));
+			Vertices.push_back(convertedRecord<T>(other, i));
 	}
 
 private:

@@ -33,9 +33,10 @@ const SPatchSizeRow PATCH_SIZES[] = {{ETPS_9, 3}, {ETPS_17, 4}, {ETPS_33, 5}, {E
 
 //! Above this many vertices a 16-bit index cannot name them all.
 const s32 LARGEST_16_BIT_VERTEX_COUNT = 65534;
-//! The largest terrain loaded: its two vertex buffers already take 1.5 GB, and larger sizes would soon
-//! pass what 32-bit counts and indices hold.
-const s32 LARGEST_SIZE = 4097;
+//! The largest terrain grid built: 2049 x 2049 vertices, whose two vertex buffers and index buffer take
+//! about 470 MB. The grid is square, so a map's width alone sets what it costs.
+const s32 LARGEST_SIDE = 2049;
+const s64 LARGEST_VERTEX_COUNT = s64(LARGEST_SIDE) * LARGEST_SIDE;
 const f32 NO_HEIGHT = -999999.9f;
 const f32 UNSET_EXTENT = 999999.9f;
 
@@ -144,23 +145,16 @@ video::SMaterial* CTerrainSceneNode::getMaterial(u32 i)
 
 // ---- loading
 
-bool CTerrainSceneNode::isUsableSize(s32 size)
+bool CTerrainSceneNode::isAffordableSize(s32 size)
 {
-	// Intended: unsafe input: a huge or hostile height map sized buffers beyond memory and 32-bit counts; it is refused with a log line.
-	if (size > LARGEST_SIZE)
+	// Intended: unsafe input: a height map's square grid of width x width vertices sized buffers beyond memory (a 263-byte 4097 x 1 picture took 1.46 GB); a grid of more than 2049 x 2049 vertices is refused with a log line before anything is allocated.
+	if (s64(size) * size > LARGEST_VERTEX_COUNT)
 	{
-		os::Printer::log("A height map of more than 4097 x 4097 samples is not loaded.", ELL_INFORMATION);
-		return false;
-	}
-	return true;
-}
-
-bool CTerrainSceneNode::isMostlyPicture(s32 width, s32 height)
-{
-	// Intended: unsafe input: the square grid of a picture much wider than tall is mostly made-up black samples: a 263-byte 4097 x 1 picture made 16.8 million vertices; more made-up samples than read ones are refused with a log line.
-	if (width > 2 * height)
-	{
-		os::Printer::log("A height map more than twice as wide as tall is not loaded.", ELL_INFORMATION);
+		c8 text[128];
+		std::snprintf(text, sizeof(text),
+		              "A height map of %d x %d vertices is not loaded: a terrain holds at most %d x %d.", size, size,
+		              LARGEST_SIDE, LARGEST_SIDE);
+		os::Printer::log(text, ELL_INFORMATION);
 		return false;
 	}
 	return true;
@@ -188,7 +182,7 @@ bool CTerrainSceneNode::loadHeightMap(io::IReadFile* file, video::SColor vertexC
 	// The image is taken as square; pixels past a shorter height read as black.
 	const s32 size = image->getDimension().Width;
 	const s32 height = image->getDimension().Height;
-	if (!isUsableSize(size) || !isMostlyPicture(size, height))
+	if (!isAffordableSize(size))
 	{
 		image->drop();
 		return false;
@@ -236,7 +230,7 @@ bool CTerrainSceneNode::loadHeightMapRAW(io::IReadFile* file, s32 bitsPerSample,
 	}
 	const long fileSize = file->getSize();
 	const s32 size = fileSize > 0 ? s32(std::sqrt(f32(fileSize / bytesPerSample))) : 0;
-	if (!isUsableSize(size))
+	if (!isAffordableSize(size))
 		return false;
 	// Samples of another width are not read: the terrain is flat.
 	const bool readable = bytesPerSample == 1 || bytesPerSample == 2 || bytesPerSample == 4;

@@ -1,6 +1,6 @@
 // Particles drawn by the real OpenGL ES driver with the default material (culling on): a white particle
 // seen where, as large and as white as it should be, for camera-facing and up-vector-facing quads.
-#include "../../video/gles/GLESDriverTestSupport.h"
+#include "../SceneManagerOnTheRealDriver.h"
 #include "../SeenByHand.h"
 #include "CParticlePointEmitter.h"
 #include "CParticleSystemSceneNode.h"
@@ -13,21 +13,9 @@ namespace test
 {
 namespace
 {
-class ParticleDrawingOnTheRealDriver : public GLESDriverTest
+class ParticleDrawingOnTheRealDriver : public SceneManagerOnTheRealDriver
 {
 protected:
-	void SetUp() override
-	{
-		GLESDriverTest::SetUp();
-		if (Driver)
-			Smgr = new scene::CSceneManager(Driver, FileSystem, nullptr);
-	}
-	void TearDown() override
-	{
-		if (Smgr)
-			Smgr->drop();
-		GLESDriverTest::TearDown();
-	}
 
 	//! One white particle that stays where node places it.
 	scene::CParticleSystemSceneNode* whiteParticleAt(const core::vector3df& position, const core::dimension2df& size)
@@ -59,8 +47,6 @@ protected:
 	}
 
 	bool white(const SSeen& at) { return near(pixel(at.x, at.y), 255, 255, 255); }
-
-	scene::CSceneManager* Smgr = nullptr;
 };
 
 TEST_F(ParticleDrawingOnTheRealDriver, CameraFacingQuadIsSeenAtItsPlaceWithItsWidthAndHeight)
