@@ -27,6 +27,10 @@ f32 fast_atof(const c8* text);
 //! without a point as well ("1.000000e+01", "1e-05", "2E3"). An 'e' that no exponent digit follows
 //! is not part of the number. Returns the position after the number and stores its value in out.
 const c8* readDecimalFloat(const c8* text, f32& out);
+
+//! The value readDecimalFloat reads at the start of text: a word's number for the loaders that read
+//! their files word by word.
+f32 decimalFloat(const c8* text);
 } // namespace core
 } // namespace zaz
 

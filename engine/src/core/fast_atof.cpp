@@ -130,6 +130,13 @@ const c8* fast_atof_move(const c8* text, f32& out) { return readNumber(text, out
 
 const c8* readDecimalFloat(const c8* text, f32& out) { return readNumber(text, out, true); }
 
+f32 decimalFloat(const c8* text)
+{
+	f32 value;
+	readDecimalFloat(text, value);
+	return value;
+}
+
 f32 fast_atof(const c8* text)
 {
 	f32 value;

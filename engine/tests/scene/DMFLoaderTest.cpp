@@ -1,5 +1,6 @@
 // The DeleD map loader: maps written by python3 with CR LF and with LF line ends, their materials,
-// polygons, water objects and lights, the field cutting, and cut or corrupted maps.
+// polygons, water objects and lights, the field cutting, the numbers fields begin with, and cut or
+// corrupted maps.
 #include "../LogCapture.h"
 #include "../io/FileTestSupport.h"
 #include "SceneManagerOnTheRealDriver.h"
@@ -13,6 +14,9 @@
 #include "dmfFile.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
 
 namespace zaz
 {
@@ -196,6 +200,45 @@ const char* const WaterAndLights = "DeleD Map File;\n"
                                    "1;a;x;x;7;1;2;3;x;x;511;128;0;0;255;51;x;x;dynamic\n"
                                    "2;b;x;x;7;1;2;3;x;x;0;0;0;0;0;0;x;x;dynamic\n"
                                    "1;c;x;x;7;1;2;3;x;x;0;0;0;0;0;0;x;x;static_dynamic\n";
+
+TEST(DMFRecords, CornerFieldsReadTheDecimalNumbersTheyBeginWithAsPythonReadsThem)
+{
+	// Python writes a map whose one face has a corner for each row, and the decimal number each field
+	// begins with (exponents included; hexadecimal and named forms are none), rounded to single precision.
+	ScratchFolder folder;
+	ASSERT_TRUE(runPython(folder, R"(import re, struct
+rows = [('1.5e2', '-2.5E-1', '4e1'), ('1e+2', '.5e1', '7.'), ('+2.5e1', '1e', '2E+'),
+        ('0x10', 'inf', 'nan'), ('-', '3e-2x', '1.25E+1')]
+decimal = re.compile(r'[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?')
+def number(field):
+    m = decimal.match(field)
+    return struct.unpack('<f', struct.pack('<f', float(m.group(0)) if m else 0.0))[0]
+n = len(rows)
+face = ';'.join([str(n), '0'] + [str(k) for k in range(n)] + ['0'] * (4 * n))
+lines = ['DeleD Map File', 'version 1.1', 'l;FF000000;0', '0', '1', 'o;x;1', str(n)]
+lines += [';'.join(row) for row in rows] + ['1', face, '0']
+open('numbers.dmf', 'w').write('\r\n'.join(lines) + '\r\n')
+open('expected.txt', 'w').write(' '.join('%.9g' % number(field) for row in rows for field in row))
+)"));
+	std::istringstream expected(readWholeFile(folder / "expected.txt"));
+	std::vector<f32> numbers;
+	for (f32 n; expected >> n;)
+		numbers.push_back(n);
+	ASSERT_EQ(numbers.size(), 15u);
+
+	std::vector<scene::dmf::SVert> corners;
+	std::vector<scene::dmf::SFace> faces;
+	ASSERT_TRUE(scene::dmf::GetDMFVerticesFaces(scene::dmf::makeLineList(readWholeFile(folder / "numbers.dmf")),
+	                                            corners, faces));
+	ASSERT_EQ(corners.size(), 5u);
+	for (u32 i = 0; i < 5; ++i)
+	{
+		SCOPED_TRACE(i);
+		EXPECT_FLOAT_EQ(corners[i].Position.X, numbers[3 * i]);
+		EXPECT_FLOAT_EQ(corners[i].Position.Y, numbers[3 * i + 1]);
+		EXPECT_FLOAT_EQ(corners[i].Position.Z, -numbers[3 * i + 2]) << "Z is negated";
+	}
+}
 
 TEST(DMFRecords, DynamicLightsAreReadWithZNegated)
 {

@@ -133,6 +133,8 @@ TEST_F(OgreFiles, MaterialScriptLines)
 	};
 	const SCase cases[] = {
 	    {"specular 1 1 1 20\n 7", {236, 255, 255, 255}, 7, video::EMT_SOLID, false},
+	    // Exponents as exporters write them; the bytes are python's int(f32(f32(x) * 255)): 38, 63, 127, 255.
+	    {"specular 1.5E-1 2.5e-1 5e-1 1e0 2.5e+1", {255, 38, 63, 127}, 25, video::EMT_SOLID, false},
 	    {"scene_blend one zero", {255, 255, 255, 255}, 0, video::EMT_SOLID, false},
 	    {"scene_blend alpha_blend", {255, 255, 255, 255}, 0, video::EMT_TRANSPARENT_ALPHA_CHANNEL, false},
 	    {"polygon_mode points", {255, 255, 255, 255}, 0, video::EMT_SOLID, true},
@@ -216,7 +218,7 @@ TEST_F(OgreFiles, APassKeepsItsTextureWordsVertexColoursAndPointSettings)
 	writeWholeFile(Folder / "little.material",
 	               "material Red\n{\n technique\n {\n  pass\n  {\n   ambient vertexcolour\n   emissive 0 0 1\n"
 	               "   colour_write off\n   max_lights 3\n   point_size 2.5\n   point_sprites on\n"
-	               "   point_size_min 4\n   point_size_max 9\n"
+	               "   point_size_min 4294967300\n   point_size_max 9\n"
 	               "   texture_unit\n   {\n    texture wood.png 2d 5 alpha\n   }\n  }\n  pass\n  {\n  }\n }\n}\n");
 	scene::IAnimatedMesh* mesh = load("little.mesh", "little.mesh");
 	ASSERT_NE(mesh, nullptr);
@@ -237,7 +239,7 @@ TEST_F(OgreFiles, APassKeepsItsTextureWordsVertexColoursAndPointSettings)
 	EXPECT_EQ(set.MaxLights, 3u);
 	EXPECT_FLOAT_EQ(set.PointSize, 2.5f);
 	EXPECT_TRUE(set.PointSprites);
-	EXPECT_EQ(set.PointSizeMin, 4u);
+	EXPECT_EQ(set.PointSizeMin, 2147483647u) << "a decimal integer past 32 bits stops at the largest, as strtol's";
 	EXPECT_EQ(set.PointSizeMax, 9u);
 	// An empty pass has the defaults.
 	const scene::COgreMeshFileLoader::OgrePass& plain = passes[1];

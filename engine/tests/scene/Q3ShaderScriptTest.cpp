@@ -170,6 +170,8 @@ TEST(Q3ShaderScript, NumbersAreReadOneAfterAnother)
 	             // Text that is no number reads 0 and is passed one character at a time.
 	             {"x 7", {0.f, 0.f, 7.f}},
 	             {"2.5e-1", {0.25f}},
+	             // A capital E ends the number: 1.5, then 2.
+	             {"1.5E2", {1.5f, 2.f}},
 	             {"3", {3.f, 0.f, 0.f}}};
 	for (const auto& c : cases)
 	{

@@ -1,6 +1,7 @@
 // zaz::scene::COgreMeshFileLoader: the material script beside a mesh file, and the buffers' materials.
 #include "COgreMeshFileLoader.h"
 
+#include "../../io/attributeText.h"
 #include "../../io/towardZero.h"
 #include "IFileSystem.h"
 #include "IMeshBuffer.h"
@@ -9,7 +10,6 @@
 #include "fast_atof.h"
 #include "osPrinter.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace zaz
@@ -50,13 +50,15 @@ public:
 			++Pos;
 		return core::stringc(Text.data() + start, u32(Pos - start));
 	}
-	f32 number(bool sameLine = false)
+	//! The next token's number; a token that is no number reads 0.
+	f32 number(bool sameLine = false) { return numberOf(next(sameLine)); }
+	static f32 numberOf(const core::stringc& token)
 	{
-		f32 value = 0;
-		core::readDecimalFloat(next(sameLine).c_str(), value);
-		return value;
+		// Intended: wrong result: exponents as exporters write them (1e3, 1.5E-2, -2.5e+01) are read whole, instead of a number ending at its 'E', its '+' or an 'e' after no point as 1, 1.5 or -2.5.
+		return core::decimalFloat(token.c_str());
 	}
-	s32 integer() { return static_cast<s32>(std::strtol(next().c_str(), nullptr, 10)); }
+	//! The next token as a decimal integer, as a 32-bit strtol reads it.
+	s32 integer() { return io::decimalTextToInt(next().c_str()); }
 	bool on() { return next() == "on"; }
 
 private:
@@ -75,13 +77,10 @@ bool readColor(SScriptTokens& tokens, video::SColor& color)
 	const core::stringc first = tokens.next();
 	if (first == "vertexcolour")
 		return false;
-	f32 red = 0;
-	core::readDecimalFloat(first.c_str(), red);
+	const f32 red = SScriptTokens::numberOf(first);
 	const f32 green = tokens.number(), blue = tokens.number();
 	const core::stringc alphaToken = tokens.next(true);
-	f32 alpha = 1.f;
-	if (alphaToken.size() != 0)
-		core::readDecimalFloat(alphaToken.c_str(), alpha);
+	const f32 alpha = alphaToken.size() != 0 ? SScriptTokens::numberOf(alphaToken) : 1.f;
 	// Intended: wrong result: an explicit 0 0 0 stays black; read as white, the "emissive 0 0 0" that exporters write lit the whole mesh white.
 	color = video::SColor(colorByte(alpha), colorByte(red), colorByte(green), colorByte(blue));
 	return true;

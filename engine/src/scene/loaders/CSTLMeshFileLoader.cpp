@@ -78,14 +78,10 @@ public:
 	//! Three numbers; a token that is no number reads as 0, as it always has.
 	core::vector3df nextVector()
 	{
-		// Intended: wrong result: exponents as exporters write them (1e3, 1.5E3, 1.0e+01) are read whole, instead of a coordinate ending at its 'e' or 'E' as 1 or 1.5.
 		f32 v[3];
+		// Intended: wrong result: exponents as exporters write them (1e3, 1.5E-2, -2.5e+01) are read whole, instead of a number ending at its 'E', its '+' or an 'e' after no point as 1, 1.5 or -2.5.
 		for (f32& value : v)
-		{
-			const std::string token = nextToken();
-			value = 0.f;
-			core::readDecimalFloat(token.c_str(), value);
-		}
+			value = core::decimalFloat(nextToken().c_str());
 		return {v[0], v[1], v[2]};
 	}
 

@@ -386,7 +386,7 @@ f32 CXMeshFileLoader::readFloat()
 		return 0.0f;
 	// The data ends in a zero byte, where the number reader stops as at any other end of a number.
 	f32 value = 0.0f;
-	// Intended: wrong result: text floats also take 'E', '+' and exponents without a point, as exporters write them, instead of splitting 1e-05 into two numbers.
+	// Intended: wrong result: exponents as exporters write them (1e3, 1.5E-2, -2.5e+01) are read whole, instead of a number ending at its 'E', its '+' or an 'e' after no point as 1, 1.5 or -2.5.
 	Cursor = core::readDecimalFloat(Cursor, value);
 	return value;
 }

@@ -2,10 +2,12 @@
 // lets a count or an index reach past the lines or fields the file has.
 #include "dmfFile.h"
 
+#include "../../io/attributeText.h"
+#include "fast_atof.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 namespace zaz
@@ -38,13 +40,26 @@ const std::string& field(const StringList& fields, size_t i)
 	return i < fields.size() ? fields[i] : none;
 }
 
-s32 readInt(const std::string& text)
-{
-	const long value = std::strtol(text.c_str(), nullptr, 10);
-	return s32(std::max<long>(std::min<long>(value, 0x7fffffff), -0x7fffffff - 1));
-}
+s32 readInt(const std::string& text) { return io::decimalTextToInt(text.c_str()); }
 
-f32 readFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
+bool isBlank(c8 c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+//! The decimal number a field begins with, blanks and one sign before it; 0 when it begins with none.
+//! Hexadecimal numbers, infinities and not-a-numbers are no decimal numbers: unlike strtof, they read 0,
+//! whatever the process's locale.
+f32 readFloat(const std::string& text)
+{
+	const c8* p = text.c_str();
+	while (isBlank(*p))
+		++p;
+	const bool negative = *p == '-';
+	if (*p == '-' || *p == '+')
+		++p;
+	if (*p != '.' && (*p < '0' || *p > '9'))
+		return 0.f;
+	const f32 value = core::decimalFloat(p);
+	return negative ? -value : value;
+}
 
 StringList fieldsOf(const StringList& lines, size_t line) { return SubdivideString(field(lines, line), ';'); }
 

@@ -63,10 +63,8 @@ inline core::stringc nextWord(const c8*& p, const c8* end)
 //! The number a word starts with; 0 when it starts with none.
 inline f32 numberOf(const core::stringc& word)
 {
-	f32 value = 0.f;
 	// Intended: wrong result: exponents as exporters write them (1e3, 1.5E-2, -2.5e+01) are read whole, instead of a number ending at its 'E', its '+' or an 'e' after no point as 1, 1.5 or -2.5.
-	core::readDecimalFloat(word.c_str(), value);
-	return value;
+	return core::decimalFloat(word.c_str());
 }
 } // namespace objText
 } // namespace scene

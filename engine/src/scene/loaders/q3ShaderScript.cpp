@@ -4,6 +4,7 @@
 #include "EMaterialFlags.h"
 #include "IFileSystem.h"
 #include "IVideoDriver.h"
+#include "fast_atof.h"
 
 #include <cmath>
 
@@ -187,44 +188,14 @@ u32 getDepthFunction(const core::stringc& value)
 f32 getAsFloat(const core::stringc& text, u32& pos)
 {
 	const u32 length = text.size();
-	u32 at = pos;
-	if (at >= length)
+	if (pos >= length)
 		return 0.f;
-	const bool negative = text[at] == '-';
-	if (negative)
-		++at;
-	auto isDigit = [&](u32 i) { return i < length && text[i] >= '0' && text[i] <= '9'; };
-	f64 value = 0.0;
-	while (isDigit(at))
-		value = value * 10.0 + (text[at++] - '0');
-	if (at < length && text[at] == '.')
-	{
-		++at;
-		f64 scale = 0.1;
-		for (u32 digits = 0; isDigit(at); ++at, ++digits)
-			if (digits < 15)
-			{
-				value += (text[at] - '0') * scale;
-				scale *= 0.1;
-			}
-		if (at < length && text[at] == 'e')
-		{
-			++at;
-			const bool negativeExponent = at < length && text[at] == '-';
-			if (negativeExponent)
-				++at;
-			s32 exponent = 0;
-			while (isDigit(at))
-			{
-				if (exponent < 1000)
-					exponent = exponent * 10 + (text[at] - '0');
-				++at;
-			}
-			value *= std::pow(10.0, negativeExponent ? -exponent : exponent);
-		}
-	}
-	pos = at + 1 < length ? at + 1 : length;
-	return f32(negative ? -value : value);
+	// The engine's number reader; the string's terminator ends a number at the text's end.
+	const c8* start = text.c_str() + pos;
+	f32 value;
+	const u32 read = static_cast<u32>(core::fast_atof_move(start, value) - start);
+	pos = core::min_(pos + read + 1, length);
+	return value;
 }
 
 void getModifierFunc(SModifierFunction& fill, const core::stringc& text, u32& pos)

@@ -2,10 +2,10 @@
 #include "CCommonGLExtensionHandler.h"
 
 #include "CGLCallRecorder.h"
+#include "fast_atof.h"
 #include "osPrinter.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace zaz
@@ -170,7 +170,8 @@ u32 CCommonGLExtensionHandler::parseVersion(const c8* versionText)
 		return 0;
 	memcpy(number, start, length);
 	number[length] = 0;
-	const f32 value = strtof(number, nullptr);
+	// The engine's own reader: an exponent only after the point and in lower case, whatever the locale.
+	const f32 value = core::fast_atof(number);
 	if (!(value >= 0.f) || value > 1000.f)
 		return 0;
 	const f32 whole = floorf(value);

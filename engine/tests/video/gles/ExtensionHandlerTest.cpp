@@ -98,7 +98,9 @@ TEST(ExtensionVersion, VersionTextsGiveTheirNumbers)
 		const c8* text;
 		u32 version;
 	} cases[] = {{"OpenGL ES-CM 1.1 Mesa 22.3.6", 102}, {"OpenGL ES-CM 1.0", 100}, {"2.0", 200},
-	             {"no number here", 0},                   {nullptr, 0},             {".5", 0}};
+	             {"no number here", 0},                   {nullptr, 0},             {".5", 0},
+	             // The engine's reader takes an exponent only after a lower-case 'e' and without '+': 1.5 and 2.0.
+	             {"OpenGL ES-CM 1.5E1 Mesa", 105},        {"OpenGL ES-CM 2.0e+1", 200}};
 	for (const auto& c : cases)
 		EXPECT_EQ(CCommonGLExtensionHandler::parseVersion(c.text), c.version) << (c.text ? c.text : "null");
 }
