@@ -106,7 +106,7 @@ TEST(OnlineHostileServiceRoad, WhatAHostileServiceSendsStaysWithinTheGamesBudget
 
 	// The user's files hold what they held; beside them only the cache's folder and the game's saves came.
 	for (const auto& file : users)
-		EXPECT_EQ(bytesOf(game.path(file.first)), file.second) << file.first;
+		EXPECT_TRUE(bytesOf(game.path(file.first)) == file.second) << file.first << " changed";
 	for (const auto& entry : std::filesystem::directory_iterator(game.folder()))
 	{
 		const std::string name = entry.path().filename().string();

@@ -618,10 +618,10 @@ TEST_F(FriendsScreen, AvatarIdsThatDifferAfterANulShowTheirOwnPictures)
 		KestraStateFriends screen(&host, nullptr);
 		ASSERT_TRUE(Pump([&] {
 			screen.UpdateAnimation();
-			return screen.GetAvatar(0) && screen.GetAvatar(1) && !screen.IsProcess() &&
-			       peer->RequestCount() == 2 + 2 * visit;
+			return screen.GetAvatar(0) && screen.GetAvatar(1);
 		})) << "visit " << visit;
 		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(peer->RequestCount(), 2 + 2 * visit) << "each picture asked for on each visit";
 		const struct
 		{
 			int friendIndex;

@@ -161,7 +161,7 @@ TEST_F(PictureCacheTest, TheCacheStaysWithinItsCountAndBytesAndTouchesNoFileOfTh
 
 	// Every file of the user's holds what it held; nothing else came beside them but the cache's folder.
 	for (const auto& file : users)
-		EXPECT_EQ(kestra_tests::ReadFile(folder.path(file.first)), file.second) << file.first;
+		EXPECT_TRUE(kestra_tests::ReadFile(folder.path(file.first)) == file.second) << file.first << " changed";
 	std::set<std::string> beside;
 	for (const auto& entry : std::filesystem::directory_iterator(folder.path("")))
 		beside.insert(entry.path().filename().string());
