@@ -123,7 +123,10 @@ std::string OvrinPayload::AvatarId(const std::string& id, std::string_view updat
 	// Intended: unsafe input: an id holding a NUL was cut there by every reader of it as a C string, so that two ids (x NUL y, x NUL z) named one cached picture and the second friend showed the first one's; a NUL is kept as the bytes C0 80, which no name the cache takes holds, so such a picture is shown and not cached.
 	std::string whole;
 	for (const char c : result)
-		whole += c == '\0' ? std::string(kNulInCText) : std::string(1, c);
+		if (c == '\0')
+			whole += kNulInCText;
+		else
+			whole += c;
 	return whole.size() < capacity ? whole : std::string();
 }
 
