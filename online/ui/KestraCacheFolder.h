@@ -5,10 +5,11 @@
 
 #include <string>
 
-//! The application folder is also where the user may keep files of his own: the cache reads, writes and removes
-//! only inside this folder, which it creates when it first writes. Anything else standing at the folder's name (a
-//! link, a file) is never read, written or listed through: the cache is then off, which is said once on standard
-//! error, and the screens show what they fetch without keeping it.
+//! The application folder is also where the user may keep files of his own: the cache writes, lists and removes
+//! only inside this folder, which it creates when it first writes (the one file it still reads beside it is a
+//! terms date an earlier version kept there). Anything else standing at the folder's name (a link, a file) is
+//! never read, written or listed through: the cache is then off, which is said once on standard error, and the
+//! screens show what they fetch without keeping it.
 class KestraCacheFolder
 {
 public:
