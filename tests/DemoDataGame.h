@@ -185,6 +185,8 @@ public:
 		return path.string();
 	}
 	std::string path(const std::string& name) const { return (m_root / "data" / name).string(); }
+	//! A file of the online screens' cache, which they keep in a folder of their own in the data folder.
+	std::string cachePath(const std::string& name) const { return path("online-cache/" + name); }
 
 private:
 	std::string logPath() const { return (m_root / "skate.log").string(); }

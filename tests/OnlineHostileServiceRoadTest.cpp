@@ -1,9 +1,10 @@
 // All a hostile web service can make the real game keep, at once (scripts/online-sandbox --hostile): alice's 256
 // friends with 2048 x 2048 avatars, avatar answers that are no picture (two of 11 MB), an avatar id holding a
-// right-to-left override and invalid UTF-8, a message header longer than 255 bytes and an advertising title
-// holding control characters and a NUL. The game stays within a memory budget (its peak resident set) and its
-// picture cache within a disk budget, keeps only pictures under names of safe characters, and still shows the
-// rows and the news.
+// right-to-left override and invalid UTF-8, one named as the user's own picture and two that differ only after a
+// NUL, a message header longer than 255 bytes and an advertising title holding control characters and a NUL. The
+// game stays within a memory budget (its peak resident set) and its picture cache, in its own folder, within a
+// disk budget, keeps only pictures under names of safe characters, changes none of the user's files in the data
+// folder, and still shows the rows and the news.
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
 #include "OnlineSandbox.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -54,9 +56,15 @@ TEST(OnlineHostileServiceRoad, WhatAHostileServiceSendsStaysWithinTheGamesBudget
 	REQUIRE_PROSODY();
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	std::set<std::string> before;
-	for (const auto& entry : std::filesystem::directory_iterator(game.folder()))
-		before.insert(entry.path().filename().string());
+	// The user's own files in the data folder: a picture larger than the cache keeps, named as a friend's avatar,
+	// another picture, and notes named as a picture's temporary.
+	ASSERT_EQ(std::system(("convert -size 600x600 xc: +noise Random 'PNG24:" + game.path("holiday.png") + "'").c_str()), 0);
+	ASSERT_EQ(std::system(("convert -size 40x30 xc:blue 'PNG24:" + game.path("mypic.png") + "'").c_str()), 0);
+	std::ofstream(game.path("notes.png.tmp")) << "the user's notes";
+	std::map<std::string, std::string> users;
+	for (const char* name : {"holiday.png", "mypic.png", "notes.png.tmp"})
+		users[name] = bytesOf(game.path(name));
+	ASSERT_GT(users["holiday.png"].size(), 256u * 1024) << "larger than a kept picture";
 	OnlineSandbox sandbox;
 	ASSERT_TRUE(sandbox.start(game.folder(), game.scratch("sandbox") + "/output.txt", "--hostile")) << sandbox.output();
 	// The screenshots go beside the data folder, where the picture cache does not count them.
@@ -71,8 +79,11 @@ TEST(OnlineHostileServiceRoad, WhatAHostileServiceSendsStaysWithinTheGamesBudget
 	                           press(200, 73) + "wait 10\n" + // selected and opened
 	                           press(200, 73) +
 	                           "wait 90\n" + shot("read.png") + "quit\n";
-	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
-	                       game.inputScript("hostile.txt", script)));
+	const std::string input = game.inputScript("hostile.txt", script);
+	std::set<std::string> before;
+	for (const auto& entry : std::filesystem::directory_iterator(game.folder()))
+		before.insert(entry.path().filename().string());
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " + input));
 	EXPECT_EQ(0, game.wait(240)) << game.log();
 	const std::string log = game.log();
 	for (const char* name : {"menu.png", "friends.png", "inbox.png", "read.png"})
@@ -93,13 +104,22 @@ TEST(OnlineHostileServiceRoad, WhatAHostileServiceSendsStaysWithinTheGamesBudget
 	EXPECT_GT(game.peakKilobytes(), 0);
 	EXPECT_LT(game.peakKilobytes(), kMemoryBudgetKilobytes) << "peak resident set, kB";
 
-	// The cache: pictures only, under safe names, within its count and bytes; no answer that is no picture.
-	int pictures = 0;
-	long long bytes = 0;
+	// The user's files hold what they held; beside them only the cache's folder and the game's saves came.
+	for (const auto& file : users)
+		EXPECT_TRUE(bytesOf(game.path(file.first)) == file.second) << file.first << " changed";
 	for (const auto& entry : std::filesystem::directory_iterator(game.folder()))
 	{
 		const std::string name = entry.path().filename().string();
-		EXPECT_TRUE(before.count(name) || safeName(name)) << "a file named by the service: " << name;
+		EXPECT_TRUE(before.count(name) || name == "online-cache" || entry.path().extension() == ".sav")
+		    << "a file the game did not keep there before: " << name;
+	}
+	// The cache: pictures only, under safe names, within its count and bytes; no answer that is no picture.
+	int pictures = 0;
+	long long bytes = 0;
+	for (const auto& entry : std::filesystem::directory_iterator(game.cachePath("")))
+	{
+		const std::string name = entry.path().filename().string();
+		EXPECT_TRUE(safeName(name)) << "a file named by the service: " << name;
 		if (entry.path().extension() != ".png")
 			continue;
 		++pictures;
@@ -113,6 +133,15 @@ TEST(OnlineHostileServiceRoad, WhatAHostileServiceSendsStaysWithinTheGamesBudget
 	EXPECT_LE(bytes, kCacheBytes);
 	// The avatar id the service gave a right-to-left override and an invalid byte is said, escaped, in the log.
 	EXPECT_NE(log.find("h\\xE2\\x80\\xAEgnp\\xFF.png could not be saved: Invalid argument"), std::string::npos) << log;
+	// The ids that differ after a NUL are asked for whole (each NUL as the bytes C0 80) and kept under no name.
+	for (const char* id : {"n\xC0\x80" "a", "n\xC0\x80" "b"})
+	{
+		int asked = 0;
+		for (const std::string& request : sandbox.requests())
+			asked += request.rfind("f|101|", 0) == 0 && request.find(std::string("|d|") + id) != std::string::npos;
+		EXPECT_GE(asked, 1) << id;
+	}
+	EXPECT_FALSE(std::filesystem::exists(game.cachePath("n.png")));
 
 	// The news box shows the advertising title without its control characters and NUL.
 	EXPECT_GT(white(shots + "/menu.png", 195, 205, 476, 271), 30) << "the news";

@@ -17,11 +17,11 @@ namespace
 {
 //! Folders at every name the save's new bytes could be written under ("<name>.tmp", then ".tmp.2" to ".tmp.9")
 //! make the save fail as a full or read-only disk does.
-void block(const DemoDataGame& game, const std::string& save)
+void block(const std::string& save)
 {
-	std::filesystem::create_directory(game.path(save + ".tmp"));
+	std::filesystem::create_directory(save + ".tmp");
 	for (int n = 2; n <= 9; ++n)
-		std::filesystem::create_directory(game.path(save + ".tmp." + std::to_string(n)));
+		std::filesystem::create_directory(save + ".tmp." + std::to_string(n));
 }
 
 //! The distinct lines of the log that say a file could not be saved.
@@ -37,41 +37,49 @@ std::set<std::string> unsavedLines(const std::string& log)
 } // namespace
 
 // A game killed while the online screens saved a picture (an avatar, a trophy's or a game's icon), the date of
-// the accepted terms or the news' attachment left its new bytes beside the file, under "<name>.tmp" or a later
-// ".tmp.N". The next start removes them, as it does the saves' own; files of the user's that end in ".tmp" but
-// stand beside no name the game saves under stay.
+// the accepted terms or the news' attachment left its new bytes beside the file in their cache's folder, under
+// "<name>.tmp" or a later ".tmp.N"; one killed while it saved the login memory left "profileovrin.sav.tmp" in the
+// data folder. The next start removes them, as it does the saves' own. The data folder is also the user's: files
+// of his that only look like such temporaries (a picture's or a date's beside no file of the cache) stay.
 TEST(OnlineSavesRoad, TheStartRemovesWhatKilledOnlineSavesLeftAndKeepsTheUsersFiles)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	const char* const leftovers[] = {"d1001.png.tmp",       "s12-2009-05-01 10@20@30.png.tmp", "Trophy-3.png.tmp.2",
-	                                 "Game-12.png.tmp",     "gcTime_alice.tmp",                "AD-7.jpg.tmp",
-	                                 "AD-7.png.tmp.9",      "profileovrin.sav.tmp"};
-	const char* const kept[] = {"notes.tmp",   "letter.txt.tmp", "gcTime_.tmp",      "AD-.jpg.tmp",
-	                            "AD-x.jpg.tmp", "d1001.png.tmpx", "Trophy-3.png.part", "gcTime_alice.bak"};
+	std::filesystem::create_directory(game.cachePath(""));
+	const std::string leftovers[] = {game.cachePath("d1001.png.tmp"),    game.cachePath("s12-2009-05-01 10@20@30.png.tmp"),
+	                                 game.cachePath("Trophy-3.png.tmp.2"), game.cachePath("Game-12.png.tmp"),
+	                                 game.cachePath("gcTime_alice.tmp"),   game.cachePath("AD-7.jpg.tmp"),
+	                                 game.cachePath("AD-7.png.tmp.9"),     game.path("profileovrin.sav.tmp")};
+	const std::string kept[] = {game.path("notes.tmp"),         game.path("letter.txt.tmp"),  game.path("notes.png.tmp"),
+	                            game.path("d1001.png.tmp"),     game.path("gcTime_x.tmp"),    game.path("AD-7.jpg.tmp"),
+	                            game.cachePath("gcTime_.tmp"),  game.cachePath("AD-x.jpg.tmp"), game.cachePath("d1001.png.tmpx"),
+	                            game.cachePath("Trophy-3.png.part"), game.cachePath("gcTime_alice.bak")};
 	// The files themselves, as an earlier session saved them, stay as they are.
-	const char* const saved[] = {"d1001.png", "Trophy-3.png", "gcTime_alice", "AD-7.jpg"};
-	for (const char* name : saved)
-		std::ofstream(game.path(name), std::ios::binary) << "saved whole";
-	for (const char* name : leftovers)
-		std::ofstream(game.path(name), std::ios::binary) << "half of a picture";
-	for (const char* name : kept)
-		std::ofstream(game.path(name), std::ios::binary) << "the user's own";
+	const std::string saved[] = {game.cachePath("d1001.png"), game.cachePath("Trophy-3.png"),
+	                             game.cachePath("gcTime_alice"), game.cachePath("AD-7.jpg")};
+	for (const std::string& path : saved)
+		std::ofstream(path, std::ios::binary) << "saved whole";
+	for (const std::string& path : leftovers)
+		std::ofstream(path, std::ios::binary) << "half of a picture";
+	for (const std::string& path : kept)
+		std::ofstream(path, std::ios::binary) << "the user's own";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("start.txt", "wait 5\nquit\n")));
 	ASSERT_EQ(0, game.wait(120)) << game.log();
 
 	const std::string log = game.log();
-	for (const char* name : leftovers)
+	const std::string folder = game.path("");
+	for (const std::string& path : leftovers)
 	{
-		EXPECT_FALSE(std::filesystem::exists(game.path(name))) << name;
-		EXPECT_NE(log.find(std::string(name) + ": left by a save that did not finish, removed\n"), std::string::npos)
-		    << name << "\n" << log;
+		EXPECT_FALSE(std::filesystem::exists(path)) << path;
+		EXPECT_NE(log.find(path.substr(folder.size()) + ": left by a save that did not finish, removed\n"),
+		          std::string::npos)
+		    << path << "\n" << log;
 	}
-	for (const char* name : kept)
-		EXPECT_EQ(bytesOf(game.path(name)), "the user's own") << name;
-	for (const char* name : saved)
-		EXPECT_EQ(bytesOf(game.path(name)), "saved whole") << name;
+	for (const std::string& path : kept)
+		EXPECT_EQ(bytesOf(path), "the user's own") << path;
+	for (const std::string& path : saved)
+		EXPECT_EQ(bytesOf(path), "saved whole") << path;
 }
 
 // alice logs in where the login memory, the terms' date, her avatar's picture and the trophy record cannot be
@@ -84,9 +92,12 @@ TEST(OnlineSavesRoad, SavesThatCannotBeWrittenAreSaidInTheLogAndABindingNotSaved
 	ASSERT_TRUE(game.makeFolder());
 	OnlineSandbox sandbox;
 	ASSERT_TRUE(sandbox.start(game.folder(), game.scratch("sandbox") + "/output.txt")) << sandbox.output();
-	const char* const saves[] = {"profileovrin.sav", "gcTime_alice", "d1001.png", "trophy.sav"};
-	for (const char* save : saves)
-		block(game, save);
+	// The online screens' cache keeps the date and the avatar in its own folder.
+	std::filesystem::create_directory(game.cachePath(""));
+	const std::string saves[] = {game.path("profileovrin.sav"), game.cachePath("gcTime_alice"),
+	                             game.cachePath("d1001.png"), game.path("trophy.sav")};
+	for (const std::string& save : saves)
+		block(save);
 	const std::string script = online_input::aliceLogsInToTheOnlineMenu() +
 	                           online_input::press(360, 45) + // trophies: the offline record is bound to no account
 	                           "wait 60\n"
@@ -109,11 +120,11 @@ TEST(OnlineSavesRoad, SavesThatCannotBeWrittenAreSaidInTheLogAndABindingNotSaved
 	}
 
 	std::set<std::string> expected;
-	for (const char* save : saves)
-		expected.insert("ERROR: " + game.path(save) + " could not be saved: File exists; what it held before is kept");
+	for (const std::string& save : saves)
+		expected.insert("ERROR: " + save + " could not be saved: File exists; what it held before is kept");
 	EXPECT_EQ(unsavedLines(log), expected) << log;
-	for (const char* save : saves)
-		EXPECT_FALSE(std::filesystem::exists(game.path(save))) << save << " was never written";
+	for (const std::string& save : saves)
+		EXPECT_FALSE(std::filesystem::exists(save)) << save << " was never written";
 
 	// The question, with its yes and no buttons, then in its place the error's box, with no buttons and its text.
 	const std::string question = game.path("question.png"), told = game.path("told.png");

@@ -248,8 +248,8 @@ TEST(OnlineSocialRoad, FriendsTrophiesProfileAndAChatWithASecondUser)
 	EXPECT_EQ(remembered.substr(32, 16), std::string("alice2") + std::string(10, '\0'));
 	EXPECT_EQ(remembered[31], 1) << "remembered with the password";
 	EXPECT_EQ(remembered.substr(48, 16), std::string("skate9") + std::string(10, '\0'));
-	EXPECT_EQ(fileText(game.path("gcTime_alice2")), "2026-01-01");
-	EXPECT_EQ(fileText(game.path("gcTime_alice")), "2") << "the old name's stamp is cut to its first byte";
+	EXPECT_EQ(fileText(game.cachePath("gcTime_alice2")), "2026-01-01");
+	EXPECT_EQ(fileText(game.cachePath("gcTime_alice")), "2") << "the old name's stamp is cut to its first byte";
 
 	// The chat: alice's room named on its tab, the welcome line on the pale panel.
 	const std::string chat = game.path("chat.png");

@@ -8,6 +8,12 @@
 
 namespace kestra
 {
+namespace
+{
+//! A NUL inside a text kept as a C string: the two bytes modified UTF-8 writes it as, no character of UTF-8.
+const char kNulInCText[] = "\xC0\x80";
+} // namespace
+
 unsigned long long OvrinPayload::s_fieldVisits = 0;
 
 std::string OvrinPayload::Field(std::string_view text, int n, char separator, size_t capacity)
@@ -114,7 +120,14 @@ std::string OvrinPayload::AvatarId(const std::string& id, std::string_view updat
 		result += updateTime;
 		std::replace(result.begin(), result.end(), ':', '@');
 	}
-	return result.size() < capacity ? result : std::string();
+	// Intended: unsafe input: an id holding a NUL was cut there by every reader of it as a C string, so that two ids (x NUL y, x NUL z) named one cached picture and the second friend showed the first one's; a NUL is kept as the bytes C0 80, which no name the cache takes holds, so such a picture is shown and not cached.
+	std::string whole;
+	for (const char c : result)
+		if (c == '\0')
+			whole += kNulInCText;
+		else
+			whole += c;
+	return whole.size() < capacity ? whole : std::string();
 }
 
 bool OvrinPayload::CutAvatarId(const char* id, std::string& out)

@@ -65,8 +65,8 @@ public:
 	static int Count(std::string_view text, char c);
 
 	//! The avatar id rule: an id that begins with 's' gets "-" and its update time appended, then every ':' of
-	//! the whole text becomes '@' (the screens name cached pictures after it). Empty when the result does not
-	//! fit capacity bytes.
+	//! the whole text becomes '@' (the screens name cached pictures after it). A NUL becomes the bytes C0 80, so
+	//! that the id is whole as a C string. Empty when the result does not fit capacity bytes.
 	static std::string AvatarId(const std::string& id, std::string_view updateTime, size_t capacity);
 	//! The id to send back: an 's' id is cut before its first '-' (the time the rule appended). False when the
 	//! id is null or longer than 63 characters.

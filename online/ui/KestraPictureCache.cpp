@@ -1,10 +1,10 @@
-// The online screens' pictures and their cache in the application folder.
+// The online screens' pictures and their cache in the online screens' own folder.
 #include "KestraPictureCache.h"
 
 #include "CGLImage.h"
+#include "KestraCacheFolder.h"
 #include "KestraSaveFiles.h"
 #include "KestraState.h"
-#include "OvrinHost.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,20 +34,18 @@ struct CachedFile
 	fs::file_time_type written;
 };
 
-fs::path cacheFolder()
-{
-	return fs::path(OvrinHost::CurrentPath("/picture.png")).parent_path();
-}
-
-//! The cache's pictures, oldest first.
+//! The cache's pictures, oldest first: the plain files of its folder under the cache's names. Nothing when the
+//! folder cannot be used (a link standing at its name is not followed).
 std::vector<CachedFile> cachedFiles()
 {
 	std::vector<CachedFile> files;
+	if (!KestraCacheFolder::IsUsable())
+		return files;
 	std::error_code error;
-	for (fs::directory_iterator it(cacheFolder(), error), end; !error && it != end; it.increment(error))
+	for (fs::directory_iterator it(KestraCacheFolder::Path(), error), end; !error && it != end; it.increment(error))
 	{
 		std::error_code ignored;
-		if (!isCachedName(it->path().filename().string()) || !it->is_regular_file(ignored))
+		if (!isCachedName(it->path().filename().string()) || !fs::is_regular_file(it->symlink_status(ignored)))
 			continue;
 		const uintmax_t bytes = it->file_size(ignored);
 		files.push_back({it->path(), ignored ? 0 : int64_t(bytes), it->last_write_time(ignored)});
@@ -74,10 +72,10 @@ kestra::CGLImage* KestraPictureCache::Decode(const char* bytes, int length, int 
 
 kestra::CGLImage* KestraPictureCache::Load(const std::string& name)
 {
-	if (!KestraState::IsSafeFileName(name.c_str()))
+	if (!KestraState::IsSafeFileName(name.c_str()) || !KestraCacheFolder::IsUsable())
 		return nullptr;
 	std::error_code error;
-	const uintmax_t size = fs::file_size(OvrinHost::CurrentPath(("/" + name).c_str()), error);
+	const uintmax_t size = fs::file_size(fs::path(KestraCacheFolder::Path()) / name, error);
 	if (error || size > uintmax_t(kMaxFileBytes))
 		return nullptr;
 	char* data = nullptr;

@@ -1,5 +1,5 @@
 // The online screens' pictures (avatars, game and trophy icons): made at the size they are drawn and kept in
-// the application folder's picture cache, which holds only pictures that decode, within a count and a size.
+// the picture cache of the screens' own folder, which holds only pictures that decode, within a count and a size.
 #ifndef KESTRA_PICTURE_CACHE_H
 #define KESTRA_PICTURE_CACHE_H
 
@@ -18,8 +18,8 @@ public:
 	static constexpr int kDrawnSide = 64;
 	//! A file larger than this is no avatar or icon and is not kept.
 	static constexpr int kMaxFileBytes = 256 * 1024;
-	//! The cache's files (the application folder's "*.png" and news attachments) together: the oldest go to make
-	//! room.
+	//! The cache's files (the "*.png" and news attachments of its folder, KestraCacheFolder) together: the oldest
+	//! go to make room.
 	static constexpr int kMaxFiles = 512;
 	static constexpr int64_t kMaxBytes = 8 * 1024 * 1024;
 

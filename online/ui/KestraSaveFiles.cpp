@@ -142,6 +142,7 @@ bool KestraSaveFiles::hasTrophyHeader(const uint8_t* buffer)
 }
 
 const char KestraSaveFiles::kTrophyFileName[] = "trophy.sav";
+const char KestraSaveFiles::kProfileFileName[] = "profileovrin.sav";
 
 long KestraSaveFiles::readTrophyFile(uint8_t (&buffer)[kTrophyFileSize])
 {
@@ -251,9 +252,12 @@ bool KestraSaveFiles::IsCacheFileName(const std::string& name)
 	const bool picture = name.size() > kPictureExtension.size() &&
 	                     name.compare(name.size() - kPictureExtension.size(), kPictureExtension.size(),
 	                                  kPictureExtension) == 0;
-	const bool termsDate =
-	    name.size() > kTermsDatePrefix.size() && name.compare(0, kTermsDatePrefix.size(), kTermsDatePrefix) == 0;
-	return picture || termsDate || isAttachmentName(name);
+	return picture || IsTermsDateName(name) || isAttachmentName(name);
+}
+
+bool KestraSaveFiles::IsTermsDateName(const std::string& name)
+{
+	return name.size() > kTermsDatePrefix.size() && name.compare(0, kTermsDatePrefix.size(), kTermsDatePrefix) == 0;
 }
 
 uint8_t* KestraSaveFiles::LoadTrophyData(int account)

@@ -1,5 +1,5 @@
 // The online UI's two small files in the application folder, the login memory and the offline trophy record, and
-// the names of the other files its screens save there.
+// the names of the files its screens keep in their cache.
 #ifndef KESTRA_SAVE_FILES_H
 #define KESTRA_SAVE_FILES_H
 
@@ -45,10 +45,14 @@ public:
 	//! record without trophies, as the next earned trophy would make it. False when it cannot be written.
 	static bool RewriteTrophyFile();
 
-	//! Whether `name` (a bare file name) is one the online screens save under in the application folder beside
-	//! the "*.sav" files: a picture of their cache ("<avatar id>.png", "Trophy-<id>.png", "Game-<id>.png"), the
-	//! date of the terms a user accepted ("gcTime_<user name>") or the news' attachment ("AD-<id>.<type>").
+	//! The login memory's bare name in the application folder.
+	static const char kProfileFileName[];
+	//! Whether `name` (a bare file name) is one the online screens save under in their cache's folder
+	//! (KestraCacheFolder): a picture ("<avatar id>.png", "Trophy-<id>.png", "Game-<id>.png"), the date of the
+	//! terms a user accepted ("gcTime_<user name>") or the news' attachment ("AD-<id>.<type>").
 	static bool IsCacheFileName(const std::string& name);
+	//! Whether `name` is the date of the terms a user accepted, "gcTime_<user name>".
+	static bool IsTermsDateName(const std::string& name);
 
 private:
 	//! Reads up to the record's size into `buffer` (zeros past what the file holds); the file's length, or -1

@@ -8,8 +8,10 @@
 #include "CKestraGraphics.h"
 #include "CKestraMessageBox.h"
 #include "KestraBase64.h"
+#include "KestraCacheFolder.h"
 #include "KestraMenu.h"
 #include "KestraPictureCache.h"
+#include "KestraSaveFiles.h"
 #include "KestraStateChatInvitation.h"
 #include "KestraStateDisconnect.h"
 #include "KestraOvrinApi.h"
@@ -71,6 +73,32 @@ const int kAvatarWaitingFrames = 8;
 bool isWordCharacter(char c)
 {
 	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+//! Reads the whole file the SDK's file layer opens as `name` into a new[] buffer.
+bool readWholeFile(const std::string& name, char*& data, int& length)
+{
+	const int handle = kestra::OV_API_FILE_OPEN(name.c_str(), "rb");
+	if (!handle)
+		return false;
+	const long size = kestra::OV_API_FILE_GET_LENGTH(handle);
+	if (size < 0 || size > 0x7FFFFFFF)
+	{
+		kestra::OV_API_FILE_CLOSE(handle);
+		return false;
+	}
+	char* buffer = new char[size_t(size) + 1];
+	const size_t got = kestra::OV_API_FILE_READ(buffer, 1, size_t(size), handle);
+	kestra::OV_API_FILE_CLOSE(handle);
+	if (got != size_t(size))
+	{
+		delete[] buffer;
+		return false;
+	}
+	buffer[size] = '\0';
+	data = buffer;
+	length = int(size);
+	return true;
 }
 } // namespace
 
@@ -401,36 +429,17 @@ bool KestraState::IsSafeFileName(const char* name)
 
 bool KestraState::LoadFileFromLocal(const char* name, char*& data, int& length)
 {
-	if (!IsSafeFileName(name))
+	if (IsSafeFileName(name))
 	{
-		kestra::OV_DEBUG_OUT("LoadFile(), Error creating file %s \n", name ? name : "");
-		return false;
+		if (KestraCacheFolder::IsUsable() && readWholeFile(KestraCacheFolder::FileName(name), data, length))
+			return true;
+		// A date an earlier version kept in the application folder still holds: read there, never written or
+		// removed there.
+		if (KestraSaveFiles::IsTermsDateName(name) && readWholeFile(std::string("/") + name, data, length))
+			return true;
 	}
-	const std::string path = std::string("/") + name;
-	const int handle = kestra::OV_API_FILE_OPEN(path.c_str(), "rb");
-	if (!handle)
-	{
-		kestra::OV_DEBUG_OUT("LoadFile(), Error creating file %s \n", name);
-		return false;
-	}
-	const long size = kestra::OV_API_FILE_GET_LENGTH(handle);
-	if (size < 0 || size > 0x7FFFFFFF)
-	{
-		kestra::OV_API_FILE_CLOSE(handle);
-		return false;
-	}
-	char* buffer = new char[size_t(size) + 1];
-	const size_t got = kestra::OV_API_FILE_READ(buffer, 1, size_t(size), handle);
-	kestra::OV_API_FILE_CLOSE(handle);
-	if (got != size_t(size))
-	{
-		delete[] buffer;
-		return false;
-	}
-	buffer[size] = '\0';
-	data = buffer;
-	length = int(size);
-	return true;
+	kestra::OV_DEBUG_OUT("LoadFile(), Error creating file %s \n", name ? name : "");
+	return false;
 }
 
 bool KestraState::SaveFileToLocal(const char* name, const char* data, int length)
@@ -440,16 +449,16 @@ bool KestraState::SaveFileToLocal(const char* name, const char* data, int length
 		kestra::OV_DEBUG_OUT("[KestraState]SaveFile(), Error data!\n");
 		return false;
 	}
+	const std::string file = KestraCacheFolder::FileName(name ? name : "");
 	if (!IsSafeFileName(name))
 	{
 		kestra::OV_DEBUG_OUT("[KestraState]SaveFile(), Error creating file %s \n", name ? name : "");
-		OvrinFileTable::ReportNotSaved(OvrinHost::CurrentPath(("/" + std::string(name ? name : "")).c_str()), EINVAL);
+		OvrinFileTable::ReportNotSaved(OvrinHost::CurrentPath(file.c_str()), EINVAL);
 		return false;
 	}
 	// Written as a save is (OvrinFileTable::Replace, which says a failure in the log), never through a link nor
-	// half.
-	const std::string path = std::string("/") + name;
-	if (!OvrinEdition::Kestra().files.Replace(path.c_str(), data, size_t(length)))
+	// half; not at all when the cache's folder cannot be had, which is said once.
+	if (!KestraCacheFolder::MakeUsable() || !OvrinEdition::Kestra().files.Replace(file.c_str(), data, size_t(length)))
 	{
 		kestra::OV_DEBUG_OUT("[KestraState]SaveFile(), Error creating file %s \n", name);
 		return false;

@@ -100,8 +100,10 @@ public:
 	static bool CheckEmail(const char* text);
 	static const char* IndexToCountry(int index);
 	static int CountryToIndex(const char* code);
-	//! Reads the whole file of the local cache into a new[] buffer. Names must be plain file names.
+	//! Reads the whole file of the local cache (in its own folder, KestraCacheFolder) into a new[] buffer. Names
+	//! must be plain file names.
 	static bool LoadFileFromLocal(const char* name, char*& data, int& length);
+	//! Puts the bytes in the local cache under `name`, creating the cache's folder when it is missing.
 	static bool SaveFileToLocal(const char* name, const char* data, int length);
 	//! The cached picture of avatar `id`; a null image for an empty id, null when the cache has no picture of
 	//! it that decodes.

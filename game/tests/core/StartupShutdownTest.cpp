@@ -18,6 +18,7 @@
 #include "CFileSystem.h"
 #include "CProcessBufferHeap.h"
 #include "DazizidoDevice.h"
+#include "KestraCacheFolder.h"
 #include "ITimer.h"
 #include "IVideoDriver.h"
 #include "zazDevice.h"
@@ -65,6 +66,25 @@ protected:
 		                                     .bytes());
 	}
 	void TearDown() override { zaz::io::CFileSystem::ApplicationPathMapper = m_savedMapper; }
+
+	//! Starts the application on the folder and quits it; what it said on standard output.
+	static std::string StartAndQuit()
+	{
+		zaz::DazizidoDevice* device = zaz::createDevice(zaz::video::EDT_NULL,
+		                                                zaz::core::dimension2d<zaz::s32>(320, 480), 16, false, false,
+		                                                false, nullptr);
+		EXPECT_NE(nullptr, device);
+		if (!device)
+			return std::string();
+		Application& app = Application::GetInstance();
+		testing::internal::CaptureStdout();
+		testing::internal::CaptureStderr(); // the fixture folder has no equipment tables
+		app.InitSDL(device);
+		testing::internal::GetCapturedStderr();
+		const std::string said = testing::internal::GetCapturedStdout();
+		app.Quit();
+		return said;
+	}
 
 	TempAppFolder folder;
 
@@ -204,16 +224,7 @@ TEST_F(StartupShutdownTest, TheStartRemovesTheTemporariesThatSavesOfAKilledRunLe
 	std::filesystem::create_directory(folder.path("misty.sav.tmp"));
 	std::filesystem::create_symlink("/dev/full", folder.path("punk.sav.tmp"));
 
-	zaz::DazizidoDevice* device = zaz::createDevice(zaz::video::EDT_NULL, zaz::core::dimension2d<zaz::s32>(320, 480),
-	                                                16, false, false, false, nullptr);
-	ASSERT_NE(nullptr, device);
-	Application& app = Application::GetInstance();
-	testing::internal::CaptureStdout();
-	testing::internal::CaptureStderr(); // the fixture folder has no equipment tables
-	app.InitSDL(device);
-	testing::internal::GetCapturedStderr();
-	const std::string said = testing::internal::GetCapturedStdout();
-	app.Quit();
+	const std::string said = StartAndQuit();
 
 	for (const char* name : leftovers)
 	{
@@ -225,5 +236,48 @@ TEST_F(StartupShutdownTest, TheStartRemovesTheTemporariesThatSavesOfAKilledRunLe
 		EXPECT_EQ("not a leftover", folder.read(name)) << name;
 	EXPECT_TRUE(std::filesystem::is_directory(folder.path("misty.sav.tmp")));
 	EXPECT_TRUE(std::filesystem::is_symlink(folder.path("punk.sav.tmp")));
+}
+
+// The data folder is also the user's: a file that only looks like a temporary of the game's (of a picture, of a
+// date, of a "*.sav" the game never saves) stays whole. The online screens' cache keeps its files in its own folder:
+// there the start removes what a killed run left, and the cache's files stay.
+TEST_F(StartupShutdownTest, TheStartKeepsTheUsersFilesAndRemovesTheCachesLeftoversInItsFolder)
+{
+	const std::string cache = std::string(KestraCacheFolder::kName) + "/";
+	const std::string users[] = {"notes.png.tmp", "gcTime_x.tmp",  "holiday.png",    "holiday.png.tmp",
+	                             "d1001.png.tmp", "AD-7.jpg.tmp.2", "mygame.sav.tmp", "backup.sav.damaged.part"};
+	const std::string leftovers[] = {cache + "d1001.png.tmp", cache + "gcTime_alice.tmp.2", cache + "AD-7.jpg.tmp",
+	                                 cache + "Trophy-3.png.tmp.9"};
+	const std::string kept[] = {cache + "d1001.png", cache + "gcTime_alice", cache + "notes.txt.tmp"};
+	for (const std::string& name : users)
+		folder.write(name, "the user's own " + name);
+	for (const std::string& name : leftovers)
+		folder.write(name, std::string("half of a picture"));
+	for (const std::string& name : kept)
+		folder.write(name, "kept " + name);
+
+	const std::string said = StartAndQuit();
+
+	for (const std::string& name : users)
+		EXPECT_EQ("the user's own " + name, folder.read(name)) << name;
+	for (const std::string& name : leftovers)
+	{
+		EXPECT_FALSE(folder.exists(name)) << name;
+		EXPECT_NE(std::string::npos, said.find(name + ": left by a save that did not finish, removed\n")) << said;
+	}
+	for (const std::string& name : kept)
+		EXPECT_EQ("kept " + name, folder.read(name)) << name;
+}
+
+// A link standing at the cache folder's name is not followed: what it leads to stays.
+TEST_F(StartupShutdownTest, TheStartFollowsNoLinkAtTheCacheFoldersName)
+{
+	folder.write("elsewhere/d1001.png.tmp", std::string("the user's own"));
+	std::filesystem::create_directory_symlink(folder.path("elsewhere"), folder.path(KestraCacheFolder::kName));
+
+	StartAndQuit();
+
+	EXPECT_EQ("the user's own", folder.read("elsewhere/d1001.png.tmp"));
+	EXPECT_TRUE(std::filesystem::is_symlink(folder.path(KestraCacheFolder::kName)));
 }
 } // namespace

@@ -7,11 +7,14 @@
 #include "KestraStateFriends.h"
 #include "OvrinTestPeer.h"
 #include "ScreenHarness.h"
+#include "TextureView.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,13 +39,35 @@ std::string friendList(int count, const std::string& playing = "")
 	return answer;
 }
 
+//! The Base64 of a 48 x 48 PNG that ImageMagick makes in colour `picture` with a 16 x 16 top-left corner in
+//! colour `corner`; empty when it cannot be made.
+std::string base64Png(const std::string& picture, const std::string& corner)
+{
+	const std::string command = "convert -size 48x48 xc:" + picture + " -fill " + corner +
+	                            " -draw 'rectangle 0,0 15,15' PNG32:- | base64 -w0";
+	std::string text;
+	if (FILE* pipe = popen(command.c_str(), "r"))
+	{
+		char chunk[4096];
+		for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+			text.append(chunk, n);
+		if (pclose(pipe) != 0)
+			text.clear();
+	}
+	return text;
+}
+
 class FriendsScreen : public ::testing::Test
 {
 protected:
 	void Start(const std::vector<OvrinTestPeer::Answer>& script, int friends, const std::string& playing = "")
 	{
-		std::vector<OvrinTestPeer::Answer> all = {{"normal", "f|81|r|s|un|1001|n|alice"},
-		                                          {"normal", friendList(friends, playing)}};
+		StartWith(friendList(friends, playing), friends, script);
+	}
+	//! Starts with the friend-list answer `list`, of `friends` friends.
+	void StartWith(const std::string& list, int friends, const std::vector<OvrinTestPeer::Answer>& script)
+	{
+		std::vector<OvrinTestPeer::Answer> all = {{"normal", "f|81|r|s|un|1001|n|alice"}, {"normal", list}};
 		all.insert(all.end(), script.begin(), script.end());
 		peer = std::make_unique<OvrinTestPeer>(all);
 		ASSERT_TRUE(peer->Running());
@@ -568,4 +593,53 @@ TEST_F(FriendsScreen, AnAvatarAnswerForNoListedFriendChangesNoPicture)
 	EXPECT_EQ(screen.GetAvatar(0), first);
 	EXPECT_EQ(screen.GetAvatar(1), second);
 	EXPECT_EQ(peer->RequestCount(), requests) << "every listed friend has a picture";
+}
+
+// Two friends whose avatar ids differ only after a NUL byte each show their own picture, on every visit: neither
+// picture is kept under the part of the id before the NUL, which the other shares.
+TEST_F(FriendsScreen, AvatarIdsThatDifferAfterANulShowTheirOwnPictures)
+{
+	kestra_tests::TextureView view;
+	ASSERT_TRUE(view.create()) << view.error();
+	// 48 x 48 pictures, each with a corner of another colour: red with a lime corner, blue with a yellow one.
+	const std::string first = base64Png("red", "lime"), second = base64Png("blue", "yellow");
+	ASSERT_FALSE(first.empty());
+	const std::string ids[] = {std::string("x\0y", 3), std::string("x\0z", 3)};
+	std::string list = "f|61|r|s|x|2|y";
+	for (int i = 0; i < 2; ++i)
+		list += "|" + std::to_string(100 + i) + "^f" + std::to_string(i) + "^FR^3,1,2^40^1^g^2^EN^" + ids[i] + "^";
+	const OvrinTestPeer::Answer answers[] = {{"normal", "f|101|r|s|0" + first}, {"normal", "f|101|r|s|0" + second}};
+	StartWith(list, 2, {answers[0], answers[1], answers[0], answers[1]});
+
+	const kestra_tests::Rgb red{255, 0, 0}, lime{0, 255, 0}, blue{0, 0, 255}, yellow{255, 255, 0}, black{0, 0, 0};
+	for (int visit = 1; visit <= 2; ++visit)
+	{
+		testing::internal::CaptureStderr();
+		KestraStateFriends screen(&host, nullptr);
+		ASSERT_TRUE(Pump([&] {
+			screen.UpdateAnimation();
+			return screen.GetAvatar(0) && screen.GetAvatar(1);
+		})) << "visit " << visit;
+		const std::string said = testing::internal::GetCapturedStderr();
+		EXPECT_EQ(peer->RequestCount(), 2 + 2 * visit) << "each picture asked for on each visit";
+		const struct
+		{
+			int friendIndex;
+			kestra_tests::Rgb picture, corner;
+		} shown[] = {{0, red, lime}, {1, blue, yellow}};
+		for (const auto& s : shown)
+		{
+			const kestra::CGLImage* avatar = screen.GetAvatar(s.friendIndex);
+			ASSERT_FALSE(avatar->IsNull()) << "visit " << visit << ", friend " << s.friendIndex;
+			view.draw(avatar->GetTextureName(), black);
+			// Upload row 16 + k holds picture row k; the corner is the picture's top left.
+			EXPECT_EQ(view.texel(5, 16 + 5, 64, 64), s.corner) << "visit " << visit << ", friend " << s.friendIndex;
+			EXPECT_EQ(view.texel(40, 16 + 40, 64, 64), s.picture) << "visit " << visit << ", friend " << s.friendIndex;
+		}
+		// Neither is kept; the log names each id whole, its NUL shown as the two bytes it is kept as.
+		EXPECT_NE(said.find("x\\xC0\\x80y.png could not be saved: Invalid argument"), std::string::npos) << said;
+		EXPECT_NE(said.find("x\\xC0\\x80z.png could not be saved: Invalid argument"), std::string::npos) << said;
+	}
+	EXPECT_FALSE(std::filesystem::exists(files.folder.path("x.png")));
+	EXPECT_FALSE(std::filesystem::exists(files.folder.cachePath("x.png")));
 }

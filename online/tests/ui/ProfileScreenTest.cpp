@@ -11,8 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,12 +30,6 @@ std::string field(const std::string& request, const std::string& key)
 		return "<none>";
 	const size_t start = at + key.size() + 2;
 	return request.substr(start, request.find('|', start) - start);
-}
-
-std::string readFile(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class ProfileScreen : public ::testing::Test
@@ -188,9 +181,12 @@ TEST_F(ProfileScreen, ChangesGoOutOneRequestAfterTheOtherAndTheTermsStampMoves)
 	EXPECT_EQ(field(update, "email"), "new@example.invalid");
 	EXPECT_EQ(field(update, "email_flag"), "0");
 	EXPECT_EQ(field(update, "country"), "FR");
-	// The stamp of the accepted terms follows the name; the old name's keeps its first byte only.
-	EXPECT_EQ(readFile(files.folder.path("gcTime_alice_2")), "2026-01-01");
-	EXPECT_EQ(readFile(files.folder.path("gcTime_alice")), "2");
+	// The stamp of the accepted terms follows the name; the old name's keeps its first byte only. Both are in the
+	// cache's folder: the stamp an earlier version kept in the application folder is read, never written there.
+	EXPECT_EQ(kestra_tests::ReadFile(files.folder.cachePath("gcTime_alice_2")), "2026-01-01");
+	EXPECT_EQ(kestra_tests::ReadFile(files.folder.cachePath("gcTime_alice")), "2");
+	EXPECT_EQ(kestra_tests::ReadFile(files.folder.path("gcTime_alice")), "2026-01-01");
+	EXPECT_FALSE(std::filesystem::exists(files.folder.path("gcTime_alice_2")));
 	// The chat logs in again under the new name before the screen closes.
 	EXPECT_TRUE(host.pops.empty());
 	screen.OnChatConnected();

@@ -1,4 +1,5 @@
 // The login memory and trophy record files, read back by python3 and written by it as independent fixtures.
+#include "KestraCacheFolder.h"
 #include "KestraSaveFiles.h"
 #include "KestraState.h"
 #include "OvrinHost.h"
@@ -45,9 +46,9 @@ protected:
 	}
 	void TearDown() override { OvrinHost::Reset(); }
 
-	std::string file(const char* name) const { return folder.path(name); }
+	std::string file(const std::string& name) const { return folder.path(name); }
 	// Evaluates a python expression over the file's bytes b.
-	std::string py(const char* name, const std::string& expression) const
+	std::string py(const std::string& name, const std::string& expression) const
 	{
 		return runPython("b=open(\"" + file(name) + "\",\"rb\").read(); print(" + expression + ")");
 	}
@@ -211,12 +212,14 @@ TEST_F(SaveFilesTest, FailedWritesReportFalseKeepTheOldFileAndAreSaidInTheLog)
 	ASSERT_TRUE(KestraSaveFiles::SaveUserInfo(true, kName, kPassword, 5));
 	ASSERT_TRUE(KestraState::SaveFileToLocal("gcTime_alice", "2026-01-01", 10));
 	ASSERT_TRUE(KestraState::SavePicToLocal("d1001", "\x89PNG", 4));
-	const char* const saves[] = {"trophy.sav", "profileovrin.sav", "gcTime_alice", "d1001.png"};
+	// The online screens' cache keeps its files in its own folder.
+	const std::string cached = std::string(KestraCacheFolder::kName) + "/";
+	const std::string saves[] = {"trophy.sav", "profileovrin.sav", cached + "gcTime_alice", cached + "d1001.png"};
 	std::vector<std::string> before;
-	for (const char* name : saves)
+	for (const std::string& name : saves)
 		before.push_back(py(name, "b.hex()"));
 	// Folders at every name the temporary file could take make every write fail.
-	for (const char* name : saves)
+	for (const std::string& name : saves)
 		for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
 			ASSERT_EQ(std::system(("mkdir '" + platform::temporaryName(file(name), ".tmp", n) + "'").c_str()), 0);
 
@@ -231,16 +234,16 @@ TEST_F(SaveFilesTest, FailedWritesReportFalseKeepTheOldFileAndAreSaidInTheLog)
 	    {[] { return KestraSaveFiles::SaveUserInfo(false, kName, kPassword, 0); },
 	     file("profileovrin.sav") + " could not be saved: File exists"},
 	    {[] { return KestraState::SaveFileToLocal("gcTime_alice", "2027-02-02", 10); },
-	     file("gcTime_alice") + " could not be saved: File exists"},
+	     file(cached + "gcTime_alice") + " could not be saved: File exists"},
 	    {[] { return KestraState::SavePicToLocal("d1001", "\x89PNG\r\n", 6); },
-	     file("d1001.png") + " could not be saved: File exists"},
+	     file(cached + "d1001.png") + " could not be saved: File exists"},
 	    {[] { return KestraState::SavePicToLocal("../d1001", "\x89PNG", 4); },
-	     file("../d1001.png") + " could not be saved: Invalid argument"},
+	     file(cached + "../d1001.png") + " could not be saved: Invalid argument"},
 	    {[] { return KestraState::SavePicToLocal("a\nb", "\x89PNG", 4); },
-	     file("a\\x0Ab.png") + " could not be saved: Invalid argument"},
+	     file(cached + "a\\x0Ab.png") + " could not be saved: Invalid argument"},
 	    // A right-to-left override and a byte that begins no UTF-8 character, each shown as its value.
 	    {[] { return KestraState::SavePicToLocal("d\xE2\x80\xAE\xFFgnp", "\x89PNG", 4); },
-	     file("d\\xE2\\x80\\xAE\\xFFgnp.png") + " could not be saved: Invalid argument"},
+	     file(cached + "d\\xE2\\x80\\xAE\\xFFgnp.png") + " could not be saved: Invalid argument"},
 	};
 	for (const auto& c : cases)
 	{

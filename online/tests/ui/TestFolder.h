@@ -24,11 +24,18 @@ public:
 	std::string path(const std::string& name) const { return m_root + "/" + name; }
 	void write(const std::string& name, const std::vector<uint8_t>& bytes) const;
 	void write(const std::string& name, const std::string& bytes) const;
+	//! The path of the online screens' cache file `name`, in their folder (KestraCacheFolder).
+	std::string cachePath(const std::string& name) const;
+	//! Writes a file of the cache as an earlier session kept it, making the cache's folder first.
+	void writeCached(const std::string& name, const std::string& bytes) const;
 
 private:
 	TestTempFolder m_folder{"kestra-"};
 	const std::string m_root = m_folder.string();
 };
+
+//! The bytes of the file at `path`; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
 
 } // namespace kestra_tests
 

@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,12 +52,6 @@ std::string pythonBase64(const std::string& bytes)
 		hex += digits;
 	}
 	return run(command + hex);
-}
-
-std::string readFile(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 //! "f|87|p|1|..." without the session fields: the function and its product or trophy id.
@@ -180,8 +172,8 @@ TEST_F(TrophyScreen, IconsComeFromTheCacheOrTheServiceWhichFillsTheCache)
 {
 	const std::string gameIcon = magickPng(57, "red"), trophyIcon = magickPng(48, "blue");
 	ASSERT_GT(gameIcon.size(), 8u);
-	files.folder.write("Game-1.png", magickPng(57, "green"));
-	files.folder.write("Trophy-6.png", magickPng(48, "yellow"));
+	files.folder.writeCached("Game-1.png", magickPng(57, "green"));
+	files.folder.writeCached("Trophy-6.png", magickPng(48, "yellow"));
 	Start("1^Skate City^120|2^Harbour Jam^40",
 	      {{"normal", "f|90|r|s|0|" + pythonBase64(gameIcon) + "|0|png"},
 	       {"normal", "f|87|r|s|5^Name^Text^30^x|6^N2^T2^40^y"},
@@ -200,8 +192,8 @@ TEST_F(TrophyScreen, IconsComeFromTheCacheOrTheServiceWhichFillsTheCache)
 		ASSERT_TRUE(Pump(screen, [&] { return peer->RequestCount() >= 8 && screen.GetEarned(0) && screen.GetEarned(0)[0].icon; }));
 		const std::vector<std::string> order = {"90 p2", "87 p1", "87 p2", "86 p1", "86 p2", "84 t5"};
 		EXPECT_EQ(Requests(), order);
-		EXPECT_EQ(readFile(files.folder.path("Game-2.png")), gameIcon);
-		EXPECT_EQ(readFile(files.folder.path("Trophy-5.png")), trophyIcon);
+		EXPECT_EQ(kestra_tests::ReadFile(files.folder.cachePath("Game-2.png")), gameIcon);
+		EXPECT_EQ(kestra_tests::ReadFile(files.folder.cachePath("Trophy-5.png")), trophyIcon);
 		ASSERT_NE(screen.GetGameIcon(0), nullptr);
 		ASSERT_NE(screen.GetGameIcon(1), nullptr);
 		EXPECT_FALSE(screen.GetGameIcon(1)->IsNull());
@@ -229,7 +221,7 @@ TEST_F(TrophyScreen, AGameIconAnswerTooShortForItsPictureIsSkipped)
 	KestraStateTrophy screen(&host);
 	ASSERT_TRUE(Pump(screen, [&] { return peer->RequestCount() >= 4; }));
 	EXPECT_EQ(screen.GetGameIcon(0), nullptr) << "the turning picture stays";
-	EXPECT_TRUE(readFile(files.folder.path("Game-1.png")).empty());
+	EXPECT_TRUE(kestra_tests::ReadFile(files.folder.cachePath("Game-1.png")).empty());
 	EXPECT_EQ(Requests(), (std::vector<std::string>{"90 p1", "87 p1"}));
 }
 
@@ -283,8 +275,8 @@ TEST_F(TrophyScreen, TapsSelectGridCellsAndRightOfTheFourthColumnTheNextRow)
 TEST_F(TrophyScreen, DraggingTheGridScrollsItByTheFingersMoveWithinItsRows)
 {
 	// 17 trophies make 5 rows of 74 pixels, of which 2 show: the grid scrolls from 0 up to 3 rows (-222).
-	files.folder.write("Game-1.png", magickPng(57, "green"));
-	files.folder.write("Trophy-1.png", magickPng(48, "blue"));
+	files.folder.writeCached("Game-1.png", magickPng(57, "green"));
+	files.folder.writeCached("Trophy-1.png", magickPng(48, "blue"));
 	std::string full;
 	for (int id = 1; id <= 17; ++id)
 		full += (id > 1 ? "|" : "") + std::to_string(id) + "^T" + std::to_string(id) + "^Text^10^x";
@@ -329,7 +321,7 @@ TEST_F(TrophyScreen, ATrophysMegabyteNameAndDescriptionCostEachFrameOnlyWhatShow
 		name += "Kickflip ";
 	while (description.size() < 1024 * 1024)
 		description += "Land a kickflip ";
-	files.folder.write("Game-1.png", magickPng(57, "green"));
+	files.folder.writeCached("Game-1.png", magickPng(57, "green"));
 	Start("1^Skate City^120", {{"normal", "f|87|r|s|"}, {"normal", "f|86|r|s|5^" + name + "^" + description + "^30^x"}});
 	kestra_tests::PaintingHost painting;
 	KestraStateTrophy screen(&painting);
@@ -361,7 +353,7 @@ TEST_F(TrophyScreen, ATrophysMegabyteNameAndDescriptionCostEachFrameOnlyWhatShow
 
 TEST_F(TrophyScreen, LoadingGoesOnAfterAScreenPushedOverItCancelledItsRequest)
 {
-	files.folder.write("Game-1.png", magickPng(57, "green"));
+	files.folder.writeCached("Game-1.png", magickPng(57, "green"));
 	// The first answer never comes: the screen over it cancels the request.
 	Start("1^Skate City^120", {{"hang", ""},
 	                           {"normal", "f|87|r|s|5^Name^Text^30^x"},

@@ -100,21 +100,25 @@ ALPHABET = "S64xUalb20WpEmLd13YjfPvh_tJizVDC9oeukwRB8IyX5H7NcTKFOGrZnM-QAgqs"
 # The hostile service: all a service (anyone on the path of plain HTTP) can make the client keep, at once. alice
 # has as many friends as a list holds; their avatars are 2048 x 2048 pictures of a few kilobytes, some answers are
 # no picture at all (11 MB of Base64, or a few kilobytes), one avatar id holds a right-to-left override and a
-# byte that begins no UTF-8 character; bob's newest message has a title longer than a header's 255 bytes, and the
-# advertising title holds control characters and a NUL.
+# byte that begins no UTF-8 character, one is named as a picture a user may keep in the data folder ("holiday"),
+# and two differ only after a NUL (each gets a picture of its own); bob's newest message has a title longer than a
+# header's 255 bytes, and the advertising title holds control characters and a NUL.
 HOSTILE_FRIENDS = 256
 HOSTILE_HUGE_ANSWERS = (5, 133)  # friends whose avatar answer is 11 MB of no picture
 HOSTILE_UNSAFE_FRIEND = 77
 HOSTILE_UNSAFE_AVATAR = wire("h\u202egnp") + "\xff"
+HOSTILE_NAMED_AVATARS = {78: "holiday", 0: "n\x00a", 1: "n\x00b"}
 HOSTILE_TITLE = base64.b64encode(b"A title that goes on and on " * 12).decode("ascii")
 HOSTILE_ADVERTISING_TITLE = "Skate\x01 the city\x00 tonight\x1b!"
 
 
 def hostile_friend_avatar(i):
     """The avatar id of alice's i-th made-up friend: x for an answer of 11 MB, y for one of a few kilobytes that is
-    no picture, h for a large picture."""
+    no picture, h (the holiday one too) for a large picture, and the two ids with a NUL a small picture each."""
     if i == HOSTILE_UNSAFE_FRIEND:
         return HOSTILE_UNSAFE_AVATAR
+    if i in HOSTILE_NAMED_AVATARS:
+        return HOSTILE_NAMED_AVATARS[i]
     if i in HOSTILE_HUGE_ANSWERS:
         return "x%d" % i
     return ("y%d" if i % 16 == 9 else "h%d") % i
@@ -616,8 +620,8 @@ class Service:
             return "0" + self.large_avatar
         try:
             number = int(v.get("a", v.get("d", "d0"))[1:])
-        except ValueError:
-            number = 0
+        except ValueError:  # an id of no number: a picture of its own all the same
+            number = sum(avatar.encode("latin-1"))
         return "0" + base64.b64encode(avatar_png(number)).decode("ascii")
 
 
