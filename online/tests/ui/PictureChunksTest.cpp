@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,26 +49,6 @@ std::vector<PngWriter::Chunk> Copies(const PngWriter::Chunk& chunk, int count)
 	return std::vector<PngWriter::Chunk>(size_t(count), chunk);
 }
 
-//! An ICC profile of `bytes` bytes: a header libpng accepts (display class, RGB, no tags), then zeros. Read with
-//! libpng's defaults, the whole profile is inflated and kept.
-std::vector<uint8_t> ProfileOf(uint32_t bytes)
-{
-	std::vector<uint8_t> profile(bytes, 0);
-	auto put = [&](size_t at, const void* value, size_t size) { std::memcpy(profile.data() + at, value, size); };
-	auto put32 = [&](size_t at, uint32_t value) {
-		const uint8_t be[4] = {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
-		put(at, be, 4);
-	};
-	put32(0, bytes);
-	put32(8, 0x02100000); // version 2.1
-	put(12, "mntrRGB XYZ ", 12);
-	put(36, "acsp", 4);
-	put32(68, 0x0000F6D6); // the D50 white point
-	put32(72, 0x00010000);
-	put32(76, 0x0000D32D);
-	return profile;
-}
-
 //! Chunks that libpng's defaults keep or inflate: each case holds at least 2.3 MB once read.
 struct HostileCase
 {
@@ -88,7 +67,7 @@ std::vector<HostileCase> HostileCases()
 		{"400 zTXt bombs", Copies(bomb, 400), {}},
 		{"100 compressed iTXt bombs", Copies(PngWriter::internationalText("XML", megabytes, true), 100), {}},
 		{"1000 tEXt chunks", Copies(PngWriter::text("Title", page), 1000), {}},
-		{"an iCCP profile bomb", {PngWriter::colourProfile("icc", ProfileOf(7900000))}, {}},
+		{"an iCCP profile bomb", {PngWriter::colourProfile("icc", 7900000)}, {}},
 		{"100 sPLT chunks", Copies(PngWriter::suggestedPalette("many", 10000), 100), {}},
 		{"300 unknown chunks", Copies({"huGe", std::vector<uint8_t>(8000, 7)}, 300), {}},
 		{"400 zTXt bombs after the image", {}, Copies(bomb, 400)},
