@@ -75,10 +75,7 @@ TEST(OnlineBloatedPicturesRoad, EveryPictureShowsWithinTheMemoryBudget)
 	                           press(360, 131) +          // friends again: the avatars from the cache
 	                           "wait 60\n" + shot("friends-again.png") +
 	                           press(40, 270) + "wait 60\n" +
-	                           press(360, 45) +           // trophies: the offline trophies go to alice first
-	                           "wait 90\n" +
-	                           press(306, 204) +          // yes
-	                           "wait 240\n" + shot("trophies.png") +
+	                           online_input::trophiesWithTheOfflineOnesBound() + shot("trophies.png") +
 	                           press(40, 270) + "wait 30\n" +
 	                           press(286, 45) +           // profile, then its avatar pages
 	                           "wait 90\n" +

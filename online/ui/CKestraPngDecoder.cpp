@@ -37,7 +37,7 @@ struct SDecodeState
 	size_t rowBytes = 0;         // a row as libpng delivers it, at most width x 4
 	int lastPass = 0;            // the pass that delivers the last row: 6 for Adam7, else 0
 	bool truecolour = false;     // stored as RGB or RGBA, or as grey with alpha
-	bool complete = false;       // the last row has come
+	bool complete = false;       // the last row has come (libpng may still refuse the chunk that brought it)
 	size_t bytesRead = 0;        // the bytes handed to libpng so far
 
 	char error[128];
@@ -170,15 +170,9 @@ void RunLibpng(SDecodeState& state, const uint8_t* bytes, size_t size)
 	}
 }
 
-bool RefuseBytes(const char* why)
-{
-	std::fprintf(stderr, "kestra: PNG picture refused: %s\n", why);
-	return false;
-}
-
-} // namespace
-
-bool CKestraPngDecoder::ReadSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height)
+//! The picture size from the PNG header, read before decoding so that a hostile size allocates nothing;
+//! false when the bytes do not start like a PNG.
+bool ReadSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height)
 {
 	if (!bytes || size < 24 || std::memcmp(bytes, kSignature, sizeof kSignature) != 0 ||
 	    std::memcmp(bytes + 12, "IHDR", 4) != 0)
@@ -187,6 +181,14 @@ bool CKestraPngDecoder::ReadSize(const uint8_t* bytes, size_t size, uint32_t& wi
 	height = ReadBigEndian32(bytes + 20);
 	return true;
 }
+
+bool RefuseBytes(const char* why)
+{
+	std::fprintf(stderr, "kestra: PNG picture refused: %s\n", why);
+	return false;
+}
+
+} // namespace
 
 bool CKestraPngDecoder::Decode(const uint8_t* bytes, size_t size, int maxSide, int keepRows, Picture& picture)
 {
@@ -224,7 +226,8 @@ bool CKestraPngDecoder::Decode(const uint8_t* bytes, size_t size, int maxSide, i
 	png_destroy_read_struct(state.png ? &state.png : nullptr, state.info ? &state.info : nullptr, nullptr);
 	picture.libraryPeakBytes = state.libraryPeak;
 	picture.bytesRead = state.bytesRead;
-	if (!state.complete)
+	// A damaged chunk that completes the last row (its CRC is checked after its data) refuses the picture too.
+	if (!state.complete || state.error[0])
 	{
 		picture.rows.clear();
 		return RefuseBytes(state.error[0] ? state.error : "its data ends before its last row");

@@ -43,10 +43,6 @@ public:
 		size_t bytesRead = 0;        // how far into the bytes it read
 	};
 
-	//! The picture size from the PNG header, read before decoding so that a hostile size allocates nothing;
-	//! false when the bytes do not start like a PNG.
-	static bool ReadSize(const uint8_t* bytes, size_t size, uint32_t& width, uint32_t& height);
-
 	//! Decodes the bytes, keeping the picture's last `keepRows` rows (all of a shorter picture). False, with a
 	//! line on standard error, when the bytes are no PNG, either side is 0 or larger than `maxSide`, or the
 	//! bytes are damaged or end before the last row.

@@ -155,6 +155,7 @@ TEST_F(PictureChunks, DamagedPicturesAreRefusedAndSaid)
 {
 	const std::vector<uint8_t> good = Quarters({}, {});
 	const size_t imageData = 8 + 25 + 8; // the first byte of the image data
+	const size_t crcOfLastImageData = good.size() - 12 - 4; // before the end chunk
 	auto damaged = [&](size_t at, uint8_t value) {
 		std::vector<uint8_t> bytes = good;
 		bytes[at] = value;
@@ -177,6 +178,8 @@ TEST_F(PictureChunks, DamagedPicturesAreRefusedAndSaid)
 		{"an unknown critical chunk", Quarters({{"HUGE", {1, 2, 3}}}, {})},
 		{"no pixels", damaged(19, 0)},
 		{"cut in its image data", std::vector<uint8_t>(good.begin(), good.begin() + long(imageData + 30))},
+		{"a damaged CRC of the image data that holds the last row",
+		 damaged(crcOfLastImageData, uint8_t(good[crcOfLastImageData] ^ 1))},
 	};
 	for (const auto& c : cases)
 	{
