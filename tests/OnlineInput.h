@@ -65,6 +65,12 @@ inline std::string aliceLogsInToTheOnlineMenu()
 	       press(20, 20) +            // the notice of new messages put aside
 	       "wait 20\n";
 }
+//! From the online menu: the trophies screen with its icons in, once the game's offline trophies went to alice
+//! (the question that comes first answered yes).
+inline std::string trophiesWithTheOfflineOnesBound()
+{
+	return press(360, 45) + "wait 90\n" + press(306, 204) + "wait 240\n";
+}
 } // namespace online_input
 
 #endif

@@ -65,10 +65,7 @@ std::string longTextsRoad(const std::function<std::string(const char*)>& shot)
 	       press(172, 204) +          // refused: the inbox again, his message read
 	       "wait 90\n" + shot("inbox-read.png") +
 	       press(40, 270) + "wait 60\n" +
-	       press(360, 45) +           // trophies: the offline trophies go to alice first
-	       "wait 90\n" +
-	       press(306, 204) +          // yes
-	       "wait 240\n" + shot("trophies.png") +
+	       online_input::trophiesWithTheOfflineOnesBound() + shot("trophies.png") +
 	       press(40, 270) + "wait 30\n" +
 	       press(286, 45) +           // profile
 	       "wait 90\n" + shot("profile.png") + "quit\n";

@@ -2,18 +2,18 @@
 #include "CGLImage.h"
 
 #include "CKestraMemoryStream.h"
+#include "CKestraPngDecoder.h"
 #include "CKestraStream.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
-#include <SDL/SDL.h>
-#include <SDL/SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace kestra
 {
@@ -126,85 +126,34 @@ bool PictureFitsBudget(int64_t bytes)
 	return false;
 }
 
-//! The picture size from the PNG header, read before decoding so that a hostile size allocates nothing;
-//! false when the bytes do not start like a PNG.
-bool ReadPngSize(const uint8_t* bytes, int size, uint32_t& width, uint32_t& height)
+//! The picture's kept rows in a side x side square of the same pixel size: its last rows at the square's last
+//! rows (in upload order), its first columns at the left, the rest zero (transparent black).
+std::vector<uint8_t> PlaceInSquare(const CKestraPngDecoder::Picture& picture, int side)
 {
-	static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-	if (size < 24 || std::memcmp(bytes, signature, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
-		return false;
-	width = static_cast<uint32_t>(bytes[16]) << 24 | bytes[17] << 16 | bytes[18] << 8 | bytes[19];
-	height = static_cast<uint32_t>(bytes[20]) << 24 | bytes[21] << 16 | bytes[22] << 8 | bytes[23];
-	return true;
-}
-
-SDL_Surface* DecodePng(char* data, int size)
-{
-	uint32_t width = 0, height = 0;
-	if (!data || !ReadPngSize(reinterpret_cast<const uint8_t*>(data), size, width, height))
-		return nullptr;
-	const uint32_t maxSide = static_cast<uint32_t>(MaxPictureSide());
-	// Intended: unsafe input: a downloaded picture announcing a huge size was decoded and given a texture of that size; it is refused before anything is allocated.
-	if (width > maxSide || height > maxSide)
+	const size_t pixelBytes = size_t(picture.bytesPerPixel);
+	std::vector<uint8_t> square(size_t(side) * side * pixelBytes, 0);
+	const int rows = std::min(picture.keptRows, side);
+	const size_t rowBytes = size_t(std::min(picture.width, side)) * pixelBytes;
+	for (int k = 0; k < rows; ++k)
 	{
-		std::fprintf(stderr, "kestra: PNG picture of %ux%u is larger than a texture may be\n", width, height);
-		return nullptr;
+		const uint8_t* from = picture.rows.data() + size_t(picture.keptRows - rows + k) * picture.width * pixelBytes;
+		std::memcpy(square.data() + size_t(side - rows + k) * side * pixelBytes, from, rowBytes);
 	}
-	SDL_RWops* source = SDL_RWFromConstMem(data, size);
-	if (!source)
-		return nullptr;
-	SDL_Surface* picture = IMG_LoadPNG_RW(source);
-	SDL_RWclose(source);
-	return picture;
-}
-
-//! A side x side surface holding R, G, B (and A) bytes in that order in memory, all zero.
-SDL_Surface* CreateUploadSurface(int side, bool alpha)
-{
-#if SDL_BYTEORDER == SDL_LIL_ENDIAN
-	const Uint32 r = alpha ? 0x000000FF : 0x0000FF, g = alpha ? 0x0000FF00 : 0x00FF00;
-	const Uint32 b = alpha ? 0x00FF0000 : 0xFF0000, a = alpha ? 0xFF000000 : 0;
-#else
-	const Uint32 r = alpha ? 0xFF000000 : 0xFF0000, g = alpha ? 0x00FF0000 : 0x00FF00;
-	const Uint32 b = alpha ? 0x0000FF00 : 0x0000FF, a = alpha ? 0x000000FF : 0;
-#endif
-	SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, side, side, alpha ? 32 : 24, r, g, b, a);
-	if (surface)
-		SDL_FillRect(surface, nullptr, 0);
-	return surface;
-}
-
-//! Copies the picture to the bottom-left of the square (its last rows in upload order). RGB pictures stay
-//! RGB; every other kind (RGBA, grey, palette) becomes RGBA, transparent where its colour key says so.
-SDL_Surface* PlaceInSquare(SDL_Surface* picture, int side)
-{
-	const bool rgb = picture->format->BytesPerPixel == 3;
-	if (!rgb && picture->format->BytesPerPixel != 4)
-		std::printf("warning: the image is not truecolor..  this will probably break\n");
-	SDL_Surface* square = CreateUploadSurface(side, !rgb);
-	if (!square)
-		return nullptr;
-	if (picture->format->BytesPerPixel == 4)
-		SDL_SetAlpha(picture, 0, 0); // copy the alpha instead of blending with it
-	SDL_Rect at = {0, static_cast<Sint16>(side - picture->h), 0, 0};
-	SDL_BlitSurface(picture, nullptr, square, &at);
 	return square;
 }
 
-GLuint UploadSquare(SDL_Surface* square)
+GLuint UploadSquare(const std::vector<uint8_t>& square, int side, int bytesPerPixel)
 {
-	const GLenum format = square->format->BytesPerPixel == 4 ? GL_RGBA : GL_RGB;
+	const GLenum format = bytesPerPixel == 4 ? GL_RGBA : GL_RGB;
 	GLuint texture = 0;
 	ClearGLErrors();
 	glGenTextures(1, &texture);
 	glBindTexture(GL_TEXTURE_2D, texture);
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-	SDL_LockSurface(square);
 	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-	glTexImage2D(GL_TEXTURE_2D, 0, format, square->w, square->h, 0, format, GL_UNSIGNED_BYTE, square->pixels);
+	glTexImage2D(GL_TEXTURE_2D, 0, format, side, side, 0, format, GL_UNSIGNED_BYTE, square.data());
 	glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-	SDL_UnlockSurface(square);
 	if (glGetError() != GL_NO_ERROR)
 	{
 		glDeleteTextures(1, &texture);
@@ -217,27 +166,22 @@ GLuint UploadSquare(SDL_Surface* square)
 
 unsigned GenTextureFromPNGBuf(char* data, int size, int& width, int& height, int drawnSide)
 {
-	SDL_Surface* picture = DecodePng(data, size);
-	if (!picture)
-	{
-		std::fprintf(stderr, "kestra: PNG bytes do not decode\n");
+	const int drawnSquareSide = std::min(drawnSide, CGLImage::kMaxPictureSide);
+	const int drawnSquare = SquareSideFor(drawnSquareSide, drawnSquareSide);
+	CKestraPngDecoder::Picture picture;
+	if (!CKestraPngDecoder::Decode(reinterpret_cast<const uint8_t*>(data), size_t(std::max(size, 0)),
+	                               MaxPictureSide(), drawnSquare, picture))
 		return 0;
-	}
 	// Intended: unsafe input: a picture shown as a small region kept a texture of its whole size (16 MiB for each of 256 friends' 2048 x 2048 avatars); the texture keeps only the square that holds the drawn region, and all pictures together stay within a budget.
-	const int side = std::min(SquareSideFor(picture->w, picture->h), SquareSideFor(drawnSide, drawnSide));
+	const int side = std::min(SquareSideFor(picture.width, picture.height), drawnSquare);
 	if (!PictureFitsBudget(int64_t(side) * side * 4))
-	{
-		SDL_FreeSurface(picture);
 		return 0;
-	}
+	if (!picture.truecolour)
+		std::printf("warning: the image is not truecolor..  this will probably break\n");
 	// A picture larger than the square keeps its last rows and first columns, where the drawn region lies.
-	SDL_Surface* square = PlaceInSquare(picture, side);
-	SDL_FreeSurface(picture);
-	if (!square)
-		return 0;
-	const GLuint texture = UploadSquare(square);
-	SDL_FreeSurface(square);
-	width = height = side;
+	const GLuint texture = UploadSquare(PlaceInSquare(picture, side), side, picture.bytesPerPixel);
+	if (texture)
+		width = height = side;
 	return texture;
 }
 

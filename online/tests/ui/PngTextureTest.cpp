@@ -1,8 +1,10 @@
-// PNG pictures made by ImageMagick to square power-of-two textures, read back; the warning for pictures that
-// are not truecolour; undecodable and huge ones.
+// PNG pictures made by ImageMagick and the fixtures writer to square power-of-two textures, read back: every stored
+// format; the warning for pictures that are not truecolour; undecodable and huge ones.
 #include "CGLImage.h"
 #include "TestFolder.h"
 #include "TextureView.h"
+
+#include "fixtures/PngWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -227,4 +229,93 @@ TEST_F(PngTexture, PicturesAliveTogetherStayWithinTheirCountAndBytes)
 	EXPECT_TRUE(tooMany.IsNull()) << "past the bytes";
 	held.clear();
 	EXPECT_EQ(CGLImage::PictureBytes(), bytesBefore);
+}
+
+namespace
+{
+
+//! A 16 x 8 picture whose quarters (top-left, top-right, bottom-left, bottom-right) each hold one pixel's samples.
+std::vector<uint8_t> Quarters16x8(const fixtures::PngWriter::Format& format, const std::vector<uint16_t> (&quarter)[4],
+                                  const std::vector<fixtures::PngWriter::Chunk>& chunks = {})
+{
+	std::vector<uint16_t> samples;
+	for (int y = 0; y < 8; ++y)
+		for (int x = 0; x < 16; ++x)
+		{
+			const std::vector<uint16_t>& pixel = quarter[(y < 4 ? 0 : 2) + (x < 8 ? 0 : 1)];
+			samples.insert(samples.end(), pixel.begin(), pixel.end());
+		}
+	return fixtures::PngWriter::picture(16, 8, format, samples, chunks);
+}
+
+std::vector<uint8_t> Bytes(std::initializer_list<uint8_t> bytes)
+{
+	return bytes;
+}
+
+} // namespace
+
+// Every colour type, bit depth and interlacing the decoder meets shows its pixels: transparency becomes alpha,
+// 16-bit samples keep their high byte, grey stays grey, and only RGB without transparency stays RGB.
+TEST_F(PngTexture, EveryStoredFormatShowsItsPixels)
+{
+	const Rgb kMagenta{255, 0, 255}; // the background, seen through transparent texels
+	const Rgb kWhite{255, 255, 255}, kBlack{0, 0, 0};
+	const std::vector<fixtures::PngWriter::Chunk> fourColours = {
+		{"PLTE", Bytes({255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0})}, {"tRNS", Bytes({255, 255, 255, 0})}};
+	const std::vector<fixtures::PngWriter::Chunk> opaqueColours = {
+		{"PLTE", Bytes({255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255})}};
+	const struct
+	{
+		const char* what;
+		fixtures::PngWriter::Format format;
+		std::vector<uint16_t> quarter[4];
+		std::vector<fixtures::PngWriter::Chunk> chunks;
+		Rgb shown[4];
+		Rgb outside;
+	} cases[] = {
+		{"8-bit RGB", {2, 8, false, 0, 0}, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}, {},
+		 {kRed, kGreen, kBlue, kWhite}, kBlack},
+		{"8-bit RGB, interlaced", {2, 8, true, 0, 0}, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}, {},
+		 {kRed, kGreen, kBlue, kWhite}, kBlack},
+		{"16-bit RGBA",
+		 {6, 16, false, 0, 0},
+		 {{0xFFFF, 0, 0, 0xFFFF}, {0, 0xFFFF, 0, 0xFFFF}, {0, 0, 0xFFFF, 0xFFFF}, {0xFFFF, 0xFFFF, 0, 0}},
+		 {},
+		 {kRed, kGreen, kBlue, kMagenta},
+		 kMagenta},
+		{"16-bit RGB with a transparent colour",
+		 {2, 16, false, 0, 0},
+		 {{0xFFFF, 0, 0}, {0, 0xFFFF, 0}, {0, 0, 0xFFFF}, {0xFFFF, 0xFFFF, 0xFFFF}},
+		 {{"tRNS", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})}},
+		 {kRed, kGreen, kBlue, kMagenta},
+		 kMagenta},
+		{"8-bit grey and alpha", {4, 8, false, 0, 0}, {{0x20, 255}, {0xE0, 255}, {0x80, 255}, {0x80, 0}}, {},
+		 {{0x20, 0x20, 0x20}, {0xE0, 0xE0, 0xE0}, {0x80, 0x80, 0x80}, kMagenta}, kMagenta},
+		{"2-bit grey with a transparent level, interlaced", {0, 2, true, 0, 0}, {{0}, {1}, {2}, {3}},
+		 {{"tRNS", Bytes({0, 3})}}, {kBlack, {85, 85, 85}, {170, 170, 170}, kMagenta}, kMagenta},
+		{"16-bit grey", {0, 16, false, 0, 0}, {{0}, {0xFFFF}, {0x8080}, {0x4040}}, {},
+		 {kBlack, kWhite, {0x80, 0x80, 0x80}, {0x40, 0x40, 0x40}}, kMagenta},
+		{"4-bit palette with transparency, interlaced", {3, 4, true, 0, 0}, {{0}, {1}, {2}, {3}}, fourColours,
+		 {kRed, kGreen, kBlue, kMagenta}, kMagenta},
+		{"8-bit palette", {3, 8, false, 0, 0}, {{0}, {1}, {2}, {3}}, opaqueColours, {kRed, kGreen, kBlue, kWhite},
+		 kMagenta},
+	};
+	for (const auto& c : cases)
+	{
+		std::vector<uint8_t> png = Quarters16x8(c.format, c.quarter, c.chunks);
+		ASSERT_FALSE(png.empty()) << c.what;
+		testing::internal::CaptureStdout(); // grey and palette pictures are said not to be truecolour
+		CGLImage image(reinterpret_cast<char*>(png.data()), static_cast<int>(png.size()));
+		testing::internal::GetCapturedStdout();
+		ASSERT_FALSE(image.IsNull()) << c.what;
+		ASSERT_EQ(image.GetWidth(), 64) << c.what;
+		view.draw(image.GetTextureName(), kMagenta);
+		// The picture's rows are the square's last eight: quarters of 8 x 4 texels.
+		EXPECT_EQ(view.texel(3, 57, 64, 64), c.shown[0]) << c.what << " top left";
+		EXPECT_EQ(view.texel(12, 57, 64, 64), c.shown[1]) << c.what << " top right";
+		EXPECT_EQ(view.texel(3, 61, 64, 64), c.shown[2]) << c.what << " bottom left";
+		EXPECT_EQ(view.texel(12, 61, 64, 64), c.shown[3]) << c.what << " bottom right";
+		EXPECT_EQ(view.texel(3, 40, 64, 64), c.outside) << c.what << " outside";
+	}
 }

@@ -20,7 +20,8 @@ Sandbox:  ovrin_peer.py sandbox ALPHABET LOGDIR [PORT [LIFETIME [CHAT_FOLDER [TE
   (default two minutes; 0 runs until it is stopped). With CHAT_FOLDER, prosody's folder of the same accounts,
   a changed name or password changes the chat account too. TEXTS "long" sends the longest texts and names the
   client keeps (ovrin_sandbox.LONG_NAME and the others); "hostile" all a hostile service sends at once
-  (ovrin_sandbox.HOSTILE_FRIENDS and the others); "demo", the default, the demo data alone.
+  (ovrin_sandbox.HOSTILE_FRIENDS and the others); "bloated" the demo data with every picture carrying chunks that
+  take gigabytes once read (ovrin_sandbox.bloat_chunks); "demo", the default, the demo data alone.
 
 Check an upload:  ovrin_peer.py check-upload LOGDIR/N ORIGINAL_FILE
   Parses the multipart body with the email package and checks the part "file" of type "video/avi": bytes 0-3
@@ -180,7 +181,7 @@ def serve(alphabet, script_path, logdir):
 
 def sandbox(alphabet, logdir, port, lifetime, chat_folder, texts):
     service = ovrin_sandbox.Service(os.path.join(logdir, "state.txt"), chat_folder, texts == "long",
-                                    texts == "hostile")
+                                    texts == "hostile", texts == "bloated")
     server = Peer(alphabet, [], logdir, service, port)
     if lifetime > 0:
         threading.Timer(lifetime, server.shutdown).start()

@@ -124,6 +124,10 @@ def hostile_friend_avatar(i):
     return ("y%d" if i % 16 == 9 else "h%d") % i
 
 
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
 def large_avatar_png(side=2048):
     """A side x side PNG of one dark colour but for the 64 x 64 square the screens draw (its last rows' first
     columns): light at its top left, orange elsewhere."""
@@ -133,12 +137,9 @@ def large_avatar_png(side=2048):
     warm = b"\0" + orange * 64 + dark * (side - 64)
     raw = plain * (side - 64) + lit * 20 + warm * 44
 
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
     header = struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", zlib.compress(raw, 9))
+            + png_chunk(b"IEND", b""))
 
 
 # The replay upload's multipart boundary.
@@ -164,12 +165,36 @@ def avatar_png(seed, size=64):
             row += bytes((250, 250, 250) if light else ((seed * 70 + x * 3) % 256, (y * 4) % 256, 160))
         rows.append(bytes(row))
 
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
     header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows)))
-            + chunk(b"IEND", b""))
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", zlib.compress(b"".join(rows)))
+            + png_chunk(b"IEND", b""))
+
+
+# The "bloated pictures" service: before its image data every picture carries chunks a picture does not need, which
+# an image library's defaults inflate and keep: 28 compressed texts of 7.9 MB each once inflated, one compressed
+# international text and one colour profile of as much, and a plain text; under the picture cache's 256 KB a file,
+# 240 MB once read.
+BLOATED_MEGABYTES = 7900000
+_bloat = []
+
+
+def bloat_chunks():
+    if not _bloat:
+        text = zlib.compress(b"a" * BLOATED_MEGABYTES, 9)
+        profile = (struct.pack(">I", BLOATED_MEGABYTES) + bytes(4) + struct.pack(">I", 0x02100000) + b"mntrRGB XYZ "
+                   + bytes(12) + b"acsp" + bytes(28) + struct.pack(">III", 0xF6D6, 0x10000, 0xD32D))
+        profile += bytes(BLOATED_MEGABYTES - len(profile))
+        _bloat.append(png_chunk(b"zTXt", b"Comment\0\0" + text) * 28
+                      + png_chunk(b"iTXt", b"XML:com.adobe.xmp\0\1\0\0\0" + text)
+                      + png_chunk(b"iCCP", b"icc\0\0" + zlib.compress(profile, 9))
+                      + png_chunk(b"tEXt", b"Title\0" + b"t" * 1000))
+    return _bloat[0]
+
+
+def bloated(png):
+    """The PNG with the bloat's chunks between its header and its image data."""
+    after_header = 8 + 25
+    return png[:after_header] + bloat_chunks() + png[after_header:]
 
 
 def decode_blob(text, alphabet=ALPHABET):
@@ -220,14 +245,16 @@ def b64(text):
 
 
 class Service:
-    def __init__(self, state_file=None, chat_folder=None, long_texts=False, hostile=False):
+    def __init__(self, state_file=None, chat_folder=None, long_texts=False, hostile=False, bloated_pictures=False):
         """state_file: where the service writes what it holds after every request (state_lines); chat_folder:
         prosody's folder of the same accounts, kept in step when a name or a password changes; long_texts: the
         demo data with the longest texts and names the client keeps (LONG_NAME and the others): a third friend of
         alice's, who plays a game and has written to her and asked to be her friend, the first game's and its
         first trophy's names, alice's e-mail and the advertising title; hostile: the demo data with all a hostile
-        service sends at once (HOSTILE_FRIENDS and the others)."""
+        service sends at once (HOSTILE_FRIENDS and the others); bloated_pictures: every picture it sends carries the
+        chunks of bloat_chunks."""
         self.hostile = hostile
+        self.bloated_pictures = bloated_pictures
         self.large_avatar = base64.b64encode(large_avatar_png()).decode("ascii") if hostile else ""
         self.state_file = state_file
         self.chat_folder = chat_folder
@@ -568,7 +595,7 @@ class Service:
             trophy = int(v.get("t", ""))
         except ValueError:
             return UNKNOWN_USER
-        return base64.b64encode(avatar_png(trophy * 3, 48)).decode("ascii")
+        return self.picture(avatar_png(trophy * 3, 48))
 
     def f86(self, v, me):  # the game's trophy list (without a product id, this game's)
         return self.trophy_list(self.game_trophies.get(v.get("p", GAME[0]), []))
@@ -589,7 +616,7 @@ class Service:
         pid = v.get("p", "")
         if pid not in GAME_TROPHIES:
             return UNKNOWN_USER
-        return "0|%s|0|png" % base64.b64encode(avatar_png(int(pid) * 5 + 1, 57)).decode("ascii")
+        return "0|%s|0|png" % self.picture(avatar_png(int(pid) * 5 + 1, 57))
 
     def f92(self, v, me):  # sent headers
         return self.headers(sorted(self.sent[me], key=lambda m: -m["id"]), False)
@@ -622,7 +649,11 @@ class Service:
             number = int(v.get("a", v.get("d", "d0"))[1:])
         except ValueError:  # an id of no number: a picture of its own all the same
             number = sum(avatar.encode("latin-1"))
-        return "0" + base64.b64encode(avatar_png(number)).decode("ascii")
+        return "0" + self.picture(avatar_png(number))
+
+    def picture(self, png):
+        """The Base64 of a picture as the service sends it."""
+        return base64.b64encode(bloated(png) if self.bloated_pictures else png).decode("ascii")
 
 
 def prosody_config(directory, port, domain="localhost", room_domain="conference.localhost"):
