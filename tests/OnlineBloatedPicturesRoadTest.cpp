@@ -1,6 +1,6 @@
 // Pictures whose chunks take hundreds of megabytes once read, on the real game's screens that show pictures
-// (scripts/online-sandbox --bloated-pictures): alice's avatar on the online menu, the news picture of the data
-// folder's "ad.png", her friends' avatars (fetched, then read from the picture cache when the list is opened
+// (scripts/online-sandbox --bloated-pictures): alice's avatar on the online menu, the news picture of the picture
+// cache's "ad.png", her friends' avatars (fetched, then read from the picture cache when the list is opened
 // again), the games' and trophies' icons and the avatar pages of her profile. Before its image data each picture
 // carries 28 compressed texts, a compressed international text and a colour profile of 7.9 MB each once
 // inflated: 240 MB and over a second's work a picture, read with the image library's defaults. The game stays
@@ -62,7 +62,8 @@ TEST(OnlineBloatedPicturesRoad, EveryPictureShowsWithinTheMemoryBudget)
 	REQUIRE_PROSODY();
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	ASSERT_TRUE(fixtures::ByteWriter().bytes(BloatedNewsPicture()).saveTo(game.folder() + "/ad.png"));
+	std::filesystem::create_directory(game.cachePath(""));
+	ASSERT_TRUE(fixtures::ByteWriter().bytes(BloatedNewsPicture()).saveTo(game.cachePath("ad.png")));
 	OnlineSandbox sandbox;
 	ASSERT_TRUE(sandbox.start(game.folder(), game.scratch("sandbox") + "/output.txt", "--bloated-pictures"))
 	    << sandbox.output();
