@@ -350,11 +350,12 @@ void OvrinChatStreamScanner::endStartTag()
 		return trip(); // "<?xml ...>" without its '?': the parser opens it as an element
 	if (m_localName != kStreamName)
 		return openElement();
-	// The stream header starts a new stream: nothing stays open and the parser holds nothing.
-	if (isStreamHeader())
-		m_state = DOCUMENT_START;
-	else
-		trip();
+	// The stream header starts a new stream: nothing stays open and the parser holds nothing. Whether any other
+	// element named "stream" ends the stanza for the parser turns on namespaces the scan does not follow.
+	// Intended: unsafe input: a stanza the parser ended at an element named "stream" was scanned as still open, so that every stanza after it was handed on in one piece, past the count a receive may hand on.
+	if (!isStreamHeader())
+		return trip();
+	m_state = DOCUMENT_START;
 }
 
 void OvrinChatStreamScanner::endEmptyTag()
@@ -401,6 +402,7 @@ void OvrinChatStreamScanner::closeElement()
 
 bool OvrinChatStreamScanner::isStreamHeader() const
 {
+	// Intended: unsafe input: a header that did not declare the stream's namespace itself, an ordinary element to the parser, was taken for the stream's, so the parser nested a level deeper than the guard allowed; the guard now reads every construct as the parser does and ends the stream at the rest.
 	return m_name == kStreamTag && m_depth == 1 && m_streamDeclarations == 1 && m_streamDeclarationKnown;
 }
 } // namespace kestra
