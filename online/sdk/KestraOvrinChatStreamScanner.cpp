@@ -250,14 +250,14 @@ void OvrinChatStreamScanner::scanValue(char c)
 			m_streamDeclarationKnown = m_value == kStreamNamespace;
 		}
 	}
-	else if (c == '&')
+	else
 	{
-		// A reference in the stream's declaration is not followed: the value is then taken as another namespace.
-		m_value += c;
-		startEntity();
+		// A reference in the stream's declaration is not followed: its '&' makes the value another namespace.
+		if (m_value.size() < kValueBytes)
+			m_value += c;
+		if (c == '&')
+			startEntity();
 	}
-	else if (m_value.size() < kValueBytes)
-		m_value += c;
 }
 
 void OvrinChatStreamScanner::scanValueDone(char c)

@@ -12,13 +12,13 @@ namespace kestra
 //! a stanza where the parser does not, so it follows the parser's own state machine over the part of its
 //! language that chat servers send: start and end tags, attributes (a value opened by an apostrophe ends at
 //! either quote, one opened by '"' only at '"'), character references (the parser holds every byte from '&'
-//! to the next ';' without reading markup in them: the scan takes short names only), CDATA sections, the XML declaration (a new document: every
-//! element open is dropped), the stream header and its end, and text between stanzas (after a stanza, the
-//! parser keeps everything from the first blank on for the next one). Whatever lies outside that part, where
-//! the parser's reading turns on namespaces or quirks (other processing instructions, which it opens as
-//! elements; comments and declarations, which it refuses; elements named like the stream's elsewhere than as
-//! the header; the stream's end tag inside a stanza, which closes nothing), takes the stream over the limits,
-//! as do the bytes where the parser itself stops with an error.
+//! to the next ';' without reading markup in them: the scan takes short names only), CDATA sections, the XML
+//! declaration (a new document: every element open is dropped), the stream header and its end, and text
+//! between stanzas (after a stanza, the parser keeps everything from the first blank on for the next one).
+//! Whatever lies outside that part, where the parser's reading turns on namespaces or quirks (other processing
+//! instructions, which it opens as elements; comments and declarations, which it refuses; elements named like
+//! the stream's elsewhere than as the header; the stream's end tag inside a stanza, which closes nothing), takes
+//! the stream over the limits, as do the bytes where the parser itself stops with an error.
 class OvrinChatStreamScanner
 {
 public:
@@ -43,7 +43,7 @@ public:
 	int Depth() const { return m_depth; }
 
 private:
-	//! Where the scan stands between two bytes, after the parser's states of the same names.
+	//! Where the scan stands between two bytes, as the parser's own states do.
 	enum EState
 	{
 		DOCUMENT_START,    // nothing open, blanks skipped: the start, after a stream header or a declaration
@@ -54,7 +54,7 @@ private:
 		CDATA,             // inside "<![CDATA[...]]>"
 		NAME,              // the name of a start tag or of the XML declaration
 		NAME_DONE,         // after a name or a value and a blank: an attribute, '/', '>' or the declaration's '?'
-		ATTRIBUTE_NAME,    //
+		ATTRIBUTE_NAME,    // an attribute's name
 		ATTRIBUTE_NAME_DONE, // after an attribute's name and a blank: '=' follows
 		VALUE_NEXT,        // after '=': a quote opens the value
 		VALUE,             // inside an attribute value

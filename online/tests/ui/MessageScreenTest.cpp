@@ -556,30 +556,31 @@ TEST_F(MessageScreen, TitlesAreCutAfterDecodingBetweenCharacters)
 	{
 		const char* what;
 		int type;
+		bool inBase64;
 		std::string title, kept;
 	} received[] = {
-	    {"ASCII", 2, std::string(300, 'a'), std::string(255, 'a')},
-	    {"2-byte characters, the limit between two", 2, "a" + eAcutes(200), "a" + eAcutes(127)},
-	    {"2-byte characters, the limit inside one", 2, eAcutes(200), eAcutes(127)},
-	    {"3-byte characters, the limit between two", 2, repeatedText(euro, 100), repeatedText(euro, 85)},
-	    {"3-byte characters, the limit after a first byte", 2, "ab" + repeatedText(euro, 100),
+	    {"ASCII", 2, true, std::string(300, 'a'), std::string(255, 'a')},
+	    {"2-byte characters, the limit between two", 2, true, "a" + eAcutes(200), "a" + eAcutes(127)},
+	    {"2-byte characters, the limit inside one", 2, true, eAcutes(200), eAcutes(127)},
+	    {"3-byte characters, the limit between two", 2, true, repeatedText(euro, 100), repeatedText(euro, 85)},
+	    {"3-byte characters, the limit after a first byte", 2, true, "ab" + repeatedText(euro, 100),
 	     "ab" + repeatedText(euro, 84)},
-	    {"3-byte characters, the limit after a second byte", 2, "a" + repeatedText(euro, 100),
+	    {"3-byte characters, the limit after a second byte", 2, true, "a" + repeatedText(euro, 100),
 	     "a" + repeatedText(euro, 84)},
-	    {"4-byte characters, the limit inside one", 2, repeatedText(grin, 80), repeatedText(grin, 63)},
-	    {"4-byte characters, the limit between two", 2, "abc" + repeatedText(grin, 80), "abc" + repeatedText(grin, 63)},
-	    {"a short title", 2, "Hi " + eAcutes(1), "Hi " + eAcutes(1)},
-	    {"a notice", 4, "x" + eAcutes(200), "x" + eAcutes(127)},
-	    {"a user's title that is not Base64", 2, "not Base64 " + eAcutes(200), "not Base64 " + eAcutes(122)},
+	    {"4-byte characters, the limit inside one", 2, true, repeatedText(grin, 80), repeatedText(grin, 63)},
+	    {"4-byte characters, the limit between two", 2, true, "abc" + repeatedText(grin, 80),
+	     "abc" + repeatedText(grin, 63)},
+	    {"a short title", 2, true, "Hi " + eAcutes(1), "Hi " + eAcutes(1)},
+	    {"a notice", 4, false, "x" + eAcutes(200), "x" + eAcutes(127)},
+	    {"a user's title that is not Base64", 2, false, "not Base64 " + eAcutes(200), "not Base64 " + eAcutes(122)},
 	};
 	const size_t count = sizeof received / sizeof received[0];
 	std::string headers = "x|" + std::to_string(count) + "|y";
 	for (size_t i = 0; i < count; ++i)
-	{
-		const bool encoded = received[i].type == 2 && received[i].what != std::string("a user's title that is not Base64");
-		headers += "|" + header(int(i) + 1, received[i].type, encoded ? base64(received[i].title) : received[i].title);
-	}
-	const std::string sent = "x|2|y|" + header(1, 0, base64(eAcutes(100))) + "|" + header(2, 0, base64("a" + eAcutes(100)));
+		headers += "|" + header(int(i) + 1, received[i].type,
+		                        received[i].inBase64 ? base64(received[i].title) : received[i].title);
+	const std::string sent =
+	    "x|2|y|" + header(1, 0, base64(eAcutes(100))) + "|" + header(2, 0, base64("a" + eAcutes(100)));
 	Start({{"normal", "f|75|r|s|" + headers}, {"normal", "f|92|r|s|" + sent}});
 	KestraStateMessage screen(&host, nullptr);
 	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
