@@ -4,7 +4,7 @@
 // NUL, a message header longer than 255 bytes and an advertising title holding control characters and a NUL. The
 // game stays within a memory budget (its peak resident set) and its picture cache, in its own folder, within a
 // disk budget, keeps only pictures under names of safe characters, changes none of the user's files in the data
-// folder, and still shows the rows and the news.
+// folder, and still shows the rows, the long title as its text, and the news.
 #include "DemoDataGame.h"
 #include "OnlineInput.h"
 #include "OnlineSandbox.h"
@@ -39,6 +39,23 @@ bool safeName(const std::string& name)
 		return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
 		       std::string("-_.@ ").find(c) != std::string::npos;
 	});
+}
+
+//! The share of the text pixels (near white) of two areas of a picture, each in the same place of its area, that
+//! both areas hold: 1 when they show the same text, well under 1 when they show another.
+double sameText(const std::string& png, const ScreenshotArea& a, const ScreenshotArea& b)
+{
+	const std::vector<std::vector<ScreenshotPixel>> pixels = screenshotAreas(png, {a, b});
+	if (pixels[0].empty() || pixels[0].size() != pixels[1].size())
+		return 0;
+	int both = 0, either = 0;
+	for (size_t i = 0; i < pixels[0].size(); ++i)
+	{
+		const bool inA = pixels[0][i].near(255, 255, 255, 60), inB = pixels[1][i].near(255, 255, 255, 60);
+		both += inA && inB;
+		either += inA || inB;
+	}
+	return either > 0 ? double(both) / either : 0;
 }
 
 std::string firstBytes(const std::filesystem::path& file, size_t count)
@@ -148,6 +165,10 @@ TEST(OnlineHostileServiceRoad, WhatAHostileServiceSendsStaysWithinTheGamesBudget
 	// bob's message keeps its row: his name, the title cut and the date in it, and a press opens it.
 	EXPECT_GT(white(shots + "/inbox.png", 65, 60, 130, 80), 10) << "the sender in the first row";
 	EXPECT_GT(white(shots + "/inbox.png", 160, 60, 370, 80), 30) << "the title in the first row";
+	// Its title, in Base64 and longer than a header's 255 bytes, shows as its own text: as the row under it shows
+	// the same text sent short (the two lines a row shows, the rows 46 pixels apart).
+	const ScreenshotArea longTitle{160, 54, 220, 42}, shortTitle{160, 54 + 46, 220, 42};
+	EXPECT_GT(sameText(shots + "/inbox.png", longTitle, shortTitle), 0.8) << "the long title's text";
 	EXPECT_GT(white(shots + "/inbox.png", 380, 55, 470, 100), 30) << "the date in the first row";
 	EXPECT_GT(white(shots + "/read.png", 100, 110, 390, 135), 30) << "the message opened";
 	bool opened = false;

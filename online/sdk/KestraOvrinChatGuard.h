@@ -20,12 +20,12 @@ namespace kestra
 class OvrinChatGuard : public gloox::ConnectionBase, public gloox::ConnectionDataHandler
 {
 public:
-	static const int kMaxDepth = OvrinChatStreamScanner::kMaxDepth;
-	static const size_t kMaxStanzaBytes = OvrinChatStreamScanner::kMaxStanzaBytes;
+	static constexpr int kMaxDepth = OvrinChatStreamScanner::kMaxDepth;
+	static constexpr size_t kMaxStanzaBytes = OvrinChatStreamScanner::kMaxStanzaBytes;
 	//! Most stanzas handed on in one receive: the library parses each and runs its handlers and the chat's
 	//! callbacks inside the poll, so this bounds the work of one poll. The socket is read again only once
 	//! what was received before has been handed on.
-	static const int kMaxStanzasPerReceive = 64;
+	static constexpr int kMaxStanzasPerReceive = 64;
 
 	OvrinChatGuard(gloox::ConnectionDataHandler* handler, gloox::ConnectionBase* inner);
 	~OvrinChatGuard() override;

@@ -13,7 +13,6 @@ namespace
 {
 const size_t kCountFieldBytes = 32;
 const size_t kCounterBytes = 8;
-const size_t kReceivedTitleBytes = 256;
 const size_t kTextBytes = 128;
 const size_t kNumberBytes = 256;
 const int kReceivedHighestBit = 32;
@@ -149,7 +148,7 @@ const char* OvrinMessage::getMsgSender(int i) const { return header(i) ? header(
 void OvrinMessage::setMsgTitle(int i, const std::string& title)
 {
 	if (header(i))
-		m_headers[size_t(i)].title = title;
+		m_headers[size_t(i)].title = OvrinPayload::Bounded(title, m_titleBytes - 1);
 }
 
 int OvrinMessage::getMsgReadState(int i) const { return header(i) ? header(i)->readState : 0; }
@@ -226,6 +225,7 @@ void OvrinMessage::readCounts(std::string_view payload)
 void OvrinMessage::readHeaders(std::string_view payload, bool received)
 {
 	clearMessageList();
+	m_titleBytes = received ? kReceivedTitleBytes : kSentTitleBytes;
 	if (payload.empty())
 		return;
 	// Intended: unsafe input: the announced count sized the lists whatever the answer held, so a hostile count took unbounded
@@ -242,7 +242,8 @@ void OvrinMessage::readHeaders(std::string_view payload, bool received)
 		int at = 1;
 		if (received)
 			h.type = OvrinPayload::IntField(text, at++, '^', kNumberBytes);
-		h.title = OvrinPayload::CutField(text, at++, '^', received ? kReceivedTitleBytes : kTextBytes);
+		// Intended: wrong result: a title was cut to its 255 bytes while still in Base64, which then no longer decoded and was shown as the Base64 itself; the Base64 of a byte more than a title holds is kept, and the title is cut to its size, between characters, once the screen has decoded it (setMsgTitle).
+		h.title = OvrinPayload::CutField(text, at++, '^', Base64Length(m_titleBytes) + 1);
 		std::string first = OvrinPayload::CutField(text, at++, '^', kTextBytes);
 		std::string second = OvrinPayload::CutField(text, at++, '^', kTextBytes);
 		// Received headers give the sender's name first, sent headers the other party's number first.

@@ -38,6 +38,9 @@ public:
 	static const int kTypeCount = 6;
 	//! Type 1 cannot be sent between players.
 	static const int kUnsendableType = 1;
+	//! What a title holds with its terminator, in a received list and in a sent one.
+	static constexpr size_t kReceivedTitleBytes = 256;
+	static constexpr size_t kSentTitleBytes = 128;
 
 	~OvrinMessage() override;
 
@@ -65,7 +68,9 @@ public:
 	//! The creation time in local time; the text stays valid until the next header answer.
 	const char* getMsgCreatedTime(int i);
 	const char* getMsgBody() const { return OvrinPayload::CStr(m_msgBody); }
-	//! The screens replace a title or the body they have decoded (user messages travel in Base64).
+	//! The screens replace a title or the body they have decoded (user messages travel in Base64). A title is
+	//! kept as far as a title of its list holds (255 bytes, 127 in a sent list), cut between characters; until
+	//! then a title holds the Base64 of a byte more.
 	void setMsgTitle(int i, const std::string& title);
 	void setMsgBody(const std::string& body) { m_msgBody = body; }
 	int getCurrentMsgID() const { return m_currentMsgId; }
@@ -96,6 +101,8 @@ private:
 	const Header* header(int i) const;
 
 	std::vector<Header> m_headers;
+	//! What a title of the list holds with its terminator.
+	size_t m_titleBytes = kReceivedTitleBytes;
 	int m_currentMsgId = -1;
 	OvrinText m_msgBody;
 	int m_msgCounts[kTypeCount][3] = {};

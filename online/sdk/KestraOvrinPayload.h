@@ -13,6 +13,14 @@ namespace kestra
 //! A text a component keeps from an answer; absent (getters give null) until an answer fills it.
 using OvrinText = std::optional<std::string>;
 
+//! The length of the Base64 of `bytes` bytes. Keeping that much of a Base64 text keeps, decoded, the first
+//! `bytes` bytes of what the whole text decodes to (a Base64 text cut after a group of four decodes to the start
+//! of the whole one's decoding).
+constexpr size_t Base64Length(size_t bytes)
+{
+	return (bytes + 2) / 3 * 4;
+}
+
 class OvrinPayload
 {
 public:
@@ -53,7 +61,7 @@ public:
 	static constexpr size_t kMaxPageTextBytes = 64 * 1024;
 	//! The most kept of a page text that may come in Base64 (a message's body): its decoding holds a byte past
 	//! kMaxPageTextBytes, so that the screen that decodes it can cut it between characters.
-	static constexpr size_t kMaxEncodedPageTextBytes = (kMaxPageTextBytes + 1 + 2) / 3 * 4;
+	static constexpr size_t kMaxEncodedPageTextBytes = Base64Length(kMaxPageTextBytes + 1);
 	//! The text cut to at most `most` bytes, before a character that would not fit whole.
 	static std::string Bounded(std::string_view text, size_t most);
 	//! The length of Bounded(text, most).

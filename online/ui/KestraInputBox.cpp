@@ -169,7 +169,7 @@ int KestraInputBox::perform(int key, int characterKey)
 		append(" ");
 		return kTextGrew;
 	case kBackspaceKey:
-		replaceText(m_text ? m_text.get() : "", m_length > 0 ? m_length - 1 : 0);
+		replaceText(m_text ? m_text.get() : "", lastCharacterStart());
 		return kBackspace;
 	case kEnterKey:
 		if (!m_observer)
@@ -198,6 +198,15 @@ void KestraInputBox::append(const char* text)
 	std::memcpy(grown.get() + m_length, text, added + 1);
 	m_text = std::move(grown);
 	m_length += int(added);
+}
+
+int KestraInputBox::lastCharacterStart() const
+{
+	// Intended: corrupted data: a backspace took the last byte, leaving the start of an accented character that the caller's text began with; it takes the whole character.
+	int start = m_length > 0 ? m_length - 1 : 0;
+	while (start > 0 && (static_cast<unsigned char>(m_text[size_t(start)]) & 0xC0) == 0x80)
+		--start;
+	return start;
 }
 
 void KestraInputBox::replaceText(const char* text, int length)

@@ -70,6 +70,8 @@ private:
 	int perform(int key, int characterKey);
 	void append(const char* text);
 	void replaceText(const char* text, int length);
+	//! Where the text's last character begins (a UTF-8 sequence is taken whole); 0 for an empty text.
+	int lastCharacterStart() const;
 
 	char* m_page;
 	char m_lower[kPageSize] = {};

@@ -30,8 +30,9 @@ const int kFunctionLogout = 17;
 const int kFunctionPhoto = 70;
 const int kFunctionDownloadAvatar = 101;
 const int kPartnerNameBytes = 16;
-//! The text the screens show for an error they have no text of its own for.
-const int kUnknownErrorText = 136;
+//! The error text of a name the service does not take (its code 48): a room address longer than a room may
+//! have is such a name.
+const int kNameNotAllowedText = 141;
 //! The reason's lines that fit between the inviter's name and the buttons.
 const int kReasonLines = 4;
 const unsigned kVeil = 0x80000000;
@@ -163,7 +164,7 @@ void KestraStateChatInvitation::accept()
 	}
 	// Intended: failure told as success: an invitation to a room address longer than a room may be closed the pop-up and joined nothing without a word; the user is told.
 	if (shown->room.size() > kestra::OvrinChat::kMaxNameChars)
-		return showRefusal(kUnknownErrorText);
+		return showRefusal(kNameNotAllowedText);
 	const Invitation invitation = *shown;
 	CKestra* host = CKestra::Instance();
 	KestraState* chat = host ? host->GetChatState() : nullptr;

@@ -5,6 +5,7 @@
 #include "CKestraFont.h"
 #include "KestraInputBox.h"
 #include "KestraMenu.h"
+#include "KestraOvrinPayload.h"
 #include "KestraPageText.h"
 #include "KestraStateHandler.h"
 
@@ -23,8 +24,9 @@ KestraStateEdit::KestraStateEdit(KestraStateHandler* handler, const char* title,
       m_hidden(hidden)
 {
 	// Intended: crash: a caller's text longer than the limit overran the edit buffer; it starts cut to the limit.
+	// Intended: corrupted data: the caller's text is cut between characters, where a cut inside one started the edit on a broken character.
 	if (target)
-		std::strncpy(m_editText.get(), target, limit);
+		kestra::OvrinPayload::CopyBounded(m_editText.get(), size_t(limit) + 1, target);
 	m_inputBox->setInputBoxString(m_editText.get());
 	buildEditMenu();
 }

@@ -134,6 +134,26 @@ std::string termsFileName(const char* name)
 	return std::string(kTermsDatePrefix) + name;
 }
 
+//! The content of the first element name of xml, whole: from the '>' after the first '<' followed by the name to
+//! the next "</" followed by the name. Empty when either is missing.
+std::string xmlContent(std::string_view xml, const char* name)
+{
+	if (!name || !*name)
+		return std::string();
+	const std::string open = std::string("<") + name;
+	const std::string close = std::string("</") + name;
+	const size_t start = xml.find(open);
+	if (start == std::string_view::npos)
+		return std::string();
+	const size_t contentStart = xml.find('>', start + open.size());
+	if (contentStart == std::string_view::npos)
+		return std::string();
+	const size_t end = xml.find(close, contentStart + 1);
+	if (end == std::string_view::npos)
+		return std::string();
+	return std::string(xml.substr(contentStart + 1, end - contentStart - 1));
+}
+
 void copyText(char* out, int capacity, const char* text)
 {
 	// Intended: corrupted data: a text is cut between characters, where the service's advertising title cut inside one showed a broken last character.
@@ -654,35 +674,40 @@ void KestraStateLogin::readAvatar(const char* data, int length)
 	m_gl_user->sendGetAdvRSS(-1);
 }
 
+void KestraStateLogin::ReadAdvertisingText(const char* data, int length, CKestra::Advertising& ad)
+{
+	// Intended: wrong result: a NUL or a control character in the answer left the news box empty; they are dropped and the rest kept.
+	std::string xml;
+	for (const char c : std::string_view(data, size_t(length)))
+		if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+			xml += c;
+	// Intended: wrong result: the item was cut to 1023 bytes before its elements were read, so that the title, the link or the attachment's number after a long description were lost or read from half a tag; the item is read whole and each element then cut to its own size.
+	const std::string item = xmlContent(xml, "item");
+	getXMLContent(ad.title, sizeof ad.title, item.c_str(), "title");
+	getXMLContent(ad.description, sizeof ad.description, item.c_str(), "description");
+	getXMLContent(ad.link, sizeof ad.link, item.c_str(), "link");
+	getXMLContent(ad.fileType, sizeof ad.fileType, item.c_str(), "fileType");
+	const struct
+	{
+		const char* name;
+		int* value;
+	} numbers[] = {{"attachment_id", &ad.attachmentId}, {"fileSize", &ad.fileSize}, {"width", &ad.width},
+	               {"height", &ad.height}, {"times", &ad.times}};
+	for (const auto& n : numbers)
+	{
+		const std::string number = xmlContent(item, n.name);
+		// Intended: wrong result: a number longer than its 9 digits was cut to them and read as another number (the picture of another attachment was asked for); it reads as none, 0.
+		*n.value = number.size() <= kNumberDigits ? std::atoi(number.c_str()) : 0;
+	}
+}
+
 void KestraStateLogin::readAdvertising(const char* data, int length)
 {
 	CKestra* host = CKestra::Instance();
 	if (host && data && length > 0)
 	{
 		CKestra::Advertising& ad = host->GetAdvertising();
-		// Intended: wrong result: a NUL or a control character in the answer left the news box empty; they are dropped and the rest kept.
-		std::string xml;
-		for (const char c : std::string_view(data, size_t(length)))
-			if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
-				xml += c;
-		char item[1024];
-		getXMLContent(item, sizeof item, xml.c_str(), "item");
-		getXMLContent(ad.title, sizeof ad.title, item, "title");
-		getXMLContent(ad.description, sizeof ad.description, item, "description");
-		getXMLContent(ad.link, sizeof ad.link, item, "link");
-		getXMLContent(ad.fileType, sizeof ad.fileType, item, "fileType");
-		char number[10];
-		const struct
-		{
-			const char* name;
-			int* value;
-		} numbers[] = {{"attachment_id", &ad.attachmentId}, {"fileSize", &ad.fileSize}, {"width", &ad.width},
-		               {"height", &ad.height}, {"times", &ad.times}};
-		for (const auto& n : numbers)
-		{
-			getXMLContent(number, sizeof number, item, n.name);
-			*n.value = std::atoi(number);
-		}
+		ReadAdvertisingText(data, length, ad);
 		char* picture = nullptr;
 		int pictureLength = 0;
 		if (LoadFileFromLocal(kAdvertisingPicture, picture, pictureLength))
@@ -1128,20 +1153,5 @@ void KestraStateLogin::getXMLContent(char* out, int capacity, const char* xml, c
 {
 	if (!out || capacity <= 0)
 		return;
-	out[0] = '\0';
-	if (!xml || !name || !*name)
-		return;
-	const std::string text(xml);
-	const std::string open = std::string("<") + name;
-	const std::string close = std::string("</") + name;
-	const size_t start = text.find(open);
-	if (start == std::string::npos)
-		return;
-	const size_t contentStart = text.find('>', start + open.size());
-	if (contentStart == std::string::npos)
-		return;
-	const size_t end = text.find(close, contentStart + 1);
-	if (end == std::string::npos)
-		return;
-	copyText(out, capacity, text.substr(contentStart + 1, end - contentStart - 1).c_str());
+	copyText(out, capacity, xml ? xmlContent(xml, name).c_str() : "");
 }

@@ -3,6 +3,7 @@
 #ifndef KESTRA_STATE_LOGIN_H
 #define KESTRA_STATE_LOGIN_H
 
+#include "CKestra.h"
 #include "KestraPageText.h"
 #include "KestraState.h"
 
@@ -92,6 +93,10 @@ public:
 	//! Copies the content of the first element name of xml into out, at most capacity - 1 characters, and
 	//! terminates it; out is left empty when the element is missing.
 	static void getXMLContent(char* out, int capacity, const char* xml, const char* name);
+	//! The advertising answer's first item into ad's texts (each cut to its field, between characters) and
+	//! numbers (0 when missing or longer than kNumberDigits).
+	static void ReadAdvertisingText(const char* data, int length, CKestra::Advertising& ad);
+	static constexpr size_t kNumberDigits = 9;
 
 private:
 	void buildLoginMenu();

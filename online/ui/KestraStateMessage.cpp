@@ -155,9 +155,13 @@ void KestraStateMessage::buildMenus()
 
 void KestraStateMessage::DecodeTitles(bool everyHeader)
 {
+	// Every title goes back to the component, which cuts it to a title's size: a decoded one only once decoded.
 	for (int i = 0; m_gl_message && i < m_gl_message->getMsgListCount(); ++i)
-		if (everyHeader || m_gl_message->getMsgType(i) == kUserMessage)
-			m_gl_message->setMsgTitle(i, decoded(m_gl_message->getMsgTitle(i)));
+	{
+		const char* title = m_gl_message->getMsgTitle(i);
+		const bool encoded = everyHeader || m_gl_message->getMsgType(i) == kUserMessage;
+		m_gl_message->setMsgTitle(i, encoded ? decoded(title) : std::string(title ? title : ""));
+	}
 }
 
 void KestraStateMessage::keepBody(bool encoded)

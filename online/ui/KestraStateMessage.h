@@ -66,7 +66,8 @@ public:
 	//! The creation time "YYYY-MM-DD hh:mm:ss" written in the language's order; -1 is the host's language.
 	static std::string GetDateTimeStrByLang(const char* text, int language);
 	//! Replaces the titles of the header list held by their Base64 decoding: of every header, or else of the
-	//! messages written by users (type 2) only. A title that is not Base64 stays as it is.
+	//! messages written by users (type 2) only. A title that is not Base64 stays as it came. Either is then cut
+	//! to a title's size, between characters.
 	static void DecodeTitles(bool everyHeader);
 
 	int GetView() const { return m_view; }

@@ -46,6 +46,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	chat_guard_stream::deliverFuzzInput<Library>(data, size);
+	Library library;
+	chat_guard_stream::deliverFuzzInput(data, size, library);
 	return 0;
 }

@@ -48,5 +48,15 @@ std::vector<FuzzSeed> fuzzSeeds()
 	           "<![CDATA[a]]>" + repeated("x", 3000) + "</stream:stream><message>hi</message>"),
 	    // Without a stream header the first element is a stanza all the same.
 	    raw("no-stream", 20, "<message>" + repeated("x", 3000) + "</message><message><a><b/></a></message>"),
+	    // A header is a new stream to the parser only when it declares the stream's namespace itself.
+	    raw("header-without-namespace", 10, "<stream:stream>" + repeated("<a>", 300)),
+	    raw("header-other-namespace", 10,
+	        "<stream:stream xmlns:stream='http://etherx.jabber.org/stream'><message a='\"><b>" + repeated("<a>", 300)),
+	    // The parser opens a processing instruction as an element, and the stream's end tag closes nothing in a stanza.
+	    stream("instruction-element", 20, "<message><?x a='1'?><b/></x></message><?y ?>"),
+	    stream("stream-end-in-a-stanza", 20, "<message><a></stream:stream></a></message><stream:a></stream>"),
+	    // From '&' to ';' the parser holds the bytes; after a stanza it keeps the text from the first blank on.
+	    stream("references", 20, "<message a='&apos;&#60;'>&amp;&lt;&#x20AC;x</message><m>&</m>;<m/>"),
+	    stream("text-after-stanzas", 20, "<m/>dropped kept &amp;<m/>" + repeated(" ", 300) + "<m/>"),
 	};
 }

@@ -484,7 +484,9 @@ TEST_F(AccountComponents, MessageCountsHeadersAndBodyAreKept)
 	EXPECT_EQ(str(m.getMsgCreatedTime(0)), "");
 }
 
-// A header longer than its 255 bytes keeps its row: every text is cut to its own size, none emptied.
+// A header longer than its 255 bytes keeps its row: every text is cut to its own size, none emptied. A title
+// may be Base64, which the screens decode and the component then cuts to a title's 255 bytes (127 in a sent
+// list): until then it keeps the Base64 of 256 bytes (86 groups of four characters), or of 128 (43 groups).
 TEST_F(AccountComponents, LongHeadersAreCutNeverEmptied)
 {
 	std::string title;
@@ -498,7 +500,7 @@ TEST_F(AccountComponents, LongHeadersAreCutNeverEmptied)
 	ASSERT_EQ(m.getMsgListCount(), 1);
 	EXPECT_EQ(m.getMsgID(0), 45);
 	EXPECT_EQ(m.getMsgType(0), 2);
-	EXPECT_EQ(str(m.getMsgTitle(0)), title.substr(0, 255));
+	EXPECT_EQ(str(m.getMsgTitle(0)), title.substr(0, 86 * 4));
 	EXPECT_EQ(str(m.getMsgSender(0)), sender.substr(0, 127));
 	EXPECT_EQ(str(m.getMsgSenderNumber(0)), "7");
 	EXPECT_NE(str(m.getMsgCreatedTime(0)), "");
@@ -507,7 +509,7 @@ TEST_F(AccountComponents, LongHeadersAreCutNeverEmptied)
 	Answered([](Components& c) { c.message.SendGetMySentMessageHeader(-1, 0, 5); });
 	ASSERT_EQ(m.getMsgListCount(), 1);
 	EXPECT_EQ(m.getMsgID(0), 51);
-	EXPECT_EQ(str(m.getMsgTitle(0)), title.substr(0, 127));
+	EXPECT_EQ(str(m.getMsgTitle(0)), title.substr(0, 43 * 4));
 	EXPECT_EQ(str(m.getMsgSender(0)), "cid");
 	EXPECT_EQ(m.getMsgReadState(0), 1);
 }

@@ -47,16 +47,14 @@ inline void deliver(kestra::OvrinChatGuard& guard, DeliveringConnection& socket,
 const std::string kHeader = "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
                             "xmlns:stream='http://etherx.jabber.org/streams' id='s1' from='localhost' version='1.0'>";
 
-//! A fuzz input through the guard over its socket into a Library (a ConnectionDataHandler): the first byte
-//! gives the read size, the rest is what a server sends.
-template <class Library>
-void deliverFuzzInput(const uint8_t* data, size_t size)
+//! A fuzz input through the guard over its socket into the library: the first byte gives the read size, the
+//! rest is what a server sends.
+inline void deliverFuzzInput(const uint8_t* data, size_t size, gloox::ConnectionDataHandler& library)
 {
 	if (size == 0)
 		return;
 	const size_t read = 1 + data[0] % 64 * 64;
 	const std::string stream(reinterpret_cast<const char*>(data) + 1, size - 1);
-	Library library;
 	auto* socket = new DeliveringConnection;
 	kestra::OvrinChatGuard guard(&library, socket);
 	deliver(guard, *socket, stream, read);

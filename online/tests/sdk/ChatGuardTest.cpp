@@ -1,5 +1,6 @@
 // The chat guard on its own: bytes from a stand-in connection, counted as they are handed on to the library.
 #include "ChatGuardStream.h"
+#include "ChatParserOracle.h"
 #include "KestraOvrinChatGuard.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,20 @@ struct Guarded
 
 	void Deliver(const std::string& bytes, size_t chunk) { chat_guard_stream::deliver(guard, *socket, bytes, chunk); }
 };
+
+//! The guard in front of the library's own parser.
+struct GuardedParser
+{
+	chat_guard_stream::ParserOracle parser;
+	DeliveringConnection* socket = new DeliveringConnection;
+	kestra::OvrinChatGuard guard{&parser, socket};
+
+	void Deliver(const std::string& bytes, size_t chunk) { chat_guard_stream::deliver(guard, *socket, bytes, chunk); }
+};
+
+//! Reads of one byte, of an odd size and of a whole socket buffer: the parser holds back a reference, a CDATA
+//! section's end and "<!" across reads, the guard must not care where a read ends.
+const size_t kReadSizes[] = {1, 7, kRead};
 } // namespace
 
 // Streams of over a megabyte, or deeper than the guard takes: from the read that passes a limit on, the
@@ -154,4 +169,115 @@ TEST(ChatGuard, EachReceiveHandsOnABoundedNumberOfStanzas)
 		EXPECT_LE(receives, stanzas / kestra::OvrinChatGuard::kMaxStanzasPerReceive + stream.size() / kRead + 1)
 		    << prelude;
 	}
+}
+
+// The guard and the parser read the same constructs alike: after each one, as many levels as the parser holds
+// open there (counted here by hand) may follow up to the guard's depth, and one more ends the stream before the
+// parser is handed it. A guard that misread any of them would let the parser past the limit, or end a stream the
+// parser takes whole.
+TEST(ChatGuard, ReadsEachConstructAsTheParserDoes)
+{
+	const std::string streamHeader = "<stream:stream xmlns:stream='http://etherx.jabber.org/streams'>";
+	const struct
+	{
+		const char* what;
+		std::string construct;
+		int open; // elements the parser holds open after the construct
+	} cases[] = {
+	    // The parser ends a value opened by an apostrophe at either quote, one opened by '"' only at '"'.
+	    {"an apostrophe's value ended by '\"'", "<message a='\"><b>", 2},
+	    {"a '\"' value holding an apostrophe and '>'", "<message a=\"'>/\"><b>", 2},
+	    {"an apostrophe's value holding '>', '/' and '='", "<message a='/>' b='=>'><b>", 2},
+	    {"blanks around '=' and before '/>'", "<message a = 'x' ><b c=\"1\" /><b\t\n>", 2},
+	    {"self-closing tags open nothing", "<message><a/><b x='1'/ ><c/>", 1},
+	    {"end tags close one level each", "<message><a><b></b></a>", 1},
+	    {"references in text and values hold no markup", "<message a='&apos;&quot;&#60;'>&lt;a&gt;&#60;b>&amp;<b>",
+	     2},
+	    {"CDATA sections hold markup as text", "<message><![CDATA[<a><b></message>]]]><b>", 2},
+	    // Between stanzas.
+	    {"text and references after a stanza", "<m/>text <m/> text &amp; more<message>", 1},
+	    {"a CDATA section between stanzas", "<![CDATA[x]]>text<message>", 1},
+	    {"the stream's end between stanzas", "<m/></stream:stream><message>", 1},
+	    {"the stream header again between stanzas", "<m/>" + streamHeader + "<message>", 1},
+	    // A declaration starts a new document for the parser: every element open is dropped.
+	    {"a declaration inside a stanza", "<message><b><?xml version='1.0' ?>" + streamHeader + "<message>", 1},
+	};
+	for (const auto& c : cases)
+	{
+		const int room = kestra::OvrinChatGuard::kMaxDepth - 1 - c.open;
+		for (size_t read : kReadSizes)
+		{
+			const std::string atTheLimit = kHeader + c.construct + repeated("<a>", size_t(room));
+			GuardedParser within;
+			within.Deliver(atTheLimit, read);
+			EXPECT_FALSE(within.guard.Tripped()) << c.what << ", read " << read;
+			EXPECT_FALSE(within.parser.refused()) << c.what << ", read " << read;
+			EXPECT_EQ(within.parser.deepest, kestra::OvrinChatGuard::kMaxDepth) << c.what << ", read " << read;
+
+			GuardedParser past;
+			past.Deliver(atTheLimit + "<a>", read);
+			EXPECT_TRUE(past.guard.Tripped()) << c.what << ", read " << read;
+			EXPECT_TRUE(past.parser.WithinLimits()) << c.what << ", read " << read;
+		}
+	}
+}
+
+// Constructs whose reading the parser bases on namespaces or quirks, or where it stops with an error: the guard
+// ends the stream at them, so that nothing the parser could nest, hold or end differently reaches it. Each is
+// followed by what would take the parser past a limit if the guard let it through.
+TEST(ChatGuard, EndsTheStreamAtConstructsItDoesNotFollow)
+{
+	const std::string deep = repeated("<a>", 300);
+	const std::string stanzas = repeated("<m/>", 80000);
+	const struct
+	{
+		const char* what;
+		std::string stream;
+	} cases[] = {
+	    // The parser opens a processing instruction as an element.
+	    {"a processing instruction", "<message>" + repeated("<?x a='1'?>", 300)},
+	    {"an instruction without attributes", "<message>" + repeated("<?x ?>", 300)},
+	    {"a declaration that opens an element", "<message>" + repeated("<?xml>", 300)},
+	    {"an empty instruction", "<message><?xml version='1.0'/>" + deep},
+	    // Comments and document type declarations end the stream at the parser.
+	    {"a comment", "<message><!-- <a> -->" + deep},
+	    {"a document type", "<!DOCTYPE x>" + deep},
+	    // From '&' to the next ';' the parser holds every byte and reads no markup.
+	    {"a reference holding markup", "<message>&</message>" + stanzas},
+	    {"a reference in a value holding the tag's end", "<message a='&'>" + stanzas},
+	    {"a reference longer than any character's", "<message>&" + std::string(40, 'a') + ";" + deep},
+	    // A header that does not declare the stream's namespace is an ordinary element to the parser.
+	    {"a stream header without the stream namespace", "<stream:stream>" + deep},
+	    {"a stream header naming another namespace",
+	     "<stream:stream xmlns:stream='http://etherx.jabber.org/\xFF" + std::string("astreams'><message a='\"><b>") +
+	         deep},
+	    {"a stream header declaring the namespace twice",
+	     "<stream:stream xmlns:stream='http://etherx.jabber.org/streams' xmlns:stream='x'>" + deep},
+	    {"a self-closing stream header", "<stream:stream xmlns:stream='http://etherx.jabber.org/streams'/>" + deep},
+	    // An element named like the stream's, under any prefix, may end the stanza for the parser, which then
+	    // takes the elements after it for stanzas.
+	    {"an element named like the stream's under a long prefix",
+	     "<message><abcdefghijklmnop:stream xmlns:abcdefghijklmnop='http://etherx.jabber.org/streams'>" +
+	         repeated("<m/>", 1000)},
+	    // Inside a stanza the stream's end tag closes nothing, nor does "</stream>" under a stream-prefixed element.
+	    {"the stream's end inside a stanza", "<message>" + repeated("<a></stream:stream>", 300)},
+	    {"'</stream>' under a stream-prefixed element", "<message>" + repeated("<stream:a></stream>", 300)},
+	    // Text kept between stanzas, from the first blank after one: the parser holds it for the next stanza.
+	    {"blanks after a stanza", "<m/>" + std::string(300 * 1024, ' ')},
+	    {"text after a stanza", "<m/> " + std::string(300 * 1024, 'x')},
+	    // The parser refuses these; the guard ends the stream there too.
+	    {"'<' in a value", "<message a='<'>" + deep},
+	    {"a name with two prefixes", "<message><a:b:c>" + deep},
+	    {"text before any element", "text" + deep},
+	};
+	for (const auto& c : cases)
+		for (size_t read : kReadSizes)
+		{
+			if (read == 1 && c.stream.size() > 100000)
+				continue; // the bytes to the limit, one receive each, say nothing the larger reads do not
+			GuardedParser g;
+			g.Deliver(kHeader + c.stream, read);
+			EXPECT_TRUE(g.guard.Tripped()) << c.what << ", read " << read;
+			EXPECT_TRUE(g.parser.WithinLimits()) << c.what << ", read " << read;
+		}
 }

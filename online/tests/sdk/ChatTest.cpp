@@ -627,7 +627,7 @@ protected:
 
 // One message 60,000 elements deep (the library walks received stanzas one call per level), 100,000 empty
 // children, 40,000 attributes, 80,000 nested stream tags, deep messages under a name with a quote or an '=',
-// or after a value that an apostrophe opened and '"' closed, and megabytes of end tags or stanza ends inside
+// after a value that an apostrophe opened and '"' closed, and megabytes of end tags or stanza ends inside
 // CDATA sections (text to the library, which nests on): each passes a limit of the guard, so the chat ends
 // with a parse error (8) before the library has the stanza whole.
 TEST_F(HostileChatServer, DeepWideOrHugeStanzasEndTheChatWithAParseError)
@@ -646,6 +646,14 @@ TEST_F(HostileChatServer, DeepWideOrHugeStanzasEndTheChatWithAParseError)
 	    {"quoted name", message + "<q\"x>" + repeated("<a>", 60000)},
 	    {"name with '=' and a quote", message + "<a='>" + repeated("<a>", 60000)},
 	    {"apostrophe value ended by '\"'", "<message a='\"><body>" + repeated("<a>", 60000)},
+	    // Just past the depth to the library, which takes a header that does not declare the stream's namespace
+	    // as an element, opens processing instructions as elements and closes nothing at the stream's end tag;
+	    // and text after a stanza that the library keeps for the next one, past the size.
+	    {"header of another namespace",
+	     "<stream:stream xmlns:stream='http://etherx.jabber.org/stream'><message a='\"><b>" + repeated("<a>", 253)},
+	    {"instructions", message + repeated("<?x a='1'?>", 300)},
+	    {"stream end tags", message + repeated("<a></stream:stream>", 300)},
+	    {"text after a stanza", "<m/> " + std::string(300 * 1024, 'x')},
 	    {"end tags in CDATA sections",
 	     message + "<body>" + repeated(repeated("<a>", 200) + "<![CDATA[" + repeated("</a>", 210) + "]]>", 5000)},
 	    {"a stanza's end in a CDATA section every 60 KB",

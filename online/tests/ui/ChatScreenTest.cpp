@@ -700,8 +700,8 @@ TEST_F(ChatScreenTest, AcceptingWithEightRoomsOpenDeclines)
 	ASSERT_TRUE(frameUntil([&] { return top() == room; }));
 }
 
-// A room address longer than a room may have (63 bytes) cannot be joined: accepting it says so, sends nothing
-// and the next press takes the invitation away.
+// A room address longer than a room may have (63 bytes) cannot be joined: accepting it says so, with the error
+// text of a name that is not allowed, sends nothing and the next press takes the invitation away.
 TEST_F(ChatScreenTest, AcceptingAnInvitationToATooLongRoomAddressSaysSo)
 {
 	reachMenu();
@@ -712,7 +712,7 @@ TEST_F(ChatScreenTest, AcceptingAnInvitationToATooLongRoomAddressSaysSo)
 	auto* popup = static_cast<KestraStateChatInvitation*>(top());
 	tap(345, 245);
 	ASSERT_TRUE(popup->IsRefusalShown()) << "the user is told";
-	EXPECT_STREQ(popup->GetMessageBox()->GetText(), kestra::GetString(136, -1));
+	EXPECT_STREQ(popup->GetMessageBox()->GetText(), "This name is not allowed.");
 	EXPECT_EQ(top(), popup);
 	shoot("too-long-room");
 	for (int i = 0; i < 10; ++i)

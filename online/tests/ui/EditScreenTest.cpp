@@ -107,6 +107,17 @@ TEST(EditScreenTest, OverlongStartingTextIsCutToTheLimit)
 	EXPECT_STREQ(buffer, "abcd");
 }
 
+// The limit falling inside an e acute: the text starts before it, never on half a character.
+TEST(EditScreenTest, AnOverlongStartingTextIsCutBetweenCharacters)
+{
+	PopRecorder host;
+	char buffer[8] = "ab\xC3\xA9\xC3\xA9";
+	KestraStateEdit edit(&host, "Pin", buffer, false, 3, false);
+	EXPECT_STREQ(edit.GetEditText(), "ab");
+	pressEnter(edit);
+	EXPECT_STREQ(buffer, "ab");
+}
+
 TEST(EditScreenTest, BackKeepsTheCallersTextOkWithEmptyTextEmptiesIt)
 {
 	PopRecorder host;

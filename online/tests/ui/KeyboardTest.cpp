@@ -136,6 +136,19 @@ TEST_F(KeyboardTest, BackspaceAndEmptyTexts)
 	EXPECT_EQ(box.GetLength(), 0);
 }
 
+// A text to edit may begin with characters of two to four bytes, which the keys do not type: backspace takes each
+// whole.
+TEST_F(KeyboardTest, BackspaceTakesAWholeCharacter)
+{
+	KestraInputBox box(0, 162, nullptr);
+	box.setInputBoxString("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+	for (const char* left : {"a\xC3\xA9\xE2\x82\xAC", "a\xC3\xA9", "a", ""})
+	{
+		EXPECT_EQ(tap(box, 430, 250), KestraInputBox::kBackspace);
+		EXPECT_STREQ(box.getInputBoxString(), left);
+	}
+}
+
 TEST_F(KeyboardTest, MailDomainKeyTypesANeutralDomainAtOnce)
 {
 	KestraInputBox box(0, 162, nullptr);

@@ -1,5 +1,6 @@
 // The login screen's checks and helpers, and the connection-lost notice on the real host: three dropped
 // connections push it over any screen but the login screen, and its release returns to the login screen.
+#include "CGLImage.h"
 #include "CKestra.h"
 #include "CKestraFont.h"
 #include "CKestraMessageBox.h"
@@ -182,6 +183,26 @@ TEST(LoginHelpers, XmlContentStaysInsideItsBuffer)
 	EXPECT_EQ(KestraStateLogin::getLangIndexFromServer("ES"), 5);
 	EXPECT_EQ(KestraStateLogin::getLangIndexFromServer("JP"), 0);
 	EXPECT_EQ(KestraStateLogin::getLangIndexFromServer(nullptr), 0);
+}
+
+// The advertising item is read whole before its elements are: after a description of 1200 bytes the title, the
+// link, the file type and the numbers are all read; each text is cut to its field between characters (the
+// description's 127 bytes hold 63 e acutes), and a number longer than 9 digits reads as none.
+TEST(LoginHelpers, AdvertisingElementsAfterALongDescriptionAreRead)
+{
+	const std::string answer = "<rss><channel><item><description>" + kestra_tests::eAcutes(600) +
+	                           "</description><title>Skate</title><link>http://a.b/c</link><fileType>png</fileType>"
+	                           "<attachment_id>42</attachment_id><width>1234567890</width><height>146</height>"
+	                           "</item></channel></rss>";
+	CKestra::Advertising ad;
+	KestraStateLogin::ReadAdvertisingText(answer.data(), int(answer.size()), ad);
+	EXPECT_STREQ(ad.title, "Skate");
+	EXPECT_STREQ(ad.link, "http://a.b/c");
+	EXPECT_STREQ(ad.fileType, "png");
+	EXPECT_EQ(ad.attachmentId, 42);
+	EXPECT_EQ(ad.height, 146);
+	EXPECT_EQ(ad.width, 0) << "ten digits";
+	EXPECT_EQ(std::string(ad.description), kestra_tests::eAcutes(63));
 }
 
 TEST(LoginHelpers, RegistrationIsCheckedInTheOrderOfThePage)

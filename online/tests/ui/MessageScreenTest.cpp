@@ -502,3 +502,98 @@ TEST_F(MessageScreen, AListOfAMegabyteShowsItsRowsAndEachFrameReadsOnlyThem)
 }
 
 } // namespace
+
+namespace
+{
+
+std::string repeatedText(const std::string& text, int times)
+{
+	std::string all;
+	for (int i = 0; i < times; ++i)
+		all += text;
+	return all;
+}
+
+//! A header of the list answers: id, type (received lists only), title and the rest.
+std::string header(int id, int type, const std::string& title)
+{
+	return std::to_string(id) + (type > 0 ? "^" + std::to_string(type) : "") + "^" + title +
+	       (type > 0 ? "^bob^7" : "^7^bob") + "^2010-05-06 13:04:09^0";
+}
+
+// A user's title of 406 bytes comes in Base64 (544 characters): the row shows its own text, not the Base64, and
+// the title is kept as far as its 255 bytes hold whole characters: "Grinds" and 124 e acutes (254 bytes; the
+// 255th byte is the first of an e acute).
+TEST_F(MessageScreen, ALongTitleIsShownAsItsOwnText)
+{
+	const std::string title = "Grinds" + kestra_tests::eAcutes(200);
+	Start({{"normal", "f|75|r|s|x|1|y|" + header(5, 2, base64(title))}});
+	KestraStateMessage screen(&host, nullptr);
+	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == 1; }));
+	EXPECT_EQ(std::string(KestraState::m_gl_message->getMsgTitle(0)), "Grinds" + kestra_tests::eAcutes(124));
+
+	screen.Paint();
+	std::vector<kestra_tests::Region> titleGlyphs; // an unread row's title is in font 6
+	for (const kestra_tests::Region& r : host.graphics.regions)
+		if (kestra_tests::FrameSprite::FrameOf(r) < 0 && kestra_tests::PaintingHost::FontOf(r) == 6)
+			titleGlyphs.push_back(r);
+	const std::string shown = kestra_tests::Shown(titleGlyphs);
+	ASSERT_EQ(shown.compare(0, 6, "Grinds"), 0) << shown;
+	const std::string accent = shown.substr(6, shown.find('>', 6) + 1 - 6);
+	ASSERT_EQ(accent.front(), '<') << shown;
+	EXPECT_EQ(shown.compare(6, 10 * accent.size(), repeatedText(accent, 10)), 0) << shown;
+}
+
+// A title holds 255 bytes once decoded (127 in a sent list), cut there between characters whatever their size;
+// user titles come in Base64, notices as they are, and a title that is not Base64 shows as it came.
+TEST_F(MessageScreen, TitlesAreCutAfterDecodingBetweenCharacters)
+{
+	using kestra_tests::eAcutes;
+	const std::string euro = "\xE2\x82\xAC", grin = "\xF0\x9F\x98\x80";
+	const struct
+	{
+		const char* what;
+		int type;
+		bool inBase64;
+		std::string title, kept;
+	} received[] = {
+	    {"ASCII", 2, true, std::string(300, 'a'), std::string(255, 'a')},
+	    {"2-byte characters, the limit between two", 2, true, "a" + eAcutes(200), "a" + eAcutes(127)},
+	    {"2-byte characters, the limit inside one", 2, true, eAcutes(200), eAcutes(127)},
+	    {"3-byte characters, the limit between two", 2, true, repeatedText(euro, 100), repeatedText(euro, 85)},
+	    {"3-byte characters, the limit after a first byte", 2, true, "ab" + repeatedText(euro, 100),
+	     "ab" + repeatedText(euro, 84)},
+	    {"3-byte characters, the limit after a second byte", 2, true, "a" + repeatedText(euro, 100),
+	     "a" + repeatedText(euro, 84)},
+	    {"4-byte characters, the limit inside one", 2, true, repeatedText(grin, 80), repeatedText(grin, 63)},
+	    {"4-byte characters, the limit between two", 2, true, "abc" + repeatedText(grin, 80),
+	     "abc" + repeatedText(grin, 63)},
+	    {"a short title", 2, true, "Hi " + eAcutes(1), "Hi " + eAcutes(1)},
+	    {"a notice", 4, false, "x" + eAcutes(200), "x" + eAcutes(127)},
+	    {"a user's title that is not Base64", 2, false, "not Base64 " + eAcutes(200), "not Base64 " + eAcutes(122)},
+	};
+	const size_t count = sizeof received / sizeof received[0];
+	std::string headers = "x|" + std::to_string(count) + "|y";
+	for (size_t i = 0; i < count; ++i)
+		headers += "|" + header(int(i) + 1, received[i].type,
+		                        received[i].inBase64 ? base64(received[i].title) : received[i].title);
+	const std::string sent =
+	    "x|2|y|" + header(1, 0, base64(eAcutes(100))) + "|" + header(2, 0, base64("a" + eAcutes(100)));
+	Start({{"normal", "f|75|r|s|" + headers}, {"normal", "f|92|r|s|" + sent}});
+	KestraStateMessage screen(&host, nullptr);
+	KestraState::m_gl_message->SendGetMessageHeader(63, 0, 0, 0);
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+	                                    [&] { return KestraState::m_gl_message->getMsgListCount() == int(count); }));
+	for (size_t i = 0; i < count; ++i)
+		EXPECT_EQ(std::string(KestraState::m_gl_message->getMsgTitle(int(i))), received[i].kept) << received[i].what;
+
+	screen.OnMenuItemClicked(KestraStateMessage::kSentListItem);
+	ASSERT_TRUE(Await(screen, 2));
+	ASSERT_EQ(KestraState::m_gl_message->getMsgListCount(), 2);
+	EXPECT_EQ(std::string(KestraState::m_gl_message->getMsgTitle(0)), eAcutes(63)) << "126 bytes";
+	EXPECT_EQ(std::string(KestraState::m_gl_message->getMsgTitle(1)), "a" + eAcutes(63)) << "127 bytes";
+}
+
+} // namespace

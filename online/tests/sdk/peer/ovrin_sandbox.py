@@ -102,13 +102,15 @@ ALPHABET = "S64xUalb20WpEmLd13YjfPvh_tJizVDC9oeukwRB8IyX5H7NcTKFOGrZnM-QAgqs"
 # no picture at all (11 MB of Base64, or a few kilobytes), one avatar id holds a right-to-left override and a
 # byte that begins no UTF-8 character, one is named as a picture a user may keep in the data folder ("holiday"),
 # and two differ only after a NUL (each gets a picture of its own); bob's newest message has a title longer than a
-# header's 255 bytes, and the advertising title holds control characters and a NUL.
+# header's 255 bytes (the one before it the same text, short), and the advertising title holds control characters
+# and a NUL.
 HOSTILE_FRIENDS = 256
 HOSTILE_HUGE_ANSWERS = (5, 133)  # friends whose avatar answer is 11 MB of no picture
 HOSTILE_UNSAFE_FRIEND = 77
 HOSTILE_UNSAFE_AVATAR = wire("h\u202egnp") + "\xff"
 HOSTILE_NAMED_AVATARS = {78: "holiday", 0: "n\x00a", 1: "n\x00b"}
-HOSTILE_TITLE = base64.b64encode(b"A title that goes on and on " * 12).decode("ascii")
+HOSTILE_TITLE_TEXT = "A title that goes on and on " * 12
+HOSTILE_TITLE = base64.b64encode(HOSTILE_TITLE_TEXT.encode("ascii")).decode("ascii")
 HOSTILE_ADVERTISING_TITLE = "Skate\x01 the city\x00 tonight\x1b!"
 
 
@@ -297,6 +299,8 @@ class Service:
             self.deliver(LONG_NAME, "alice", 2, b64(LONG_TITLE), b64(LONG_BODY))
             self.deliver(LONG_NAME, "alice", 4, "", LONG_REQUEST)
         if hostile:
+            # The long title's text, short enough for any title: its row shows what the long title's row must.
+            self.deliver("bob", "alice", 2, b64(HOSTILE_TITLE_TEXT[:84]), b64("The short title's message."))
             self.deliver("bob", "alice", 2, HOSTILE_TITLE, b64("The long title's message."))
 
     # ---- data
