@@ -6,8 +6,8 @@
 // function "replaceVPad" centres the area and the stick on the root variables "VPadCoorX" and "VPadCoorY".
 // Over them, the panels of text the game fills through root variables and root functions: the score, the
 // timer and the objective, the running combo, the alert, the dialogue ("txt_dialog"), the tutorial's window,
-// the challenge's introduction, its list and description screens, its trick list (a tapped line shows its
-// trick's key hint: "switch_moveList", "switch_controls", "switch_move") and the question whether to
+// the challenge's introduction, its list and description screens, its trick list (a tapped line turns between
+// its trick's name and key hint: "switch_moveList", "switch_controls", "switch_move") and the question whether to
 // leave the tutorial; the pop-ups of an earned reward ("show_unlocked") and trophy ("show_trophy"); the music
 // panel (the song's title, its buttons, the way to the pause menu's playlist); the map the map button opens
 // (the park from above, its teleport spots), which freezes the game while it is up. The tutorial's titles and
@@ -825,8 +825,8 @@ private:
 		{
 			const std::string n = std::to_string(line);
 			const int y = 4 + 20 * (line - 1);
-			// A tap on a line asks the game for its trick's key hint, which shows in green in its place (smaller,
-			// so that the keyboard's keys fit beside the HUD's).
+			// A tap on a line asks the game to turn it between its trick's name and key hint; the hint shows in
+			// green in the name's place (smaller, so that the keyboard's keys fit beside the HUD's).
 			lines.push_back({touchArea(164, 20, "switch_moveList", n), TRICK_BUTTONS[line - 1], 3, y});
 			lines.push_back({field("trick_line" + n, 160, 20, 14), TRICK_FIELDS[line - 1], 6, y});
 			lines.push_back({field("trick_hint" + n, 160, 20, 12, 0, false, 80, 230, 80), nullptr, 6, y});
