@@ -248,8 +248,8 @@ bool HudMenu::IsPointInValidDPadStartZone(int touchId, int& x, int& y)
 
 void HudMenu::dpadBound(float* xMin, float* yMin, float* width, float* height)
 {
-	// The area is measured as it is placed, in its parent's coordinates: the movie keeps that parent at the
-	// screen's origin and moves the area itself, so these are the screen's pixels the touches come in.
+	// The area is measured as it is placed, in its parent's coordinates: the HUD movie keeps that parent at the
+	// screen's origin and moves the area itself, so that these are the screen's, in which touches come.
 	swf::rect bound;
 	if (m_DPadTouch != nullptr)
 		m_DPadTouch->get_bound(&bound);
