@@ -1,12 +1,12 @@
-// A career run of the real game on the demo data, driven by an input script, past the tutorial: the skater
-// rides from the start to the challenge giver beside its lane, which stops it and lists the giver's
-// challenges (no button for a row without one, nothing of the HUD's over the list); a row chosen shows the
-// challenge's description, and its start button starts the challenge. Won,
+// A career run of the real game on the demo data, driven by an input script, past the tutorial: the skater rides
+// from the start to the challenge giver beside its lane, which stops it and lists the giver's challenges (no button
+// for a row without one, nothing of the HUD's over the list); a row chosen shows the challenge's description, and
+// its start button starts the challenge; a trick list shows its tricks' keys, a tapped line its trick's name. Won,
 // the challenge earns a part of the board, which the HUD's reward pop-up names; a lap left to run out is lost.
-// Challenges of other kinds, ridden from their start points at the first giver, the valve's, the three rails'
-// and the mega ramp's givers in the pipe, the fountain's and the nose manual's, and the lip king's in the bowl,
-// are won and saved in the career. The caravan's trick list, taken at the bowl's east giver, plays the foreman's
-// scene before its result.
+// Challenges of other kinds, ridden from their start points at the first giver, the valve's, the three rails' and
+// the mega ramp's givers in the pipe, the fountain's and the nose manual's, and the lip king's in the bowl, are won
+// and saved in the career. The caravan's trick list, taken at the bowl's east giver, plays the foreman's scene
+// before its result.
 #include "CareerGivers.h"
 #include "DemoDataGame.h"
 
@@ -138,6 +138,39 @@ TEST(ChallengeGiverRun, TheTrickListWonInAnyOrderEarnsItsReward)
 	EXPECT_EQ(yellow(alone, 90, 104, 390, 126), 0) << "the combo's total has gone";
 	EXPECT_GT(popUpHeading(alone), 10) << "the pop-up stays";
 	EXPECT_EQ(popUpBox(reward), popUpBox(alone)) << "nothing written over the pop-up";
+}
+
+// The trick list of a challenge (the giver's third, in any order: a shuv-it and a nose grab) shows each trick's keys,
+// the keyboard's in brackets; a tapped line shows its trick's name, and a tap more the keys again.
+TEST(ChallengeGiverRun, AChallengesTrickListShowsTheKeysAndATappedLineTheTricksName)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("leave.txt", leaveTheTutorial())));
+	ASSERT_EQ(0, game.wait(180)) << game.log();
+
+	const std::string folder = game.folder();
+	const std::string line = press(TRICK_LINE_X, TRICK_LINE_Y) + "wait 10\n";
+	const std::string ride = rideToTheFirstGiverAndStart(folder, 2) + line + "shot " + folder + "/name.png\n" + line +
+	                         "shot " + folder + "/keys.png\nquit\n";
+	ASSERT_TRUE(game.start(CAREER_ENVIRONMENT + game.inputScript("lines.txt", ride)));
+	EXPECT_EQ(0, game.wait(240)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("keys.png"))) << game.log();
+
+	// The list's two lines: the first (y 94 to 112) and the second, 20 pixels below.
+	const std::string running = game.path("running.png");
+	for (int y : {94, 114})
+	{
+		EXPECT_GT(green(running, 312, y, 472, y + 18), 10) << "the keys of the line at " << y;
+		EXPECT_EQ(white(running, 312, y, 472, y + 18), 0) << "no name on the line at " << y;
+	}
+	const std::string name = game.path("name.png");
+	EXPECT_GT(white(name, 312, 94, 472, 112), 10) << "the tapped line's trick name";
+	EXPECT_EQ(green(name, 312, 94, 472, 112), 0) << "its keys have gone";
+	EXPECT_GT(green(name, 312, 114, 472, 132), 10) << "the other line keeps its keys";
+	const std::string keys = game.path("keys.png");
+	EXPECT_GT(green(keys, 312, 94, 472, 112), 10) << "tapped again: the keys";
+	EXPECT_EQ(white(keys, 312, 94, 472, 112), 0) << "the name has gone";
 }
 
 // The giver's second challenge, a lap against the clock, left to run out: lost, it earns nothing, and its

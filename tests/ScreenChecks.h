@@ -20,11 +20,13 @@ const char* const TO_A_FREE_RIDE = "wait 200\n"
                                    "wait 270            # the load and the skater's intro\n";
 
 //! The first lesson's skater, pushed off into the run-out across the street, stops there turned along it; from there
-//! the stick turns it round to face east and rides it on past the run-out's end, leaning left onto the sun deck north
-//! of the deck's platform, out of the street, where the question whether to leave the tutorial comes up.
-const std::string RIDE_OUT_OF_THE_STREET = "wait 300            # stopped by the run-out\n"
-                                           "down 90 230\nwait 1\nmove 130 230\nwait 133\nmove 90 190\nwait 45\n"
-                                           "move 50 230\nwait 10\nmove 90 190\nwait 100\nup\nwait 10\n";
+//! the stick turns it round to face east and rides it on, leaning left, for the run-out's end a second away.
+const std::string TOWARDS_THE_STREETS_END = "wait 300            # stopped by the run-out\n"
+                                            "down 90 230\nwait 1\nmove 130 230\nwait 133\nmove 90 190\nwait 45\n"
+                                            "move 50 230\nwait 10\nmove 90 190\n";
+//! On past the run-out's end onto the sun deck north of the deck's platform, out of the street, where the question
+//! whether to leave the tutorial comes up.
+const std::string RIDE_OUT_OF_THE_STREET = TOWARDS_THE_STREETS_END + "wait 100\nup\nwait 10\n";
 
 //! A first career run's way out of the tutorial: past the dialogue to the first lesson, out of the street as above,
 //! and "Leave" answers the question that comes up.
@@ -95,6 +97,10 @@ inline int pixelsNear(const std::string& png, const ScreenshotArea& a, int r, in
 inline int white(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 255, 255, 255); }
 //! The demo HUD's yellow (titles, the challenge list's levels).
 inline int yellow(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 255, 220, 60); }
+//! The demo HUD's green (the trick list's key hints).
+inline int green(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 80, 230, 80); }
+//! Where a tap lands on the first line of the trick list; its lines are 20 pixels apart.
+const int TRICK_LINE_X = 390, TRICK_LINE_Y = 104;
 
 //! The pop-up of an earned reward or trophy, at the bottom between the stick and the B button: its yellow
 //! heading, and the white line under it that names what was earned.

@@ -1,12 +1,13 @@
-// A first career run of the real game on the demo data, driven by an input script: after the skater's intro
-// the tutorial's dialogue is written in its window, a touch moves on to the first instruction window (its
-// title and text read from the string table), and a touch there starts its challenge: the window shrinks to
-// its title and the challenge's trick list shows beside it. An ollie on the A button then does the list's
-// trick: the list and the window go, and the next instruction window comes up. Played on, every lesson is done
-// with the keys its hints give; riding out of the tutorial's street asks whether to leave it, and staying puts
-// the skater back in it; the last window, the map's, says its own lesson. At the end the map icon is back, the A
-// and B buttons wait unlit, no stray score is left, and the character's record notes the tutorial as seen, as it
-// does when the player leaves through the question. The tutor speaks under a name written as a name.
+// A first career run of the real game on the demo data, driven by an input script: after the skater's intro the
+// tutorial's dialogue is written in its window, a touch moves on to the first instruction window (its title and
+// text read from the string table), and a touch there starts its challenge: the window shrinks to its title and the
+// challenge's trick list shows beside it. An ollie on the A button then does the list's trick: the list and the
+// window go, and the next instruction window comes up. Played on, every lesson is done with the keys its hints
+// give; riding out of the tutorial's street during a lesson asks whether to leave it (between two lessons the
+// question waits for the next one), and staying puts the skater back in it; the last window, the map's, says its
+// own lesson. At the end the map icon is back, the A and B buttons wait unlit, no stray score is left, and the
+// character's record notes the tutorial as seen, as it does when the player leaves through the question. The tutor
+// speaks under a name written as a name.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -411,17 +412,16 @@ std::string press(int x, int y)
 {
 	return "down " + std::to_string(x) + " " + std::to_string(y) + "\nwait 3\nup\n";
 }
-int green(const std::string& png, int x0, int y0, int x1, int y1) { return countNear(png, x0, y0, x1, y1, 80, 230, 80); }
-//! The first line of the trick list, and the "?" button beside the map button.
-const int LINE_X = 390, LINE_Y = 104, AGAIN_X = 372, AGAIN_Y = 24;
+//! The "?" button beside the map button.
+const int AGAIN_X = 372, AGAIN_Y = 24;
 } // namespace
 
 TEST(TutorialRun, ATappedTrickLineShowsItsKeysAndATapMoreItsNameAgain)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	const std::string script = toTheFirstChallenge(game.folder()) + press(LINE_X, LINE_Y) + "wait 10\nshot " +
-	                           game.path("keys.png") + "\n" + press(LINE_X, LINE_Y) + "wait 10\nshot " +
+	const std::string script = toTheFirstChallenge(game.folder()) + press(TRICK_LINE_X, TRICK_LINE_Y) + "wait 10\nshot " +
+	                           game.path("keys.png") + "\n" + press(TRICK_LINE_X, TRICK_LINE_Y) + "wait 10\nshot " +
 	                           game.path("name.png") + "\nquit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
 	                       game.inputScript("keys.txt", script)));
@@ -590,6 +590,45 @@ TEST(TutorialRun, LeavingWhereTheStreetEndsStopsTheSkaterOnTheParkWithTheWholeHu
 	const ScreenshotPixel icon = pixel(left, 416, 24);
 	EXPECT_TRUE(icon.r > 220 && icon.g > 220 && icon.b > 220) << "the map icon " << icon;
 	EXPECT_GT(countNear(left, 406, 48, 474, 70, 60, 90, 170, 40), 100) << "the music button";
+}
+
+// The question whether to leave comes only while a lesson runs: the first lesson's ollie, done as the skater rides
+// out of the street, lands out there with the lesson over, and no question comes; the next lesson, started out
+// there, asks it at once.
+TEST(TutorialRun, TheQuestionWhetherToLeaveComesOnlyWhileALessonRuns)
+{
+	DemoDataGame game;
+	ASSERT_TRUE(game.makeFolder());
+	const std::string folder = game.folder();
+	const std::string script = toTheFirstChallenge(folder) + TOWARDS_THE_STREETS_END + A_TAP +
+	                           "wait 50\n"
+	                           "key v\n"
+	                           "shot " + folder + "/out.png\n"
+	                           "wait 70\n"
+	                           "up\n"
+	                           "wait 10\n"
+	                           "shot " + folder + "/window.png\n"
+	                           "tap 240 160         # starts the air lesson\n"
+	                           "wait 30\n"
+	                           "shot " + folder + "/asked.png\n"
+	                           "quit\n";
+	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SKATE_START=park LANG=en_US.UTF-8 " +
+	                       game.inputScript("between.txt", script)));
+	EXPECT_EQ(0, game.wait(180)) << game.log();
+	ASSERT_NE(std::string::npos, game.log().find("screenshot " + game.path("asked.png"))) << game.log();
+
+	const std::vector<std::vector<float>> places = printedPositions(game.log());
+	ASSERT_EQ(places.size(), 1u) << game.log();
+	EXPECT_GT(places[0][0], 2500.0f) << "out of the street, on the sun deck";
+	const std::string out = game.path("out.png");
+	EXPECT_EQ(white(out, 312, 94, 472, 112), 0) << "the lesson is over: its list has gone";
+	EXPECT_EQ(yellow(out, 150, 134, 370, 160), 0) << "no question";
+	const std::string window = game.path("window.png");
+	EXPECT_GT(yellow(window, 30, 92, 290, 116), 10) << "the next lesson's window";
+	EXPECT_EQ(yellow(window, 150, 134, 370, 160), 0) << "no question over it";
+	const std::string asked = game.path("asked.png");
+	EXPECT_GT(yellow(asked, 150, 134, 370, 160), 20) << "the question, as the next lesson starts";
+	EXPECT_TRUE(pixel(asked, 156, 182).near(54, 82, 159, 24)) << "Leave " << pixel(asked, 156, 182);
 }
 
 // A first run: the lesson "Jump" started, the skater pushed off up the street towards the run-out across it, and

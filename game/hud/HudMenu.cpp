@@ -151,7 +151,7 @@ bool HudMenu::Init()
 	m_idleX = int(thumb.m_[0][2] * TWIPS_TO_PIXELS);
 	m_idleY = int(thumb.m_[1][2] * TWIPS_TO_PIXELS);
 	float xMin, yMin, width, height;
-	dpadWorldBound(&xMin, &yMin, &width, &height);
+	dpadBound(&xMin, &yMin, &width, &height);
 	m_maxIntensity = int(width * 0.5f);
 
 	m_gameStartTimer = 0;

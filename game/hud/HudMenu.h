@@ -318,7 +318,8 @@ private:
 	void applyResets();
 	void raiseStickOrAnywhere();
 	void tickTimedTrickDisplay();
-	void dpadWorldBound(float* xMin, float* yMin, float* width, float* height);
+	//! The stick's touch area in its parent's coordinates, twips; all 0 without the area.
+	void dpadBound(float* xMin, float* yMin, float* width, float* height);
 
 	// Challenge windows.
 	void fillChallengeValues();

@@ -246,28 +246,17 @@ bool HudMenu::IsPointInValidDPadStartZone(int touchId, int& x, int& y)
 	return side && y > START_ZONE_MIN_Y;
 }
 
-void HudMenu::dpadWorldBound(float* xMin, float* yMin, float* width, float* height)
+void HudMenu::dpadBound(float* xMin, float* yMin, float* width, float* height)
 {
-	// The bound is in the parent's coordinates: the parent's world matrix takes it to the movie's, so a
-	// moved container moves the stick's area with it.
-	swf::character* stick = m_DPadTouch;
-	if (stick == nullptr)
-	{
-		*xMin = *yMin = *width = *height = 0.0f;
-		return;
-	}
-	swf::rect local;
-	stick->get_bound(&local);
-	swf::rect world;
-	swf::character* parent = stick->get_parent();
-	if (parent != nullptr)
-		world.enclose_transformed_rect(parent->get_world_matrix(), local);
-	else
-		world = local;
-	*xMin = world.m_x_min;
-	*yMin = world.m_y_min;
-	*width = world.width();
-	*height = world.height();
+	// The area is measured as it is placed, in its parent's coordinates: the HUD movie keeps that parent at the
+	// screen's origin and moves the area itself, so that these are the screen's, in which touches come.
+	swf::rect bound;
+	if (m_DPadTouch != nullptr)
+		m_DPadTouch->get_bound(&bound);
+	*xMin = bound.m_x_min;
+	*yMin = bound.m_y_min;
+	*width = bound.width();
+	*height = bound.height();
 }
 
 bool HudMenu::SetDPadPosition(int touchId, int x, int y)
@@ -278,7 +267,7 @@ bool HudMenu::SetDPadPosition(int touchId, int x, int y)
 	m_DPadFirstPoint[0] = first->x;
 	m_DPadFirstPoint[1] = first->y;
 	float xMin, yMin, width, height;
-	dpadWorldBound(&xMin, &yMin, &width, &height);
+	dpadBound(&xMin, &yMin, &width, &height);
 	const int left = int(xMin * 0.05f), top = int(yMin * 0.05f);
 	const int hw = int(width * 0.025f), hh = int(height * 0.025f);
 	// The touch's offset from the area's centre in half sizes; an area under 2 pixels has no centre offset.
@@ -470,7 +459,7 @@ void HudMenu::handleStick(RudezeRA::Event& evt)
 		if (const TouchScreenBase::Point* tp = touchPoint(m_currentDPadCursorID))
 		{
 			float xMin, yMin, width, height;
-			dpadWorldBound(&xMin, &yMin, &width, &height);
+			dpadBound(&xMin, &yMin, &width, &height);
 			X = std::trunc((tp->x - xMin / 20.0f - width / 40.0f) * 20.0f);
 			Y = std::trunc((tp->y - yMin / 20.0f - height / 40.0f) * 20.0f);
 		}

@@ -7,6 +7,8 @@
 #include "support/QuietSoundManager.h"
 #include "hud/HudEventRouter.h"
 
+#include "display/rect.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -358,20 +360,33 @@ TEST_F(HudMovie, TheDemoDataMovieServesTheHud)
 	RecordingHud h;
 	ASSERT_TRUE(h.Init());
 	EXPECT_EQ(h.m_maxIntensity, 800) << "an 80-pixel stick area";
-	// Its "replaceVPad" centres the stick on the rest place (90, 230), the knob in the middle.
-	swf::character* stick = h.m_swfMenu->m_menuFX->Find("mc_stick");
-	ASSERT_NE(stick, nullptr);
-	EXPECT_FLOAT_EQ(stick->m_matrix->m_[0][2], 50 * 20.0f);
-	EXPECT_FLOAT_EQ(stick->m_matrix->m_[1][2], 190 * 20.0f);
-	EXPECT_EQ(h.m_idleX, 28);
+	EXPECT_EQ(h.m_idleX, 28) << "the knob in the middle of the stick";
+	swf::character* area = h.m_DPadTouch;
+	swf::character* pad = h.m_DPadAnim;
+	// Where the game measures the stick's area (in its parent's coordinates) and where the screen shows the
+	// stick's base, in pixels.
+	const auto measured = [&] {
+		swf::rect r;
+		area->get_bound(&r);
+		return std::vector<float>{r.m_x_min / 20, r.m_y_min / 20, r.m_x_max / 20, r.m_y_max / 20};
+	};
+	const auto seen = [&] {
+		swf::rect local, r;
+		pad->get_bound(&local);
+		r.enclose_transformed_rect(pad->get_parent()->get_world_matrix(), local);
+		return std::vector<float>{r.m_x_min / 20, r.m_y_min / 20, r.m_x_max / 20, r.m_y_max / 20};
+	};
+	// Its "replaceVPad" centres the stick on the rest place (90, 230).
+	EXPECT_EQ(measured(), (std::vector<float>{50, 190, 130, 270}));
+	EXPECT_EQ(seen(), measured()) << "the stick is drawn where the game measures it";
 
 	// A touch in the stick's half moves the stick under it: from the area at (50, 190), half size 40, the
 	// centre goes to 200 - trunc(110 / 40) = 198 and 150 - trunc(-80 / 40) = 152.
 	press(0, 200, 150);
 	touches->update(16);
 	h.Update();
-	EXPECT_FLOAT_EQ(stick->m_matrix->m_[0][2], (198 - 40) * 20.0f);
-	EXPECT_FLOAT_EQ(stick->m_matrix->m_[1][2], (152 - 40) * 20.0f);
+	EXPECT_EQ(measured(), (std::vector<float>{158, 112, 238, 192}));
+	EXPECT_EQ(seen(), measured()) << "the stick is drawn where the game measures it";
 	// Dragged to (230, 150): 32 pixels right of the centre and 2 above it, of a 40-pixel radius.
 	touches->touchMoved(TouchScreenBase::Point(230, 150), 0);
 	touches->update(16);

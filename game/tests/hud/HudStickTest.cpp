@@ -167,27 +167,49 @@ TEST_F(HudStick, LiftingTheFingerReleasesOnceAndTheStickGoesHome)
 	EXPECT_TRUE(events.take().empty()) << "and nothing more while no finger is down";
 }
 
-TEST_F(HudStick, AMovedContainerMovesTheStickAreaWithIt)
+// The stick's area is measured as it is placed, in its parent's coordinates: a container or a HUD clip moved on
+// the screen does not move it. The area is then (60, 180) to (110, 230) whatever is moved: its centre (85, 205)
+// is where a finger's push is taken from, and it places the stick under a new touch.
+TEST_F(HudStick, TheStickAreaIsMeasuredInItsParentsCoordinates)
 {
-	MovieOptions moved;
-	moved.stickX = 200;
-	moved.stickY = 150;
-	app.write("Tricks.swf", tricks_movie(moved));
-	makeHud();
-	hud->OnFSCommand("VPadMoving", "false"); // the stick stays where the movie put it
-	// The area's centre on the screen is (225, 175): a finger there does not deflect the stick.
-	press(0, 225, 175);
-	frame();
-	ASSERT_TRUE(hud->m_touchingDPad);
-	EXPECT_EQ(hud->m_intensity, 0.0f);
-	lift(0);
-	frame();
-	frame();
-	// 20 pixels right of the centre is 0.8 of the 25-pixel radius, to the right.
-	press(0, 245, 175);
-	frame();
-	EXPECT_NEAR(hud->m_intensity, 0.8f, 1e-5);
-	EXPECT_NEAR(hud->m_angle, -M_PI / 2, 1e-5);
+	const struct
+	{
+		const char* moved;
+		int containerX, containerY, hudX, hudY;
+		short seenX, seenY; // the area's centre as the screen shows it
+		float intensity, angle;
+	} layouts[] = {
+		// 140 pixels right of the measured centre and 100 above it: a full push, right of up.
+		{"container", 140, -100, 0, 0, 225, 105, 1.0f, -std::atan2(140.0f, 100.0f)},
+		// 20 right and 10 above: sqrt(500) of the 25-pixel radius.
+		{"HUD clip", 0, 0, 20, -10, 105, 195, std::sqrt(500.0f) / 25.0f, -std::atan2(20.0f, 10.0f)},
+	};
+	for (const auto& l : layouts)
+	{
+		MovieOptions options;
+		options.containerX = l.containerX;
+		options.containerY = l.containerY;
+		options.hudX = l.hudX;
+		options.hudY = l.hudY;
+		app.write("Tricks.swf", tricks_movie(options));
+		makeHud();
+		// A new touch at (150, 150): 150 - trunc((150 - 60 - 25) / 25) = 148, 150 - trunc((150 - 180 - 25) / 25) = 152.
+		press(0, 150, 150);
+		frame();
+		EXPECT_EQ(hud->member("VPadCoorX"), "148") << l.moved;
+		EXPECT_EQ(hud->member("VPadCoorY"), "152") << l.moved;
+		lift(0);
+		frame();
+
+		hud->OnFSCommand("VPadMoving", "false"); // the stick stays where the movie put it
+		press(0, l.seenX, l.seenY);
+		frame();
+		ASSERT_TRUE(hud->m_touchingDPad) << l.moved << ": the finger is on the area as the screen shows it";
+		EXPECT_NEAR(hud->m_intensity, l.intensity, 1e-5) << l.moved;
+		EXPECT_NEAR(hud->m_angle, l.angle, 1e-5) << l.moved;
+		lift(0);
+		frame();
+	}
 }
 
 TEST_F(HudStick, ButtonsRaiseTheirEventsAndOnlyAIsHeldWhenBothAre)
@@ -302,9 +324,8 @@ TEST_F(HudStick, AMovedHudClipKeepsItsControlsWhereTheyAreSeen)
 	frame();
 	EXPECT_TRUE(hud->m_touchingA);
 	EXPECT_EQ(events.take().front(), "button 0 0");
-	// The stick's area is seen at (80, 170) to (130, 220): its centre does not deflect it.
+	// The stick's area, seen at (80, 170) to (130, 220), takes a finger there.
 	press(1, 105, 195);
 	frame();
 	EXPECT_TRUE(hud->m_touchingDPad);
-	EXPECT_EQ(hud->m_intensity, 0.0f);
 }

@@ -79,9 +79,12 @@ struct MovieOptions
 {
 	//! A clip the movie leaves out; null: all are there.
 	const char* missing = nullptr;
-	//! The stick's container, pixels from the HUD clip's origin.
+	//! The stick's touch area "btn_dpad", pixels from its container's origin.
 	int stickX = 60;
 	int stickY = 180;
+	//! The stick's container "mc_stick", pixels from the HUD clip's origin.
+	int containerX = 0;
+	int containerY = 0;
 	//! The HUD clip's place on the screen, pixels.
 	int hudX = 0;
 	int hudY = 0;
@@ -89,9 +92,10 @@ struct MovieOptions
 	bool stickFrameWithoutThumb = false;
 };
 
-//! "./Tricks.swf", 480 x 320. "_root" > "mc_hud" holds the controls: the stick's container "mc_stick" (at
-//! options.stickX, stickY) with "btn_dpad" (50 x 50 pixels at its origin), "mc_pad" and "mc_thumb" (at
-//! 20, 20), and with options.stickFrameWithoutThumb a second frame without "mc_thumb"; "mc_btn_a" at (400, 250) and "mc_btn_b" at (400, 180), 50 pixels; "btn_menu", "btn_map",
+//! "./Tricks.swf", 480 x 320. "_root" > "mc_hud" (at options.hudX, hudY) holds the controls: the stick's
+//! container "mc_stick" (at options.containerX, containerY) with "btn_dpad" (50 x 50 pixels at options.stickX,
+//! stickY), "mc_pad" and "mc_thumb" (at 20, 20), and with options.stickFrameWithoutThumb a second frame without
+//! "mc_thumb"; "mc_btn_a" at (400, 250) and "mc_btn_b" at (400, 180), 50 pixels; "btn_menu", "btn_map",
 //! "mc_map", "btn_start" along the top; the balance clips; "txt_dialog", 200 x 40 pixels at (100, 60); and
 //! "mc_trac", the reward pop-up: a blue 100-pixel square at (190, 110).
 inline std::vector<uint8_t> tricks_movie(const MovieOptions& options = MovieOptions())
@@ -111,7 +115,7 @@ inline std::vector<uint8_t> tricks_movie(const MovieOptions& options = MovieOpti
 	const auto present = [&](const char* name) { return options.missing == nullptr || std::string(options.missing) != name; };
 	fixtures::SwfWriter stick(8, {}, 12.0, options.stickFrameWithoutThumb ? 2 : 1);
 	if (present("btn_dpad"))
-		stick.placeObject2(placed(10, 1, "btn_dpad"));
+		stick.placeObject2(placed(10, 1, "btn_dpad", options.stickX * 20, options.stickY * 20));
 	if (present("mc_pad"))
 		stick.placeObject2(placed(11, 2, "mc_pad"));
 	// A knob without scripts: a clip with scripts is held by its own script environment until the garbage pass.
@@ -132,7 +136,7 @@ inline std::vector<uint8_t> tricks_movie(const MovieOptions& options = MovieOpti
 		int x, y;
 	};
 	const Child children[] = {
-		{13, "mc_stick", options.stickX, options.stickY}, {10, "mc_btn_a", 400, 250}, {10, "mc_btn_b", 400, 180},
+		{13, "mc_stick", options.containerX, options.containerY}, {10, "mc_btn_a", 400, 250}, {10, "mc_btn_b", 400, 180},
 		{10, "btn_menu", 430, 0}, {10, "btn_map", 370, 0}, {12, "mc_map", 370, 0}, {10, "btn_start", 300, 0},
 		{14, "mc_bar", 200, 280}, {14, "mc_left_side", 180, 280}, {14, "mc_right_side", 280, 280},
 		{40, "txt_dialog", 100, 60}, {15, "mc_trac", 190, 110},

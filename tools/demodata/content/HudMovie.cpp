@@ -1,13 +1,13 @@
-// The heads-up display "Tricks.swf": under the clip "mc_hud", a floating stick ("mc_stick" holding the
-// touch area "btn_dpad", the base "mc_pad" and the knob "mc_thumb"), the A and B buttons, the pause, map and
-// challenge buttons and the balance gauge; a tap on the pause button sends "openIGM"; while the tutorial runs
-// ("activateTutorial", "desactivateTutorial") the map button loses its icon and a "?" button beside it shows the
-// tutorial's instructions again, and a "Skip" button skips it ("show_skip", "hide_skip"). The root function
-// "replaceVPad" centres the stick on the root variables "VPadCoorX" and "VPadCoorY".
+// The heads-up display "Tricks.swf": under the clip "mc_hud", a floating stick (the touch area "btn_dpad" and,
+// drawn where it lies, "mc_stick" holding the base "mc_pad" and the knob "mc_thumb"), the A and B buttons, the
+// pause, map and challenge buttons and the balance gauge; a tap on the pause button sends "openIGM"; while the
+// tutorial runs ("activateTutorial", "desactivateTutorial") the map button loses its icon and a "?" button beside
+// it shows the tutorial's instructions again, and a "Skip" button skips it ("show_skip", "hide_skip"). The root
+// function "replaceVPad" centres the area and the stick on the root variables "VPadCoorX" and "VPadCoorY".
 // Over them, the panels of text the game fills through root variables and root functions: the score, the
 // timer and the objective, the running combo, the alert, the dialogue ("txt_dialog"), the tutorial's window,
-// the challenge's introduction, its list and description screens, its trick list (a tapped line shows its
-// trick's key hint: "switch_moveList", "switch_controls", "switch_move") and the question whether to
+// the challenge's introduction, its list and description screens, its trick list (a tapped line turns between
+// its trick's name and key hint: "switch_moveList", "switch_controls", "switch_move") and the question whether to
 // leave the tutorial; the pop-ups of an earned reward ("show_unlocked") and trophy ("show_trophy"); the music
 // panel (the song's title, its buttons, the way to the pause menu's playlist); the map the map button opens
 // (the park from above, its teleport spots), which freezes the game while it is up. The tutorial's titles and
@@ -138,11 +138,11 @@ fixtures::SwfWriter still(uint16_t shape, int frames)
 	return t;
 }
 
-//! `mc_hud.mc_stick._<x or y> = <variable> - STICK / 2`.
-void centreStick(fixtures::Avm1Assembler& code, int property, const char* variable)
+//! `mc_hud.<clip>._<x or y> = <variable> - STICK / 2`.
+void centreStick(fixtures::Avm1Assembler& code, const char* clip, int property, const char* variable)
 {
 	typedef fixtures::Avm1Assembler A;
-	code.push({A::str("mc_hud.mc_stick"), A::f64(property), A::str(variable)}).op(GET_VARIABLE);
+	code.push({A::str(std::string("mc_hud.") + clip), A::f64(property), A::str(variable)}).op(GET_VARIABLE);
 	code.push({A::f64(STICK / 2)}).op(SUBTRACT).op(SET_PROPERTY);
 }
 // --- Text panels -----------------------------------------------------------------------------------------
@@ -825,8 +825,8 @@ private:
 		{
 			const std::string n = std::to_string(line);
 			const int y = 4 + 20 * (line - 1);
-			// A tap on a line asks the game for its trick's key hint, which shows in green in its place (smaller,
-			// so that the keyboard's keys fit beside the HUD's).
+			// A tap on a line asks the game to turn it between its trick's name and key hint; the hint shows in
+			// green in the name's place (smaller, so that the keyboard's keys fit beside the HUD's).
 			lines.push_back({touchArea(164, 20, "switch_moveList", n), TRICK_BUTTONS[line - 1], 3, y});
 			lines.push_back({field("trick_line" + n, 160, 20, 14), TRICK_FIELDS[line - 1], 6, y});
 			lines.push_back({field("trick_hint" + n, 160, 20, 12, 0, false, 80, 230, 80), nullptr, 6, y});
@@ -1034,23 +1034,30 @@ private:
 
 void addHudMovie(DemoFolder& folder)
 {
+	// The game measures the stick's touch area in its parent's coordinates: the area sits in "mc_hud", which
+	// stays at the screen's origin, and moves itself; the stick drawn where it lies ("mc_stick", whose knob the
+	// game moves about its rest place) moves with it.
 	fixtures::Avm1Assembler replace;
-	centreStick(replace, X_PROPERTY, "VPadCoorX");
-	centreStick(replace, Y_PROPERTY, "VPadCoorY");
+	for (const char* clip : {"btn_dpad", "mc_stick"})
+	{
+		centreStick(replace, clip, X_PROPERTY, "VPadCoorX");
+		centreStick(replace, clip, Y_PROPERTY, "VPadCoorY");
+	}
 	fixtures::Avm1Assembler code;
 	code.defineFunction("replaceVPad", {}, replace);
 
 	fixtures::SwfWriter stick(8, {}, 30.0, 1);
-	stick.placeObject2(movie_parts::placedAt(PAD_CLIP, 1, "mc_pad")).placeObject2(movie_parts::placedAt(AREA_CLIP, 2, "btn_dpad"));
-	stick.placeObject2(movie_parts::placedAt(KNOB_CLIP, 3, "mc_thumb", (STICK - KNOB) / 2, (STICK - KNOB) / 2)).showFrame();
+	stick.placeObject2(movie_parts::placedAt(PAD_CLIP, 1, "mc_pad"));
+	stick.placeObject2(movie_parts::placedAt(KNOB_CLIP, 2, "mc_thumb", (STICK - KNOB) / 2, (STICK - KNOB) / 2)).showFrame();
 
 	fixtures::SwfWriter hud(8, {}, 30.0, 1);
 	hud.placeObject2(movie_parts::placedAt(STICK_CLIP, 1, "mc_stick", 90 - STICK / 2, 230 - STICK / 2));
-	hud.placeObject2(movie_parts::placedAt(A_CLIP, 2, "mc_btn_a", 410, 250)).placeObject2(movie_parts::placedAt(B_CLIP, 3, "mc_btn_b", 340, 250));
-	hud.placeObject2(movie_parts::placedAt(MENU_CLIP, 4, "btn_menu", 440, 8)).placeObject2(movie_parts::placedAt(MAP_CLIP, 5, "btn_map", 400, 8));
-	hud.placeObject2(movie_parts::placedAt(KNOB_CLIP, 6, "mc_map", 404, 12)).placeObject2(movie_parts::placedAt(SMALL_CLIP, 7, "btn_start", 224, 8));
-	hud.placeObject2(movie_parts::placedAt(GAUGE_CLIP, 8, "mc_bar", 200, 60)).placeObject2(movie_parts::placedAt(GAUGE_CLIP, 9, "mc_left_side", 180, 60));
-	hud.placeObject2(movie_parts::placedAt(GAUGE_CLIP, 10, "mc_right_side", 280, 60));
+	hud.placeObject2(movie_parts::placedAt(AREA_CLIP, 2, "btn_dpad", 90 - STICK / 2, 230 - STICK / 2));
+	hud.placeObject2(movie_parts::placedAt(A_CLIP, 3, "mc_btn_a", 410, 250)).placeObject2(movie_parts::placedAt(B_CLIP, 4, "mc_btn_b", 340, 250));
+	hud.placeObject2(movie_parts::placedAt(MENU_CLIP, 5, "btn_menu", 440, 8)).placeObject2(movie_parts::placedAt(MAP_CLIP, 6, "btn_map", 400, 8));
+	hud.placeObject2(movie_parts::placedAt(KNOB_CLIP, 7, "mc_map", 404, 12)).placeObject2(movie_parts::placedAt(SMALL_CLIP, 8, "btn_start", 224, 8));
+	hud.placeObject2(movie_parts::placedAt(GAUGE_CLIP, 9, "mc_bar", 200, 60)).placeObject2(movie_parts::placedAt(GAUGE_CLIP, 10, "mc_left_side", 180, 60));
+	hud.placeObject2(movie_parts::placedAt(GAUGE_CLIP, 11, "mc_right_side", 280, 60));
 
 	fixtures::SwfWriter movie(8, {0, 480 * TWIPS, 0, 320 * TWIPS}, 30.0, 1);
 	movie.setBackgroundColor(0, 0, 0);
@@ -1072,7 +1079,7 @@ void addHudMovie(DemoFolder& folder)
 	movie.defineSprite(MAP_CLIP, CONTROL_FRAMES, control(SMALL_SHAPE, SMALL_SHAPE, &openMap));
 	movie.defineSprite(GAUGE_CLIP, uint16_t(GAUGE_FRAMES), still(GAUGE_SHAPE, GAUGE_FRAMES));
 	movie.defineSprite(STICK_CLIP, 1, stick);
-	TextPanels panels(movie, hud, 11);
+	TextPanels panels(movie, hud, 12);
 	panels.build(code);
 	// While the tutorial runs the map button shows no icon (and opens no map), and its "?" button shows.
 	for (const auto& f : {std::make_pair("activateTutorial", false), std::make_pair("desactivateTutorial", true)})
