@@ -4,14 +4,12 @@
 
 #include "core/AppPath.h"
 #include "core/Logs.h"
-#include "platform/durable_file.h"
 
 #include "KestraSaveFiles.h"
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 
 const char SaveTemporaries::REPLACING[] = ".tmp";
 const char SaveTemporaries::RECORDING[] = ".part";
@@ -46,12 +44,6 @@ bool isSaveOrKeptCopy(const std::string& name)
 		return false;
 	const std::string after = name.substr(kept + KEPT_COPY.size());
 	return after.empty() || (after[0] == '.' && allDigits(after.substr(1)));
-}
-
-std::string inAppFolder(const std::string& name)
-{
-	const std::unique_ptr<char[]> path(GetCurrentPath(name.c_str()));
-	return path.get();
 }
 
 //! Removes `path` when it is a plain file (a link or a folder there is not the game's own leftover).
@@ -90,14 +82,4 @@ void SaveTemporaries::RemoveLeftovers()
 		if (isTemporary(name))
 			removeLeftover(name, entry.path().string());
 	}
-}
-
-void SaveTemporaries::RemoveLeftoversOf(const std::string& name)
-{
-	for (const char* suffix : SUFFIXES)
-		for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
-		{
-			const std::string temporary = platform::temporaryName(name, suffix, n);
-			removeLeftover(temporary, inAppFolder(temporary));
-		}
 }

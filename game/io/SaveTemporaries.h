@@ -11,7 +11,7 @@ public:
 	//! A save's new bytes being written before they replace it: the records and the online files, the online
 	//! screens' pictures and dates among them.
 	static const char REPLACING[];
-	//! A replay being recorded, and the playlist being replaced.
+	//! The playlist being replaced (and, in earlier versions of the game, a replay being recorded).
 	static const char RECORDING[];
 	//! The kept copy of a damaged save being made.
 	static const char COPYING[];
@@ -20,8 +20,6 @@ public:
 	//! written, it takes away what a run that ended while saving left: such a file holds no whole save, and
 	//! nothing else would ever remove it. Only plain files go; anything else at such a name is left as it is.
 	static void RemoveLeftovers();
-	//! The same for the temporaries of the one save `name` (a bare name in the application folder).
-	static void RemoveLeftoversOf(const std::string& name);
 
 private:
 	//! Whether `name` (a bare file name) is a save's temporary: a save's name ("*.sav") or one of its kept
