@@ -1,7 +1,7 @@
 // A save the real game cannot write (its place taken, as in a folder that cannot be written, or a full disk)
 // is told to the player on screen, in the menu's alert or the HUD's, and goes again a few seconds later; the
 // save that was there keeps its bytes. A save it cannot read, kept aside before a new one is written, is told
-// the same way.
+// the same way. A replay file it cannot make is only logged.
 #include "DemoDataGame.h"
 #include "ScreenChecks.h"
 
@@ -177,39 +177,37 @@ TEST(UnsavedGame, ADamagedSaveKeptAsideIsToldInTheMainMenuAndTheHud)
 	    << log;
 }
 
-// The replay of a run is saved as the pause menu's replay player opens: a save that fails is told there, and no
-// replay file is left in its place.
-TEST(UnsavedGame, AReplayThatCannotBeSavedIsToldInThePauseMenu)
+// The replay is no save of the player's: the game opens its file as it starts and records the run straight into it.
+// A folder in its place cannot be opened or made: the start and the run's recording say so on one line each, the
+// run goes on, and the pause menu's replay player opens with no alert; the folder keeps what it held.
+TEST(UnsavedGame, WithoutAReplayFileTheRunGoesOnUnrecordedAndNothingIsTold)
 {
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
-	// The finished recording is renamed over the replay's name: a folder there, with a file in it, cannot be
-	// replaced.
-	std::filesystem::create_directories(game.path("replay.sav/kept"));
+	std::filesystem::create_directories(game.path("replay.sav"));
+	std::ofstream(game.path("replay.sav/kept")) << "kept";
 	const std::string script = std::string(TO_A_FREE_RIDE) +
 	                           "wait 30\n"
 	                           "tap 456 24          # pause\n"
 	                           "wait 20\n"
 	                           "shot " + game.path("pause.png") + "\n"
-	                           "tap 240 226         # replay: the recording is saved\n"
+	                           "tap 240 226         # replay\n"
 	                           "wait 10\n"
-	                           "shot " + game.path("told.png") + "\n"
+	                           "shot " + game.path("replay.png") + "\n"
 	                           "quit\n";
 	ASSERT_TRUE(game.start("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=en_US.UTF-8 " +
 	                       game.inputScript("replay.txt", script)));
 	EXPECT_EQ(0, game.wait(240)) << game.log();
 	const std::string log = game.log();
-	ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("told.png"))) << log;
+	ASSERT_NE(std::string::npos, log.find("screenshot " + game.path("replay.png"))) << log;
 
-	EXPECT_EQ(0, pauseMenuAlertPanel(game.path("pause.png"))) << "no alert before the save";
-	// The alert's text is not counted here: the replay player's own white labels share its place.
-	EXPECT_GT(pauseMenuAlertPanel(game.path("told.png")), 2000) << "the alert is shown";
-	EXPECT_EQ(1u, occurrences(log, "ERROR: " + game.path("replay.sav") +
-	                                   " could not be saved: Is a directory; what it held before is kept\n"))
-	    << log;
-	EXPECT_TRUE(std::filesystem::is_directory(game.path("replay.sav")));
-	EXPECT_EQ(std::filesystem::file_type::not_found, std::filesystem::symlink_status(game.path("replay.sav.part")).type())
-	    << "no recording is left beside it";
+	EXPECT_EQ(troubleLines(withoutAccelerometer(log)),
+	          "ReplayManager: Can't create replay file replay.sav\n"
+	          "ERROR: ReplayManager: can't record: the replay file " + game.path("replay.sav") +
+	              " cannot be created: Is a directory\n");
+	EXPECT_EQ(0, pauseMenuAlertPanel(game.path("pause.png")));
+	EXPECT_EQ(0, pauseMenuAlertPanel(game.path("replay.png"))) << "no alert";
+	EXPECT_EQ("kept", bytesOf(game.path("replay.sav/kept")));
 }
 
 // The profile and the first character's record both cut in half, as a kill or a full disk could leave them: each is

@@ -79,33 +79,8 @@ bool FileStream::Open(const char* name, int openMode)
 	return true;
 }
 
-bool FileStream::CreateTemporary(const char* name, const char* suffix)
-{
-	Close();
-	if (!name || !suffix)
-		return false;
-	const std::unique_ptr<char[]> path(GetCurrentPath(name));
-	m_file = platform::createTemporaryFile(path.get(), suffix, true, m_temporary);
-	if (!m_file)
-		return false;
-	m_target = path.get();
-	m_size = 0;
-	return true;
-}
-
-bool FileStream::PutInPlace()
-{
-	if (!m_file || m_temporary.empty() || !platform::moveTemporaryIntoPlace(m_file, m_temporary, m_target))
-		return false;
-	m_temporary.clear();
-	return true;
-}
-
 void FileStream::Close()
 {
-	if (m_file && !m_temporary.empty())
-		platform::removeTemporaryFile(m_file, m_temporary);
-	m_temporary.clear();
 	if (m_file)
 		std::fclose(m_file);
 	m_file = nullptr;

@@ -5,7 +5,6 @@
 #include "io/Stream.h"
 
 #include <cstdio>
-#include <string>
 
 class FileStream : public Stream
 {
@@ -18,13 +17,6 @@ public:
 	//! Opens `name` (a name containing ".brtex" opens the ".tga" file in its place) under the
 	//! application folder, then as "./name"; true when a file is open.
 	bool Open(const char* name, int openMode);
-	//! Opens, for reading and writing, a new temporary file that will take the place of `name` (under the
-	//! application folder), beside it under `suffix` (platform::createTemporaryFile: never through a link);
-	//! true when one is open. Closed before PutInPlace, the temporary goes.
-	bool CreateTemporary(const char* name, const char* suffix);
-	//! Puts the temporary's bytes on the disk and renames it over its name; the stream stays open on the file.
-	//! False, with errno, when it could not be: the name keeps what it held.
-	bool PutInPlace();
 	void Close() override;
 	bool IsFileOpen() const { return m_file != nullptr; }
 
@@ -50,8 +42,6 @@ private:
 
 	std::FILE* m_file = nullptr;
 	int m_size = 0;
-	std::string m_temporary; // a temporary not yet put in place, and the name whose place it takes
-	std::string m_target;
 };
 
 #endif

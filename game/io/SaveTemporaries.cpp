@@ -5,7 +5,6 @@
 #include "audio/MusicPlayer.h"
 #include "core/AppPath.h"
 #include "core/Logs.h"
-#include "platform/durable_file.h"
 #include "replay/ReplayManager.h"
 #include "skate/GameProfile.h"
 #include "skate/SkaterResource.h"
@@ -137,14 +136,4 @@ void SaveTemporaries::RemoveLeftovers()
 	std::error_code error;
 	if (std::filesystem::is_directory(std::filesystem::symlink_status(cache, error)))
 		removeLeftoversIn(cache, std::string(KestraCacheFolder::kName) + "/", isCacheTemporary);
-}
-
-void SaveTemporaries::RemoveLeftoversOf(const std::string& name)
-{
-	for (const char* suffix : SUFFIXES)
-		for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n)
-		{
-			const std::string temporary = platform::temporaryName(name, suffix, n);
-			removeLeftover(temporary, inAppFolder(temporary));
-		}
 }

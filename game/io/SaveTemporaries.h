@@ -11,7 +11,7 @@ public:
 	//! A save's new bytes being written before they replace it: the records and the online files, the online
 	//! screens' pictures and dates among them.
 	static const char REPLACING[];
-	//! A replay being recorded, and the playlist being replaced.
+	//! The playlist being replaced (and, in earlier versions of the game, a replay being recorded).
 	static const char RECORDING[];
 	//! The kept copy of a damaged save being made.
 	static const char COPYING[];
@@ -23,8 +23,6 @@ public:
 	//! that only looks like a temporary stays. Only plain files go; anything else at such a name is left as it is,
 	//! and a link standing at the cache folder's name is not followed.
 	static void RemoveLeftovers();
-	//! The same for the temporaries of the one save `name` (a bare name in the application folder).
-	static void RemoveLeftoversOf(const std::string& name);
 
 private:
 	//! Whether `name` (a bare file name) is a save's temporary in the application folder: the name of a file the

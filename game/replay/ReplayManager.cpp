@@ -6,8 +6,6 @@
 #include "io/BufferStream.h"
 #include "io/DamagedSave.h"
 #include "io/FileStream.h"
-#include "io/SaveFailure.h"
-#include "io/SaveTemporaries.h"
 #include "io/LittleEndian.h"
 #include "replay/IReplayable.h"
 
@@ -16,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,7 +22,6 @@ namespace
 {
 //! Longest file name Init takes (its path buffer held 260 bytes).
 const size_t MAX_FILE_NAME = 259;
-const char* const WORKING_SUFFIX = SaveTemporaries::RECORDING;
 
 std::string mappedPath(const std::string& name)
 {
@@ -117,13 +115,31 @@ ReplayManager::~ReplayManager()
 	delete m_pDataBuffer;
 }
 
-// A working file holds no finished recording: it goes with the stream (FileStream::CreateTemporary).
 void ReplayManager::closeFile()
 {
 	delete m_pDataFile;
 	m_pDataFile = nullptr;
-	m_fileIsWorkingCopy = false;
 	m_fileComplete = false;
+}
+
+bool ReplayManager::openRecordingFile(bool emptied)
+{
+	closeFile();
+	std::error_code error;
+	// Intended: unsafe input: a link at the replay's name was written through into the file it leads to; it is refused.
+	if (std::filesystem::is_symlink(mappedPath(m_fileName), error))
+	{
+		errno = ELOOP; // as an open that follows no link reports it
+		return false;
+	}
+	m_pDataFile = new FileStream();
+	const char* name = m_fileName.c_str();
+	if ((!emptied && m_pDataFile->Open(name, Stream::MODE_READ | Stream::MODE_WRITE)) ||
+	    m_pDataFile->Open(name, Stream::MODE_READ | Stream::MODE_WRITE | Stream::MODE_CREATE))
+		return true;
+	delete m_pDataFile;
+	m_pDataFile = nullptr;
+	return false;
 }
 
 bool ReplayManager::Init(const char* fileName)
@@ -138,13 +154,14 @@ bool ReplayManager::Init(const char* fileName)
 	m_fileName = named ? fileName : REPLAY_FILE_NAME;
 	if (!m_pDataBuffer)
 		m_pDataBuffer = new BufferStream(Stream::MODE_READ | Stream::MODE_WRITE, 0, nullptr);
-	// A run that ended during a recording (killed, power lost) left its working file.
-	SaveTemporaries::RemoveLeftoversOf(m_fileName);
 
-	// Intended: lost data: creating the replay file empty here lost the last whole replay before anything replaced it; a
-	// recording goes to a working file, made when it starts, that takes the replay's place once whole.
 	if (!named)
-		return true;
+	{
+		// Intended: lost data: creating the replay file empty here lost the last whole replay before a recording replaced it; it is emptied when one starts.
+		const bool opened = openRecordingFile(false);
+		std::fprintf(stderr, "ReplayManager: %s replay file %s\n", opened ? "Created" : "Can't create", m_fileName.c_str());
+		return opened;
+	}
 
 	m_pDataFile = new FileStream();
 	if (!m_pDataFile->Open(fileName, Stream::MODE_READ | Stream::MODE_WRITE))
@@ -262,8 +279,14 @@ void ReplayManager::startRecording()
 		Logs::error(("ReplayManager: can't record frames of " + std::to_string(frameSize) + " bytes").c_str());
 		return;
 	}
-	if (!m_pDataBuffer || !openWorkingFile())
+	errno = 0;
+	if (!m_pDataBuffer || !openRecordingFile(true))
+	{
+		Logs::error(("ReplayManager: can't record: the replay file " + mappedPath(m_fileName) +
+		             " cannot be created: " + (errno ? std::strerror(errno) : "unknown reason"))
+		                .c_str());
 		return;
+	}
 	m_fileInfo.ResetRecording();
 	m_fileInfo.frameSize = frameSize;
 	m_fileInfo.framesPerBuffer = MAX_BUFFER_BYTES / frameSize;
@@ -275,7 +298,6 @@ void ReplayManager::startRecording()
 	m_curFrameIdx = 0;
 	m_prevFrameIdx = -1;
 	m_writeFailed = false;
-	m_writeError = 0;
 	m_pDataBuffer->ReserveBuffer(m_fileInfo.bufferSize);
 	m_pDataBuffer->Seek(0, Stream::ORIGIN_START);
 	WriteFileInfo();
@@ -289,16 +311,9 @@ void ReplayManager::stopRecording()
 	m_pDataFile->Seek(HEADER_SIZE + m_curBufferIdx * m_fileInfo.bufferSize, Stream::ORIGIN_START);
 	writeToFile(m_pDataBuffer->GetPtr(), (m_curFrameIdx % m_fileInfo.framesPerBuffer) * m_fileInfo.frameSize);
 	errno = 0;
-	if (!m_pDataFile->Flush() && !m_writeFailed)
-	{
-		m_writeFailed = true;
-		m_writeError = errno;
-	}
-	// The working file is not renamed: the replay saved before stays whole.
-	if (m_writeFailed)
-		SaveFailure::Report(m_fileName.c_str(), m_writeError);
-	else
-		saveWorkingFile();
+	if (!m_pDataFile->Flush())
+		noteWriteFailure();
+	m_fileComplete = !m_writeFailed;
 }
 
 void ReplayManager::startPlayback()
@@ -595,7 +610,7 @@ int ReplayManager::WriteFileInfo()
 	return writeToFile(bytes.data(), HEADER_SIZE) ? HEADER_SIZE : 0;
 }
 
-// Intended: lost data: a short write went unnoticed, so a replay missing frames was saved over the last whole one.
+// A replay missing frames is not whole (IsReplayComplete): the upload refuses it.
 bool ReplayManager::writeToFile(const void* data, int size)
 {
 	if (size <= 0)
@@ -603,49 +618,17 @@ bool ReplayManager::writeToFile(const void* data, int size)
 	errno = 0;
 	if (m_pDataFile && m_pDataFile->Write(data, size) == size)
 		return true;
-	if (!m_writeFailed)
-	{
-		m_writeError = errno;
-		Logs::error(("ReplayManager: can't write " + m_fileName + WORKING_SUFFIX).c_str());
-	}
-	m_writeFailed = true;
+	noteWriteFailure();
 	return false;
 }
 
-bool ReplayManager::openWorkingFile()
+void ReplayManager::noteWriteFailure()
 {
-	if (m_pDataFile && m_fileIsWorkingCopy)
-		return true;
-	FileStream* file = new FileStream();
-	errno = 0;
-	if (!file->CreateTemporary(m_fileName.c_str(), WORKING_SUFFIX))
-	{
-		const int openError = errno;
-		delete file;
-		Logs::error(("ReplayManager: can't record: the replay file " + mappedPath(m_fileName + WORKING_SUFFIX) +
-		             " cannot be created: " + (openError ? std::strerror(openError) : "unknown reason"))
+	if (!m_writeFailed)
+		Logs::error(("ReplayManager: can't write " + mappedPath(m_fileName) + ": " +
+		             (errno ? std::strerror(errno) : "unknown reason"))
 		                .c_str());
-		// No replay of this run can be saved: the player is told now, as the run starts.
-		SaveFailure::Report(m_fileName.c_str(), openError);
-		return false;
-	}
-	closeFile();
-	m_pDataFile = file;
-	m_fileIsWorkingCopy = true;
-	return true;
-}
-
-// The stream stays open on the renamed file, so playback and the upload read the replay just saved.
-bool ReplayManager::saveWorkingFile()
-{
-	if (!m_pDataFile->PutInPlace())
-	{
-		SaveFailure::Report(m_fileName.c_str(), errno);
-		return false;
-	}
-	m_fileIsWorkingCopy = false;
-	m_fileComplete = true;
-	return true;
+	m_writeFailed = true;
 }
 
 void ReplayManager::moveDamagedFileAside() const

@@ -13,8 +13,8 @@ class IReplayable;
 
 //! One process-wide manager. A frame is the records of the registered objects in registration order; frames
 //! are gathered in a memory buffer of at most 32768 bytes and reach the file one full buffer at a time, after
-//! a 7732-byte header. A recording is written to "<file>.part" and renamed over the replay file when it ends,
-//! so a replay on disk is always a whole one and a failed recording never costs the previous replay.
+//! a 7732-byte header. A recording is written straight into the replay file, emptied as it starts: until then the
+//! file keeps the replay recorded before.
 class ReplayManager
 {
 public:
@@ -75,14 +75,14 @@ public:
 	};
 
 	ReplayManager();
-	//! Pending frames of a recording in progress are not written; its working file is removed.
+	//! Pending frames of a recording in progress are not written.
 	virtual ~ReplayManager();
 	ReplayManager(const ReplayManager&) = delete;
 	ReplayManager& operator=(const ReplayManager&) = delete;
 
-	//! Without a name prepares a new recording of REPLAY_FILE_NAME (its working file is made when recording starts);
-	//! with one opens that replay file for playback. False, with a line on standard error, when the named file cannot
-	//! be opened or its header is damaged (a damaged file is moved aside to "<file>.damaged").
+	//! Without a name opens REPLAY_FILE_NAME for the recordings as it stands, made when missing; with one opens that
+	//! replay file for playback. False, with a line on standard error, when the file cannot be opened or made, or the
+	//! named file's header is damaged (a damaged file is moved aside to "<file>.damaged").
 	virtual bool Init(const char* fileName);
 	//! One recording or playback step of dt seconds; nothing while idle or paused.
 	virtual void update(double dt);
@@ -119,7 +119,8 @@ public:
 	int ReadBufferFromFile(int buffer);
 	//! Applies one frame; -1 for the current one.
 	void ReadFrame(int frame);
-	//! A whole replay is on disk behind m_pDataFile: a recording ended and was saved, or a valid file was opened.
+	//! A whole replay is on disk behind m_pDataFile: a recording ended with every write made, or a valid file was
+	//! opened by name.
 	bool IsReplayComplete() const { return m_pDataFile && m_fileComplete; }
 	//! The file the manager keeps its replay in.
 	const std::string& GetFileName() const { return m_fileName; }
@@ -151,25 +152,22 @@ private:
 	void stopPlayback();
 	void recordStep(double dt);
 	void playbackStep(double dt);
-	//! Closes the replay file; a working file that no recording finished is removed.
 	void closeFile();
-	//! Opens a fresh "<file>.part" for a recording unless the stream already is one.
-	bool openWorkingFile();
-	//! Renames the finished working file over the replay file; a failure is told to the player (SaveFailure).
-	bool saveWorkingFile();
+	//! Opens the replay file for reading and writing, emptied or as it stands (made when missing); a link at its
+	//! name is refused.
+	bool openRecordingFile(bool emptied);
 	void moveDamagedFileAside() const;
 	//! The header read from the file describes a replay of the registered objects that the file holds whole.
 	bool isPlayableHeader(const SFileInfo& header);
 	//! Keeps every object's record at its place in the frame whatever the object wrote or read.
 	void alignRecord(int recordStart, int size, bool writing);
 	bool writeToFile(const void* data, int size);
+	//! Logs the recording's first failed write, with errno's reason; the replay is then not whole.
+	void noteWriteFailure();
 
 	std::string m_fileName = REPLAY_FILE_NAME;
-	bool m_fileIsWorkingCopy = false;
 	bool m_fileComplete = false;
 	bool m_writeFailed = false;
-	//! The errno of the recording's first failed write; 0 when none is known.
-	int m_writeError = 0;
 };
 
 #endif

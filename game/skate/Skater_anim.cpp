@@ -37,17 +37,6 @@ bool contains(const char* name, const char* part)
 	return strpos(name, part) >= 0;
 }
 
-//! A grind's own clips: its unbalanced and jump-prepare clips for either side.
-bool isGrindClip(const char* name)
-{
-	for (int type = 0; type <= 10; ++type)
-		for (bool frontside : {false, true})
-			if (!std::strcmp(name, Skater::GrindUnbalancedClip(type, frontside)) ||
-			    !std::strcmp(name, Skater::GrindJumpPrepareClip(type, frontside)))
-				return true;
-	return false;
-}
-
 //! Replaces the first "%s" of a script clip name with `first` and the second with nothing; every other
 //! character, a '%' included, is copied as it stands (the name is data, never a format).
 // Intended: unsafe input: a script's clip name with another '%' directive was used as a print format and read past its arguments.
@@ -131,10 +120,9 @@ void Skater::SetAnim(const char* name, bool loop, float blend, float scale, floa
 		return;
 	if (SkaterRideHooks::Get().IsRespawning() && !contains(name, "fall"))
 		return;
-	// The grind's own unbalanced and jump-prepare clips and the safe fall's idle pass too: refused, the
-	// balance's pose and the grind's jump would never show and most grinds would keep their entry clip.
-	if (m_isOnGrind && !contains(name, "grind") && !contains(name, "fall") && !contains(name, "impact") &&
-	    !isGrindClip(name) && std::strcmp(name, IDLE_LOOP) != 0)
+	// A grind type whose clips are not named "grind" keeps its entry clip for the whole grind: the balance
+	// sways it and the safe fall restarts it.
+	if (m_isOnGrind && !contains(name, "grind") && !contains(name, "fall") && !contains(name, "impact"))
 		return;
 	if (m_predictedWallJump && m_isWallRiding && !contains(name, "wallride"))
 		return;

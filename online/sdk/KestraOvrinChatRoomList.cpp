@@ -31,10 +31,7 @@ int OvrinChatRoomList::Add(const char* key, OvrinChatRoom* room)
 {
 	if (!key)
 		return 0;
-	OvrinChatRoom*& slot = m_rooms[key];
-	if (slot != room)
-		delete slot;
-	slot = room;
+	m_rooms[key] = room;
 	return 1;
 }
 

@@ -143,7 +143,7 @@ TEST_F(ProgramRunTest, QuitDuringTheSplashEndsTheProgram)
 	const ProgramRun run = this->run("LANG=en_US.UTF-8", true);
 	EXPECT_EQ(0, run.status) << run.output;
 	EXPECT_EQ(std::string::npos, run.output.find("No main menu in this build")) << run.output;
-	// The way out is the platform's quit: the saves stay whole and the unfinished recording goes.
+	// The way out is the platform's quit: the saves stay whole and no temporary is left beside them.
 	GameProfile saved;
 	EXPECT_EQ(StorageLoadResult::LOADED, saved.Load("gameprofile.sav"));
 	EXPECT_FALSE(std::filesystem::exists(folder.path("replay.sav.part")));

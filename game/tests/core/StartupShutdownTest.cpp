@@ -130,7 +130,7 @@ TEST_F(StartupShutdownTest, StartsOnTheSplashAndQuitReleasesEverything)
 	EXPECT_EQ(app.m_soundManager, app.GetSoundManager());
 	EXPECT_NE(nullptr, app.m_musicPlayer);
 	ASSERT_NE(nullptr, app.m_replayManager);
-	EXPECT_EQ(nullptr, app.m_replayManager->m_pDataFile) << "the replay file is made when a recording starts";
+	EXPECT_NE(nullptr, app.m_replayManager->m_pDataFile) << "the replay file is opened as it stands";
 	EXPECT_FALSE(folder.exists("replay.sav.part")) << "the leftover of a killed run is gone";
 	EXPECT_EQ("saved replay", folder.read("replay.sav"));
 	EXPECT_EQ(std::vector<IDrawable*>{app.m_stateMachine}, app.m_drawableSceneList);

@@ -1,9 +1,8 @@
 // The replay recorder and player: the file as an independent reader sees it, the ring, playback rates,
-// damaged files and the rule that a replay on disk is always a whole one.
+// damaged files, and the replay file kept as it stands until a recording starts over it.
 #include "io/SaveFailure.h"
 #include "replay/ReplayManager.h"
 #include "replay/ReplayProbe.h"
-#include "platform/durable_file.h"
 #include "support/FileSizeLimit.h"
 #include "support/Python.h"
 #include "support/SaveNoticeCleared.h"
@@ -88,7 +87,6 @@ TEST_F(ReplayRecorder, AnIndependentReaderFindsTheHeaderTheTableOfContentsAndEac
 	                                  "tag, n = struct.unpack_from(\"<BI\", d, f + 40)\n"
 	                                  "print(\" \".join(map(str, h)), len(d), round(t, 4), hex(tag), n)\n");
 	EXPECT_EQ("32549 269 14 121 0 129 130 0 129 " + std::to_string(7732 + 130 * 269) + " 12.6 0xa1 125\n", output);
-	EXPECT_FALSE(app.exists("replay.sav.part"));
 	EXPECT_TRUE(manager.IsReplayComplete());
 }
 
@@ -246,28 +244,46 @@ TEST_F(ReplayRecorder, PausingHoldsTheRecordingAndResumeReturnsToIt)
 	EXPECT_TRUE(app.exists("replay.sav"));
 }
 
-TEST_F(ReplayRecorder, ThePreviousReplayStaysUntilTheNextOneIsComplete)
+// The game opens the replay file at its start: the replay an earlier run recorded stays whole, and plays, until a
+// recording starts over it.
+TEST_F(ReplayRecorder, TheReplayFileIsOpenedAsItStandsAndItsReplayPlays)
 {
+	saveFourFrames();
+	const std::string saved = app.read("replay.sav");
+	CapturedOutput opening(CapturedOutput::Stderr);
 	ASSERT_TRUE(manager.Init(nullptr));
-	addProbe(20, false);
-	record(5);
-	const std::string first = app.read("replay.sav");
-	ASSERT_EQ(7732u + 5 * 20, first.size());
-
-	manager.SwitchState(ReplayManager::RECORD);
-	for (int i = 0; i < 3; ++i)
-		manager.update(Dt);
-	EXPECT_EQ(first, app.read("replay.sav")) << "a recording in progress does not touch the saved replay";
-	EXPECT_FALSE(manager.IsReplayComplete());
-	manager.SwitchState(ReplayManager::IDLE);
-	EXPECT_EQ(7732u + 3 * 20, app.read("replay.sav").size());
+	EXPECT_EQ("ReplayManager: Created replay file replay.sav\n", opening.text());
+	EXPECT_EQ(saved, app.read("replay.sav"));
+	ReplayProbe& probe = addProbe(20, false);
+	startPlayback();
+	manager.update(Dt);
+	EXPECT_EQ((std::vector<int>{1}), probe.applied);
 }
 
-TEST_F(ReplayRecorder, AFullDiskKeepsThePreviousReplay)
+TEST_F(ReplayRecorder, ARecordingIsWrittenStraightIntoTheReplayFileEmptiedAsItStarts)
+{
+	saveFourFrames();
+	const std::string saved = app.read("replay.sav");
+	ASSERT_TRUE(manager.Init(nullptr));
+	addProbe(30, false); // 1092 frames in one buffer: nothing but the header reaches the file before the end
+	manager.SwitchState(ReplayManager::RECORD);
+	const std::string started = app.read("replay.sav");
+	ASSERT_GT(started.size(), 4u);
+	EXPECT_LT(started.size(), saved.size()) << "the earlier replay is gone";
+	EXPECT_EQ(30, static_cast<unsigned char>(started[4])) << "the new header's frame size";
+	for (int i = 0; i < 3; ++i)
+		manager.update(Dt);
+	EXPECT_FALSE(app.exists("replay.sav.part")) << "no file beside it";
+	manager.SwitchState(ReplayManager::IDLE);
+	EXPECT_EQ(7732u + 3 * 30, app.read("replay.sav").size());
+	EXPECT_TRUE(manager.IsReplayComplete());
+}
+
+TEST_F(ReplayRecorder, AFullDiskIsLoggedAndTheCutReplayIsNeitherWholeNorPlayed)
 {
 	app.write("replay.sav", std::string("previous"));
 	ASSERT_TRUE(manager.Init(nullptr));
-	addProbe(20, false);
+	ReplayProbe& probe = addProbe(20, false);
 	std::string log;
 	{
 		const FileSizeLimit fullDisk(4096); // less than a recording's header and first frames
@@ -275,44 +291,33 @@ TEST_F(ReplayRecorder, AFullDiskKeepsThePreviousReplay)
 		record(5);
 		log = testing::internal::GetCapturedStderr();
 	}
-	EXPECT_NE(std::string::npos, log.find("ERROR: " + app.path("replay.sav") +
-	                                      " could not be saved: File too large; what it held before is kept\n"))
-	    << log;
-	EXPECT_EQ("previous", app.read("replay.sav"));
-	EXPECT_FALSE(manager.IsReplayComplete());
-	EXPECT_EQ("Not saved: File too large. The earlier save is kept.", SaveFailure::Notice())
-	    << "the menus' alert tells the player";
+	EXPECT_EQ("ERROR: ReplayManager: can't write " + app.path("replay.sav") + ": File too large\n", log);
+	EXPECT_FALSE(manager.IsReplayComplete()) << "the upload refuses it";
+	EXPECT_EQ("", SaveFailure::Notice()) << "the log line is the report";
+	testing::internal::CaptureStderr();
+	manager.SwitchState(ReplayManager::PLAYBACK);
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(ReplayManager::IDLE, manager.m_state);
+	EXPECT_TRUE(probe.applied.empty());
 }
 
-// A link standing at the recording's working name, to a file of the user's, is not written through: the recording
-// goes beside it and takes the replay's place as a plain file.
-TEST_F(ReplayRecorder, ALinkAtTheWorkingNameIsNeverWrittenThrough)
+// A link standing at the replay's name, to a file of the user's, is not written through: no replay is recorded.
+TEST_F(ReplayRecorder, ALinkAtTheReplaysNameIsNeverWrittenThrough)
 {
 	app.write("users-file.txt", std::string("the user's own words"));
-	std::filesystem::create_symlink(app.path("users-file.txt"), app.path("replay.sav.part"));
-	ASSERT_TRUE(manager.Init(nullptr));
-	addProbe(20, false);
-	record(3);
-	EXPECT_EQ("the user's own words", app.read("users-file.txt"));
-	EXPECT_TRUE(std::filesystem::is_symlink(app.path("replay.sav.part")));
-	EXPECT_EQ(std::filesystem::file_type::regular, std::filesystem::symlink_status(app.path("replay.sav")).type());
-	EXPECT_EQ(7732u + 3 * 20, app.read("replay.sav").size());
-	EXPECT_TRUE(manager.IsReplayComplete());
-}
-
-TEST_F(ReplayRecorder, AReplayThatCannotTakeItsNameKeepsThePreviousOneAndIsTold)
-{
-	// A folder with something in it where the replay goes: the finished recording cannot be renamed over it.
-	app.write("replay.sav/kept", std::string("kept"));
-	ASSERT_TRUE(manager.Init(nullptr));
+	std::filesystem::create_symlink(app.path("users-file.txt"), app.path("replay.sav"));
+	CapturedOutput opening(CapturedOutput::Stderr);
+	EXPECT_FALSE(manager.Init(nullptr));
+	EXPECT_EQ("ReplayManager: Can't create replay file replay.sav\n", opening.text());
 	addProbe(20, false);
 	testing::internal::CaptureStderr();
-	record(5);
-	EXPECT_EQ("ERROR: " + app.path("replay.sav") + " could not be saved: Is a directory; what it held before is kept\n",
+	manager.SwitchState(ReplayManager::RECORD);
+	EXPECT_EQ("ERROR: ReplayManager: can't record: the replay file " + app.path("replay.sav") +
+	              " cannot be created: Too many levels of symbolic links\n",
 	          testing::internal::GetCapturedStderr());
-	EXPECT_EQ("kept", app.read("replay.sav/kept"));
-	EXPECT_FALSE(manager.IsReplayComplete());
-	EXPECT_EQ("Not saved: Is a directory. The earlier save is kept.", SaveFailure::Notice());
+	EXPECT_EQ(ReplayManager::IDLE, manager.m_state);
+	EXPECT_EQ("the user's own words", app.read("users-file.txt"));
+	EXPECT_TRUE(std::filesystem::is_symlink(app.path("replay.sav")));
 }
 
 TEST_F(ReplayRecorder, AReplayFileIsOpenedForPlaybackByName)
@@ -394,68 +399,26 @@ TEST_F(ReplayRecorder, AReplayCutShortOfItsFramesIsNotPlayed)
 	EXPECT_TRUE(probe.applied.empty());
 }
 
-TEST_F(ReplayRecorder, PreparingARecordingMakesNoFile)
-{
-	CapturedOutput preparing(CapturedOutput::Stderr);
-	ASSERT_TRUE(manager.Init(nullptr));
-	EXPECT_EQ("", preparing.text());
-	EXPECT_FALSE(app.exists("replay.sav.part"));
-	addProbe(20, false);
-	manager.SwitchState(ReplayManager::RECORD);
-	EXPECT_TRUE(app.exists("replay.sav.part")) << "the recording made it";
-}
-
-TEST_F(ReplayRecorder, AWorkingFileLeftByAKilledRunGoesAtTheNextStart)
-{
-	saveFourFrames();
-	const std::string saved = app.read("replay.sav");
-	app.write("replay.sav.part", std::string(3000, 'x')); // a recording cut short by a kill
-	CapturedOutput opening(CapturedOutput::Stderr);
-	ASSERT_TRUE(manager.Init("replay.sav"));
-	opening.text();
-	EXPECT_FALSE(app.exists("replay.sav.part"));
-	EXPECT_EQ(saved, app.read("replay.sav"));
-	ReplayProbe& probe = addProbe(20, false);
-	startPlayback();
-	manager.update(Dt);
-	EXPECT_EQ((std::vector<int>{1}), probe.applied) << "the saved replay still plays";
-	EXPECT_TRUE(manager.IsReplayComplete());
-}
-
 TEST_F(ReplayRecorder, WithoutAReplayFileNothingIsRecordedOrPlayed)
 {
-	for (int n = 1; n <= platform::TEMPORARY_NAMES; ++n) // the file cannot be created: no name is free
-		std::filesystem::create_directory(platform::temporaryName(app.path("replay.sav"), ".part", n));
+	// A folder with something in it where the replay goes: no file can be opened or made there.
+	app.write("replay.sav/kept", std::string("kept"));
+	CapturedOutput opening(CapturedOutput::Stderr);
+	EXPECT_FALSE(manager.Init(nullptr));
+	EXPECT_EQ("ReplayManager: Can't create replay file replay.sav\n", opening.text());
+	ReplayProbe& probe = addProbe(20, false);
 	testing::internal::CaptureStderr();
-	EXPECT_TRUE(manager.Init(nullptr));
-	addProbe(20, false);
 	manager.SwitchState(ReplayManager::RECORD);
 	manager.update(Dt);
 	manager.SwitchState(ReplayManager::PLAYBACK);
-	const std::string log = testing::internal::GetCapturedStderr();
+	manager.update(Dt);
 	// One line: the file with its folder, and the reason.
-	EXPECT_EQ("ERROR: ReplayManager: can't record: the replay file " + app.path("replay.sav.part") +
-	              " cannot be created: File exists\n"
-	              "ERROR: " + app.path("replay.sav") + " could not be saved: File exists; what it held before is kept\n",
-	          log);
-	EXPECT_EQ("Not saved: File exists. The earlier save is kept.", SaveFailure::Notice()) << "told as the run starts";
+	EXPECT_EQ("ERROR: ReplayManager: can't record: the replay file " + app.path("replay.sav") +
+	              " cannot be created: Is a directory\n",
+	          testing::internal::GetCapturedStderr());
+	EXPECT_EQ("", SaveFailure::Notice());
 	EXPECT_EQ(ReplayManager::IDLE, manager.m_state);
 	EXPECT_EQ(nullptr, manager.m_pDataFile);
-}
-
-TEST_F(ReplayRecorder, ARecordingNotFinishedLeavesNoWorkingFileBehind)
-{
-	saveFourFrames();
-	const std::string saved = app.read("replay.sav");
-	{
-		ReplayManager unfinished;
-		ASSERT_TRUE(unfinished.Init(nullptr));
-		ReplayProbe probe(20, false, 1);
-		unfinished.Register(&probe);
-		unfinished.SwitchState(ReplayManager::RECORD);
-		unfinished.update(Dt);
-		EXPECT_TRUE(app.exists("replay.sav.part"));
-	}
-	EXPECT_FALSE(app.exists("replay.sav.part"));
-	EXPECT_EQ(saved, app.read("replay.sav"));
+	EXPECT_TRUE(probe.applied.empty());
+	EXPECT_EQ("kept", app.read("replay.sav/kept"));
 }

@@ -7,6 +7,7 @@
 #include "challenge/ManualChallenge.h"
 #include "world/colObjectProperty.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -66,19 +67,34 @@ TEST_F(Balance, AGrindLeftAloneFallsAfterAFixedNumberOfStepsAndBails)
 	EXPECT_FALSE(skater->m_isOnSpline);
 }
 
-TEST_F(Balance, TheGrindStartsOnItsUnbalancedClipScrubbedByTheAngle)
+TEST_F(Balance, AGrindSwaysItsUnbalancedClipOnlyWhenThatClipIsNamedAGrind)
 {
-	spawn();
-	steadyDrift();
-	grinding(3);
-	skater->m_isFS = true;
-	skater->updateBalance(&level.World());
-	EXPECT_EQ(clip(), "fs_boardslide_unbalanced") << "the grind's own clip passes the grind filter";
-	EXPECT_EQ(skater->m_balanceDirection, 2);
-	zaz::scene::ITimelineController* t = AnimatedWorldObject::GetTimeline(skater->m_pAnimatorSet[0]);
-	const int start = t->getCurrentClipStart();
-	// Angle 0.1 after the first step: the frame is start + 0.1 x 1.1693 x 0.5 x 100 + 50.
-	EXPECT_EQ(t->m_CtrlTime, start + static_cast<int>(0.1f * 1.1693016f * 50.0f + 50.0f));
+	const struct
+	{
+		int type;
+		const char* swayed;
+	} cases[] = {
+		{8, "fs_crooked_grind_unbalanced"},
+		// "fs_boardslide_unbalanced" is refused while grinding: the entry clip stays and sways.
+		{3, "fs_jump_landing_to_boardslide"},
+	};
+	const std::vector<std::string> names = clipNames();
+	for (const auto& c : cases)
+	{
+		spawn();
+		steadyDrift();
+		skater->m_isFS = true;
+		skater->SetAnim(Skater::GrindEntryClip(c.type, true), false, 200.0f, 1.0f, 1.0f);
+		grinding(c.type);
+		skater->updateBalance(&level.World());
+		EXPECT_EQ(clip(), c.swayed) << c.type;
+		EXPECT_EQ(skater->m_balanceDirection, 2);
+		const int start = static_cast<int>(std::find(names.begin(), names.end(), c.swayed) - names.begin()) * CLIP_LENGTH;
+		// Angle 0.1 after the first step: the frame is start + 0.1 x 1.1693 x 0.5 x 100 + 50.
+		EXPECT_EQ(AnimatedWorldObject::GetTimeline(skater->m_pAnimatorSet[0])->m_CtrlTime,
+			start + static_cast<int>(0.1f * 1.1693016f * 50.0f + 50.0f))
+			<< c.type;
+	}
 }
 
 TEST_F(Balance, ACopingOverAQuarterPipeGivesTheSafeFallWithAForcedDropIn)
@@ -89,6 +105,7 @@ TEST_F(Balance, ACopingOverAQuarterPipeGivesTheSafeFallWithAForcedDropIn)
 	level.AddBox(btVector3(0, 505, -50), btVector3(500, 500, 50), {colObjectProperty::ROAD});
 	spawn(btVector3(0, 0, 0));
 	steadyDrift();
+	skater->SetAnim("bs_jump_landing_to_50-50_idle", false, 200.0f, 1.0f, 1.0f);
 	grinding(0);
 	skater->m_currentSplineIsLip = true;
 	skater->m_splineImmunityTimer = 0.5f;
@@ -104,7 +121,7 @@ TEST_F(Balance, ACopingOverAQuarterPipeGivesTheSafeFallWithAForcedDropIn)
 	EXPECT_FLOAT_EQ(skater->m_maxSpeed, 500.0f) << "the third speed class";
 	EXPECT_NEAR(skater->GetTurnAngle() - turn, 1.0471976f, 1e-5f) << "turned 60 degrees towards the ramp";
 	EXPECT_FLOAT_EQ(skater->m_splineImmunity, 1.0f);
-	EXPECT_EQ(clip(), "idle_ground__loop");
+	EXPECT_EQ(clip(), "bs_jump_landing_to_50-50_idle") << "the idle clip asked for while the grind runs is refused";
 }
 
 TEST_F(Balance, TheTiltSetsTheDriftsSideAndAddsItsInput)

@@ -42,10 +42,11 @@ TEST_F(Clips, TheFilterLetsThroughWhatTheStateAllows)
 		{"tutorial respawn", [this] { respawning = tutorialRespawn = true; }, "idle_ground__loop", true},
 		{"grind", [this] { skater->m_isOnGrind = true; }, "ollie_jump_up_idle", false},
 		{"grind", [this] { skater->m_isOnGrind = true; }, "fs_crooked_grind_unbalanced", true},
-		// The grind's own clips and the safe fall's idle pass too.
-		{"grind", [this] { skater->m_isOnGrind = true; }, "bs_50-50_unbalanced", true},
-		{"grind", [this] { skater->m_isOnGrind = true; }, "five_o_idle_jump_prepare", true},
-		{"grind", [this] { skater->m_isOnGrind = true; }, "idle_ground__loop", true},
+		{"grind", [this] { skater->m_isOnGrind = true; }, "fall_grind_sidewalk_front_01", true},
+		// A grind's own clips without "grind" in their names are refused like any other.
+		{"grind", [this] { skater->m_isOnGrind = true; }, "bs_50-50_unbalanced", false},
+		{"grind", [this] { skater->m_isOnGrind = true; }, "five_o_idle_jump_prepare", false},
+		{"grind", [this] { skater->m_isOnGrind = true; }, "idle_ground__loop", false},
 		{"wall jump", [this] { skater->m_predictedWallJump = skater->m_isWallRiding = true; },
 			"idle_ground__loop", false},
 		{"wall jump", [this] { skater->m_predictedWallJump = skater->m_isWallRiding = true; },

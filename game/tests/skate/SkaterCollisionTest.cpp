@@ -400,7 +400,7 @@ TEST_F(SkaterCollision, AHeadOnHitStopsTheSlowClassesAndDropsTheFastOnesToClassT
 		int speedClass;
 		float cap;
 		bool stopped;
-	} cases[] = {{2, 0.0f, true}, {4, 500.0f, false}};
+	} cases[] = {{2, 0.0f, true}, {3, 500.0f, false}, {4, 500.0f, false}}; // class 3's cap is 500
 	for (const auto& c : cases)
 	{
 		TestLevel own;

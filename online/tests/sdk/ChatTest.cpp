@@ -225,6 +225,37 @@ TEST_F(Chat, RoomInvitationCarriesTheDisplayNameAndTheRoomCarriesMessagesAndPres
 	ASSERT_TRUE(PumpUntil(both, [&] { return alice->observer.Has(presence("Bob", 5)); })) << alice->observer.All();
 }
 
+// The room list takes a second room object of a room the user is in (a second invitation to it accepted) under
+// the same key; the first, replaced, is not deleted, so the user is not made to leave the room it is still in.
+TEST_F(Chat, ASecondRoomUnderTheKeyOfAJoinedOneKeepsTheUserInTheRoom)
+{
+	auto alice = MakeClient();
+	auto bob = MakeClient();
+	LogIn(*alice, "alice", "pw-a");
+	LogIn(*bob, "bob", "pw-b");
+	std::vector<ChatClient*> both{alice.get(), bob.get()};
+	std::unique_ptr<kestra::OvrinChatRoom> room(alice->chat->CreateChatRoom("room-one", "Alice"));
+	ASSERT_TRUE(PumpUntil(both, [&] { return alice->observer.Has(presence("Alice", 1)); })) << alice->observer.All();
+
+	kestra::OvrinChatRoomList list;
+	kestra::OvrinChatRoom* first = bob->chat->AcceptRoomInvitation(kRoom, "Bob");
+	ASSERT_NE(first, nullptr);
+	list.Add(first->GetJid(), first);
+	ASSERT_TRUE(PumpUntil(both, [&] { return alice->observer.Has(presence("Bob", 1)); })) << alice->observer.All();
+	kestra::OvrinChatRoom* second = bob->chat->AcceptRoomInvitation(kRoom, "Bob");
+	ASSERT_NE(second, nullptr);
+	list.Add(second->GetJid(), second);
+	EXPECT_EQ(list.Find(kRoom), second);
+
+	// Bob's message goes out after anything the list made his client send: it reaches Alice only while he is in.
+	EXPECT_EQ(second->SendChatMessage("still here"), 1);
+	const std::string message = std::string("room message ") + kRoom + "|Bob|still here";
+	EXPECT_TRUE(PumpUntil(both, [&] { return alice->observer.Has(message); })) << alice->observer.All();
+	EXPECT_FALSE(alice->observer.Has(presence("Bob", 5))) << alice->observer.All();
+	ASSERT_EQ(bob->chat->GetRoomCount(), 2) << "the replaced room is not deleted";
+	delete first;
+}
+
 TEST_F(Chat, InvitationWithoutDisplayNameAndItsDecline)
 {
 	auto alice = MakeClient();
@@ -462,12 +493,14 @@ TEST_F(ChatRooms, ListOwnsItsRoomsInKeyOrder)
 		EXPECT_EQ(list.Find("d@c"), nullptr);
 		EXPECT_EQ(list.Count(), 3);
 
-		// A different room under a key already used replaces the old one, which is deleted.
+		// A different room under a key already used takes the old one's place, which lives on as the caller's.
 		kestra::OvrinChatRoom* b2 = make("b@c");
 		EXPECT_EQ(chat.GetRoomCount(), 4);
 		EXPECT_EQ(list.Add("b@c", b2), 1);
-		EXPECT_EQ(chat.GetRoomCount(), 3);
+		EXPECT_EQ(chat.GetRoomCount(), 4) << "the replaced room is not deleted";
 		EXPECT_EQ(list.Find("b@c"), b2);
+		EXPECT_EQ(list.Count(), 3);
+		delete b;
 		list.Add("b@c", b2);
 		EXPECT_EQ(chat.GetRoomCount(), 3);
 
