@@ -295,6 +295,8 @@ int KestraGameCompare::ChooseGame(int index)
 	if (index < 0 || index >= int(m_common.size()))
 		return 0;
 	m_chosen = index;
+	// An icon still asked for belongs to the game chosen before: its answer is dropped.
+	m_trophyIcon = -1;
 	m_chosenHeld = heldIndices(index);
 	const KestraGameInfo& game = m_common[size_t(index)];
 	m_trophyIconDone.assign(size_t(game.trophyCount), true);
@@ -335,20 +337,21 @@ void KestraGameCompare::LoadTrophyIcon()
 	const auto notLoaded = [this](int k) { return !m_trophyIconDone[size_t(m_chosenHeld[size_t(k)])]; };
 	for (int k; (k = KestraState::FirstWanted(int(m_chosenHeld.size()), m_shownTrophies, notLoaded)) >= 0;)
 	{
-		m_trophyIcon = m_chosenHeld[size_t(k)];
+		const int t = m_chosenHeld[size_t(k)];
 		// Intended: unsafe input: every stored icon of the chosen game's trophies (up to 1,005) was decoded at once; a frame decodes what its budget allows, the rows on screen first, and Continue goes on with the rest frame by frame.
 		if (!KestraFrameBudget::FrameCanDecode())
 		{
 			m_waiting = true;
 			return;
 		}
-		TrophyInfo& trophy = game.trophies[m_trophyIcon];
+		TrophyInfo& trophy = game.trophies[t];
 		if (kestra::CGLImage* stored = KestraPictureCache::Load(storeName("Trophy", trophy.id)))
 		{
 			trophy.icon.reset(stored);
-			m_trophyIconDone[size_t(m_trophyIcon)] = true;
+			m_trophyIconDone[size_t(t)] = true;
 			continue;
 		}
+		m_trophyIcon = t;
 		KestraState::m_gl_user->sendGetTrophyIcon(trophy.id);
 		return;
 	}
@@ -359,7 +362,7 @@ void KestraGameCompare::onTrophyIcon(const char* data, int length)
 	if (m_chosen < 0)
 		return;
 	KestraGameInfo& game = m_common[size_t(m_chosen)];
-	if (m_trophyIcon >= game.trophyCount)
+	if (m_trophyIcon < 0 || m_trophyIcon >= game.trophyCount)
 		return;
 	if (!KestraFrameBudget::FrameCanDecode())
 	{
@@ -369,6 +372,7 @@ void KestraGameCompare::onTrophyIcon(const char* data, int length)
 	TrophyInfo& trophy = game.trophies[m_trophyIcon];
 	trophy.icon.reset(decodeIcon(data, length, storeName("Trophy", trophy.id)));
 	m_trophyIconDone[size_t(m_trophyIcon)] = true;
+	m_trophyIcon = -1;
 	LoadTrophyIcon();
 }
 
@@ -379,9 +383,11 @@ void KestraGameCompare::OnIconFailure(int function)
 		m_gameIconDone[m_step] = true;
 		return LoadGameIcon();
 	}
-	if (function == kFunctionTrophyIcon && m_chosen >= 0 && size_t(m_trophyIcon) < m_trophyIconDone.size())
+	if (function == kFunctionTrophyIcon && m_chosen >= 0 && m_trophyIcon >= 0 &&
+	    size_t(m_trophyIcon) < m_trophyIconDone.size())
 	{
 		m_trophyIconDone[size_t(m_trophyIcon)] = true;
+		m_trophyIcon = -1;
 		LoadTrophyIcon();
 	}
 }

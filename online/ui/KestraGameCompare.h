@@ -76,7 +76,8 @@ private:
 	std::vector<KestraGameInfo> m_common;
 	std::vector<int> m_held;
 	size_t m_step = 0;
-	int m_trophyIcon = 0;
+	//! The chosen game's trophy whose icon is asked for; -1 none.
+	int m_trophyIcon = -1;
 	bool m_awaitingOwnList = false;
 	bool m_loadingGameIcons = false;
 	//! Icons looked for (in the store, then asked for): of the common games, and of the chosen game's trophies.

@@ -262,28 +262,25 @@ void KestraStateFriends::UpdateAnimation()
 
 void KestraStateFriends::continuePictures()
 {
-	const bool comparing = m_page == kCompare || m_page == kCompareDetail;
-	std::vector<int> games;
+	std::vector<int> games, trophies;
 	if (m_page == kCompare)
 		games = m_lists[kGameList].Shown();
 	else if (m_page == kCompareDetail)
+	{
 		games = {m_compare.Chosen()};
-	m_compare.Show(games, m_page == kCompareDetail ? m_lists[kTrophyList].Shown() : std::vector<int>());
-	const auto icons = [this] {
-		if (!m_gl_user->IsBusy())
-			m_compare.Continue();
-	};
-	const auto avatars = [this] {
-		if (!m_downloading && !m_avatarsComplete && !m_gl_user->IsBusy())
-			UpdateFriendAvatar();
-	};
+		trophies = m_lists[kTrophyList].Shown();
+	}
+	m_compare.Show(games, trophies);
 	if (!m_gl_user)
 		return;
-	if (comparing)
-		icons();
-	avatars();
-	if (!comparing)
-		icons();
+	// The comparison's pages show its icons: they go first there, the avatars everywhere else.
+	const bool comparing = !games.empty();
+	if (comparing && !m_gl_user->IsBusy())
+		m_compare.Continue();
+	if (!m_downloading && !m_avatarsComplete && !m_gl_user->IsBusy())
+		UpdateFriendAvatar();
+	if (!comparing && !m_gl_user->IsBusy())
+		m_compare.Continue();
 }
 
 void KestraStateFriends::showBox(int title, const char* text, int previous)

@@ -475,12 +475,15 @@ void KestraStateProfile::LoadAvatarListFromLocal()
 
 bool KestraStateProfile::CheckAvatarList()
 {
-	m_downloadIndex = -1;
+	m_avatarsWaiting = false;
 	const auto empty = [this](int i) { return !m_avatars[size_t(i)]; };
 	for (int i; (i = FirstWanted(GetAvatarCount(), shownAvatars(), empty)) >= 0;)
 	{
 		if (!KestraFrameBudget::FrameCanDecode())
+		{
+			m_avatarsWaiting = true;
 			return false;
+		}
 		const char* id = m_gl_user->getUserAvatarId(i);
 		m_avatars[size_t(i)].reset(LoadPicFromLocal(id));
 		if (m_avatars[size_t(i)])
@@ -857,7 +860,7 @@ void KestraStateProfile::UpdateAnimation()
 	KestraState::UpdateAnimation();
 	// The avatars go on where the frame's budget stopped them, once the user component, which carries one
 	// request at a time, is free.
-	if (m_downloadIndex < 0 && m_gl_user && !m_gl_user->IsBusy())
+	if (m_avatarsWaiting && !m_gl_user->IsBusy())
 		CheckAvatarList();
 }
 

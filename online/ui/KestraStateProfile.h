@@ -182,6 +182,8 @@ private:
 	int m_downloadIndex = -1;
 	//! Set while an avatar download is being asked for: a failure heard then is the request's refusal.
 	bool m_sendingDownload = false;
+	//! The frame's decodes ran out while the avatars were filled: UpdateAnimation goes on.
+	bool m_avatarsWaiting = false;
 	std::string m_chosenAvatarId;
 };
 

@@ -146,7 +146,8 @@ std::vector<int> KestraStateTrophy::shownEarned(const Game& game) const
 {
 	std::vector<int> shown;
 	const int firstRow = -game.gridOffset / kCellSize;
-	for (int i = firstRow * kColumns; game.full && i < game.fullCount && i < (firstRow + kVisibleRows + 1) * kColumns; ++i)
+	const int end = std::min(game.full ? game.fullCount : 0, (firstRow + kVisibleRows + 1) * kColumns);
+	for (int i = firstRow * kColumns; i < end; ++i)
 		for (int j = 0; game.earned && j < game.earnedCount; ++j)
 			if (game.earned[size_t(j)].id == game.full[size_t(i)].id)
 				shown.push_back(j);
@@ -186,7 +187,8 @@ void KestraStateTrophy::LoadCurTrophyIcon()
 	{
 		Game& game = m_games[size_t(g)];
 		const auto notLoaded = [&game](int t) { return !game.earnedIconDone[size_t(t)]; };
-		const int t = FirstWanted(game.earnedCount, g == m_currentGame ? shownEarned(game) : std::vector<int>(), notLoaded);
+		const std::vector<int> shown = g == m_currentGame ? shownEarned(game) : std::vector<int>();
+		const int t = FirstWanted(game.earnedCount, shown, notLoaded);
 		if (t < 0)
 		{
 			game.trophyIconsDone = true;

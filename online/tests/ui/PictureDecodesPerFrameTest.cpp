@@ -130,10 +130,11 @@ public:
 		peer = std::make_unique<OvrinTestPeer>(all);
 		files.Configure(peer->Url());
 		// Cached as a service's answer is, before any frame counts decodes.
-		for (const auto& p : table.pictures)
+		for (size_t i = 0; i < table.pictures.size(); ++i)
 		{
-			const std::vector<uint8_t> png = picturePng(int(&p - table.pictures.data()), p.second);
-			delete KestraPictureCache::DecodeAndStore(p.first, reinterpret_cast<const char*>(png.data()), int(png.size()));
+			const std::vector<uint8_t> png = picturePng(int(i), table.pictures[i].second);
+			const char* bytes = reinterpret_cast<const char*>(png.data());
+			delete KestraPictureCache::DecodeAndStore(table.pictures[i].first, bytes, int(png.size()));
 		}
 		CKestra::SetFirstScreenFactory([this](KestraStateHandler* host) { return opener = new Opener(host); });
 		host = std::make_unique<CKestra>(nullptr, nullptr, nullptr, 0, nullptr, false);
@@ -180,6 +181,7 @@ public:
 			if (!near(m_screen.at(s.x + s.side / 4, s.y + s.side / 4), kWhite) ||
 			    !near(m_screen.at(s.x + 3 * s.side / 4, s.y + 3 * s.side / 4), colourOf(s.picture)))
 				missing += " " + std::to_string(s.picture);
+		// KESTRA_TEST_SCREENSHOTS names a folder for the pictures read, to look at them.
 		if (const char* dir = std::getenv("KESTRA_TEST_SCREENSHOTS"))
 			m_screen.savePng(std::string(dir) + "/" + m_table.name + std::to_string(frames) + ".png");
 		return !spots.empty() && missing.empty();
@@ -232,7 +234,8 @@ private:
 
 std::string friendEntry(int i)
 {
-	return "|" + std::to_string(100 + i) + "^f" + std::to_string(i) + "^FR^3,1,2^40^1^g^2^EN^a" + std::to_string(i) + "^";
+	const std::string n = std::to_string(i);
+	return "|" + std::to_string(100 + i) + "^f" + n + "^FR^3,1,2^40^1^g^2^EN^a" + n + "^";
 }
 
 std::string friendList(int count)
@@ -343,8 +346,8 @@ PictureScreen avatarChooser()
 		if (!road.top<KestraStateProfile>(KestraState::kProfile))
 			return false;
 		road.tap(184, 93);
-		return road.waitUntil(
-		    [&] { return road.top<KestraStateProfile>(KestraState::kProfile)->GetPage() == KestraStateProfile::kSelAvatar; });
+		KestraStateProfile* profile = road.top<KestraStateProfile>(KestraState::kProfile);
+		return road.waitUntil([&] { return profile->GetPage() == KestraStateProfile::kSelAvatar; });
 	};
 	s.leave = [](Road& road) {
 		back(road);
@@ -472,7 +475,11 @@ PictureScreen commonGames()
 		KestraStateFriends* screen = comparingScreen(road);
 		const KestraScrollList& list = screen->GetList(1);
 		for (int i : wholeRows(list, 169, 169 + 120))
-			spots.push_back({screen->GetComparison().Common(i).productId - 1, 220, 169 + 30 * i - list.offset + 5, 24});
+		{
+			// A 57-pixel icon drawn at 27 of 64 pixels: 24 pixels, 3 down.
+			const int picture = screen->GetComparison().Common(i).productId - 1;
+			spots.push_back({picture, 220, 169 + 30 * i - list.offset + 2 + 3, 24});
+		}
 		return spots;
 	};
 	// The scroll bar's thumb dragged down: rows 16 to 19 show.
@@ -502,7 +509,11 @@ PictureScreen heldTrophies()
 		const std::vector<const TrophyInfo*> held = screen->GetComparison().HeldTrophies();
 		// The rows above the back button, which covers the third row's icon.
 		for (int k : wholeRows(list, 138, 138 + 96))
-			spots.push_back({kFirstTrophyPicture + held[size_t(k)]->id - 1001, 70, 138 + 48 * k - list.offset + 11, 30});
+		{
+			// A 48-pixel icon is drawn as the lower left of a 64-pixel square: 30 pixels, 10 down.
+			const int picture = kFirstTrophyPicture + held[size_t(k)]->id - 1001;
+			spots.push_back({picture, 70, 138 + 48 * k - list.offset + 1 + 10, 30});
+		}
 		return spots;
 	};
 	s.move = [](Road& road) { road.drag({{443, 135}, {443, 180}, {443, 250}}); };
@@ -538,7 +549,10 @@ PictureScreen trophyCovers()
 			s.answers.push_back({"normal", i == 0 ? earned : "f|87|r|s|"});
 		// The last game lists a trophy nobody holds: its list tells that every list is in.
 		for (int i = 0; i < kGames; ++i)
-			s.answers.push_back({"normal", i == 0 ? "f|86|r|s|" + earned.substr(9) : i == kGames - 1 ? "f|86|r|s|9^X^d^1^x" : "f|86|r|s|"});
+		{
+			const std::string list = i == 0 ? earned.substr(9) : i == kGames - 1 ? "9^X^d^1^x" : "";
+			s.answers.push_back({"normal", "f|86|r|s|" + list});
+		}
 	}
 	s.prepare = [](Road& road) {
 		KestraState::m_gl_user->sendGetUserInfo(nullptr);
@@ -578,7 +592,8 @@ PictureScreen trophyCovers()
 	};
 	// The lists come, one request at a time: the grid's icons follow.
 	s.move = [](Road& road) {
-		ASSERT_TRUE(road.waitUntil([&] { return road.top<KestraStateTrophy>(KestraState::kTrophy)->GetTrophies(kGames - 1); }));
+		KestraStateTrophy* trophies = road.top<KestraStateTrophy>(KestraState::kTrophy);
+		ASSERT_TRUE(road.waitUntil([&] { return trophies->GetTrophies(kGames - 1) != nullptr; }));
 	};
 	return s;
 }
@@ -613,6 +628,7 @@ TEST_P(PictureDecodesPerFrame, OpenedTwiceWithAFullCacheEachFrameDecodesItsBudge
 	for (int opening = 0; opening < 2; ++opening)
 	{
 		SCOPED_TRACE(opening == 0 ? "opened" : "opened again");
+		road.mostInAFrame = 0;
 		ASSERT_TRUE(table.open(road));
 		std::string missing;
 		const size_t shown = table.shown(road).size();
@@ -621,7 +637,8 @@ TEST_P(PictureDecodesPerFrame, OpenedTwiceWithAFullCacheEachFrameDecodesItsBudge
 		if (table.move)
 		{
 			table.move(road);
-			EXPECT_TRUE(road.framesUntil([&] { return road.showsItsPictures(missing); }, framesFor(table.shown(road).size())))
+			const int frames = framesFor(table.shown(road).size());
+			EXPECT_TRUE(road.framesUntil([&] { return road.showsItsPictures(missing); }, frames))
 			    << "pictures not shown after the move:" << missing;
 		}
 		// Every picture comes, a frame's budget at a time.
