@@ -171,6 +171,8 @@ void KestraStateFriends::ChangeFriendCount(int count)
 	m_count = std::clamp(count, 0, kestra::OvrinUserFriend::kMaxFriends);
 	m_avatars.clear();
 	m_avatars.resize(size_t(m_count));
+	// An avatar still being downloaded was asked for a friend of the list before: its answer is dropped.
+	m_downloadIndex = -1;
 	m_lists[kFriendList].SetCount(m_count);
 	ChangeOffset(m_lists[kFriendList].offset);
 	// Intended: unsafe input: every cached avatar (up to 256 pictures of up to 2048 x 2048) was decoded at once when the list opened, and the game's watchdog ended the game after seconds without a frame; a frame decodes what its budget allows, the rows on screen first, and UpdateAnimation goes on with the rest frame by frame.

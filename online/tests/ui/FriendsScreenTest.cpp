@@ -612,6 +612,43 @@ TEST_F(FriendsScreen, DeletingAfterAComparisonDeletesTheFriendShownNotTheGameRow
 }
 
 // An avatar answer for no friend the list holds (asked before a shorter list came) changes no friend's picture.
+// A list that comes while an avatar is still being downloaded: the avatar, of a friend of the list before, is taken
+// for no friend of the new one, nor kept under a new friend's id.
+TEST_F(FriendsScreen, AnAvatarAskedBeforeTheListChangedIsTakenForNoNewFriend)
+{
+	kestra_tests::TextureView view;
+	ASSERT_TRUE(view.create()) << view.error();
+	const auto list = [](const char* name) {
+		return std::string("f|61|r|s|x|1|y|100^") + name + "^FR^3,1,2^40^1^g^2^EN^" + name + "^";
+	};
+	Start({{"normal", list("a0")}, {"hang", ""}, {"normal", list("z")}}, 1);
+	const std::string own = kestra_tests::magickPng(64, "lime"), other = kestra_tests::magickPng(64, "red");
+	delete KestraPictureCache::DecodeAndStore("z.png", own.data(), int(own.size()));
+	KestraState::m_gl_userFriend->sendGetUserFriends(0, 0);
+	ASSERT_TRUE(Pump([] { return std::string(KestraState::m_gl_userFriend->GetAvatarId(0)) == "a0"; }));
+	KestraStateFriends screen(&host, nullptr);
+	const int asked = peer->RequestCount();
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return peer->RequestCount() > asked;
+	})) << "a0's avatar is asked for";
+	KestraState::m_gl_userFriend->sendGetUserFriends(0, 0);
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return std::string(KestraState::m_gl_userFriend->GetAvatarId(0)) == "z";
+	}));
+	ASSERT_NE(screen.GetAvatar(0), nullptr);
+	ASSERT_FALSE(screen.GetAvatar(0)->IsNull());
+	std::string late = "x" + kestra_tests::pythonBase64(other);
+	screen.OnRequestSuccess(101, &late[0], int(late.size()));
+	view.draw(screen.GetAvatar(0)->GetTextureName(), {0, 0, 0});
+	EXPECT_EQ(view.texel(32, 32, 64, 64), (kestra_tests::Rgb{0, 255, 0})) << "z shows its own avatar";
+	std::unique_ptr<kestra::CGLImage> kept(KestraPictureCache::Load("z.png"));
+	ASSERT_NE(kept, nullptr);
+	view.draw(kept->GetTextureName(), {0, 0, 0});
+	EXPECT_EQ(view.texel(32, 32, 64, 64), (kestra_tests::Rgb{0, 255, 0})) << "z's kept avatar";
+}
+
 TEST_F(FriendsScreen, AnAvatarAnswerForNoListedFriendChangesNoPicture)
 {
 	Start({}, 2);
