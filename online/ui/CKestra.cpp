@@ -69,6 +69,7 @@ CKestra::CKestra(void*, void*, void*, int language, const char* device, bool lea
       m_leaderBoardEntry(leaderBoardEntry)
 {
 	g_pKestraInstance = this;
+	kestra::HostServices().frameBudget = &m_frameBudget;
 	kestra::CZovoSocket::Startup();
 }
 
@@ -102,6 +103,8 @@ CKestra::~CKestra()
 	services.resourceManager = nullptr;
 	services.stringManager = nullptr;
 	services.textureTable = nullptr;
+	if (services.frameBudget == &m_frameBudget)
+		services.frameBudget = nullptr;
 	m_imageCache.reset();
 	kestra::CZovoSocket::Clearup();
 	g_loadingState = kLoadDisplay;
@@ -318,6 +321,7 @@ void CKestra::handleTouch(float x, float y, bool down)
 
 bool CKestra::Update()
 {
+	m_frameBudget.NewFrame();
 	if (!m_graphics)
 		Initialize();
 	kestra::_event event{};

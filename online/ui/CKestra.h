@@ -5,6 +5,7 @@
 
 #include "CKestraGL3DCamera.h"
 #include "CKestraGlRenderer.h"
+#include "KestraFrameBudget.h"
 #include "KestraSaveFiles.h"
 #include "KestraStateHandler.h"
 
@@ -205,6 +206,8 @@ private:
 	//! A press since the last Update, whether or not the finger is still down.
 	bool m_pressUnread = false;
 	std::unique_ptr<kestra::KestraTextureTable> m_imageCache;
+	//! The pictures the frame being run may still decode.
+	KestraFrameBudget m_frameBudget;
 	Advertising m_advertising;
 	// The pack open during start-up, and Loading's count of fonts or sprites in its current step.
 	std::unique_ptr<kestra::CKestraResFile> m_loadingPack;

@@ -3,6 +3,7 @@
 
 #include "CGLImage.h"
 #include "KestraBase64.h"
+#include "KestraFrameBudget.h"
 #include "KestraOvrinApi.h"
 #include "KestraOvrinPayload.h"
 #include "KestraOvrinUser.h"
@@ -91,7 +92,9 @@ void KestraGameCompare::Start(const char* friendName)
 	m_common.clear();
 	m_held.clear();
 	m_loadingGameIcons = false;
+	m_waiting = false;
 	m_chosen = -1;
+	m_chosenHeld.clear();
 	KestraState::m_gl_user->sendGetUserGameList(m_ownBuilt ? m_friendName.c_str() : nullptr, 0, 0);
 }
 
@@ -187,6 +190,7 @@ void KestraGameCompare::onGameTrophies(const char* data, int length)
 	SortCommonGameList();
 	m_progress = kReady;
 	m_step = 0;
+	m_gameIconDone.assign(m_common.size(), false);
 	m_loadingGameIcons = true;
 	LoadGameIcon();
 }
@@ -212,16 +216,39 @@ void KestraGameCompare::SortCommonGameList()
 	}
 }
 
+void KestraGameCompare::Show(std::vector<int> games, std::vector<int> trophies)
+{
+	m_shownGames = std::move(games);
+	m_shownTrophies = std::move(trophies);
+}
+
+void KestraGameCompare::Continue()
+{
+	if (!m_waiting)
+		return;
+	if (m_loadingGameIcons)
+		return LoadGameIcon();
+	LoadTrophyIcon();
+}
+
 void KestraGameCompare::LoadGameIcon()
 {
-	for (; m_step < m_common.size(); ++m_step)
+	m_waiting = false;
+	const auto notLoaded = [this](int i) { return !m_gameIconDone[size_t(i)]; };
+	for (int i; (i = KestraState::FirstWanted(CommonCount(), m_shownGames, notLoaded)) >= 0;)
 	{
+		m_step = size_t(i);
+		// Intended: unsafe input: every stored icon of the common games (up to 256) was decoded at once, holding the frame for as long; a frame decodes what its budget allows, the rows on screen first, and Continue goes on with the rest frame by frame.
+		if (!KestraFrameBudget::FrameCanDecode())
+		{
+			m_waiting = true;
+			return;
+		}
 		KestraGameInfo& game = m_common[m_step];
-		if (game.icon)
-			continue;
 		if (kestra::CGLImage* stored = KestraPictureCache::Load(storeName("Game", game.productId)))
 		{
 			game.icon.reset(stored);
+			m_gameIconDone[m_step] = true;
 			continue;
 		}
 		KestraState::m_gl_user->sendGetGameIcon(game.productId);
@@ -235,6 +262,12 @@ void KestraGameCompare::onGameIcon(const char* data, int length)
 {
 	if (!m_loadingGameIcons || m_step >= m_common.size())
 		return;
+	// An answer the frame may no longer decode (a friend list answered before it took the decode) is asked again.
+	if (!KestraFrameBudget::FrameCanDecode())
+	{
+		m_waiting = true;
+		return;
+	}
 	KestraGameInfo& game = m_common[m_step];
 	const std::string text(data ? data : "", data && length > 0 ? size_t(length) : 0);
 	// Field 3 (the file type) is the text after the third '|', up to the next one.
@@ -253,7 +286,7 @@ void KestraGameCompare::onGameIcon(const char* data, int length)
 		game.icon.reset(decodeIcon(text.c_str() + kGameIconPrefix, base64Length, storeName("Game", game.productId)));
 	else
 		game.icon.reset(new kestra::CGLImage());
-	++m_step;
+	m_gameIconDone[m_step] = true;
 	LoadGameIcon();
 }
 
@@ -262,9 +295,25 @@ int KestraGameCompare::ChooseGame(int index)
 	if (index < 0 || index >= int(m_common.size()))
 		return 0;
 	m_chosen = index;
-	m_trophyIcon = 0;
+	// An icon still asked for belongs to the game chosen before: its answer is dropped.
+	m_trophyIcon = -1;
+	m_chosenHeld = heldIndices(index);
+	const KestraGameInfo& game = m_common[size_t(index)];
+	m_trophyIconDone.assign(size_t(game.trophyCount), true);
+	for (const int t : m_chosenHeld)
+		m_trophyIconDone[size_t(t)] = game.trophies[t].icon != nullptr;
 	LoadTrophyIcon();
 	return m_held[size_t(index)];
+}
+
+std::vector<int> KestraGameCompare::heldIndices(int game) const
+{
+	std::vector<int> held;
+	const KestraGameInfo& info = m_common[size_t(game)];
+	for (int t = 0; t < info.trophyCount; ++t)
+		if (heldByEither(game, info.trophies[t].id))
+			held.push_back(t);
+	return held;
 }
 
 std::vector<const TrophyInfo*> KestraGameCompare::HeldTrophies() const
@@ -272,10 +321,8 @@ std::vector<const TrophyInfo*> KestraGameCompare::HeldTrophies() const
 	std::vector<const TrophyInfo*> held;
 	if (m_chosen < 0)
 		return held;
-	const KestraGameInfo& game = m_common[size_t(m_chosen)];
-	for (int t = 0; t < game.trophyCount; ++t)
-		if (heldByEither(m_chosen, game.trophies[t].id))
-			held.push_back(&game.trophies[t]);
+	for (const int t : m_chosenHeld)
+		held.push_back(&m_common[size_t(m_chosen)].trophies[t]);
 	return held;
 }
 
@@ -285,17 +332,26 @@ void KestraGameCompare::LoadTrophyIcon()
 	// user component carries one request at a time and a trophy icon's request would cut the game icon's off.
 	if (m_chosen < 0 || m_loadingGameIcons)
 		return;
+	m_waiting = false;
 	KestraGameInfo& game = m_common[size_t(m_chosen)];
-	for (; m_trophyIcon < game.trophyCount; ++m_trophyIcon)
+	const auto notLoaded = [this](int k) { return !m_trophyIconDone[size_t(m_chosenHeld[size_t(k)])]; };
+	for (int k; (k = KestraState::FirstWanted(int(m_chosenHeld.size()), m_shownTrophies, notLoaded)) >= 0;)
 	{
-		TrophyInfo& trophy = game.trophies[m_trophyIcon];
-		if (trophy.icon || !heldByEither(m_chosen, trophy.id))
-			continue;
+		const int t = m_chosenHeld[size_t(k)];
+		// Intended: unsafe input: every stored icon of the chosen game's trophies (up to 1,005) was decoded at once; a frame decodes what its budget allows, the rows on screen first, and Continue goes on with the rest frame by frame.
+		if (!KestraFrameBudget::FrameCanDecode())
+		{
+			m_waiting = true;
+			return;
+		}
+		TrophyInfo& trophy = game.trophies[t];
 		if (kestra::CGLImage* stored = KestraPictureCache::Load(storeName("Trophy", trophy.id)))
 		{
 			trophy.icon.reset(stored);
+			m_trophyIconDone[size_t(t)] = true;
 			continue;
 		}
+		m_trophyIcon = t;
 		KestraState::m_gl_user->sendGetTrophyIcon(trophy.id);
 		return;
 	}
@@ -306,11 +362,17 @@ void KestraGameCompare::onTrophyIcon(const char* data, int length)
 	if (m_chosen < 0)
 		return;
 	KestraGameInfo& game = m_common[size_t(m_chosen)];
-	if (m_trophyIcon >= game.trophyCount)
+	if (m_trophyIcon < 0 || m_trophyIcon >= game.trophyCount)
 		return;
+	if (!KestraFrameBudget::FrameCanDecode())
+	{
+		m_waiting = true;
+		return;
+	}
 	TrophyInfo& trophy = game.trophies[m_trophyIcon];
 	trophy.icon.reset(decodeIcon(data, length, storeName("Trophy", trophy.id)));
-	++m_trophyIcon;
+	m_trophyIconDone[size_t(m_trophyIcon)] = true;
+	m_trophyIcon = -1;
 	LoadTrophyIcon();
 }
 
@@ -318,12 +380,14 @@ void KestraGameCompare::OnIconFailure(int function)
 {
 	if (function == kFunctionGameIcon && m_loadingGameIcons && m_step < m_common.size())
 	{
-		++m_step;
+		m_gameIconDone[m_step] = true;
 		return LoadGameIcon();
 	}
-	if (function == kFunctionTrophyIcon && m_chosen >= 0)
+	if (function == kFunctionTrophyIcon && m_chosen >= 0 && m_trophyIcon >= 0 &&
+	    size_t(m_trophyIcon) < m_trophyIconDone.size())
 	{
-		++m_trophyIcon;
+		m_trophyIconDone[size_t(m_trophyIcon)] = true;
+		m_trophyIcon = -1;
 		LoadTrophyIcon();
 	}
 }

@@ -32,6 +32,12 @@ public:
 	void OnIconFailure(int function);
 	//! Shows the trophies of common game index; the number of trophies either player holds.
 	int ChooseGame(int index);
+	//! The common games and the chosen game's held trophies (indices into HeldTrophies) on screen: their icons
+	//! are decoded first.
+	void Show(std::vector<int> games, std::vector<int> trophies);
+	//! Goes on loading the icons where the frame's budget of decodes stopped it; the user component must be
+	//! free.
+	void Continue();
 
 	Progress GetProgress() const { return m_progress; }
 	int CommonCount() const { return int(m_common.size()); }
@@ -59,6 +65,8 @@ private:
 	void LoadGameIcon();
 	void LoadTrophyIcon();
 	bool heldByEither(int game, int trophyId) const;
+	//! Trophies of common game `game` that either player holds, as indices into its trophy list.
+	std::vector<int> heldIndices(int game) const;
 
 	std::string m_friendName;
 	bool m_ownBuilt = false;
@@ -68,9 +76,19 @@ private:
 	std::vector<KestraGameInfo> m_common;
 	std::vector<int> m_held;
 	size_t m_step = 0;
-	int m_trophyIcon = 0;
+	//! The chosen game's trophy whose icon is asked for; -1 none.
+	int m_trophyIcon = -1;
 	bool m_awaitingOwnList = false;
 	bool m_loadingGameIcons = false;
+	//! Icons looked for (in the store, then asked for): of the common games, and of the chosen game's trophies.
+	std::vector<bool> m_gameIconDone;
+	std::vector<bool> m_trophyIconDone;
+	//! The chosen game's held trophies (heldIndices).
+	std::vector<int> m_chosenHeld;
+	std::vector<int> m_shownGames;
+	std::vector<int> m_shownTrophies;
+	//! The frame's decodes ran out while icons were loading.
+	bool m_waiting = false;
 	int m_chosen = -1;
 	Progress m_progress = kGathering;
 };

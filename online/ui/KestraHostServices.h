@@ -1,9 +1,12 @@
-// The host services that the online UI's resource readers reach: managers, language and the path mapping.
+// The host services that the online UI's resource readers reach: managers, language, the path mapping and the
+// frame's budget of picture decodes.
 #ifndef KESTRA_HOST_SERVICES_H
 #define KESTRA_HOST_SERVICES_H
 
 #include <functional>
 #include <string>
+
+class KestraFrameBudget;
 
 namespace kestra
 {
@@ -22,6 +25,8 @@ struct KestraHostServices
 	StringManager* stringManager = nullptr;
 	//! The pictures sprites share by name; null: every sprite loads its own.
 	KestraTextureTable* textureTable = nullptr;
+	//! The pictures the running frame may still decode; null: no frame is counted.
+	KestraFrameBudget* frameBudget = nullptr;
 	//! The host's current language slot, 0 to 5.
 	int language = 0;
 	//! Maps a name relative to the application folder to the path to open; empty keeps the name unchanged.

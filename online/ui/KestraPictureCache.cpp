@@ -3,6 +3,7 @@
 
 #include "CGLImage.h"
 #include "KestraCacheFolder.h"
+#include "KestraFrameBudget.h"
 #include "KestraSaveFiles.h"
 #include "KestraState.h"
 
@@ -66,6 +67,9 @@ int64_t totalBytes(const std::vector<CachedFile>& files)
 
 kestra::CGLImage* KestraPictureCache::Decode(const char* bytes, int length, int drawnSide)
 {
+	// Every picture a screen shows is decoded here: it takes from the frame's budget, which no frame passes.
+	if (!KestraFrameBudget::TakeFrameDecode())
+		return nullptr;
 	// The decoder reads the bytes only; the constructor takes them without const.
 	return new kestra::CGLImage(const_cast<char*>(bytes), length, drawnSide);
 }
@@ -85,7 +89,7 @@ kestra::CGLImage* KestraPictureCache::Load(const std::string& name)
 	kestra::CGLImage* image = Decode(data, length);
 	delete[] data;
 	// Intended: wrong result: a cached file that did not decode was drawn as a plain box for good; the picture is fetched again.
-	if (image->IsNull())
+	if (image && image->IsNull())
 	{
 		delete image;
 		return nullptr;
@@ -98,7 +102,7 @@ kestra::CGLImage* KestraPictureCache::DecodeAndStore(const std::string& name, co
 {
 	kestra::CGLImage* image = Decode(bytes, length, drawnSide);
 	// Intended: unsafe input: every answer was cached whether it decoded or not, so a hostile service filled the disk with what is no picture (461 MB in two minutes); only pictures that decode are kept, within the cache's count and size.
-	if (image->IsNull() || length > kMaxFileBytes)
+	if (!image || image->IsNull() || length > kMaxFileBytes)
 		return image;
 	if (KestraState::IsSafeFileName(name.c_str()))
 		makeRoomFor(length);

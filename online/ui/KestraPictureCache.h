@@ -24,13 +24,14 @@ public:
 	static constexpr int64_t kMaxBytes = 8 * 1024 * 1024;
 
 	//! The picture of the PNG bytes as the screens draw it, a region of at most drawnSide x drawnSide; a null
-	//! image when they do not decode.
+	//! image when they do not decode. Null, decoding nothing, when the frame may decode no more pictures
+	//! (KestraFrameBudget): the caller asks again on a later frame.
 	static kestra::CGLImage* Decode(const char* bytes, int length, int drawnSide = kDrawnSide);
 	//! The cached picture named `name` ("<id>.png"); null when there is none, it is larger than a kept file may
-	//! be or it does not decode, so that the picture is fetched again.
+	//! be or it does not decode, so that the picture is fetched again, and when the frame may decode no more.
 	static kestra::CGLImage* Load(const std::string& name);
 	//! The picture of the PNG bytes, cached under `name` (a picture's "<id>.png" or the news' "AD-<id>.<type>")
-	//! when it decodes; a null image when it does not.
+	//! when it decodes; a null image when it does not; null, keeping nothing, when the frame may decode no more.
 	static kestra::CGLImage* DecodeAndStore(const std::string& name, const char* bytes, int length,
 	                                        int drawnSide = kDrawnSide);
 	//! The cache's files now: their count and bytes.

@@ -40,3 +40,11 @@ void KestraScrollList::Update()
 	else if (std::abs(speed) > 1)
 		speed += speed > 0 ? -1 : 1;
 }
+
+std::vector<int> KestraScrollList::Shown() const
+{
+	std::vector<int> shown;
+	for (int i = offset / rowHeight; i < count && i * rowHeight < offset + rows * rowHeight; ++i)
+		shown.push_back(i);
+	return shown;
+}

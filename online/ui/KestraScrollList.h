@@ -3,6 +3,8 @@
 #ifndef KESTRA_SCROLL_LIST_H
 #define KESTRA_SCROLL_LIST_H
 
+#include <vector>
+
 struct KestraScrollList
 {
 	static constexpr int kMinThumb = 10;
@@ -20,6 +22,8 @@ struct KestraScrollList
 	void Update();
 	int Bottom() const { return top + rows * rowHeight; }
 	bool Scrolls() const { return rows < count; }
+	//! The entries whose rows are on screen, top first.
+	std::vector<int> Shown() const;
 
 	int count = 0;
 	int rows;

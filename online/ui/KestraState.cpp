@@ -383,6 +383,17 @@ const char* KestraState::GetErrorString(int code) const
 	return kestra::GetString(text, -1);
 }
 
+int KestraState::FirstWanted(int count, const std::vector<int>& shown, const std::function<bool(int)>& wanted)
+{
+	for (const int i : shown)
+		if (i >= 0 && i < count && wanted(i))
+			return i;
+	for (int i = 0; i < count; ++i)
+		if (wanted(i))
+			return i;
+	return -1;
+}
+
 bool KestraState::CheckInput(const char* text)
 {
 	for (const char* p = text; p && *p; ++p)

@@ -6,7 +6,9 @@
 #include "KestraOvrinObserver.h"
 #include "KestraTouchEvent.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CKestraMessageBox;
 class KestraMenu;
@@ -96,6 +98,9 @@ public:
 	void EnableGo(bool enable);
 	const char* GetErrorString(int code) const;
 
+	//! The first of count entries that wanted holds for, those in `shown` (on screen) before the others; -1
+	//! when there is none. Screens decode their pictures in this order, a frame's budget at a time.
+	static int FirstWanted(int count, const std::vector<int>& shown, const std::function<bool(int)>& wanted);
 	static bool CheckInput(const char* text);
 	static bool CheckEmail(const char* text);
 	static const char* IndexToCountry(int index);

@@ -8,6 +8,7 @@
 #include "CKestraGraphics.h"
 #include "CKestraMessageBox.h"
 #include "KestraBase64.h"
+#include "KestraFrameBudget.h"
 #include "KestraMenu.h"
 #include "KestraMenuItem.h"
 #include "KestraOvrinApi.h"
@@ -170,26 +171,29 @@ void KestraStateFriends::ChangeFriendCount(int count)
 	m_count = std::clamp(count, 0, kestra::OvrinUserFriend::kMaxFriends);
 	m_avatars.clear();
 	m_avatars.resize(size_t(m_count));
+	// An avatar still being downloaded was asked for a friend of the list before: its answer is dropped.
+	m_downloadIndex = -1;
 	m_lists[kFriendList].SetCount(m_count);
 	ChangeOffset(m_lists[kFriendList].offset);
-	LoadAllFriendAvatar();
+	// Intended: unsafe input: every cached avatar (up to 256 pictures of up to 2048 x 2048) was decoded at once when the list opened, and the game's watchdog ended the game after seconds without a frame; a frame decodes what its budget allows, the rows on screen first, and UpdateAnimation goes on with the rest frame by frame.
 	UpdateFriendAvatar();
 }
 
-void KestraStateFriends::LoadAllFriendAvatar()
+std::vector<int> KestraStateFriends::shownFriends() const
 {
-	for (int i = 0; i < m_count; ++i)
-		if (!m_avatars[size_t(i)])
-			m_avatars[size_t(i)].reset(LoadPicFromLocal(m_gl_userFriend->GetAvatarId(i)));
+	// The loading and message overlays show the page beneath them.
+	const int page = m_page == kLoading || m_page == kBox ? m_previousPage : m_page;
+	return page == kList ? m_lists[kFriendList].Shown() : std::vector<int>{m_selected};
 }
 
 void KestraStateFriends::UpdateFriendAvatar()
 {
 	m_downloading = m_avatarsComplete = false;
-	for (int i = 0; i < m_count; ++i)
+	const auto empty = [this](int i) { return !m_avatars[size_t(i)]; };
+	for (int i; (i = FirstWanted(m_count, shownFriends(), empty)) >= 0;)
 	{
-		if (m_avatars[size_t(i)])
-			continue;
+		if (!KestraFrameBudget::FrameCanDecode())
+			return;
 		m_avatars[size_t(i)].reset(LoadPicFromLocal(m_gl_userFriend->GetAvatarId(i)));
 		if (m_avatars[size_t(i)])
 			continue;
@@ -205,6 +209,9 @@ void KestraStateFriends::readAvatar(const char* data, int length)
 {
 	// Intended: crash: an avatar answer for a friend the list no longer holds (a shorter list answered while it was out) was written past the avatars; the next missing one is asked instead.
 	if (m_downloadIndex < 0 || m_downloadIndex >= m_count)
+		return UpdateFriendAvatar();
+	// The list answered earlier in this frame may have taken its decode: the avatar is asked for again.
+	if (!KestraFrameBudget::FrameCanDecode())
 		return UpdateFriendAvatar();
 	kestra::CGLImage* image = ReadAvatarAnswer(data, length, m_gl_userFriend->GetAvatarId(m_downloadIndex));
 	m_avatars[size_t(m_downloadIndex)].reset(image ? image : new kestra::CGLImage());
@@ -252,6 +259,30 @@ void KestraStateFriends::UpdateAnimation()
 		break;
 	}
 	KestraState::UpdateAnimation();
+	continuePictures();
+}
+
+void KestraStateFriends::continuePictures()
+{
+	std::vector<int> games, trophies;
+	if (m_page == kCompare)
+		games = m_lists[kGameList].Shown();
+	else if (m_page == kCompareDetail)
+	{
+		games = {m_compare.Chosen()};
+		trophies = m_lists[kTrophyList].Shown();
+	}
+	m_compare.Show(games, trophies);
+	if (!m_gl_user)
+		return;
+	// The comparison's pages show its icons: they go first there, the avatars everywhere else.
+	const bool comparing = !games.empty();
+	if (comparing && !m_gl_user->IsBusy())
+		m_compare.Continue();
+	if (!m_downloading && !m_avatarsComplete && !m_gl_user->IsBusy())
+		UpdateFriendAvatar();
+	if (!comparing && !m_gl_user->IsBusy())
+		m_compare.Continue();
 }
 
 void KestraStateFriends::showBox(int title, const char* text, int previous)

@@ -67,13 +67,12 @@ public:
 	int State() override { return kFriends; }
 	bool IsProcess() override { return m_page == kLoading; }
 
-	//! Forgets the avatars, sizes the list for count friends and starts fetching the missing avatars.
+	//! Forgets the avatars, sizes the list for count friends and starts filling the avatars.
 	void ChangeFriendCount(int count);
 	void ChangeOffset(int offset);
-	//! The next friend without an avatar: from the cache, else downloaded.
+	//! Fills the avatars, those on screen first: from the cache as far as the frame may decode, and the first
+	//! one the cache does not hold is downloaded. What the frame cannot decode waits for the next frames.
 	void UpdateFriendAvatar();
-	//! Every empty avatar slot from the cache.
-	void LoadAllFriendAvatar();
 	//! The rating a press at x chooses: good left of the middle, bad right of it.
 	void Evaluate(int x) { m_rating = x < 240 ? kGoodRating : kBadRating; }
 	bool HandleEventDetail(const kestra::_event& e);
@@ -127,6 +126,11 @@ private:
 	void showBox(int title, const char* text, int previous);
 	void readFriendList();
 	void readAvatar(const char* data, int length);
+	//! The friends whose avatars are on screen: the list's rows, or the friend whose page shows.
+	std::vector<int> shownFriends() const;
+	//! The comparison's icons and the avatars go on where the frame's budget stopped them, once the user
+	//! component, which carries one request at a time, is free; those on screen get the frame first.
+	void continuePictures();
 	void startChat();
 	const char* selectedName() const;
 	void paintList();

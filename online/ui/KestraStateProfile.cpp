@@ -7,6 +7,7 @@
 #include "CKestraFont.h"
 #include "CKestraGraphics.h"
 #include "CKestraMessageBox.h"
+#include "KestraFrameBudget.h"
 #include "KestraMenu.h"
 #include "KestraMenuItem.h"
 #include "KestraOvrinApi.h"
@@ -467,28 +468,61 @@ void KestraStateProfile::readAvatarList()
 
 void KestraStateProfile::LoadAvatarListFromLocal()
 {
-	const int count = m_gl_user->getNumberAvatarList();
+	// Intended: unsafe input: every cached avatar of the list (up to 256 pictures of up to 2048 x 2048) was decoded at once when the avatar page opened, and the game's watchdog ended the game after seconds without a frame; a frame decodes what its budget allows, the cells on screen first, and UpdateAnimation goes on with the rest frame by frame.
 	m_avatars.clear();
-	m_avatars.resize(size_t(count));
-	for (int i = 0; i < count; ++i)
-		m_avatars[size_t(i)].reset(LoadPicFromLocal(m_gl_user->getUserAvatarId(i)));
+	m_avatars.resize(size_t(m_gl_user->getNumberAvatarList()));
 }
 
 bool KestraStateProfile::CheckAvatarList()
 {
-	for (int i = 0; i < GetAvatarCount(); ++i)
-		if (!m_avatars[size_t(i)])
+	m_avatarsWaiting = false;
+	const auto empty = [this](int i) { return !m_avatars[size_t(i)]; };
+	for (int i; (i = FirstWanted(GetAvatarCount(), shownAvatars(), empty)) >= 0;)
+	{
+		if (!KestraFrameBudget::FrameCanDecode())
 		{
-			m_downloadIndex = i;
-			m_sendingDownload = true;
-			m_gl_user->sendDownloadAvatar(m_gl_user->getUserAvatarId(i));
-			m_sendingDownload = false;
-			// A request refused on the spot left the entry its placeholder: the next missing one is asked for.
-			if (!m_avatars[size_t(i)])
-				return false;
+			m_avatarsWaiting = true;
+			return false;
 		}
+		const char* id = m_gl_user->getUserAvatarId(i);
+		m_avatars[size_t(i)].reset(LoadPicFromLocal(id));
+		if (m_avatars[size_t(i)])
+			continue;
+		m_downloadIndex = i;
+		m_sendingDownload = true;
+		m_gl_user->sendDownloadAvatar(id);
+		m_sendingDownload = false;
+		// A request refused on the spot left the entry its placeholder: the next missing one is asked for.
+		if (!m_avatars[size_t(i)])
+			return false;
+	}
 	m_downloadIndex = -1;
 	return true;
+}
+
+std::vector<int> KestraStateProfile::shownAvatars() const
+{
+	// The waiting and message overlays show the page beneath them.
+	const int page = m_state == kWaiting || m_state == kBox ? m_returnState : m_state;
+	if (page == kMain)
+		return {m_pendingAvatarIndex};
+	if (page != kSelAvatar)
+		return {};
+	std::vector<int> shown = {m_grid.selection - 1};
+	for (int i = 0; i < GetAvatarCount(); ++i)
+		if (avatarCellShown(avatarCellX(i)))
+			shown.push_back(i);
+	return shown;
+}
+
+int KestraStateProfile::avatarCellX(int i) const
+{
+	return m_grid.x + m_grid.offset + 76 * (i / 2) + 20 * (i / 10);
+}
+
+bool KestraStateProfile::avatarCellShown(int x) const
+{
+	return m_grid.x <= x + 56 && x < m_grid.x + m_grid.viewWidth;
 }
 
 void KestraStateProfile::readAvatar(const char* data, int length)
@@ -824,6 +858,10 @@ void KestraStateProfile::UpdateAnimation()
 	m_mainMenu->Update();
 	m_passwordMenu->Update();
 	KestraState::UpdateAnimation();
+	// The avatars go on where the frame's budget stopped them, once the user component, which carries one
+	// request at a time, is free.
+	if (m_avatarsWaiting && !m_gl_user->IsBusy())
+		CheckAvatarList();
 }
 
 void KestraStateProfile::Paint()
@@ -988,9 +1026,9 @@ void KestraStateProfile::PaintSelAvatar()
 	g->SetClip(52, 91, 370, 170);
 	for (int i = 0; i < GetAvatarCount(); ++i)
 	{
-		const int x = m_grid.x + m_grid.offset + 76 * (i / 2) + 20 * (i / 10);
+		const int x = avatarCellX(i);
 		const int y = m_grid.y + 66 * (i % 2);
-		if (m_grid.x > x + 56 || x >= m_grid.x + m_grid.viewWidth)
+		if (!avatarCellShown(x))
 			continue;
 		if (i + 1 == m_grid.picked && m_grid.flying)
 			continue;

@@ -123,9 +123,19 @@ private:
 
 	void readAvatarList();
 	int findAvatar(const char* id) const;
+	//! An empty entry for each avatar of the list; CheckAvatarList fills them.
 	void LoadAvatarListFromLocal();
+	//! Fills the avatars, those on screen first: from the cache as far as the frame may decode, and the first
+	//! one the cache does not hold is downloaded; true when none is missing. What the frame cannot decode
+	//! waits for UpdateAnimation on the next frames.
 	bool CheckAvatarList();
 	void readAvatar(const char* data, int length);
+	//! The avatars on screen: the grid's cells in view and the preview on the avatar page, the pending one on
+	//! the main page.
+	std::vector<int> shownAvatars() const;
+	//! Where the avatar page draws entry i, and whether that is within the grid's view.
+	int avatarCellX(int i) const;
+	bool avatarCellShown(int x) const;
 
 	bool HandleEventMain(kestra::_event event);
 	bool HandleEventChangePwd(kestra::_event event);
@@ -172,6 +182,8 @@ private:
 	int m_downloadIndex = -1;
 	//! Set while an avatar download is being asked for: a failure heard then is the request's refusal.
 	bool m_sendingDownload = false;
+	//! The frame's decodes ran out while the avatars were filled: UpdateAnimation goes on.
+	bool m_avatarsWaiting = false;
 	std::string m_chosenAvatarId;
 };
 

@@ -7,6 +7,7 @@
 #include "CKestraGraphics.h"
 #include "CKestraMessageBox.h"
 #include "KestraBase64.h"
+#include "KestraFrameBudget.h"
 #include "KestraMenu.h"
 #include "KestraMenuItem.h"
 #include "KestraOvrinApi.h"
@@ -125,18 +126,54 @@ void KestraStateTrophy::UpdateAnimation()
 		LoadGameIcon();
 	}
 	KestraState::UpdateAnimation();
+	// The icons go on where the frame's budget stopped them, once the user component, which carries one
+	// request at a time, is free.
+	if (m_waiting && !m_gl_user->IsBusy())
+		m_gameIconsDone ? LoadCurTrophyIcon() : LoadGameIcon();
+}
+
+std::vector<int> KestraStateTrophy::shownGames() const
+{
+	int k = 0, r = 0;
+	coverPlace(k, r);
+	std::vector<int> shown;
+	for (const int slot : {0, -1, 1, -2, 2, -3, 3})
+		shown.push_back(GameOfSlot(k, slot));
+	return shown;
+}
+
+std::vector<int> KestraStateTrophy::shownEarned(const Game& game) const
+{
+	std::vector<int> shown;
+	const int firstRow = -game.gridOffset / kCellSize;
+	const int end = std::min(game.full ? game.fullCount : 0, (firstRow + kVisibleRows + 1) * kColumns);
+	for (int i = firstRow * kColumns; i < end; ++i)
+		for (int j = 0; game.earned && j < game.earnedCount; ++j)
+			if (game.earned[size_t(j)].id == game.full[size_t(i)].id)
+				shown.push_back(j);
+	return shown;
 }
 
 void KestraStateTrophy::LoadGameIcon()
 {
-	while (m_iconGame < int(m_games.size()))
+	m_waiting = false;
+	const auto notLoaded = [this](int g) { return !m_games[size_t(g)].iconDone; };
+	for (int g; (g = FirstWanted(GetGameCount(), shownGames(), notLoaded)) >= 0;)
 	{
-		Game& game = m_games[size_t(m_iconGame)];
+		m_iconGame = g;
+		// Intended: unsafe input: every stored game icon (up to 256 games) was decoded at once when the screen opened; a frame decodes what its budget allows, the covers shown first, and UpdateAnimation goes on with the rest frame by frame.
+		if (!KestraFrameBudget::FrameCanDecode())
+		{
+			m_waiting = true;
+			return;
+		}
+		Game& game = m_games[size_t(g)];
 		game.icon.reset(KestraPictureCache::Load(cacheName("Game", game.productId)));
 		if (!game.icon)
 			return requestGameIcon();
-		++m_iconGame;
+		game.iconDone = true;
 	}
+	m_gameIconsDone = true;
 	m_iconGame = 0;
 	m_requestIndex = 0;
 	requestEarnedList();
@@ -144,20 +181,32 @@ void KestraStateTrophy::LoadGameIcon()
 
 void KestraStateTrophy::LoadCurTrophyIcon()
 {
-	while (m_iconGame < int(m_games.size()))
+	m_waiting = false;
+	const auto iconsLeft = [this](int g) { return !m_games[size_t(g)].trophyIconsDone; };
+	for (int g; (g = FirstWanted(GetGameCount(), shownGames(), iconsLeft)) >= 0;)
 	{
-		Game& game = m_games[size_t(m_iconGame)];
-		if (m_iconTrophy >= game.earnedCount)
+		Game& game = m_games[size_t(g)];
+		const auto notLoaded = [&game](int t) { return !game.earnedIconDone[size_t(t)]; };
+		const std::vector<int> shown = g == m_currentGame ? shownEarned(game) : std::vector<int>();
+		const int t = FirstWanted(game.earnedCount, shown, notLoaded);
+		if (t < 0)
 		{
-			m_iconTrophy = 0;
-			++m_iconGame;
+			game.trophyIconsDone = true;
 			continue;
 		}
-		TrophyInfo& trophy = game.earned[size_t(m_iconTrophy)];
+		m_iconGame = g;
+		m_iconTrophy = t;
+		// Intended: unsafe input: every stored icon of the earned trophies (up to 1,005 a game) was decoded at once; a frame decodes what its budget allows, the shown grid's first, and UpdateAnimation goes on with the rest frame by frame.
+		if (!KestraFrameBudget::FrameCanDecode())
+		{
+			m_waiting = true;
+			return;
+		}
+		TrophyInfo& trophy = game.earned[size_t(t)];
 		trophy.icon.reset(KestraPictureCache::Load(cacheName("Trophy", trophy.id)));
 		if (!trophy.icon)
 			return requestTrophyIcon();
-		++m_iconTrophy;
+		game.earnedIconDone[size_t(t)] = true;
 	}
 	m_pending = 0;
 }
@@ -259,13 +308,14 @@ void KestraStateTrophy::OnRequestSuccess(int function, char* data, int length)
 	{
 	case kFunctionGameIcon:
 		readGameIcon(data, length);
-		++m_iconGame;
+		m_games[size_t(m_iconGame)].iconDone = true;
 		return LoadGameIcon();
 	case kFunctionUserGameTrophyList:
 	{
 		kestra::OV_DEBUG_OUT("[KestraStateTrophy] Get user game trophy list OK!\n");
 		Game& game = m_games[size_t(m_requestIndex)];
 		game.earned.reset(processTrophyList(data, length, game.earnedCount));
+		game.earnedIconDone.assign(size_t(game.earnedCount), false);
 		if (++m_requestIndex < int(m_games.size()))
 			return requestEarnedList();
 		m_requestIndex = 0;
@@ -283,7 +333,7 @@ void KestraStateTrophy::OnRequestSuccess(int function, char* data, int length)
 	default:
 		kestra::OV_DEBUG_OUT("[KestraStateTrophy] Get trophy icon OK!\n");
 		readTrophyIcon(data, length);
-		++m_iconTrophy;
+		m_games[size_t(m_iconGame)].earnedIconDone[size_t(m_iconTrophy)] = true;
 		return LoadCurTrophyIcon();
 	}
 }
@@ -295,14 +345,14 @@ void KestraStateTrophy::OnRequestFailure(int function, int code)
 	switch (function)
 	{
 	case kFunctionGameIcon:
-		++m_iconGame;
+		m_games[size_t(m_iconGame)].iconDone = true;
 		return LoadGameIcon();
 	case kFunctionUserGameTrophyList:
 		kestra::OV_DEBUG_OUT("[KestraStateTrophy] Get user game trophy list fail!\n");
 		return;
 	case kFunctionTrophyIcon:
 		kestra::OV_DEBUG_OUT("[KestraStateTrophy] Get trophy icon fail!\n");
-		++m_iconTrophy;
+		m_games[size_t(m_iconGame)].earnedIconDone[size_t(m_iconTrophy)] = true;
 		return LoadCurTrophyIcon();
 	default:
 		return KestraState::OnRequestFailure(function, code);
@@ -452,12 +502,11 @@ void KestraStateTrophy::paintLoading(float x, int y, float scale)
 	g->EndScaleIn3D();
 }
 
-void KestraStateTrophy::PaintCover(int slot)
+void KestraStateTrophy::coverPlace(int& k, int& r) const
 {
-	const int n = int(m_games.size());
 	const int s = m_coverPosition + m_swipeOffset;
-	int k = s / kCoverStep;
-	int r = s - kCoverStep * k;
+	k = s / kCoverStep;
+	r = s - kCoverStep * k;
 	if (r < -60)
 	{
 		--k;
@@ -468,6 +517,13 @@ void KestraStateTrophy::PaintCover(int slot)
 		++k;
 		r -= kCoverStep;
 	}
+}
+
+void KestraStateTrophy::PaintCover(int slot)
+{
+	const int n = int(m_games.size());
+	int k = 0, r = 0;
+	coverPlace(k, r);
 	const int gameIndex = GameOfSlot(k, slot);
 	if (gameIndex >= n)
 		return;
@@ -490,7 +546,8 @@ void KestraStateTrophy::PaintCover(int slot)
 	paintCoverTexts(game, l, t);
 	if (game.full && game.selected >= 0 && game.selected < game.fullCount)
 		paintSelection(game, l, t, L);
-	if (slot == 0 || gameIndex < m_iconGame)
+	// Beside the middle, a game's grid shows once its trophy icons were all looked for.
+	if (slot == 0 || game.trophyIconsDone)
 		paintGrid(game, l, L);
 	g->EndDraw3D();
 }

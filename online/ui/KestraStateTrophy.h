@@ -71,6 +71,10 @@ private:
 		int fullCount = 0;
 		int gridOffset = 0;
 		int selected = 0;
+		//! Its icon, and each earned trophy's, looked for (in the store, then asked for).
+		bool iconDone = false;
+		std::vector<bool> earnedIconDone;
+		bool trophyIconsDone = false;
 	};
 
 	bool HandleEventView(kestra::_event event);
@@ -79,6 +83,12 @@ private:
 	void tap(int x, int y);
 	void endSwipe(int x);
 	int thumbTop(int rows, int gridOffset) const;
+	//! The cover index k of the middle slot and how far (r, -60 to 60) the covers are moved from it.
+	void coverPlace(int& k, int& r) const;
+	//! The games whose covers show, the middle one first.
+	std::vector<int> shownGames() const;
+	//! The earned trophies whose cells show in the game's grid.
+	std::vector<int> shownEarned(const Game& game) const;
 	void PaintCover(int slot);
 	void paintCoverTexts(const Game& game, float l, int t);
 	void paintSelection(const Game& game, float l, int t, int L);
@@ -109,6 +119,9 @@ private:
 	bool m_loadingStarted = false;
 	//! The request whose answer has not come yet (0 none), sent again when the screen is on top again.
 	int m_pending = 0;
+	bool m_gameIconsDone = false;
+	//! The frame's decodes ran out while icons were loading: UpdateAnimation goes on.
+	bool m_waiting = false;
 };
 
 #endif

@@ -2,8 +2,11 @@
 // and drags, the picking mode, the names refused when adding a friend, and how wide the state text wraps.
 #include "CGLImage.h"
 #include "CKestraMessageBox.h"
+#include "KestraFrameBudget.h"
+#include "KestraHostServices.h"
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
+#include "KestraPictureCache.h"
 #include "KestraStateFriends.h"
 #include "OvrinTestPeer.h"
 #include "ScreenHarness.h"
@@ -545,6 +548,59 @@ TEST_F(FriendsScreen, AGameChosenWhileGameIconsLoadAsksItsTrophyIconsAfterThem)
 	EXPECT_EQ(requestsOf(*peer, 90), 2);
 }
 
+// A game chosen while the icon of the game chosen before is still asked for: that answer is dropped, not taken
+// for the new game's trophy whose turn it is while the frame's decode went to a stored icon.
+TEST_F(FriendsScreen, AnIconAskedForTheGameChosenBeforeIsNotTakenForTheNewGamesTrophy)
+{
+	kestra_tests::TextureView view;
+	ASSERT_TRUE(view.create()) << view.error();
+	const std::string before = kestra_tests::magickPng(48, "red"), wanted = kestra_tests::magickPng(48, "blue");
+	std::vector<OvrinTestPeer::Answer> answers = {{"normal", "f|63|r|s|1^a^1|2^b^2"}, {"normal", "f|63|r|s|1^a^1|2^b^2"}};
+	for (const char* list : {"7^Ollie^d^10^x", "", "8^Kick^d^5^y|9^Grab^d^5^z", ""})
+		answers.push_back({"normal", std::string("f|87|r|s|") + list});
+	answers.push_back({"normal", "f|86|r|s|7^Ollie^d^10^x"});
+	answers.push_back({"normal", "f|86|r|s|8^Kick^d^5^y|9^Grab^d^5^z"});
+	answers.push_back({"normal", "f|90|r|s|0|"});
+	answers.push_back({"normal", "f|90|r|s|0|"});
+	answers.push_back({"normal", "f|84|r|s|" + kestra_tests::pythonBase64(before)});
+	answers.push_back({"normal", "f|84|r|s|" + kestra_tests::pythonBase64(wanted)});
+	Start(answers, 2);
+	const std::string stored = kestra_tests::magickPng(48, "lime");
+	delete KestraPictureCache::DecodeAndStore("Trophy-8.png", stored.data(), int(stored.size()));
+	KestraStateFriends screen(&host, nullptr);
+	ASSERT_TRUE(OpenComparison(screen));
+	const KestraGameCompare& compare = screen.GetComparison();
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return compare.Common(1).icon != nullptr;
+	}));
+
+	// From here a frame decodes one picture.
+	KestraFrameBudget budget;
+	kestra::HostServices().frameBudget = &budget;
+	tap(screen, 120, 180); // the first game: trophy 7 is asked for
+	screen.OnMenuItemClicked(KestraState::kBackItem);
+	budget.NewFrame();
+	tap(screen, 120, 210); // the second: trophy 8 from the store, trophy 9 waits
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompareDetail);
+	const std::vector<const TrophyInfo*> held = compare.HeldTrophies();
+	ASSERT_EQ(held.size(), 2u);
+	EXPECT_TRUE(Pump([&] {
+		budget.NewFrame();
+		screen.UpdateAnimation();
+		return held[1]->icon != nullptr;
+	}));
+	kestra::HostServices().frameBudget = nullptr;
+	std::vector<std::string> asked;
+	for (int n = 0; n < peer->RequestCount(); ++n)
+		if (std::atoi(peer->Request(n)["request"].c_str() + 2) == 84)
+			asked.push_back(peer->Request(n)["request"].find("|t|9|") != std::string::npos ? "9" : "other");
+	EXPECT_EQ(asked, (std::vector<std::string>{"other", "9"})) << "trophy 7, then trophy 9";
+	ASSERT_NE(held[1]->icon, nullptr);
+	view.draw(held[1]->icon->GetTextureName(), {0, 0, 0});
+	EXPECT_EQ(view.texel(24, 40, 64, 64), (kestra_tests::Rgb{0, 0, 255})) << "trophy 9 shows its own icon";
+}
+
 // Back from a game chosen in the comparison, the friend's page acts on that friend again: deleting friend 1
 // after a look at game row 2 deletes f1, not f2.
 TEST_F(FriendsScreen, DeletingAfterAComparisonDeletesTheFriendShownNotTheGameRowsFriend)
@@ -580,6 +636,43 @@ TEST_F(FriendsScreen, DeletingAfterAComparisonDeletesTheFriendShownNotTheGameRow
 }
 
 // An avatar answer for no friend the list holds (asked before a shorter list came) changes no friend's picture.
+// A list that comes while an avatar is still being downloaded: the avatar, of a friend of the list before, is taken
+// for no friend of the new one, nor kept under a new friend's id.
+TEST_F(FriendsScreen, AnAvatarAskedBeforeTheListChangedIsTakenForNoNewFriend)
+{
+	kestra_tests::TextureView view;
+	ASSERT_TRUE(view.create()) << view.error();
+	const auto list = [](const char* name) {
+		return std::string("f|61|r|s|x|1|y|100^") + name + "^FR^3,1,2^40^1^g^2^EN^" + name + "^";
+	};
+	Start({{"normal", list("a0")}, {"hang", ""}, {"normal", list("z")}}, 1);
+	const std::string own = kestra_tests::magickPng(64, "lime"), other = kestra_tests::magickPng(64, "red");
+	delete KestraPictureCache::DecodeAndStore("z.png", own.data(), int(own.size()));
+	KestraState::m_gl_userFriend->sendGetUserFriends(0, 0);
+	ASSERT_TRUE(Pump([] { return std::string(KestraState::m_gl_userFriend->GetAvatarId(0)) == "a0"; }));
+	KestraStateFriends screen(&host, nullptr);
+	const int asked = peer->RequestCount();
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return peer->RequestCount() > asked;
+	})) << "a0's avatar is asked for";
+	KestraState::m_gl_userFriend->sendGetUserFriends(0, 0);
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return std::string(KestraState::m_gl_userFriend->GetAvatarId(0)) == "z";
+	}));
+	ASSERT_NE(screen.GetAvatar(0), nullptr);
+	ASSERT_FALSE(screen.GetAvatar(0)->IsNull());
+	std::string late = "x" + kestra_tests::pythonBase64(other);
+	screen.OnRequestSuccess(101, &late[0], int(late.size()));
+	view.draw(screen.GetAvatar(0)->GetTextureName(), {0, 0, 0});
+	EXPECT_EQ(view.texel(32, 32, 64, 64), (kestra_tests::Rgb{0, 255, 0})) << "z shows its own avatar";
+	std::unique_ptr<kestra::CGLImage> kept(KestraPictureCache::Load("z.png"));
+	ASSERT_NE(kept, nullptr);
+	view.draw(kept->GetTextureName(), {0, 0, 0});
+	EXPECT_EQ(view.texel(32, 32, 64, 64), (kestra_tests::Rgb{0, 255, 0})) << "z's kept avatar";
+}
+
 TEST_F(FriendsScreen, AnAvatarAnswerForNoListedFriendChangesNoPicture)
 {
 	Start({}, 2);

@@ -10,6 +10,7 @@
 #include "StringManager.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 namespace kestra_tests
@@ -117,6 +118,41 @@ void ScreenFolder::Configure(const std::string& url, const std::string& chatServ
 	if (!chatServer.empty())
 		text += "ChatServer: " + chatServer + "\nChatDomian: localhost\nChatRoomDomian: conference.localhost\n";
 	folder.write("oconf.bar", text);
+}
+
+namespace
+{
+std::string run(const std::string& command)
+{
+	std::string output;
+	FILE* pipe = popen(command.c_str(), "r");
+	char buffer[4096];
+	size_t n = 0;
+	while (pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+		output.append(buffer, n);
+	if (pipe)
+		pclose(pipe);
+	return output;
+}
+} // namespace
+
+std::string magickPng(int size, const std::string& colour)
+{
+	return run("convert -size " + std::to_string(size) + "x" + std::to_string(size) + " xc:" + colour + " png:-");
+}
+
+std::string pythonBase64(const std::string& bytes)
+{
+	const std::string command =
+	    "python3 -c 'import base64,sys; sys.stdout.write(base64.b64encode(bytes.fromhex(sys.argv[1])).decode())' ";
+	std::string hex;
+	char digits[3];
+	for (unsigned char c : bytes)
+	{
+		std::snprintf(digits, sizeof digits, "%02x", c);
+		hex += digits;
+	}
+	return run(command + hex);
 }
 
 bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done, int seconds)

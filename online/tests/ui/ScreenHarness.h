@@ -85,6 +85,11 @@ private:
 	std::unique_ptr<kestra::StringManager> m_strings;
 };
 
+//! A PNG made by ImageMagick: a square of the colour.
+std::string magickPng(int size, const std::string& colour);
+//! What python3's base64 module makes of the bytes.
+std::string pythonBase64(const std::string& bytes);
+
 //! Calls step until done holds (true) or the seconds run out (false).
 bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done, int seconds = 10);
 

@@ -22,37 +22,8 @@ using kestra_tests::Touch;
 namespace
 {
 
-std::string run(const std::string& command)
-{
-	std::string output;
-	FILE* pipe = popen(command.c_str(), "r");
-	char buffer[4096];
-	size_t n = 0;
-	while (pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-		output.append(buffer, n);
-	if (pipe)
-		pclose(pipe);
-	return output;
-}
-
-//! A PNG made by ImageMagick: a square of the colour.
-std::string magickPng(int size, const std::string& colour)
-{
-	return run("convert -size " + std::to_string(size) + "x" + std::to_string(size) + " xc:" + colour + " png:-");
-}
-
-std::string pythonBase64(const std::string& bytes)
-{
-	const std::string command = "python3 -c 'import base64,sys; sys.stdout.write(base64.b64encode(bytes.fromhex(sys.argv[1])).decode())' ";
-	std::string hex;
-	char digits[3];
-	for (unsigned char c : bytes)
-	{
-		std::snprintf(digits, sizeof digits, "%02x", c);
-		hex += digits;
-	}
-	return run(command + hex);
-}
+using kestra_tests::magickPng;
+using kestra_tests::pythonBase64;
 
 //! "f|87|p|1|..." without the session fields: the function and its product or trophy id.
 std::string requestKey(const std::string& request)
