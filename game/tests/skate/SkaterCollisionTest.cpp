@@ -371,7 +371,7 @@ TEST_F(SkaterCollision, ACrashAgainstAWallsFaceInTheAirComesDownWhereItCrashedAn
 	skater->SetMaxSpeedIndice(1); // 20 units a step
 	skater->m_currentSpeed = skater->m_maxSpeed;
 	skater->m_previousMovement = btVector3(0, 20, 0);
-	btVector3 crashed;
+	btVector3 crashed(0, 0, 0); // where the crash happened, once it has
 	bool crash = false, cameDown = false;
 	float farthest = 0.0f;
 	for (int step = 0; step < 60; ++step)
