@@ -206,7 +206,7 @@ void OvrinChatStreamScanner::scanName(char c)
 		trip();
 }
 
-void OvrinChatStreamScanner::scanNameDone(char c)
+bool OvrinChatStreamScanner::scanTagEnd(char c)
 {
 	if (c == '>')
 		endStartTag();
@@ -214,7 +214,16 @@ void OvrinChatStreamScanner::scanNameDone(char c)
 		m_state = EMPTY_TAG_END;
 	else if (c == '?' && m_declaration)
 		m_state = DECLARATION_END;
-	else if (isMarkup(c))
+	else
+		return false;
+	return true;
+}
+
+void OvrinChatStreamScanner::scanNameDone(char c)
+{
+	if (scanTagEnd(c))
+		return;
+	if (isMarkup(c))
 		trip();
 	else if (!isSpace(c))
 	{
@@ -262,13 +271,9 @@ void OvrinChatStreamScanner::scanValue(char c)
 
 void OvrinChatStreamScanner::scanValueDone(char c)
 {
-	if (c == '>')
-		endStartTag();
-	else if (c == '/' && !m_declaration)
-		m_state = EMPTY_TAG_END;
-	else if (c == '?' && m_declaration)
-		m_state = DECLARATION_END;
-	else if (isSpace(c))
+	if (scanTagEnd(c))
+		return;
+	if (isSpace(c))
 		m_state = NAME_DONE;
 	else
 		trip();

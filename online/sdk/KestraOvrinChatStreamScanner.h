@@ -70,6 +70,8 @@ private:
 	void scanByte(char c);
 	void scanTagOpen(char c);
 	void scanName(char c);
+	//! The '>', "/>" or "?>" that may end a start tag after its name or a value; false for any other byte.
+	bool scanTagEnd(char c);
 	void scanNameDone(char c);
 	void scanAttributeName(char c);
 	void scanValue(char c);
