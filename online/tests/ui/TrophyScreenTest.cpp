@@ -367,7 +367,10 @@ TEST_F(TrophyScreen, ATrophysMegabyteNameAndDescriptionCostEachFrameOnlyWhatShow
 // order, and the cell of the trophy not earned shows none.
 TEST_F(TrophyScreen, DeepInTheLargestListsEachCellShowsItsOwnTrophysIcon)
 {
-	const auto colour = [](int cell) { return kestra_tests::Rgb{48 + 16 * (cell - 400), 200 - 12 * (cell - 400), 96}; };
+	// Each shown cell's icon has a colour of its own and a white top-left quarter.
+	const auto colour = [](int cell) {
+		return kestra_tests::Rgb{48 + 16 * (cell - 400), 200 - 12 * (cell - 400), 96};
+	};
 	const auto colourName = [&](int cell) {
 		const kestra_tests::Rgb c = colour(cell);
 		return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
@@ -384,7 +387,10 @@ TEST_F(TrophyScreen, DeepInTheLargestListsEachCellShowsItsOwnTrophysIcon)
 	// (136 - 190) / 134 of the 74 * 250 pixels the grid scrolls.
 	dragThumbTo(screen, 190);
 	ASSERT_EQ(screen.GetGridOffset(0), -7455);
-	ASSERT_TRUE(Pump(screen, [&] { return screen.GetTrophies(kCovers - 1) && screen.GetEarned(0)[kListed - 1 - 411].icon; }));
+	// The shown cells' icons come first, as the last list arrives.
+	ASSERT_TRUE(Pump(screen, [&] {
+		return screen.GetTrophies(kCovers - 1) && screen.GetEarned(0)[kListed - 1 - 411].icon;
+	}));
 
 	const kestra_tests::Rgb background{0, 0, 0}, white{255, 255, 255};
 	painting.PaintFrame(screen, background);
