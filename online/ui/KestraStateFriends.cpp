@@ -48,8 +48,8 @@ const int kPictureSet[6] = {0, 0, 1, 2, 4, 3};
 const int kMoveThreshold = 2;
 const unsigned kVeil = 0x80000000;
 // Icons as the service sends them: games 57 pixels square, trophies 48 shown at 40.
-const int kGameIconSize = 57;
-const int kTrophyIconSize = 40;
+const int kGameIconSide = 57;
+const int kTrophyIconSide = 48;
 //! The lines of a friend's state that its row holds, and that its place on the friend's page holds above the
 //! page's buttons.
 const int kListStateLines = 2;
@@ -971,13 +971,17 @@ void KestraStateFriends::PaintScrollBar(int index)
 	sprite->PaintFrame(g, 98, list.barX - 5, list.top + list.thumbY - 6, 0);
 }
 
-void KestraStateFriends::paintGameIcon(const KestraGameInfo& game, int x, int y, float scale, float waitingScale)
+void KestraStateFriends::paintIcon(kestra::CGLImage* icon, int side, int x, int y, float scale, float waitingScale)
 {
 	kestra::CKestraGraphics* g = m_handler->GetGraphics();
-	if (game.icon)
-		return PaintAvatar(game.icon.get(), x, y, int(kGameIconSize * scale), int(kGameIconSize * scale));
-	g->BeginScale(waitingScale, waitingScale, x, y);
-	m_handler->GetASprite(0)->PaintFrame(g, 232 + m_frameCount % 8, x, y, 0);
+	const float s = icon ? scale : waitingScale;
+	g->BeginScale(s, s, x, y);
+	// An icon is no avatar: its own side x side pixels fill the place, where an avatar's 64 x 64 region would
+	// show it smaller and lower. Pictures keep their rows bottom up: the vertical mirror shows them upright.
+	if (icon)
+		g->DrawRegion(icon, 0, 0, side, side, 1, x, y, 0);
+	else
+		m_handler->GetASprite(0)->PaintFrame(g, 232 + m_frameCount % 8, x, y, 0);
 	g->EndScale();
 }
 
@@ -1028,7 +1032,7 @@ void KestraStateFriends::paintCompare()
 			continue;
 		if (i % 2 == 0)
 			sprite->PaintFrame(g, 191, 32, y, 0);
-		paintGameIcon(m_compare.Common(i), 220, y + 2, 0.4912f, 0.4375f);
+		paintIcon(m_compare.Common(i).icon.get(), kGameIconSide, 220, y + 2, 0.4912f, 0.4375f);
 		const KestraGameInfo* own = m_compare.Own(i);
 		const KestraGameInfo* other = m_compare.Friends(i);
 		if (!values || !own || !other)
@@ -1057,7 +1061,7 @@ void KestraStateFriends::paintCompareDetail()
 	sprite->PaintFrame(g, 2, 0, 0, 0);
 	if (kestra::CKestraFont* title = m_handler->GetFont(2))
 		title->DrawString(g, kestra::GetString(235, -1), 180, 27, 20);
-	paintGameIcon(game, game.icon ? 50 : 57, 40, 1.1228f, 1.0f);
+	paintIcon(game.icon.get(), kGameIconSide, game.icon ? 50 : 57, 40, 1.1228f, 1.0f);
 	KestraPageText::DrawLine(g, m_handler->GetFont(12), game.name.c_str(), 130, 55, 20, 120);
 	KestraPageText::DrawLine(g, m_handler->GetFont(11), m_gl_user->getUserName(), 290, 55, 17, 80);
 	KestraPageText::DrawLine(g, m_handler->GetFont(11), m_gl_userFriend->GetName(m_selected), 390, 55, 17, 80);
@@ -1085,14 +1089,7 @@ void KestraStateFriends::paintCompareDetail()
 			continue;
 		if (i % 2 == 0)
 			sprite->PaintFrame(g, 192, 32, y, 0);
-		if (held[i]->icon)
-			PaintAvatar(held[i]->icon.get(), 70, y + 1, kTrophyIconSize, kTrophyIconSize);
-		else
-		{
-			g->BeginScale(0.625f, 0.625f, 70, y + 1);
-			sprite->PaintFrame(g, 232 + m_frameCount % 8, 70, y + 1, 0);
-			g->EndScale();
-		}
+		paintIcon(held[i]->icon.get(), kTrophyIconSide, 70, y + 1, 0.8333f, 0.625f);
 		KestraPageText::DrawLine(g, values, held[i]->name.c_str(), 110, y + 15, 20, 160);
 		sprite->PaintFrame(g, own && own->Holds(held[i]->id) ? 193 : 194, 275, y + 5, 0);
 		sprite->PaintFrame(g, other && other->Holds(held[i]->id) ? 193 : 194, 370, y + 5, 0);

@@ -113,7 +113,8 @@ private:
 	void PaintScrollBar(int list);
 	void paintCompare();
 	void paintCompareDetail();
-	void paintGameIcon(const KestraGameInfo& game, int x, int y, float scale, float waitingScale);
+	//! A downloaded icon of side x side pixels scaled about (x, y), or while it is missing the turning picture.
+	void paintIcon(kestra::CGLImage* icon, int side, int x, int y, float scale, float waitingScale);
 	bool handleRating(const kestra::_event& e);
 	bool handleGameSet(const kestra::_event& e);
 	//! Asks for the friend list again before the chat or the game starts with the chosen friend.

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <unordered_map>
 
 namespace
 {
@@ -46,6 +47,8 @@ const int kIconSize = 57;
 const int kTrophyIconSize = 48;
 const int kGridTop = 130;
 const int kGridHeight = 148;
+//! The top of the first row's icons.
+const int kCellTop = 143;
 const int kVisibleRows = 2;
 
 std::string cacheName(const char* kind, int id)
@@ -142,16 +145,38 @@ std::vector<int> KestraStateTrophy::shownGames() const
 	return shown;
 }
 
+void KestraStateTrophy::shownRows(const Game& game, int& first, int& end)
+{
+	// A cell draws within its 74 pixels from the top of its icon; a row shows when those meet the clip.
+	const int hiddenAbove = kGridTop - kCellTop - kCellSize - game.gridOffset;
+	first = hiddenAbove < 0 ? 0 : hiddenAbove / kCellSize + 1;
+	const int rows = game.full ? (game.fullCount + kColumns - 1) / kColumns : 0;
+	end = std::min(rows, (kGridTop + kGridHeight - kCellTop - game.gridOffset + kCellSize - 1) / kCellSize);
+}
+
 std::vector<int> KestraStateTrophy::shownEarned(const Game& game) const
 {
 	std::vector<int> shown;
-	const int firstRow = -game.gridOffset / kCellSize;
-	const int end = std::min(game.full ? game.fullCount : 0, (firstRow + kVisibleRows + 1) * kColumns);
-	for (int i = firstRow * kColumns; i < end; ++i)
-		for (int j = 0; game.earned && j < game.earnedCount; ++j)
-			if (game.earned[size_t(j)].id == game.full[size_t(i)].id)
-				shown.push_back(j);
+	int first = 0, end = 0;
+	shownRows(game, first, end);
+	for (int i = first * kColumns; i < std::min(game.fullCount, end * kColumns); ++i)
+		if (game.earnedOf[size_t(i)] >= 0)
+			shown.push_back(game.earnedOf[size_t(i)]);
 	return shown;
+}
+
+void KestraStateTrophy::indexEarned(Game& game)
+{
+	std::unordered_map<int, int> earnedById;
+	for (int j = 0; game.earned && j < game.earnedCount; ++j)
+		earnedById.emplace(game.earned[size_t(j)].id, j);
+	game.earnedOf.assign(size_t(game.full ? game.fullCount : 0), -1);
+	for (size_t i = 0; i < game.earnedOf.size(); ++i)
+	{
+		const auto earned = earnedById.find(game.full[i].id);
+		if (earned != earnedById.end())
+			game.earnedOf[i] = earned->second;
+	}
 }
 
 void KestraStateTrophy::LoadGameIcon()
@@ -316,6 +341,7 @@ void KestraStateTrophy::OnRequestSuccess(int function, char* data, int length)
 		Game& game = m_games[size_t(m_requestIndex)];
 		game.earned.reset(processTrophyList(data, length, game.earnedCount));
 		game.earnedIconDone.assign(size_t(game.earnedCount), false);
+		indexEarned(game);
 		if (++m_requestIndex < int(m_games.size()))
 			return requestEarnedList();
 		m_requestIndex = 0;
@@ -326,6 +352,7 @@ void KestraStateTrophy::OnRequestSuccess(int function, char* data, int length)
 		kestra::OV_DEBUG_OUT("[KestraStateTrophy] Get game trophy list OK!\n");
 		Game& game = m_games[size_t(m_requestIndex)];
 		game.full.reset(processTrophyList(data, length, game.fullCount));
+		indexEarned(game);
 		if (++m_requestIndex < int(m_games.size()))
 			return requestFullList();
 		return LoadCurTrophyIcon();
@@ -594,18 +621,18 @@ void KestraStateTrophy::paintGrid(const Game& game, float l, int L)
 	kestra::CKestraGraphics* g = m_handler->GetGraphics();
 	kestra::CKestraASprite* sprite = m_handler->GetASprite(0);
 	g->SetClip(L, kGridTop, 480, kGridHeight);
-	for (int i = 0; game.full && i < game.fullCount; ++i)
+	// Only the rows the clip shows: a frame's work follows the cells drawn, not the length of the lists.
+	int first = 0, end = 0;
+	shownRows(game, first, end);
+	for (int i = first * kColumns; i < std::min(game.fullCount, end * kColumns); ++i)
 	{
 		const int c = i % kColumns, w = i / kColumns;
-		const int y = 143 + kCellSize * w + game.gridOffset;
-		const TrophyInfo* earned = nullptr;
-		for (int j = 0; game.earned && j < game.earnedCount && !earned; ++j)
-			if (game.earned[size_t(j)].id == game.full[size_t(i)].id)
-				earned = &game.earned[size_t(j)];
-		if (!earned)
+		const int y = kCellTop + kCellSize * w + game.gridOffset;
+		const int earned = game.earnedOf[size_t(i)];
+		if (earned < 0)
 			sprite->PaintFrame(g, kLockedFrame, int(l + 18 + kCellSize * c), y, 0);
-		else if (earned->icon)
-			g->DrawRegion(earned->icon.get(), 0, 0, kTrophyIconSize, kTrophyIconSize, 1, int(l + 21 + kCellSize * c), y, 0);
+		else if (kestra::CGLImage* icon = game.earned[size_t(earned)].icon.get())
+			g->DrawRegion(icon, 0, 0, kTrophyIconSize, kTrophyIconSize, 1, int(l + 21 + kCellSize * c), y, 0);
 		else
 			paintLoading(l + 21 + kCellSize * c, y, 0.75f);
 	}

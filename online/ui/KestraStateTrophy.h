@@ -75,6 +75,9 @@ private:
 		bool iconDone = false;
 		std::vector<bool> earnedIconDone;
 		bool trophyIconsDone = false;
+		//! For each trophy of the full list, the index of the first earned entry with its id, -1 when it is not
+		//! earned: made once as the lists arrive, so that a frame finds each cell's trophy at once.
+		std::vector<int> earnedOf;
 	};
 
 	bool HandleEventView(kestra::_event event);
@@ -89,6 +92,9 @@ private:
 	std::vector<int> shownGames() const;
 	//! The earned trophies whose cells show in the game's grid.
 	std::vector<int> shownEarned(const Game& game) const;
+	static void indexEarned(Game& game);
+	//! The grid's rows [first, end) whose cells show through its clip at the game's scroll.
+	static void shownRows(const Game& game, int& first, int& end);
 	void PaintCover(int slot);
 	void paintCoverTexts(const Game& game, float l, int t);
 	void paintSelection(const Game& game, float l, int t, int L);

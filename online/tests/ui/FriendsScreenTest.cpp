@@ -8,6 +8,7 @@
 #include "KestraOvrinUserFriend.h"
 #include "KestraPictureCache.h"
 #include "KestraStateFriends.h"
+#include "LandscapeScreen.h"
 #include "OvrinTestPeer.h"
 #include "ScreenHarness.h"
 #include "TextureView.h"
@@ -599,6 +600,65 @@ TEST_F(FriendsScreen, AnIconAskedForTheGameChosenBeforeIsNotTakenForTheNewGamesT
 	ASSERT_NE(held[1]->icon, nullptr);
 	view.draw(held[1]->icon->GetTextureName(), {0, 0, 0});
 	EXPECT_EQ(view.texel(24, 40, 64, 64), (kestra_tests::Rgb{0, 0, 255})) << "trophy 9 shows its own icon";
+}
+
+// Each icon fills its own place, upright: a game's 57 pixels scaled to 28 at the left of its row and to 64 on
+// the game's page, a trophy's 48 scaled to 40 at the left of its row.
+TEST_F(FriendsScreen, ComparisonIconsFillTheirPlacesUpright)
+{
+	kestra_tests::LandscapeScreen gl;
+	ASSERT_TRUE(gl.create()) << gl.error();
+	files.folder.writeCached("Game-1.png", kestra_tests::magickPng(57, "blue", "white"));
+	files.folder.writeCached("Trophy-7.png", kestra_tests::magickPng(48, "red", "white"));
+	Start({{"normal", "f|63|r|s|1^a^1"},
+	       {"normal", "f|63|r|s|1^a^1"},
+	       {"normal", "f|87|r|s|7^Ollie^d^10^x"},
+	       {"normal", "f|87|r|s|"},
+	       {"normal", "f|86|r|s|7^Ollie^d^10^x"}},
+	      2);
+	kestra_tests::ScreenPaintingHost painting(gl);
+	KestraStateFriends screen(&painting, nullptr);
+	ASSERT_TRUE(OpenComparison(screen));
+	const KestraGameCompare& compare = screen.GetComparison();
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return compare.CommonCount() == 1 && compare.Common(0).icon;
+	}));
+
+	const kestra_tests::Rgb W{255, 255, 255}, B{0, 0, 255}, R{255, 0, 0}, _{0, 0, 0};
+	struct Point
+	{
+		int x, y;
+		kestra_tests::Rgb want;
+	};
+	const auto expectShown = [&](const char* view, const std::vector<Point>& points) {
+		painting.PaintFrame(screen, _);
+		for (const Point& p : points)
+			EXPECT_TRUE(gl.at(p.x, p.y) == p.want) << view << " at (" << p.x << ", " << p.y << ") shows "
+			                                        << kestra_tests::Describe(gl.at(p.x, p.y)) << " for "
+			                                        << kestra_tests::Describe(p.want);
+	};
+	// Scaled about its place's top left, which the drawing moves by whole pixels: the row's icon covers x 219.06
+	// to 247.06 and y 171.0 to 199.0 (its white quarter to x 232.8, y 184.8); each corner is tried 2 pixels in,
+	// and beside it what lies outside.
+	expectShown("the common game's row", {{221, 173, W}, {244, 173, B}, {221, 196, B}, {244, 196, B},
+	                                      {226, 178, W}, {240, 178, B}, {226, 192, B}, {240, 192, B},
+	                                      {233, 169, _}, {233, 201, _}, {216, 185, _}, {250, 185, _}});
+
+	tap(screen, 120, 180);
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompareDetail);
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		const std::vector<const TrophyInfo*> held = compare.HeldTrophies();
+		return held.size() == 1 && held[0]->icon;
+	}));
+	// The game from x 50.14 to 114.14 and y 40.91 to 104.91 (white to 81.6, 72.3); the trophy of the first row
+	// from x 69.33 to 109.33 and y 138.83 to 178.83 (white to 89.3, 158.8).
+	expectShown("the game's page", {{52, 43, W}, {111, 43, B}, {52, 102, B}, {111, 102, B},
+	                                {47, 70, _}, {117, 70, _}, {80, 38, _}, {80, 107, _},
+	                                {71, 141, W}, {106, 141, R}, {71, 176, R}, {106, 176, R},
+	                                {79, 149, W}, {99, 149, R}, {79, 169, R}, {99, 169, R},
+	                                {66, 158, _}, {112, 158, _}, {89, 182, _}});
 }
 
 // Back from a game chosen in the comparison, the friend's page acts on that friend again: deleting friend 1

@@ -476,9 +476,9 @@ PictureScreen commonGames()
 		const KestraScrollList& list = screen->GetList(1);
 		for (int i : wholeRows(list, 169, 169 + 120))
 		{
-			// A 57-pixel icon drawn at 27 of 64 pixels: 24 pixels, 3 down.
+			// A 57-pixel icon scaled to 28 pixels.
 			const int picture = screen->GetComparison().Common(i).productId - 1;
-			spots.push_back({picture, 220, 169 + 30 * i - list.offset + 2 + 3, 24});
+			spots.push_back({picture, 220, 169 + 30 * i - list.offset + 2, 28});
 		}
 		return spots;
 	};
@@ -510,9 +510,9 @@ PictureScreen heldTrophies()
 		// The rows above the back button, which covers the third row's icon.
 		for (int k : wholeRows(list, 138, 138 + 96))
 		{
-			// A 48-pixel icon is drawn as the lower left of a 64-pixel square: 30 pixels, 10 down.
+			// A 48-pixel icon scaled to 40 pixels.
 			const int picture = kFirstTrophyPicture + held[size_t(k)]->id - 1001;
-			spots.push_back({picture, 70, 138 + 48 * k - list.offset + 1 + 10, 30});
+			spots.push_back({picture, 70, 138 + 48 * k - list.offset + 1, 40});
 		}
 		return spots;
 	};

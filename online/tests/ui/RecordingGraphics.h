@@ -56,6 +56,12 @@ public:
 		colors.push_back(m_tintImages ? m_color : 0xFFFFFFFF);
 		scales.push_back(m_scale);
 	}
+	void DrawRegion(kestra::CKestraImage* image, int srcX, int srcY, int w, int h, int transform, int x, int y,
+	                unsigned palette) override
+	{
+		asked.push_back({srcX, srcY, w, h, transform, x, y});
+		CKestraGraphics::DrawRegion(image, srcX, srcY, w, h, transform, x, y, palette);
+	}
 	void FillRect(int, int, int, int) override {}
 	void DrawArc(int, int, int, int) override {}
 	void DrawLine_NoClip_NoTranslat(int x1, int y1, int x2, int y2) override { lines.push_back({x1, y1, x2, y2}); }
@@ -67,6 +73,8 @@ public:
 	void EndScale() override { m_scale = 1; }
 
 	std::vector<Region> regions;
+	//! Every region asked for, before the clip cut it or left nothing of it: the work of drawing.
+	std::vector<Region> asked;
 	//! The colour each region was drawn in.
 	std::vector<unsigned> colors;
 	//! The horizontal scale each region was drawn at (1 outside BeginScale and EndScale).

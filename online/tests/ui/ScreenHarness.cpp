@@ -50,6 +50,7 @@ unsigned long long PaintingHost::CharactersReadOverFrames(KestraState& screen, i
 	for (int i = 0; i < frames; ++i)
 	{
 		graphics.regions.clear();
+		graphics.asked.clear();
 		screen.Paint();
 	}
 	return CharactersRead() - before;
@@ -75,6 +76,16 @@ bool RecordingHost::PopKestraState(bool switchState)
 			stack.back()->SwitchState();
 	}
 	return true;
+}
+
+void ScreenPaintingHost::PaintFrame(KestraState& screen, Rgb background)
+{
+	m_screen.clear(background);
+	m_screen.graphics().BeginDraw2D(320, 480);
+	m_screen.graphics().ResetClip();
+	screen.Paint();
+	m_screen.graphics().EndDraw2D();
+	m_screen.capture();
 }
 
 kestra::_event Touch(int type, int x, int y)
@@ -136,9 +147,11 @@ std::string run(const std::string& command)
 }
 } // namespace
 
-std::string magickPng(int size, const std::string& colour)
+std::string magickPng(int size, const std::string& colour, const std::string& corner)
 {
-	return run("convert -size " + std::to_string(size) + "x" + std::to_string(size) + " xc:" + colour + " png:-");
+	const std::string side = std::to_string(size), last = std::to_string(size / 2 - 1);
+	const std::string quarter = corner.empty() ? "" : " -fill '" + corner + "' -draw 'rectangle 0,0 " + last + "," + last + "'";
+	return run("convert -size " + side + "x" + side + " 'xc:" + colour + "'" + quarter + " png:-");
 }
 
 std::string pythonBase64(const std::string& bytes)

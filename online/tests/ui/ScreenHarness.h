@@ -5,6 +5,7 @@
 
 #include "KestraState.h"
 #include "KestraStateHandler.h"
+#include "LandscapeScreen.h"
 #include "RecordingGraphics.h"
 #include "TestFolder.h"
 
@@ -69,6 +70,20 @@ private:
 	std::vector<std::unique_ptr<kestra::CKestraFont>> m_fonts;
 };
 
+//! A painting host that draws on the headless screen. Its sprite's frames and its fonts' glyphs are software
+//! pictures, which leave nothing there: only the pictures a screen holds as textures show, on the background.
+class ScreenPaintingHost : public PaintingHost
+{
+public:
+	explicit ScreenPaintingHost(LandscapeScreen& screen) : m_screen(screen) {}
+	kestra::CKestraGraphics* GetGraphics() override { return &m_screen.graphics(); }
+	//! One frame of the screen painted as the host paints it, over the colour, and read back.
+	void PaintFrame(KestraState& screen, Rgb background);
+
+private:
+	LandscapeScreen& m_screen;
+};
+
 kestra::_event Touch(int type, int x, int y);
 
 //! The application folder of one test, with the SDK's files mapped into it, and the demo data's texts.
@@ -85,8 +100,9 @@ private:
 	std::unique_ptr<kestra::StringManager> m_strings;
 };
 
-//! A PNG made by ImageMagick: a square of the colour.
-std::string magickPng(int size, const std::string& colour);
+//! A PNG made by ImageMagick: a square of the colour, its top-left quarter in the corner colour when one is given
+//! (a picture that shows a mirror or a turn).
+std::string magickPng(int size, const std::string& colour, const std::string& corner = std::string());
 //! What python3's base64 module makes of the bytes.
 std::string pythonBase64(const std::string& bytes);
 

@@ -72,6 +72,46 @@ protected:
 			keys.push_back(requestKey(peer->Request(n)["request"]));
 		return keys;
 	}
+	//! Seven games (every cover the screen shows), their icons stored, each listing the most trophies an answer
+	//! gives, all earned but the middle game's cell kLockedCell, in the reverse order of the game's list.
+	void StartWithTheLargestLists()
+	{
+		std::string games;
+		std::vector<OvrinTestPeer::Answer> lists, fullLists;
+		for (int g = 0; g < kCovers; ++g)
+		{
+			games += (g ? "|" : "") + std::to_string(g + 1) + "^G" + std::to_string(g + 1) + "^10";
+			// Black as the tests' background, so that the covers' icons leave the grid's surroundings bare.
+			files.folder.writeCached("Game-" + std::to_string(g + 1) + ".png", magickPng(57, "black"));
+			std::string earned, full;
+			for (int t = 0; t < kListed; ++t)
+			{
+				const int held = g == 0 && kListed - 1 - t == kLockedCell ? kNotListed : trophyId(g, kListed - 1 - t);
+				earned += (t ? "|" : "") + std::to_string(held) + "^T^d^10^x";
+				full += (t ? "|" : "") + std::to_string(trophyId(g, t)) + "^T^d^10^x";
+			}
+			lists.push_back({"normal", "f|87|r|s|" + earned});
+			fullLists.push_back({"normal", "f|86|r|s|" + full});
+		}
+		lists.insert(lists.end(), fullLists.begin(), fullLists.end());
+		// The first icon asked for, one no cell on screen shows, has no picture.
+		lists.push_back({"normal", "f|84|r|s|"});
+		Start(games, lists);
+	}
+	//! The middle game's grid scrolled by its thumb, grabbed at rest and dropped at y.
+	static void dragThumbTo(KestraStateTrophy& screen, int y)
+	{
+		screen.HandleEvent(Touch(kestra::kTouchPressed, 390, 125));
+		screen.HandleEvent(Touch(kestra::kTouchHeld, 390, 128));
+		screen.HandleEvent(Touch(kestra::kTouchHeld, 390, y));
+		screen.HandleEvent(Touch(kestra::kTouchReleased, 390, y));
+	}
+	static const int kCovers = 7;
+	static const int kListed = 1005;
+	static const int kLockedCell = 4 * 101 + 2;
+	static const int kNotListed = 99999999;
+	static int trophyId(int game, int t) { return 10000 * (game + 1) + t; }
+
 	static void swipe(KestraStateTrophy& screen, int from, int to)
 	{
 		screen.HandleEvent(Touch(kestra::kTouchPressed, from, 100));
@@ -320,6 +360,84 @@ TEST_F(TrophyScreen, ATrophysMegabyteNameAndDescriptionCostEachFrameOnlyWhatShow
 		if (kestra_tests::FrameSprite::FrameOf(r) < 0 && kestra_tests::PaintingHost::FontOf(r) == 3)
 			shown += kestra_tests::Shown({r});
 	EXPECT_NE(shown.find("Landakickflip"), std::string::npos) << shown.substr(0, 200);
+}
+
+// With the largest lists, scrolled to rows 100 to 102 of the middle game (the first cut by the grid's top, the
+// last by its bottom), each cell shows its own trophy's icon upright, found in an earned list of the reverse
+// order, and the cell of the trophy not earned shows none.
+TEST_F(TrophyScreen, DeepInTheLargestListsEachCellShowsItsOwnTrophysIcon)
+{
+	// Each shown cell's icon has a colour of its own and a white top-left quarter.
+	const auto colour = [](int cell) {
+		return kestra_tests::Rgb{48 + 16 * (cell - 400), 200 - 12 * (cell - 400), 96};
+	};
+	const auto colourName = [&](int cell) {
+		const kestra_tests::Rgb c = colour(cell);
+		return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+	};
+	for (int cell = 400; cell < 412; ++cell)
+		if (cell != kLockedCell)
+			files.folder.writeCached("Trophy-" + std::to_string(trophyId(0, cell)) + ".png",
+			                         magickPng(48, colourName(cell), "white"));
+	StartWithTheLargestLists();
+	kestra_tests::ScreenPaintingHost painting(gl);
+	KestraStateTrophy screen(&painting);
+	ASSERT_TRUE(Pump(screen, [&] { return screen.GetTrophies(0) != nullptr; }));
+	ASSERT_EQ(screen.GetPageLines(0), 252);
+	// (136 - 190) / 134 of the 74 * 250 pixels the grid scrolls.
+	dragThumbTo(screen, 190);
+	ASSERT_EQ(screen.GetGridOffset(0), -7455);
+	// The shown cells' icons come first, as the last list arrives.
+	ASSERT_TRUE(Pump(screen, [&] {
+		return screen.GetTrophies(kCovers - 1) && screen.GetEarned(0)[kListed - 1 - 411].icon;
+	}));
+
+	const kestra_tests::Rgb background{0, 0, 0}, white{255, 255, 255};
+	painting.PaintFrame(screen, background);
+	const auto near = [](kestra_tests::Rgb a, kestra_tests::Rgb b) {
+		return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+	};
+	// The middle cover rests at the scale of the screen, 240 pixels right of its drawing space's origin: cell c
+	// of row w has its icon's top left at (240 - 163 + 21 + 74c, 143 + 74w - 7455); the grid shows y 130 to 277.
+	for (int cell = 400; cell < 412; ++cell)
+	{
+		const int x = 98 + 74 * (cell % 4), y = 143 + 74 * (cell / 4) - 7455;
+		for (const int dy : {12, 36, 45})
+			for (const int dx : {12, 36})
+			{
+				const bool shown = cell != kLockedCell && y + dy >= 130 && y + dy < 278;
+				const kestra_tests::Rgb want = !shown ? background : dx < 24 && dy < 24 ? white : colour(cell);
+				EXPECT_TRUE(near(gl.at(x + dx, y + dy), want))
+				    << "cell " << cell << " at (" << x + dx << ", " << y + dy << ") shows "
+				    << kestra_tests::Describe(gl.at(x + dx, y + dy)) << " for " << kestra_tests::Describe(want);
+			}
+	}
+}
+
+// Whatever the lists' length, a frame goes through the cells it shows: the grid's two rows at rest, the three a
+// scroll leaves in view, not the 1,005 cells of the list.
+TEST_F(TrophyScreen, AFrameOfTheLargestListsGoesThroughTheCellsItShowsOnly)
+{
+	StartWithTheLargestLists();
+	kestra_tests::PaintingHost painting;
+	KestraStateTrophy screen(&painting);
+	ASSERT_TRUE(Pump(screen, [&] { return screen.GetTrophies(kCovers - 1) != nullptr; }));
+	// A cell is a trophy's icon, its turning picture while it loads or the locked frame.
+	const auto cellsAsked = [&] {
+		painting.graphics.asked.clear();
+		screen.Paint();
+		int cells = 0;
+		for (const kestra_tests::Region& r : painting.graphics.asked)
+		{
+			const int frame = kestra_tests::FrameSprite::FrameOf(r);
+			cells += (r.w == 48 && r.h == 48) || frame == 258 || (frame >= 232 && frame < 240);
+		}
+		return cells;
+	};
+	EXPECT_EQ(cellsAsked(), 2 * 4) << "rows 0 and 1";
+	dragThumbTo(screen, 190);
+	ASSERT_EQ(screen.GetGridOffset(0), -7455);
+	EXPECT_EQ(cellsAsked(), 3 * 4) << "rows 100 to 102";
 }
 
 TEST_F(TrophyScreen, LoadingGoesOnAfterAScreenPushedOverItCancelledItsRequest)
