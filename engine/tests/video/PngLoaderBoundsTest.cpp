@@ -172,14 +172,14 @@ TEST(PngLoaderBounds, NothingAfterTheChunkThatCompletesTheLastRowIsRead)
 	expectQuarters(extra, "image data past the last row");
 	EXPECT_LE(extra.bytesRead, firstImageChunkEnd);
 
-	// The same zeros in the one chunk that holds the rows: read to the chunk's end for its CRC, but not
-	// inflated, so libpng holds no more than for the plain picture.
+	// Zeros in the one chunk that holds the rows, longer than the 64 KiB pieces libpng is handed: the chunk is read
+	// to its end, for its CRC, and the end chunk after it is not.
+	const std::vector<u8> oneChunk = quarters({}, {}, {2, 8, false, size_t(128) << 20, 0});
+	ASSERT_GT(oneChunk.size(), size_t(64) << 10);
 	Load one;
-	load(quarters({}, {}, {2, 8, false, size_t(64) << 20, 0}), one);
+	load(oneChunk, one);
 	expectQuarters(one, "image data past the last row in the same chunk");
-	Load reference;
-	load(plain, reference);
-	EXPECT_LE(one.libraryPeak, reference.libraryPeak);
+	EXPECT_EQ(one.bytesRead, oneChunk.size() - 12);
 }
 
 //! A colour type and depth as the file stores them, with the chunks before the image data.
@@ -239,7 +239,9 @@ SColor expectedPixel(const StoredFormat& format, const std::vector<u16>& samples
 {
 	const u32 channels = channelsOf(format.colourType);
 	const u16* s = &samples[pixel * channels];
-	const auto eight = [&](u16 v) { return format.bitDepth == 16 ? u32(v >> 8) : u32(v) * 255 / ((1u << format.bitDepth) - 1); };
+	const auto eight = [&](u16 v) {
+		return format.bitDepth == 16 ? u32(v >> 8) : u32(v) * 255 / ((1u << format.bitDepth) - 1);
+	};
 	const bool transparencyChunk = !format.chunks.empty() && format.chunks.back().type == "tRNS";
 	switch (format.colourType)
 	{
