@@ -16,6 +16,7 @@
 
 using namespace zaz;
 using fixtures::ImageFileWriter;
+using fixtures::PngWriter;
 
 namespace
 {
@@ -78,6 +79,34 @@ std::vector<uint8_t> tgaPaletteRle()
 	return ImageFileWriter::tga(tga).take();
 }
 
+//! A 5 x 3 PNG of samples that differ, stored as format says, with the chunks before and after its image data.
+std::vector<uint8_t> pngWith(const PngWriter::Format& format, const std::vector<PngWriter::Chunk>& before,
+                             const std::vector<PngWriter::Chunk>& after = {})
+{
+	const size_t channels = format.colourType == 2 ? 3 : format.colourType == 4 ? 2 : format.colourType == 6 ? 4 : 1;
+	std::vector<uint16_t> samples(k_width * k_height * channels);
+	const uint16_t top = uint16_t((1u << format.bitDepth) - 1);
+	for (size_t i = 0; i < samples.size(); ++i)
+		samples[i] = uint16_t(format.colourType == 3 ? i % 2 : (i * 40503u) & top);
+	return PngWriter::picture(k_width, k_height, format, samples, before, after);
+}
+
+//! Text chunks of every kind, a profile, a suggested palette and unknown chunks, before and after the image
+//! data: what the loader must skip without inflating or keeping it.
+std::vector<uint8_t> pngWithTextChunks()
+{
+	const std::vector<PngWriter::Chunk> before = {
+		PngWriter::text("Title", "a picture"),
+		PngWriter::compressedText("Comment", std::string(20000, 'a')),
+		PngWriter::internationalText("XML", std::string(20000, 'x'), true),
+		PngWriter::internationalText("Author", "plain", false),
+		PngWriter::colourProfile("icc", 100000),
+		PngWriter::suggestedPalette("few", 40),
+		{"huGe", std::vector<uint8_t>(64, 7)},
+	};
+	return pngWith({2, 8, false, 0, 0}, before, {PngWriter::compressedText("Comment", std::string(20000, 'b'))});
+}
+
 std::vector<uint8_t> psdPackBits()
 {
 	ImageFileWriter::Psd psd;
@@ -102,7 +131,13 @@ std::vector<FuzzSeed> fuzzSeeds()
 		{"rle8.bmp", bmpRle8()},
 		{"palette-rle.tga", tgaPaletteRle()},
 		{"packbits.psd", psdPackBits()},
-		{"alpha.png", fixtures::PngWriter::rgba(2, 2, {0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFF102030})},
+		{"alpha.png", PngWriter::rgba(2, 2, {0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFF102030})},
+		{"text-chunks.png", pngWithTextChunks()},
+		// A megabyte of zeros after the last row, in image-data chunks of 256 bytes.
+		{"data-past-last-row.png", pngWith({2, 8, false, 1 << 20, 256}, {})},
+		{"interlaced-palette.png",
+		 pngWith({3, 4, true, 0, 0}, {{"PLTE", {255, 0, 0, 0, 0, 255}}, {"tRNS", {128}}})},
+		{"interlaced-grey-alpha.png", pngWith({4, 16, true, 0, 0}, {})},
 		{"grey.pgm", {'P', '5', '\n', '#', 'c', '\n', '2', ' ', '2', '\n', '2', '5', '5', '\n', 0, 80, 160, 255}},
 	};
 }

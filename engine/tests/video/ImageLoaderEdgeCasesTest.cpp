@@ -4,6 +4,7 @@
 #include "IImageLoader.h"
 #include "ImageTestSupport.h"
 #include "../LogCapture.h"
+#include "fixtures/ByteWriter.h"
 #include "fixtures/ImageFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,40 @@ TEST(ImageLoaderEdgeCases, PhotoshopRawFilesAreOpaqueAndShortOnesRefused)
 	EXPECT_TRUE(logged(log, "Unsupported PSD file version"));
 }
 
+//! A Photoshop file of PackBits rows: the header, three empty sections, the compression, then body.
+std::vector<u8> packBitsPsd(u32 width, u32 height, u16 channels, const std::vector<u8>& body)
+{
+	fixtures::ByteWriter out;
+	out.text("8BPS").u16be(1).zeros(6).u16be(channels).u32be(height).u32be(width).u16be(8).u16be(3);
+	out.zeros(12).u16be(1).bytes(body);
+	return out.take();
+}
+
+TEST(ImageLoaderEdgeCases, PhotoshopRowCountsThatWrapThirtyTwoBitsAreRefused)
+{
+	// 65,538 rows of 65,535 bytes each sum to 2^32 + 65,534; the file holds 65,534 bytes after the counts.
+	std::vector<u8> sumWraps;
+	for (int row = 0; row < 65538; ++row)
+		sumWraps.insert(sumWraps.end(), {0xFF, 0xFF});
+	sumWraps.resize(sumWraps.size() + 65534, 0);
+	// 2^26 rows of 32 channels have 2^32 bytes of counts; the file holds enough data for the pixels alone.
+	const std::vector<u8> countsWrap(3300000, 0);
+	const struct
+	{
+		const char* what;
+		std::vector<u8> bytes;
+	} cases[] = {
+	    {"the sum of the row counts", packBitsPsd(1, 65538, 1, sumWraps)},
+	    {"the bytes of the row counts", packBitsPsd(1, 1u << 26, 32, countsWrap)},
+	};
+	for (const auto& c : cases)
+	{
+		LogCapture log;
+		EXPECT_EQ(loadBytes(video::createImageLoaderPSD, c.bytes), nullptr) << c.what;
+		EXPECT_TRUE(logged(log, "Error reading rle rows")) << c.what;
+	}
+}
+
 std::vector<u8> textBytes(const std::string& text) { return std::vector<u8>(text.begin(), text.end()); }
 
 TEST(ImageLoaderEdgeCases, PortableMapsReadTokensCommentsAndRefuseDeepValues)
@@ -311,6 +346,26 @@ TEST(ImageLoaderEdgeCases, PcxIsRefusedOnlyWhenBothSignatureBytesAreWrong)
 	}
 }
 
+TEST(ImageLoaderEdgeCases, PcxLinesWhoseSizeWrapsThirtyTwoBitsAreRefused)
+{
+	// One pixel wide, 16,385 rows of four planes of 65,535 bytes: 2^32 + 196,604 bytes, of which the run
+	// codes after the header give the 196,604.
+	std::vector<u8> file(128, 0);
+	file[0] = 0x0A;
+	file[2] = 1;
+	file[3] = 8;
+	file[10] = 0x00; // ymax 16384
+	file[11] = 0x40;
+	file[65] = 4;
+	file[66] = 0xFF;
+	file[67] = 0xFF;
+	for (int run = 0; run < 196604 / 63 + 1; ++run)
+		file.insert(file.end(), {0xFF, 0x80});
+	LogCapture log;
+	EXPECT_EQ(loadBytes(video::createImageLoaderPCX, file), nullptr);
+	EXPECT_TRUE(logged(log, "Could not read PCX image data"));
+}
+
 TEST(ImageLoaderEdgeCases, ExifJpegLoadsByExtensionButIsNotRecognisedByContent)
 {
 	ScratchFolder folder;
@@ -351,6 +406,38 @@ TEST(ImageLoaderEdgeCases, JpegRowsWiderThanSixteenBitsOfBytesDecode)
 	EXPECT_GT(image->getPixel(21999, 1).getRed(), 240u);
 	EXPECT_LT(image->getPixel(21999, 1).getGreen(), 16u);
 	image->drop();
+}
+
+TEST(ImageLoaderEdgeCases, ProgressiveJpegsLoadUnlessTheirScansRunPastTheLimit)
+{
+	ScratchFolder folder;
+	// A 64 x 48 picture, red on the left and blue on the right, made progressive by libjpeg's own encoder;
+	// then the same with its last scan repeated 200 times before the end marker.
+	ASSERT_TRUE(runPython(folder, R"(
+rows = b''.join((b'\xff\x00\x00' * 32 + b'\x00\x00\xff' * 32) for y in range(48))
+open('picture.ppm', 'wb').write(b'P6\n64 48\n255\n' + rows)
+)"));
+	ASSERT_TRUE(runCommand("cd '" + folder.Path + "' && cjpeg -progressive -quality 95 picture.ppm > progressive.jpg"));
+	ASSERT_TRUE(runPython(folder, R"(
+data = open('progressive.jpg', 'rb').read()
+last_scan = data.rindex(b'\xff\xda')
+assert data.endswith(b'\xff\xd9')
+open('scans.jpg', 'wb').write(data[:-2] + data[last_scan:-2] * 200 + b'\xff\xd9')
+)"));
+	video::IImageLoader* loader = video::createImageLoaderJPG();
+	video::IImage* image = loadWith(*loader, folder / "progressive.jpg");
+	ASSERT_NE(image, nullptr);
+	EXPECT_EQ(image->getDimension(), core::dimension2d<s32>(64, 48));
+	EXPECT_GT(image->getPixel(2, 2).getRed(), 240u);
+	EXPECT_LT(image->getPixel(2, 2).getBlue(), 16u);
+	EXPECT_GT(image->getPixel(61, 45).getBlue(), 240u);
+	EXPECT_LT(image->getPixel(61, 45).getRed(), 16u);
+	image->drop();
+
+	LogCapture log;
+	EXPECT_EQ(loadWith(*loader, folder / "scans.jpg"), nullptr);
+	EXPECT_TRUE(logged(log, "Too many scans"));
+	loader->drop();
 }
 
 TEST(ImageLoaderEdgeCases, FlatOneBitPngsDecodeHoweverFewBytesTheyTake)

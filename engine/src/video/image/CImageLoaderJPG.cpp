@@ -41,12 +41,24 @@ void jpegSkipInputData(j_decompress_ptr cinfo, long count)
 	src->bytes_in_buffer -= static_cast<size_t>(count);
 }
 
+//! Scans a picture may have: encoders write at most a few dozen, and each scan is a pass over every block of
+//! its components, so a file of many tiny scans holds the decoder far longer than its pixels need.
+const int MaxScans = 100;
+
+//! Called by libjpeg before each row of input it takes in.
+void jpegRefuseEndlessScans(j_common_ptr cinfo)
+{
+	if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > MaxScans)
+		jpegRefuse(cinfo, "Too many scans");
+}
+
 //! What a jump back out of libjpeg must release; kept outside the jumping frame.
 struct SJpegReadState
 {
 	jpeg_decompress_struct cinfo;
 	SJpegErrorManager error;
 	jpeg_source_mgr source;
+	jpeg_progress_mgr progress;
 	u8* output = nullptr;
 	u8** rows = nullptr;
 
@@ -79,6 +91,10 @@ u8* decodeJpeg(SJpegReadState& state, const u8* data, u32 size, s32& width, s32&
 	state.source.next_input_byte = data;
 	state.source.bytes_in_buffer = size;
 	cinfo.src = &state.source;
+	// Intended: unsafe input: a file of 1,500 tiny progressive scans (117 KB, a 4096 x 4096 picture) held the decoder 3 s, a pass over the whole picture for each; a picture of more scans than encoders write is refused.
+	state.progress = jpeg_progress_mgr();
+	state.progress.progress_monitor = jpegRefuseEndlessScans;
+	cinfo.progress = &state.progress;
 
 	jpeg_read_header(&cinfo, TRUE);
 	cinfo.out_color_space = JCS_RGB;

@@ -43,10 +43,10 @@ SPCXHeader parseHeader(const u8* bytes)
 }
 
 //! Expands the run-length bytes into out until it holds size bytes; false when the input ends first.
-bool decodeRunLength(const u8* in, u32 inSize, u8* out, u32 size)
+bool decodeRunLength(const u8* in, u32 inSize, u8* out, u64 size)
 {
 	u32 read = 0;
-	u32 written = 0;
+	u64 written = 0;
 	while (written < size)
 	{
 		if (read >= inSize)
@@ -60,7 +60,7 @@ bool decodeRunLength(const u8* in, u32 inSize, u8* out, u32 size)
 		if (read >= inSize)
 			return false;
 		const u32 count = byte & 0x3Fu;
-		const u32 run = count < size - written ? count : size - written;
+		const u64 run = count < size - written ? count : size - written;
 		memset(out + written, in[read++], run);
 		written += run;
 	}
@@ -157,7 +157,8 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
 		return nullptr;
 	}
 	const u32 lineBytes = u32(header.bytesPerLine) * header.planes;
-	const u32 unpackedSize = lineBytes * static_cast<u32>(height);
+	// Intended: unsafe input: the size of the stored lines wrapped in 32 bits, so a small block was filled and the rows were read far past it; it is counted in 64 bits.
+	const u64 unpackedSize = u64(lineBytes) * static_cast<u32>(height);
 	// Two bytes of a run give at most 63.
 	if (!fitsInData(unpackedSize, bytesLeft(file), 32))
 	{

@@ -122,17 +122,18 @@ void unpackRow(const u8* in, u32 count, u8* out, u32 width)
 
 bool readRunLengthChannels(io::IReadFile* file, const SPSDHeader& header, u32* pixels)
 {
+	// The caller made sure the counts fit in the file.
 	const u32 rowCount = u32(header.height) * header.channels;
-	std::unique_ptr<u8[]> countBytes(new u8[rowCount * 2]);
+	std::unique_ptr<u8[]> countBytes(new u8[size_t(rowCount) * 2]);
 	if (!readExactly(file, countBytes.get(), rowCount * 2))
 		return false;
-	u32 total = 0;
+	u64 total = 0;
 	for (u32 i = 0; i < rowCount; ++i)
-		total += readBE16(countBytes.get() + i * 2);
+		total += readBE16(countBytes.get() + size_t(i) * 2);
 	if (total > bytesLeft(file))
 		return false;
 	std::unique_ptr<u8[]> packed(new u8[total ? total : 1]);
-	if (!readExactly(file, packed.get(), total))
+	if (!readExactly(file, packed.get(), static_cast<u32>(total)))
 		return false;
 
 	std::unique_ptr<u8[]> row(new u8[header.width]);
@@ -142,7 +143,7 @@ bool readRunLengthChannels(io::IReadFile* file, const SPSDHeader& header, u32* p
 		const s32 shift = channelShift(channel, header.channels);
 		for (u32 y = 0; y < header.height; ++y)
 		{
-			const u32 count = readBE16(countBytes.get() + (u32(channel) * header.height + y) * 2);
+			const u32 count = readBE16(countBytes.get() + (size_t(channel) * header.height + y) * 2);
 			if (shift >= 0)
 			{
 				memset(row.get(), 0, header.width);
@@ -209,12 +210,17 @@ IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
 		return nullptr;
 	}
 
-	// Raw planes are stored whole; a PackBits pair of bytes gives at most 128.
+	const bool raw = readBE16(compressionBytes) == 0;
+	const c8* const readError = raw ? "Error reading color channel\n" : "Error reading rle rows\n";
+	// Raw planes are stored whole; a PackBits pair of bytes gives at most 128, after two bytes of count for
+	// every row of every channel.
+	// Intended: unsafe input: the row counts and their sum wrapped in 32 bits, so a small block was read and the rows were taken from far past it; the counts must fit in the file and are summed in 64 bits.
 	const u16 storedChannels = header.channels < 3 ? header.channels : 3;
-	if (!fitsInData(u64(header.width) * header.height * storedChannels, bytesLeft(file),
-	                readBE16(compressionBytes) == 0 ? 1 : 64))
+	const u64 rowCountBytes = raw ? 0 : u64(header.height) * header.channels * 2;
+	if (!fitsInData(u64(header.width) * header.height * storedChannels, bytesLeft(file), raw ? 1 : 64) ||
+	    rowCountBytes > bytesLeft(file))
 	{
-		logImageError(readBE16(compressionBytes) == 0 ? "Error reading color channel\n" : "Error reading rle rows\n", file);
+		logImageError(readError, file);
 		return nullptr;
 	}
 	CImage* image = new CImage(ECF_A8R8G8B8, core::dimension2d<s32>(static_cast<s32>(header.width),
@@ -223,12 +229,11 @@ IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
 	// Files without an alpha channel are opaque.
 	for (u32 i = 0; i < header.width * header.height; ++i)
 		pixels[i] = 0xFF000000u;
-	const bool raw = readBE16(compressionBytes) == 0;
 	const bool read = raw ? readRawChannels(file, header, pixels) : readRunLengthChannels(file, header, pixels);
 	image->unlock();
 	if (!read)
 	{
-		logImageError(raw ? "Error reading color channel\n" : "Error reading rle rows\n", file);
+		logImageError(readError, file);
 		image->drop();
 		return nullptr;
 	}

@@ -35,6 +35,13 @@ inline void jpegOutputMessage(j_common_ptr cinfo)
 	longjmp(reinterpret_cast<SJpegErrorManager*>(cinfo->err)->setjmpBuffer, 1);
 }
 
+//! Logs text as a fatal error and jumps back as a library error does.
+[[noreturn]] inline void jpegRefuse(j_common_ptr cinfo, const c8* text)
+{
+	os::Printer::log("JPEG FATAL ERROR", text, ELL_ERROR);
+	longjmp(reinterpret_cast<SJpegErrorManager*>(cinfo->err)->setjmpBuffer, 1);
+}
+
 //! libjpeg's standard manager with the two hooks replaced; the result goes into the codec's err field.
 inline jpeg_error_mgr* installJpegErrorManager(SJpegErrorManager& manager)
 {
