@@ -53,9 +53,16 @@ public:
 	const std::vector<int>& CommonIds() const { return m_commonIds; }
 
 private:
+	//! Where a common game is in the player's and the friend's lists: the first game of its product id in each.
+	struct Places
+	{
+		size_t own;
+		size_t other;
+	};
+
 	static std::vector<KestraGameInfo> readGameList();
-	static const KestraGameInfo* find(const std::vector<KestraGameInfo>& games, int productId);
-	static KestraGameInfo* find(std::vector<KestraGameInfo>& games, int productId);
+	//! The games both own, in the player's order, with their places.
+	void findCommonGames();
 	void onGameList();
 	void onUserTrophies(const char* data, int length);
 	void onGameTrophies(const char* data, int length);
@@ -64,7 +71,6 @@ private:
 	void SortCommonGameList();
 	void LoadGameIcon();
 	void LoadTrophyIcon();
-	bool heldByEither(int game, int trophyId) const;
 	//! Trophies of common game `game` that either player holds, as indices into its trophy list.
 	std::vector<int> heldIndices(int game) const;
 
@@ -73,6 +79,8 @@ private:
 	std::vector<KestraGameInfo> m_own;
 	std::vector<KestraGameInfo> m_friend;
 	std::vector<int> m_commonIds;
+	//! The places of each common id, made once as the friend's list arrives.
+	std::vector<Places> m_places;
 	std::vector<KestraGameInfo> m_common;
 	std::vector<int> m_held;
 	size_t m_step = 0;

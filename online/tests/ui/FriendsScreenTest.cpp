@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <numeric>
 #include <memory>
 #include <string>
 #include <vector>
@@ -510,6 +511,93 @@ TEST_F(FriendsScreen, SixCommonGamesScrollAndAShortIconAnswerGivesNoPicture)
 	for (int i = 0; i < 10; ++i)
 		screen.UpdateAnimation();
 	EXPECT_EQ(requestsOf(*peer, 84), 0);
+}
+
+// The largest lists a service may send: 256 games both own (the friend's list backwards), each listing 1,005
+// trophies, and each player's list of a game 1,005 entries long, backwards and filled up with trophies the game
+// does not list. Every game counts the trophies either player holds, and a game chosen deep in the list shows
+// those, in the game's order.
+TEST_F(FriendsScreen, TheLargestListsCountEachGamesTrophiesThatEitherPlayerHolds)
+{
+	const int games = 256, listed = 1005;
+	// Trophy t of game g has the id 10000 (g + 1) + t; the player holds every ownStep-th, the friend every
+	// otherStep-th.
+	const auto id = [](int g, int t) { return 10000 * (g + 1) + t; };
+	const auto ownStep = [](int g) { return 2 + g % 5; };
+	const auto otherStep = [](int g) { return 3 + g % 7; };
+	const auto earned = [&](int g, int step) {
+		std::string list = "f|87|r|s|";
+		int entries = 0;
+		for (int t = listed - 1; t >= 0; --t)
+			if (t % step == 0)
+				list += (entries++ ? "|" : "") + std::to_string(id(g, t)) + "^T^d^1^x";
+		for (; entries < listed; ++entries)
+			list += "|" + std::to_string(900000000 + entries) + "^N^d^1^x";
+		return list;
+	};
+	std::string own = "f|63|r|s|", other = "f|63|r|s|";
+	for (int g = 0; g < games; ++g)
+	{
+		own += (g ? "|" : "") + std::to_string(g + 1) + "^G" + std::to_string(g + 1) + "^" + std::to_string(g);
+		other += (g ? "|" : "") + std::to_string(games - g) + "^H^1";
+	}
+	std::vector<OvrinTestPeer::Answer> answers = {{"normal", own}, {"normal", other}};
+	for (int g = 0; g < games; ++g)
+	{
+		answers.push_back({"normal", earned(g, ownStep(g))});
+		answers.push_back({"normal", earned(g, otherStep(g))});
+	}
+	for (int g = 0; g < games; ++g)
+	{
+		std::string full = "f|86|r|s|";
+		for (int t = 0; t < listed; ++t)
+			full += (t ? "|" : "") + std::to_string(id(g, t)) + "^T" + std::to_string(t) + "^d^1^x";
+		answers.push_back({"normal", full});
+	}
+	for (int g = 0; g < games; ++g)
+		answers.push_back({"normal", "f|90|r|s|0|"});
+	Start(answers, 2);
+	KestraStateFriends screen(&host, nullptr);
+	tap(screen, 200, 70);
+	screen.OnMenuItemClicked(KestraStateFriends::kCompareItem);
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+	                                    [&] { return screen.GetPage() == KestraStateFriends::kCompare; }, 120));
+
+	// Multiples of a or of b among 0 to 1,004.
+	const auto heldCount = [&](int g) {
+		const int a = ownStep(g), b = otherStep(g), both = std::lcm(a, b), last = listed - 1;
+		return (last / a + 1) + (last / b + 1) - (last / both + 1);
+	};
+	const KestraGameCompare& compare = screen.GetComparison();
+	ASSERT_EQ(compare.CommonCount(), games);
+	EXPECT_EQ(screen.GetList(1).count, games);
+	for (int g = 0; g < games; ++g)
+	{
+		EXPECT_EQ(compare.CommonIds()[size_t(g)], g + 1);
+		EXPECT_EQ(compare.Common(g).name, "G" + std::to_string(g + 1));
+		EXPECT_EQ(compare.Total(g), listed) << g;
+		EXPECT_EQ(compare.Held(g), heldCount(g)) << g;
+		EXPECT_EQ(compare.Own(g)->trophyValue, g);
+	}
+
+	// The scroll bar's thumb dragged to y 284 scrolls by (284 - 164 - 4) x 30 x 252 / 120 pixels: the row
+	// tapped at y 180 is game (180 - 164 + 7308) / 30.
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 430, 160));
+	screen.HandleEvent(Touch(kestra::kTouchHeld, 430, 284));
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 430, 284));
+	ASSERT_EQ(screen.GetList(1).offset, 7308);
+	tap(screen, 120, 180);
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompareDetail);
+	const int chosen = 244;
+	ASSERT_EQ(compare.Chosen(), chosen);
+	std::vector<int> shown, wanted;
+	for (const TrophyInfo* trophy : compare.HeldTrophies())
+		shown.push_back(trophy->id);
+	for (int t = 0; t < listed; ++t)
+		if (t % ownStep(chosen) == 0 || t % otherStep(chosen) == 0)
+			wanted.push_back(id(chosen, t));
+	EXPECT_EQ(screen.GetList(2).count, heldCount(chosen));
+	EXPECT_EQ(shown, wanted);
 }
 
 TEST_F(FriendsScreen, AGameChosenWhileGameIconsLoadAsksItsTrophyIconsAfterThem)
