@@ -217,8 +217,12 @@ void KestraGameCompare::Show(std::vector<int> games, std::vector<int> trophies)
 
 void KestraGameCompare::Continue()
 {
-	if (!m_waiting)
-		return;
+	if (m_waiting)
+		loadIcons();
+}
+
+void KestraGameCompare::loadIcons()
+{
 	if (m_loadingGameIcons)
 		return LoadGameIcon();
 	LoadTrophyIcon();
@@ -371,18 +375,36 @@ void KestraGameCompare::onTrophyIcon(const char* data, int length)
 	LoadTrophyIcon();
 }
 
-void KestraGameCompare::OnIconFailure(int function)
+bool KestraGameCompare::skipIcon(int function)
 {
 	if (function == kFunctionGameIcon && m_loadingGameIcons && m_step < m_common.size())
 	{
 		m_gameIconDone[m_step] = true;
-		return LoadGameIcon();
+		return true;
 	}
 	if (function == kFunctionTrophyIcon && m_chosen >= 0 && m_trophyIcon >= 0 &&
 	    size_t(m_trophyIcon) < m_trophyIconDone.size())
 	{
 		m_trophyIconDone[size_t(m_trophyIcon)] = true;
 		m_trophyIcon = -1;
-		LoadTrophyIcon();
+		return true;
 	}
+	return false;
+}
+
+void KestraGameCompare::OnIconFailure(int function)
+{
+	if (skipIcon(function))
+		loadIcons();
+}
+
+void KestraGameCompare::OnIconLost()
+{
+	// While the frame's budget holds the icons back no request is out.
+	if (m_waiting)
+		return;
+	// The friends screen may ask for an avatar first, and the user component carries one request at a time:
+	// the next icon waits for Continue.
+	if (skipIcon(m_loadingGameIcons ? kFunctionGameIcon : kFunctionTrophyIcon))
+		m_waiting = true;
 }

@@ -30,6 +30,9 @@ public:
 	bool OnAnswer(int function, const char* data, int length);
 	//! A failed icon request: the next icon is asked.
 	void OnIconFailure(int function);
+	//! The user component's request ended with no answer to read (a network error): when it was the icon
+	//! awaited, that icon is skipped as a failed one is, and Continue asks for the next.
+	void OnIconLost();
 	//! Shows the trophies of common game index; the number of trophies either player holds.
 	int ChooseGame(int index);
 	//! The common games and the chosen game's held trophies (indices into HeldTrophies) on screen: their icons
@@ -71,6 +74,10 @@ private:
 	void SortCommonGameList();
 	void LoadGameIcon();
 	void LoadTrophyIcon();
+	//! The game icons while they load, then the chosen game's trophy icons.
+	void loadIcons();
+	//! Marks the icon `function` asked for as looked for; false when no such icon is awaited.
+	bool skipIcon(int function);
 	//! Trophies of common game `game` that either player holds, as indices into its trophy list.
 	std::vector<int> heldIndices(int game) const;
 

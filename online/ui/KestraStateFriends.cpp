@@ -771,6 +771,9 @@ void KestraStateFriends::OnRequestFailure(int function, int code)
 	switch (function)
 	{
 	case 0:
+		// Intended: wrong result: an icon answer not in the service's format came only as this network error, and the comparison waited for that icon for good, asking for no other; the icon is skipped as a failed one is, and the error is still counted.
+		if (m_gl_user && !m_gl_user->IsBusy())
+			m_compare.OnIconLost();
 		UpdateFriendAvatar();
 		return KestraState::OnRequestFailure(function, code);
 	case kFunctionAddFriend:

@@ -749,6 +749,83 @@ TEST_F(FriendsScreen, ComparisonIconsFillTheirPlacesUpright)
 	                                {66, 158, _}, {112, 158, _}, {89, 182, _}});
 }
 
+// Icon answers not in the service's format (a proxy's error page) come as network errors: each shows the error's
+// box and counts towards the connection-lost notice, as every network error does, and skips its icon; the next
+// ones come and show upright once the box is closed, the second game's in its row and the second trophy's.
+TEST_F(FriendsScreen, AnIconAnswerNotInTheServicesFormatSkipsThatIconAndTheNextOnesShow)
+{
+	kestra_tests::LandscapeScreen gl;
+	ASSERT_TRUE(gl.create()) << gl.error();
+	KestraState::m_iKeepFailedCount = 0;
+	const std::string page = "<html><body>502 Bad Gateway</body></html>";
+	const std::string second = kestra_tests::magickPng(57, "blue", "white"), third = kestra_tests::magickPng(57, "red", "white");
+	const std::string trophy = kestra_tests::magickPng(48, "lime", "white");
+	std::vector<OvrinTestPeer::Answer> answers = {{"normal", "f|63|r|s|1^a^1|2^b^2|3^c^3"},
+	                                              {"normal", "f|63|r|s|1^a^1|2^b^2|3^c^3"}};
+	for (const char* list : {"", "", "7^Ollie^d^10^x", "8^Kick^d^5^y", "", ""})
+		answers.push_back({"normal", std::string("f|87|r|s|") + list});
+	for (const char* list : {"", "7^Ollie^d^10^x|8^Kick^d^5^y|9^Grab^d^1^z", ""})
+		answers.push_back({"normal", std::string("f|86|r|s|") + list});
+	answers.push_back({"normal", page});
+	for (const std::string* icon : {&second, &third})
+		answers.push_back({"normal", "f|90|r|s|0|" + kestra_tests::pythonBase64(*icon) + "|0|png"});
+	answers.push_back({"normal", page});
+	answers.push_back({"normal", "f|84|r|s|" + kestra_tests::pythonBase64(trophy)});
+	Start(answers, 2);
+	kestra_tests::ScreenPaintingHost painting(gl);
+	KestraStateFriends screen(&painting, nullptr);
+	ASSERT_TRUE(OpenComparison(screen));
+	const KestraGameCompare& compare = screen.GetComparison();
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return compare.Common(2).icon != nullptr;
+	})) << "the icons after the error page come";
+	EXPECT_EQ(compare.Common(0).icon, nullptr);
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kBox);
+	EXPECT_EQ(KestraState::m_iKeepFailedCount, 1);
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 5, 5));
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompare);
+
+	const kestra_tests::Rgb black{0, 0, 0}, white{255, 255, 255}, blue{0, 0, 255}, red{255, 0, 0}, lime{0, 255, 0};
+	// A picture drawn from (x, y) to (x + side, y + side), its white quarter at the top left: a point in that
+	// quarter, one in each other quarter and one outside.
+	const auto expectPicture = [&](const char* what, int x, int y, int side, kestra_tests::Rgb colour) {
+		const int in = side / 4, out = 3 * side / 4;
+		const struct
+		{
+			int x, y;
+			kestra_tests::Rgb want;
+		} points[] = {{x + in, y + in, white}, {x + out, y + in, colour}, {x + in, y + out, colour},
+		              {x + out, y + out, colour}, {x - 4, y + in, black}};
+		for (const auto& p : points)
+			EXPECT_TRUE(gl.at(p.x, p.y) == p.want) << what << " at (" << p.x << ", " << p.y << ") shows "
+			                                       << kestra_tests::Describe(gl.at(p.x, p.y)) << " for "
+			                                       << kestra_tests::Describe(p.want);
+	};
+	// Row i's icon covers x 219 to 247 and y 171 + 30 i to 199 + 30 i.
+	painting.PaintFrame(screen, black);
+	EXPECT_TRUE(gl.at(233, 185) == black) << "the first game's icon was skipped";
+	expectPicture("the second game's row", 220, 201, 27, blue);
+	expectPicture("the third game's row", 220, 231, 27, red);
+
+	tap(screen, 120, 164 + 30 + 10);
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompareDetail);
+	ASSERT_EQ(compare.HeldTrophies().size(), 2u);
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return compare.HeldTrophies()[1]->icon != nullptr;
+	})) << "the trophy icon after the error page comes";
+	EXPECT_EQ(compare.HeldTrophies()[0]->icon, nullptr);
+	EXPECT_EQ(KestraState::m_iKeepFailedCount, 2);
+	KestraState::m_iKeepFailedCount = 0;
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 5, 5));
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompareDetail);
+	// Row k's trophy icon covers x 69.3 to 109.3 and y 138.8 + 48 k to 178.8 + 48 k.
+	painting.PaintFrame(screen, black);
+	EXPECT_TRUE(gl.at(89, 158) == black) << "the first trophy's icon was skipped";
+	expectPicture("the second trophy's row", 70, 187, 39, lime);
+}
+
 // Back from a game chosen in the comparison, the friend's page acts on that friend again: deleting friend 1
 // after a look at game row 2 deletes f1, not f2.
 TEST_F(FriendsScreen, DeletingAfterAComparisonDeletesTheFriendShownNotTheGameRowsFriend)

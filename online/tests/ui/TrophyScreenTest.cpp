@@ -236,6 +236,56 @@ TEST_F(TrophyScreen, AGameIconAnswerTooShortForItsPictureIsSkipped)
 	EXPECT_EQ(Requests(), (std::vector<std::string>{"90 p1", "87 p1"}));
 }
 
+// Icon answers not in the service's format (a proxy's error page), which come as network errors: each skips its
+// icon, and the next ones come and show upright (the middle cover's second trophy, then the second game's cover);
+// each still counts towards the connection-lost notice.
+TEST_F(TrophyScreen, AnIconAnswerNotInTheServicesFormatSkipsThatIconAndTheNextOnesShow)
+{
+	KestraState::m_iKeepFailedCount = 0;
+	const std::string page = "<html><body>502 Bad Gateway</body></html>";
+	const std::string cover = magickPng(57, "blue", "white"), trophy = magickPng(48, "lime", "white");
+	const std::string trophies = "5^Name^Text^30^x|6^N2^T2^40^y";
+	Start("1^A^1|2^B^2", {{"normal", page},
+	                      {"normal", "f|90|r|s|0|" + pythonBase64(cover) + "|0|png"},
+	                      {"normal", "f|87|r|s|" + trophies},
+	                      {"normal", "f|87|r|s|"},
+	                      {"normal", "f|86|r|s|" + trophies},
+	                      {"normal", "f|86|r|s|"},
+	                      {"normal", page},
+	                      {"normal", "f|84|r|s|" + pythonBase64(trophy)}});
+	kestra_tests::ScreenPaintingHost painting(gl);
+	KestraStateTrophy screen(&painting);
+	ASSERT_TRUE(Pump(screen, [&] { return screen.GetEarned(0) && screen.GetEarned(0)[1].icon; }));
+	EXPECT_EQ(Requests(), (std::vector<std::string>{"90 p1", "90 p2", "87 p1", "87 p2", "86 p1", "86 p2", "84 t5", "84 t6"}));
+	EXPECT_EQ(KestraState::m_iKeepFailedCount, 2) << "each error page counted";
+	KestraState::m_iKeepFailedCount = 0;
+
+	const kestra_tests::Rgb black{0, 0, 0}, white{255, 255, 255}, blue{0, 0, 255}, lime{0, 255, 0};
+	// A picture of `side` pixels with its top left at (x, y): its white quarter, the other three and its middle.
+	const auto expectPicture = [&](const char* what, int x, int y, int side, kestra_tests::Rgb colour) {
+		const int in = side / 4, out = 3 * side / 4;
+		const struct
+		{
+			int x, y;
+			kestra_tests::Rgb want;
+		} points[] = {{x + in, y + in, white}, {x + out, y + in, colour}, {x + in, y + out, colour}, {x + out, y + out, colour}};
+		for (const auto& p : points)
+			EXPECT_TRUE(gl.at(p.x, p.y) == p.want) << what << " at (" << p.x << ", " << p.y << ") shows "
+			                                       << kestra_tests::Describe(gl.at(p.x, p.y)) << " for "
+			                                       << kestra_tests::Describe(p.want);
+	};
+	// The middle cover's icon has its top left at (240 - 163 + 8, 30), its first two cells theirs at
+	// (240 - 163 + 21, 143) and 74 pixels to the right.
+	painting.PaintFrame(screen, black);
+	EXPECT_TRUE(gl.at(85 + 28, 30 + 28) == black) << "the first game's icon was skipped";
+	EXPECT_TRUE(gl.at(98 + 24, 143 + 24) == black) << "the first trophy's icon was skipped";
+	expectPicture("the second trophy", 98 + 74, 143, 48, lime);
+	swipe(screen, 400, 100);
+	ASSERT_EQ(screen.GetCurrentGame(), 1);
+	painting.PaintFrame(screen, black);
+	expectPicture("the second game's cover", 85, 30, 57, blue);
+}
+
 TEST_F(TrophyScreen, SwipesSnapToTheNearestCoverWithinTheGames)
 {
 	Start("1^A^1|2^B^2|3^C^3|4^D^4|5^E^5", {});
