@@ -20,8 +20,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <numeric>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -758,7 +758,8 @@ TEST_F(FriendsScreen, AnIconAnswerNotInTheServicesFormatSkipsThatIconAndTheNextO
 	ASSERT_TRUE(gl.create()) << gl.error();
 	KestraState::m_iKeepFailedCount = 0;
 	const std::string page = "<html><body>502 Bad Gateway</body></html>";
-	const std::string second = kestra_tests::magickPng(57, "blue", "white"), third = kestra_tests::magickPng(57, "red", "white");
+	const std::string second = kestra_tests::magickPng(57, "blue", "white");
+	const std::string third = kestra_tests::magickPng(57, "red", "white");
 	const std::string trophy = kestra_tests::magickPng(48, "lime", "white");
 	std::vector<OvrinTestPeer::Answer> answers = {{"normal", "f|63|r|s|1^a^1|2^b^2|3^c^3"},
 	                                              {"normal", "f|63|r|s|1^a^1|2^b^2|3^c^3"}};
@@ -786,27 +787,13 @@ TEST_F(FriendsScreen, AnIconAnswerNotInTheServicesFormatSkipsThatIconAndTheNextO
 	screen.HandleEvent(Touch(kestra::kTouchReleased, 5, 5));
 	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompare);
 
-	const kestra_tests::Rgb black{0, 0, 0}, white{255, 255, 255}, blue{0, 0, 255}, red{255, 0, 0}, lime{0, 255, 0};
-	// A picture drawn from (x, y) to (x + side, y + side), its white quarter at the top left: a point in that
-	// quarter, one in each other quarter and one outside.
-	const auto expectPicture = [&](const char* what, int x, int y, int side, kestra_tests::Rgb colour) {
-		const int in = side / 4, out = 3 * side / 4;
-		const struct
-		{
-			int x, y;
-			kestra_tests::Rgb want;
-		} points[] = {{x + in, y + in, white}, {x + out, y + in, colour}, {x + in, y + out, colour},
-		              {x + out, y + out, colour}, {x - 4, y + in, black}};
-		for (const auto& p : points)
-			EXPECT_TRUE(gl.at(p.x, p.y) == p.want) << what << " at (" << p.x << ", " << p.y << ") shows "
-			                                       << kestra_tests::Describe(gl.at(p.x, p.y)) << " for "
-			                                       << kestra_tests::Describe(p.want);
-	};
-	// Row i's icon covers x 219 to 247 and y 171 + 30 i to 199 + 30 i.
+	// Row i's icon covers x 219 to 247 and y 171 + 30 i to 199 + 30 i, its white quarter at the top left, with
+	// the bare background on its left.
+	const kestra_tests::Rgb black{0, 0, 0};
 	painting.PaintFrame(screen, black);
-	EXPECT_TRUE(gl.at(233, 185) == black) << "the first game's icon was skipped";
-	expectPicture("the second game's row", 220, 201, 27, blue);
-	expectPicture("the third game's row", 220, 231, 27, red);
+	EXPECT_TRUE(gl.shows(219, 171, 28, {"K"})) << "the first game's icon was skipped";
+	EXPECT_TRUE(gl.shows(205, 201, 14, {"KWB", "KBB"})) << "the second game's row";
+	EXPECT_TRUE(gl.shows(205, 231, 14, {"KWR", "KRR"})) << "the third game's row";
 
 	tap(screen, 120, 164 + 30 + 10);
 	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompareDetail);
@@ -822,8 +809,8 @@ TEST_F(FriendsScreen, AnIconAnswerNotInTheServicesFormatSkipsThatIconAndTheNextO
 	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompareDetail);
 	// Row k's trophy icon covers x 69.3 to 109.3 and y 138.8 + 48 k to 178.8 + 48 k.
 	painting.PaintFrame(screen, black);
-	EXPECT_TRUE(gl.at(89, 158) == black) << "the first trophy's icon was skipped";
-	expectPicture("the second trophy's row", 70, 187, 39, lime);
+	EXPECT_TRUE(gl.shows(69, 139, 40, {"K"})) << "the first trophy's icon was skipped";
+	EXPECT_TRUE(gl.shows(49, 187, 20, {"KWG", "KGG"})) << "the second trophy's row";
 }
 
 // Back from a game chosen in the comparison, the friend's page acts on that friend again: deleting friend 1

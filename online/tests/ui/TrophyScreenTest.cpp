@@ -256,34 +256,22 @@ TEST_F(TrophyScreen, AnIconAnswerNotInTheServicesFormatSkipsThatIconAndTheNextOn
 	kestra_tests::ScreenPaintingHost painting(gl);
 	KestraStateTrophy screen(&painting);
 	ASSERT_TRUE(Pump(screen, [&] { return screen.GetEarned(0) && screen.GetEarned(0)[1].icon; }));
-	EXPECT_EQ(Requests(), (std::vector<std::string>{"90 p1", "90 p2", "87 p1", "87 p2", "86 p1", "86 p2", "84 t5", "84 t6"}));
+	const std::vector<std::string> order = {"90 p1", "90 p2", "87 p1", "87 p2", "86 p1", "86 p2", "84 t5", "84 t6"};
+	EXPECT_EQ(Requests(), order);
 	EXPECT_EQ(KestraState::m_iKeepFailedCount, 2) << "each error page counted";
 	KestraState::m_iKeepFailedCount = 0;
 
-	const kestra_tests::Rgb black{0, 0, 0}, white{255, 255, 255}, blue{0, 0, 255}, lime{0, 255, 0};
-	// A picture of `side` pixels with its top left at (x, y): its white quarter, the other three and its middle.
-	const auto expectPicture = [&](const char* what, int x, int y, int side, kestra_tests::Rgb colour) {
-		const int in = side / 4, out = 3 * side / 4;
-		const struct
-		{
-			int x, y;
-			kestra_tests::Rgb want;
-		} points[] = {{x + in, y + in, white}, {x + out, y + in, colour}, {x + in, y + out, colour}, {x + out, y + out, colour}};
-		for (const auto& p : points)
-			EXPECT_TRUE(gl.at(p.x, p.y) == p.want) << what << " at (" << p.x << ", " << p.y << ") shows "
-			                                       << kestra_tests::Describe(gl.at(p.x, p.y)) << " for "
-			                                       << kestra_tests::Describe(p.want);
-	};
 	// The middle cover's icon has its top left at (240 - 163 + 8, 30), its first two cells theirs at
-	// (240 - 163 + 21, 143) and 74 pixels to the right.
+	// (240 - 163 + 21, 143) and 74 pixels to the right; each picture's white quarter is its top left.
+	const kestra_tests::Rgb black{0, 0, 0};
 	painting.PaintFrame(screen, black);
-	EXPECT_TRUE(gl.at(85 + 28, 30 + 28) == black) << "the first game's icon was skipped";
-	EXPECT_TRUE(gl.at(98 + 24, 143 + 24) == black) << "the first trophy's icon was skipped";
-	expectPicture("the second trophy", 98 + 74, 143, 48, lime);
+	EXPECT_TRUE(gl.shows(85, 30, 57, {"K"})) << "the first game's icon was skipped";
+	EXPECT_TRUE(gl.shows(98, 143, 48, {"K"})) << "the first trophy's icon was skipped";
+	EXPECT_TRUE(gl.shows(98 + 74, 143, 24, {"WG", "GG"})) << "the second trophy";
 	swipe(screen, 400, 100);
 	ASSERT_EQ(screen.GetCurrentGame(), 1);
 	painting.PaintFrame(screen, black);
-	expectPicture("the second game's cover", 85, 30, 57, blue);
+	EXPECT_TRUE(gl.shows(85, 30, 28, {"WB", "BB"})) << "the second game's cover";
 }
 
 TEST_F(TrophyScreen, SwipesSnapToTheNearestCoverWithinTheGames)
