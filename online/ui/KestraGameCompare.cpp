@@ -398,13 +398,20 @@ void KestraGameCompare::OnIconFailure(int function)
 		loadIcons();
 }
 
-void KestraGameCompare::OnIconLost()
+bool KestraGameCompare::awaitsIcon() const
 {
 	// While the frame's budget holds the icons back no request is out.
-	if (m_waiting)
-		return;
-	// The friends screen may ask for an avatar first, and the user component carries one request at a time:
-	// the next icon waits for Continue.
-	if (skipIcon(m_loadingGameIcons ? kFunctionGameIcon : kFunctionTrophyIcon))
+	return !m_waiting && (m_loadingGameIcons ? m_step < m_common.size() : m_trophyIcon >= 0);
+}
+
+void KestraGameCompare::OnIconLost()
+{
+	if (awaitsIcon() && skipIcon(m_loadingGameIcons ? kFunctionGameIcon : kFunctionTrophyIcon))
+		m_waiting = true;
+}
+
+void KestraGameCompare::OnIconCancelled()
+{
+	if (awaitsIcon())
 		m_waiting = true;
 }

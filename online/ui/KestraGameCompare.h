@@ -31,8 +31,12 @@ public:
 	//! A failed icon request: the next icon is asked.
 	void OnIconFailure(int function);
 	//! The user component's request ended with no answer to read (a network error): when it was the icon
-	//! awaited, that icon is skipped as a failed one is, and Continue asks for the next.
+	//! awaited, that icon is skipped as a failed one is. Continue asks for the next, once the component is free
+	//! (the friends screen may ask for an avatar first).
 	void OnIconLost();
+	//! The user component's request was cancelled (by a screen pushed over the comparison): Continue asks again
+	//! for the icon awaited.
+	void OnIconCancelled();
 	//! Shows the trophies of common game index; the number of trophies either player holds.
 	int ChooseGame(int index);
 	//! The common games and the chosen game's held trophies (indices into HeldTrophies) on screen: their icons
@@ -78,6 +82,8 @@ private:
 	void loadIcons();
 	//! Marks the icon `function` asked for as looked for; false when no such icon is awaited.
 	bool skipIcon(int function);
+	//! An icon's request is out.
+	bool awaitsIcon() const;
 	//! Trophies of common game `game` that either player holds, as indices into its trophy list.
 	std::vector<int> heldIndices(int game) const;
 

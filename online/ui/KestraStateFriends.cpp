@@ -220,6 +220,8 @@ void KestraStateFriends::readAvatar(const char* data, int length)
 
 void KestraStateFriends::SwitchState()
 {
+	// Intended: wrong result: the comparison's icon asked for when a screen was pushed over this one was cancelled with that screen's requests, and the comparison waited for it for good; it is asked again.
+	m_compare.OnIconCancelled();
 	UpdateFriendAvatar();
 }
 

@@ -7,6 +7,7 @@
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
 #include "KestraPictureCache.h"
+#include "KestraStateEdit.h"
 #include "KestraStateFriends.h"
 #include "LandscapeScreen.h"
 #include "OvrinTestPeer.h"
@@ -811,6 +812,48 @@ TEST_F(FriendsScreen, AnIconAnswerNotInTheServicesFormatSkipsThatIconAndTheNextO
 	painting.PaintFrame(screen, black);
 	EXPECT_TRUE(gl.shows(69, 139, 40, {"K"})) << "the first trophy's icon was skipped";
 	EXPECT_TRUE(gl.shows(49, 187, 20, {"KWG", "KGG"})) << "the second trophy's row";
+}
+
+// A screen pushed over the comparison (an invitation) cancels the game icon it was asking for: back on top, the
+// comparison asks for it again and goes on with the next, and both show.
+TEST_F(FriendsScreen, AGameIconCancelledByAScreenPushedOverTheComparisonIsAskedAgain)
+{
+	kestra_tests::LandscapeScreen gl;
+	ASSERT_TRUE(gl.create()) << gl.error();
+	const std::string first = kestra_tests::magickPng(57, "blue", "white");
+	const std::string second = kestra_tests::magickPng(57, "red", "white");
+	std::vector<OvrinTestPeer::Answer> answers = comparison("1^a^1|2^b^2", "1^a^1|2^b^2", 2, "");
+	answers.resize(answers.size() - 2);
+	answers.push_back({"hang", ""});
+	for (const std::string* icon : {&first, &second})
+		answers.push_back({"normal", "f|90|r|s|0|" + kestra_tests::pythonBase64(*icon) + "|0|png"});
+	Start(answers, 2);
+	kestra_tests::ScreenPaintingHost painting(gl);
+	KestraStateFriends screen(&painting, nullptr);
+	ASSERT_TRUE(OpenComparison(screen));
+	const int firstIcon = peer->RequestCount() + 1;
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return peer->RequestCount() == firstIcon;
+	}));
+	{
+		char text[9] = "";
+		KestraStateEdit over(&painting, "Edit", text, false, 8, false);
+		for (int i = 0; i < 20; ++i)
+			over.UpdateAnimation();
+	}
+	screen.RegisterOnlineObject();
+	screen.SwitchState();
+	const KestraGameCompare& compare = screen.GetComparison();
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return compare.Common(0).icon && compare.Common(1).icon;
+	})) << "both icons come";
+	EXPECT_EQ(requestsOf(*peer, 90), 3);
+	painting.PaintFrame(screen, {0, 0, 0});
+	// Row i's icon covers x 219 to 247 and y 171 + 30 i to 199 + 30 i, its white quarter at the top left.
+	EXPECT_TRUE(gl.shows(219, 171, 14, {"WB", "BB"})) << "the first game's row";
+	EXPECT_TRUE(gl.shows(219, 201, 14, {"WR", "RR"})) << "the second game's row";
 }
 
 // Back from a game chosen in the comparison, the friend's page acts on that friend again: deleting friend 1
