@@ -7,7 +7,6 @@
 #include "KestraOvrinUser.h"
 #include "KestraOvrinUserFriend.h"
 #include "KestraPictureCache.h"
-#include "KestraStateEdit.h"
 #include "KestraStateFriends.h"
 #include "LandscapeScreen.h"
 #include "OvrinTestPeer.h"
@@ -836,14 +835,7 @@ TEST_F(FriendsScreen, AGameIconCancelledByAScreenPushedOverTheComparisonIsAskedA
 		screen.UpdateAnimation();
 		return peer->RequestCount() == firstIcon;
 	}));
-	{
-		char text[9] = "";
-		KestraStateEdit over(&painting, "Edit", text, false, 8, false);
-		for (int i = 0; i < 20; ++i)
-			over.UpdateAnimation();
-	}
-	screen.RegisterOnlineObject();
-	screen.SwitchState();
+	kestra_tests::CoverForAWhile(painting, screen);
 	const KestraGameCompare& compare = screen.GetComparison();
 	ASSERT_TRUE(Pump([&] {
 		screen.UpdateAnimation();

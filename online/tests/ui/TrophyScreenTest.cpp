@@ -4,7 +4,6 @@
 #include "CGLImage.h"
 #include "CKestraFont.h"
 #include "KestraOvrinUser.h"
-#include "KestraStateEdit.h"
 #include "KestraStateTrophy.h"
 #include "LandscapeScreen.h"
 #include "OvrinTestPeer.h"
@@ -487,15 +486,7 @@ TEST_F(TrophyScreen, LoadingGoesOnAfterAScreenPushedOverItCancelledItsRequest)
 	                           {"normal", "f|86|r|s|5^Name^Text^30^x|7^N3^T3^50^z"}});
 	KestraStateTrophy screen(&host);
 	ASSERT_TRUE(Pump(screen, [&] { return peer->RequestCount() >= 3; }));
-	{
-		// An invitation on top cancels what runs and takes the answers while it is there.
-		char text[9] = "";
-		KestraStateEdit over(&host, "Edit", text, false, 8, false);
-		for (int i = 0; i < 20; ++i)
-			over.UpdateAnimation();
-	}
-	screen.RegisterOnlineObject();
-	screen.SwitchState();
+	kestra_tests::CoverForAWhile(host, screen);
 	ASSERT_TRUE(Pump(screen, [&] { return peer->RequestCount() >= 6; }));
 	EXPECT_EQ(screen.GetTrophyCount(0), 2);
 	EXPECT_EQ(Requests(), (std::vector<std::string>{"87 p1", "87 p1", "86 p1", "84 t5"}));
