@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -58,30 +59,14 @@ std::vector<KestraGameInfo> KestraGameCompare::readGameList()
 	return games;
 }
 
-const KestraGameInfo* KestraGameCompare::find(const std::vector<KestraGameInfo>& games, int productId)
-{
-	for (const KestraGameInfo& game : games)
-		if (game.productId == productId)
-			return &game;
-	return nullptr;
-}
-
-KestraGameInfo* KestraGameCompare::find(std::vector<KestraGameInfo>& games, int productId)
-{
-	for (KestraGameInfo& game : games)
-		if (game.productId == productId)
-			return &game;
-	return nullptr;
-}
-
 const KestraGameInfo* KestraGameCompare::Own(int i) const
 {
-	return find(m_own, m_commonIds[size_t(i)]);
+	return &m_own[m_places[size_t(i)].own];
 }
 
 const KestraGameInfo* KestraGameCompare::Friends(int i) const
 {
-	return find(m_friend, m_commonIds[size_t(i)]);
+	return &m_friend[m_places[size_t(i)].other];
 }
 
 void KestraGameCompare::Start(const char* friendName)
@@ -89,6 +74,7 @@ void KestraGameCompare::Start(const char* friendName)
 	m_friendName = friendName ? friendName : "";
 	m_progress = kGathering;
 	m_commonIds.clear();
+	m_places.clear();
 	m_common.clear();
 	m_held.clear();
 	m_loadingGameIcons = false;
@@ -132,10 +118,7 @@ void KestraGameCompare::onGameList()
 		return;
 	}
 	m_friend = readGameList();
-	m_commonIds.clear();
-	for (const KestraGameInfo& game : m_own)
-		if (find(m_friend, game.productId))
-			m_commonIds.push_back(game.productId);
+	findCommonGames();
 	m_step = 0;
 	if (m_commonIds.empty())
 	{
@@ -144,6 +127,28 @@ void KestraGameCompare::onGameList()
 	}
 	m_awaitingOwnList = true;
 	KestraState::m_gl_user->sendGetUserGameTrophyList(m_commonIds[0], KestraState::m_gl_user->getUserName());
+}
+
+void KestraGameCompare::findCommonGames()
+{
+	// The first game of each product id in each list, as a search from the front finds it.
+	const auto firstPlaces = [](const std::vector<KestraGameInfo>& games) {
+		std::unordered_map<int, size_t> first;
+		for (size_t i = 0; i < games.size(); ++i)
+			first.emplace(games[i].productId, i);
+		return first;
+	};
+	const std::unordered_map<int, size_t> own = firstPlaces(m_own), other = firstPlaces(m_friend);
+	m_commonIds.clear();
+	m_places.clear();
+	for (const KestraGameInfo& game : m_own)
+	{
+		const auto shared = other.find(game.productId);
+		if (shared == other.end())
+			continue;
+		m_commonIds.push_back(game.productId);
+		m_places.push_back({own.at(game.productId), shared->second});
+	}
 }
 
 void KestraGameCompare::onUserTrophies(const char* data, int length)
@@ -155,12 +160,12 @@ void KestraGameCompare::onUserTrophies(const char* data, int length)
 	TrophyInfo* list = KestraStateTrophy::processTrophyList(data, length, count);
 	if (m_awaitingOwnList)
 	{
-		find(m_own, id)->SetTrophies(list, count);
+		m_own[m_places[m_step].own].SetTrophies(list, count);
 		m_awaitingOwnList = false;
 		KestraState::m_gl_user->sendGetUserGameTrophyList(id, m_friendName.c_str());
 		return;
 	}
-	find(m_friend, id)->SetTrophies(list, count);
+	m_friend[m_places[m_step].other].SetTrophies(list, count);
 	m_awaitingOwnList = true;
 	if (++m_step < m_commonIds.size())
 	{
@@ -195,24 +200,12 @@ void KestraGameCompare::onGameTrophies(const char* data, int length)
 	LoadGameIcon();
 }
 
-bool KestraGameCompare::heldByEither(int game, int trophyId) const
-{
-	const KestraGameInfo* own = Own(game);
-	const KestraGameInfo* other = Friends(game);
-	return (own && own->Holds(trophyId)) || (other && other->Holds(trophyId));
-}
-
 void KestraGameCompare::SortCommonGameList()
 {
 	for (size_t i = 0; i < m_common.size(); ++i)
 	{
-		if (const KestraGameInfo* own = Own(int(i)))
-			m_common[i].name = own->name;
-		int held = 0;
-		for (int t = 0; t < m_common[i].trophyCount; ++t)
-			if (heldByEither(int(i), m_common[i].trophies[t].id))
-				++held;
-		m_held[i] = held;
+		m_common[i].name = Own(int(i))->name;
+		m_held[i] = int(heldIndices(int(i)).size());
 	}
 }
 
@@ -224,8 +217,12 @@ void KestraGameCompare::Show(std::vector<int> games, std::vector<int> trophies)
 
 void KestraGameCompare::Continue()
 {
-	if (!m_waiting)
-		return;
+	if (m_waiting)
+		loadIcons();
+}
+
+void KestraGameCompare::loadIcons()
+{
 	if (m_loadingGameIcons)
 		return LoadGameIcon();
 	LoadTrophyIcon();
@@ -310,8 +307,10 @@ std::vector<int> KestraGameCompare::heldIndices(int game) const
 {
 	std::vector<int> held;
 	const KestraGameInfo& info = m_common[size_t(game)];
+	const KestraGameInfo& own = *Own(game);
+	const KestraGameInfo& other = *Friends(game);
 	for (int t = 0; t < info.trophyCount; ++t)
-		if (heldByEither(game, info.trophies[t].id))
+		if (own.Holds(info.trophies[t].id) || other.Holds(info.trophies[t].id))
 			held.push_back(t);
 	return held;
 }
@@ -376,18 +375,43 @@ void KestraGameCompare::onTrophyIcon(const char* data, int length)
 	LoadTrophyIcon();
 }
 
-void KestraGameCompare::OnIconFailure(int function)
+bool KestraGameCompare::skipIcon(int function)
 {
 	if (function == kFunctionGameIcon && m_loadingGameIcons && m_step < m_common.size())
 	{
 		m_gameIconDone[m_step] = true;
-		return LoadGameIcon();
+		return true;
 	}
 	if (function == kFunctionTrophyIcon && m_chosen >= 0 && m_trophyIcon >= 0 &&
 	    size_t(m_trophyIcon) < m_trophyIconDone.size())
 	{
 		m_trophyIconDone[size_t(m_trophyIcon)] = true;
 		m_trophyIcon = -1;
-		LoadTrophyIcon();
+		return true;
 	}
+	return false;
+}
+
+void KestraGameCompare::OnIconFailure(int function)
+{
+	if (skipIcon(function))
+		loadIcons();
+}
+
+bool KestraGameCompare::awaitsIcon() const
+{
+	// While the frame's budget holds the icons back no request is out.
+	return !m_waiting && (m_loadingGameIcons ? m_step < m_common.size() : m_trophyIcon >= 0);
+}
+
+void KestraGameCompare::OnIconLost()
+{
+	if (awaitsIcon() && skipIcon(m_loadingGameIcons ? kFunctionGameIcon : kFunctionTrophyIcon))
+		m_waiting = true;
+}
+
+void KestraGameCompare::OnIconCancelled()
+{
+	if (awaitsIcon())
+		m_waiting = true;
 }

@@ -30,6 +30,13 @@ public:
 	bool OnAnswer(int function, const char* data, int length);
 	//! A failed icon request: the next icon is asked.
 	void OnIconFailure(int function);
+	//! The user component's request ended with no answer to read (a network error): when it was the icon
+	//! awaited, that icon is skipped as a failed one is. Continue asks for the next, once the component is free
+	//! (the friends screen may ask for an avatar first).
+	void OnIconLost();
+	//! The user component's request was cancelled (by a screen pushed over the comparison): Continue asks again
+	//! for the icon awaited.
+	void OnIconCancelled();
 	//! Shows the trophies of common game index; the number of trophies either player holds.
 	int ChooseGame(int index);
 	//! The common games and the chosen game's held trophies (indices into HeldTrophies) on screen: their icons
@@ -53,9 +60,16 @@ public:
 	const std::vector<int>& CommonIds() const { return m_commonIds; }
 
 private:
+	//! Where a common game is in the player's and the friend's lists: the first game of its product id in each.
+	struct Places
+	{
+		size_t own;
+		size_t other;
+	};
+
 	static std::vector<KestraGameInfo> readGameList();
-	static const KestraGameInfo* find(const std::vector<KestraGameInfo>& games, int productId);
-	static KestraGameInfo* find(std::vector<KestraGameInfo>& games, int productId);
+	//! The games both own, in the player's order, with their places.
+	void findCommonGames();
 	void onGameList();
 	void onUserTrophies(const char* data, int length);
 	void onGameTrophies(const char* data, int length);
@@ -64,7 +78,12 @@ private:
 	void SortCommonGameList();
 	void LoadGameIcon();
 	void LoadTrophyIcon();
-	bool heldByEither(int game, int trophyId) const;
+	//! The game icons while they load, then the chosen game's trophy icons.
+	void loadIcons();
+	//! Marks the icon `function` asked for as looked for; false when no such icon is awaited.
+	bool skipIcon(int function);
+	//! An icon's request is out.
+	bool awaitsIcon() const;
 	//! Trophies of common game `game` that either player holds, as indices into its trophy list.
 	std::vector<int> heldIndices(int game) const;
 
@@ -73,6 +92,8 @@ private:
 	std::vector<KestraGameInfo> m_own;
 	std::vector<KestraGameInfo> m_friend;
 	std::vector<int> m_commonIds;
+	//! The places of each common id, made once as the friend's list arrives.
+	std::vector<Places> m_places;
 	std::vector<KestraGameInfo> m_common;
 	std::vector<int> m_held;
 	size_t m_step = 0;

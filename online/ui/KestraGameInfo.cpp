@@ -3,6 +3,8 @@
 
 #include "CGLImage.h"
 
+#include <algorithm>
+
 KestraGameInfo::KestraGameInfo() = default;
 KestraGameInfo::~KestraGameInfo() = default;
 KestraGameInfo::KestraGameInfo(KestraGameInfo&&) noexcept = default;
@@ -10,14 +12,15 @@ KestraGameInfo& KestraGameInfo::operator=(KestraGameInfo&&) noexcept = default;
 
 bool KestraGameInfo::Holds(int trophyId) const
 {
-	for (int i = 0; i < trophyCount; ++i)
-		if (trophies[i].id == trophyId)
-			return true;
-	return false;
+	return std::binary_search(m_sortedIds.begin(), m_sortedIds.end(), trophyId);
 }
 
 void KestraGameInfo::SetTrophies(TrophyInfo* list, int count)
 {
 	trophies.reset(list);
 	trophyCount = list ? count : 0;
+	m_sortedIds.resize(size_t(std::max(0, trophyCount)));
+	for (size_t i = 0; i < m_sortedIds.size(); ++i)
+		m_sortedIds[i] = trophies[i].id;
+	std::sort(m_sortedIds.begin(), m_sortedIds.end());
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kestra
 {
@@ -23,8 +24,10 @@ struct KestraGameInfo
 	KestraGameInfo(KestraGameInfo&&) noexcept;
 	KestraGameInfo& operator=(KestraGameInfo&&) noexcept;
 
-	//! True when the trophy list holds the id.
+	//! True when the trophy list holds the id: a search of the ids SetTrophies sorted, as a comparison asks it
+	//! for every trophy of up to 256 games of 1,005.
 	bool Holds(int trophyId) const;
+	//! Takes the list (new[], count entries) and sorts its ids; `trophies` is set only through here.
 	void SetTrophies(TrophyInfo* list, int count);
 
 	std::string name;
@@ -33,6 +36,9 @@ struct KestraGameInfo
 	std::unique_ptr<kestra::CGLImage> icon;
 	std::unique_ptr<TrophyInfo[]> trophies;
 	int trophyCount = 0;
+
+private:
+	std::vector<int> m_sortedIds;
 };
 
 #endif

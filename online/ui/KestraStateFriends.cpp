@@ -220,6 +220,8 @@ void KestraStateFriends::readAvatar(const char* data, int length)
 
 void KestraStateFriends::SwitchState()
 {
+	// Intended: wrong result: the comparison's icon asked for when a screen was pushed over this one was cancelled with that screen's requests, and the comparison waited for it for good; it is asked again.
+	m_compare.OnIconCancelled();
 	UpdateFriendAvatar();
 }
 
@@ -771,6 +773,9 @@ void KestraStateFriends::OnRequestFailure(int function, int code)
 	switch (function)
 	{
 	case 0:
+		// Intended: wrong result: an icon answer not in the service's format came only as this network error, and the comparison waited for that icon for good, asking for no other; the icon is skipped as a failed one is, and the error is still counted.
+		if (m_gl_user && !m_gl_user->IsBusy())
+			m_compare.OnIconLost();
 		UpdateFriendAvatar();
 		return KestraState::OnRequestFailure(function, code);
 	case kFunctionAddFriend:

@@ -382,8 +382,18 @@ void KestraStateTrophy::OnRequestFailure(int function, int code)
 		m_games[size_t(m_iconGame)].earnedIconDone[size_t(m_iconTrophy)] = true;
 		return LoadCurTrophyIcon();
 	default:
-		return KestraState::OnRequestFailure(function, code);
+		KestraState::OnRequestFailure(function, code);
+		// Intended: wrong result: an icon answer not in the service's format came only as this network error, and the screen waited for that icon for good, sending no other request; the icon is skipped as a failed one is, and the error is still counted.
+		if (function == 0 && code == kNetworkErrorCode && iconRequestLost())
+			OnRequestFailure(m_pending, code);
+		return;
 	}
+}
+
+bool KestraStateTrophy::iconRequestLost() const
+{
+	// A request of the user component that has ended without an answer is the one that failed.
+	return (m_pending == kFunctionGameIcon || m_pending == kFunctionTrophyIcon) && m_gl_user && !m_gl_user->IsBusy();
 }
 
 // ---- touch

@@ -108,6 +108,8 @@ private:
 	void readGameIcon(const char* data, int length);
 	void readTrophyIcon(const char* data, int length);
 	void resendPending();
+	//! The icon request awaited has ended with no answer to read.
+	bool iconRequestLost() const;
 
 	std::vector<Game> m_games;
 	int m_pressX = 0;

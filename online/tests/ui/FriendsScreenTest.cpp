@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -512,6 +513,93 @@ TEST_F(FriendsScreen, SixCommonGamesScrollAndAShortIconAnswerGivesNoPicture)
 	EXPECT_EQ(requestsOf(*peer, 84), 0);
 }
 
+// The largest lists a service may send: 256 games both own (the friend's list backwards), each listing 1,005
+// trophies, and each player's list of a game 1,005 entries long, backwards and filled up with trophies the game
+// does not list. Every game counts the trophies either player holds, and a game chosen deep in the list shows
+// those, in the game's order.
+TEST_F(FriendsScreen, TheLargestListsCountEachGamesTrophiesThatEitherPlayerHolds)
+{
+	const int games = 256, listed = 1005;
+	// Trophy t of game g has the id 10000 (g + 1) + t; the player holds every ownStep-th, the friend every
+	// otherStep-th.
+	const auto id = [](int g, int t) { return 10000 * (g + 1) + t; };
+	const auto ownStep = [](int g) { return 2 + g % 5; };
+	const auto otherStep = [](int g) { return 3 + g % 7; };
+	const auto earned = [&](int g, int step) {
+		std::string list = "f|87|r|s|";
+		int entries = 0;
+		for (int t = listed - 1; t >= 0; --t)
+			if (t % step == 0)
+				list += (entries++ ? "|" : "") + std::to_string(id(g, t)) + "^T^d^1^x";
+		for (; entries < listed; ++entries)
+			list += "|" + std::to_string(900000000 + entries) + "^N^d^1^x";
+		return list;
+	};
+	std::string own = "f|63|r|s|", other = "f|63|r|s|";
+	for (int g = 0; g < games; ++g)
+	{
+		own += (g ? "|" : "") + std::to_string(g + 1) + "^G" + std::to_string(g + 1) + "^" + std::to_string(g);
+		other += (g ? "|" : "") + std::to_string(games - g) + "^H^1";
+	}
+	std::vector<OvrinTestPeer::Answer> answers = {{"normal", own}, {"normal", other}};
+	for (int g = 0; g < games; ++g)
+	{
+		answers.push_back({"normal", earned(g, ownStep(g))});
+		answers.push_back({"normal", earned(g, otherStep(g))});
+	}
+	for (int g = 0; g < games; ++g)
+	{
+		std::string full = "f|86|r|s|";
+		for (int t = 0; t < listed; ++t)
+			full += (t ? "|" : "") + std::to_string(id(g, t)) + "^T" + std::to_string(t) + "^d^1^x";
+		answers.push_back({"normal", full});
+	}
+	for (int g = 0; g < games; ++g)
+		answers.push_back({"normal", "f|90|r|s|0|"});
+	Start(answers, 2);
+	KestraStateFriends screen(&host, nullptr);
+	tap(screen, 200, 70);
+	screen.OnMenuItemClicked(KestraStateFriends::kCompareItem);
+	ASSERT_TRUE(kestra_tests::PumpUntil([&] { screen.UpdateAnimation(); },
+	                                    [&] { return screen.GetPage() == KestraStateFriends::kCompare; }, 120));
+
+	// Multiples of a or of b among 0 to 1,004.
+	const auto heldCount = [&](int g) {
+		const int a = ownStep(g), b = otherStep(g), both = std::lcm(a, b), last = listed - 1;
+		return (last / a + 1) + (last / b + 1) - (last / both + 1);
+	};
+	const KestraGameCompare& compare = screen.GetComparison();
+	ASSERT_EQ(compare.CommonCount(), games);
+	EXPECT_EQ(screen.GetList(1).count, games);
+	for (int g = 0; g < games; ++g)
+	{
+		EXPECT_EQ(compare.CommonIds()[size_t(g)], g + 1);
+		EXPECT_EQ(compare.Common(g).name, "G" + std::to_string(g + 1));
+		EXPECT_EQ(compare.Total(g), listed) << g;
+		EXPECT_EQ(compare.Held(g), heldCount(g)) << g;
+		EXPECT_EQ(compare.Own(g)->trophyValue, g);
+	}
+
+	// The scroll bar's thumb dragged to y 284 scrolls by (284 - 164 - 4) x 30 x 252 / 120 pixels: the row
+	// tapped at y 180 is game (180 - 164 + 7308) / 30.
+	screen.HandleEvent(Touch(kestra::kTouchPressed, 430, 160));
+	screen.HandleEvent(Touch(kestra::kTouchHeld, 430, 284));
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 430, 284));
+	ASSERT_EQ(screen.GetList(1).offset, 7308);
+	tap(screen, 120, 180);
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompareDetail);
+	const int chosen = 244;
+	ASSERT_EQ(compare.Chosen(), chosen);
+	std::vector<int> shown, wanted;
+	for (const TrophyInfo* trophy : compare.HeldTrophies())
+		shown.push_back(trophy->id);
+	for (int t = 0; t < listed; ++t)
+		if (t % ownStep(chosen) == 0 || t % otherStep(chosen) == 0)
+			wanted.push_back(id(chosen, t));
+	EXPECT_EQ(screen.GetList(2).count, heldCount(chosen));
+	EXPECT_EQ(shown, wanted);
+}
+
 TEST_F(FriendsScreen, AGameChosenWhileGameIconsLoadAsksItsTrophyIconsAfterThem)
 {
 	// Two common games with the trophy 7 held by the player; the game is chosen as soon as the compare view
@@ -659,6 +747,105 @@ TEST_F(FriendsScreen, ComparisonIconsFillTheirPlacesUpright)
 	                                {71, 141, W}, {106, 141, R}, {71, 176, R}, {106, 176, R},
 	                                {79, 149, W}, {99, 149, R}, {79, 169, R}, {99, 169, R},
 	                                {66, 158, _}, {112, 158, _}, {89, 182, _}});
+}
+
+// Icon answers not in the service's format (a proxy's error page) come as network errors: each shows the error's
+// box and counts towards the connection-lost notice, as every network error does, and skips its icon; the next
+// ones come and show upright once the box is closed, the second game's in its row and the second trophy's.
+TEST_F(FriendsScreen, AnIconAnswerNotInTheServicesFormatSkipsThatIconAndTheNextOnesShow)
+{
+	kestra_tests::LandscapeScreen gl;
+	ASSERT_TRUE(gl.create()) << gl.error();
+	KestraState::m_iKeepFailedCount = 0;
+	const std::string page = "<html><body>502 Bad Gateway</body></html>";
+	const std::string second = kestra_tests::magickPng(57, "blue", "white");
+	const std::string third = kestra_tests::magickPng(57, "red", "white");
+	const std::string trophy = kestra_tests::magickPng(48, "lime", "white");
+	std::vector<OvrinTestPeer::Answer> answers = {{"normal", "f|63|r|s|1^a^1|2^b^2|3^c^3"},
+	                                              {"normal", "f|63|r|s|1^a^1|2^b^2|3^c^3"}};
+	for (const char* list : {"", "", "7^Ollie^d^10^x", "8^Kick^d^5^y", "", ""})
+		answers.push_back({"normal", std::string("f|87|r|s|") + list});
+	for (const char* list : {"", "7^Ollie^d^10^x|8^Kick^d^5^y|9^Grab^d^1^z", ""})
+		answers.push_back({"normal", std::string("f|86|r|s|") + list});
+	answers.push_back({"normal", page});
+	for (const std::string* icon : {&second, &third})
+		answers.push_back({"normal", "f|90|r|s|0|" + kestra_tests::pythonBase64(*icon) + "|0|png"});
+	answers.push_back({"normal", page});
+	answers.push_back({"normal", "f|84|r|s|" + kestra_tests::pythonBase64(trophy)});
+	Start(answers, 2);
+	kestra_tests::ScreenPaintingHost painting(gl);
+	KestraStateFriends screen(&painting, nullptr);
+	ASSERT_TRUE(OpenComparison(screen));
+	const KestraGameCompare& compare = screen.GetComparison();
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return compare.Common(2).icon != nullptr;
+	})) << "the icons after the error page come";
+	EXPECT_EQ(compare.Common(0).icon, nullptr);
+	EXPECT_EQ(screen.GetPage(), KestraStateFriends::kBox);
+	EXPECT_EQ(KestraState::m_iKeepFailedCount, 1);
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 5, 5));
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompare);
+
+	// Row i's icon covers x 219 to 247 and y 171 + 30 i to 199 + 30 i, its white quarter at the top left, with
+	// the bare background on its left.
+	const kestra_tests::Rgb black{0, 0, 0};
+	painting.PaintFrame(screen, black);
+	EXPECT_TRUE(gl.shows(219, 171, 28, {"K"})) << "the first game's icon was skipped";
+	EXPECT_TRUE(gl.shows(205, 201, 14, {"KWB", "KBB"})) << "the second game's row";
+	EXPECT_TRUE(gl.shows(205, 231, 14, {"KWR", "KRR"})) << "the third game's row";
+
+	tap(screen, 120, 164 + 30 + 10);
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompareDetail);
+	ASSERT_EQ(compare.HeldTrophies().size(), 2u);
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return compare.HeldTrophies()[1]->icon != nullptr;
+	})) << "the trophy icon after the error page comes";
+	EXPECT_EQ(compare.HeldTrophies()[0]->icon, nullptr);
+	EXPECT_EQ(KestraState::m_iKeepFailedCount, 2);
+	KestraState::m_iKeepFailedCount = 0;
+	screen.HandleEvent(Touch(kestra::kTouchReleased, 5, 5));
+	ASSERT_EQ(screen.GetPage(), KestraStateFriends::kCompareDetail);
+	// Row k's trophy icon covers x 69.3 to 109.3 and y 138.8 + 48 k to 178.8 + 48 k.
+	painting.PaintFrame(screen, black);
+	EXPECT_TRUE(gl.shows(69, 139, 40, {"K"})) << "the first trophy's icon was skipped";
+	EXPECT_TRUE(gl.shows(49, 187, 20, {"KWG", "KGG"})) << "the second trophy's row";
+}
+
+// A screen pushed over the comparison (an invitation) cancels the game icon it was asking for: back on top, the
+// comparison asks for it again and goes on with the next, and both show.
+TEST_F(FriendsScreen, AGameIconCancelledByAScreenPushedOverTheComparisonIsAskedAgain)
+{
+	kestra_tests::LandscapeScreen gl;
+	ASSERT_TRUE(gl.create()) << gl.error();
+	const std::string first = kestra_tests::magickPng(57, "blue", "white");
+	const std::string second = kestra_tests::magickPng(57, "red", "white");
+	std::vector<OvrinTestPeer::Answer> answers = comparison("1^a^1|2^b^2", "1^a^1|2^b^2", 2, "");
+	answers.resize(answers.size() - 2);
+	answers.push_back({"hang", ""});
+	for (const std::string* icon : {&first, &second})
+		answers.push_back({"normal", "f|90|r|s|0|" + kestra_tests::pythonBase64(*icon) + "|0|png"});
+	Start(answers, 2);
+	kestra_tests::ScreenPaintingHost painting(gl);
+	KestraStateFriends screen(&painting, nullptr);
+	ASSERT_TRUE(OpenComparison(screen));
+	const int firstIcon = peer->RequestCount() + 1;
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return peer->RequestCount() == firstIcon;
+	}));
+	kestra_tests::CoverForAWhile(painting, screen);
+	const KestraGameCompare& compare = screen.GetComparison();
+	ASSERT_TRUE(Pump([&] {
+		screen.UpdateAnimation();
+		return compare.Common(0).icon && compare.Common(1).icon;
+	})) << "both icons come";
+	EXPECT_EQ(requestsOf(*peer, 90), 3);
+	painting.PaintFrame(screen, {0, 0, 0});
+	// Row i's icon covers x 219 to 247 and y 171 + 30 i to 199 + 30 i, its white quarter at the top left.
+	EXPECT_TRUE(gl.shows(219, 171, 14, {"WB", "BB"})) << "the first game's row";
+	EXPECT_TRUE(gl.shows(219, 201, 14, {"WR", "RR"})) << "the second game's row";
 }
 
 // Back from a game chosen in the comparison, the friend's page acts on that friend again: deleting friend 1

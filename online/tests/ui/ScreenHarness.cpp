@@ -6,6 +6,7 @@
 #include "CKestraResourceManager.h"
 #include "DemoContent.h"
 #include "KestraHostServices.h"
+#include "KestraStateEdit.h"
 #include "OvrinHost.h"
 #include "StringManager.h"
 
@@ -96,6 +97,18 @@ kestra::_event Touch(int type, int x, int y)
 	e.x = x;
 	e.y = y;
 	return e;
+}
+
+void CoverForAWhile(KestraStateHandler& host, KestraState& screen)
+{
+	{
+		char text[9] = "";
+		KestraStateEdit over(&host, "Edit", text, false, 8, false);
+		for (int i = 0; i < 20; ++i)
+			over.UpdateAnimation();
+	}
+	screen.RegisterOnlineObject();
+	screen.SwitchState();
 }
 
 ScreenFolder::ScreenFolder() : m_strings(new kestra::StringManager)

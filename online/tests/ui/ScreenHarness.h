@@ -86,6 +86,10 @@ private:
 
 kestra::_event Touch(int type, int x, int y);
 
+//! A screen pushed over `screen` for some frames, as an invitation is, which cancels the requests running and
+//! takes the answers while it is there; then `screen` on top again, as a pop with switch brings it back.
+void CoverForAWhile(KestraStateHandler& host, KestraState& screen);
+
 //! The application folder of one test, with the SDK's files mapped into it, and the demo data's texts.
 class ScreenFolder
 {

@@ -4,7 +4,6 @@
 #include "CGLImage.h"
 #include "CKestraFont.h"
 #include "KestraOvrinUser.h"
-#include "KestraStateEdit.h"
 #include "KestraStateTrophy.h"
 #include "LandscapeScreen.h"
 #include "OvrinTestPeer.h"
@@ -236,6 +235,44 @@ TEST_F(TrophyScreen, AGameIconAnswerTooShortForItsPictureIsSkipped)
 	EXPECT_EQ(Requests(), (std::vector<std::string>{"90 p1", "87 p1"}));
 }
 
+// Icon answers not in the service's format (a proxy's error page), which come as network errors: each skips its
+// icon, and the next ones come and show upright (the middle cover's second trophy, then the second game's cover);
+// each still counts towards the connection-lost notice.
+TEST_F(TrophyScreen, AnIconAnswerNotInTheServicesFormatSkipsThatIconAndTheNextOnesShow)
+{
+	KestraState::m_iKeepFailedCount = 0;
+	const std::string page = "<html><body>502 Bad Gateway</body></html>";
+	const std::string cover = magickPng(57, "blue", "white"), trophy = magickPng(48, "lime", "white");
+	const std::string trophies = "5^Name^Text^30^x|6^N2^T2^40^y";
+	Start("1^A^1|2^B^2", {{"normal", page},
+	                      {"normal", "f|90|r|s|0|" + pythonBase64(cover) + "|0|png"},
+	                      {"normal", "f|87|r|s|" + trophies},
+	                      {"normal", "f|87|r|s|"},
+	                      {"normal", "f|86|r|s|" + trophies},
+	                      {"normal", "f|86|r|s|"},
+	                      {"normal", page},
+	                      {"normal", "f|84|r|s|" + pythonBase64(trophy)}});
+	kestra_tests::ScreenPaintingHost painting(gl);
+	KestraStateTrophy screen(&painting);
+	ASSERT_TRUE(Pump(screen, [&] { return screen.GetEarned(0) && screen.GetEarned(0)[1].icon; }));
+	const std::vector<std::string> order = {"90 p1", "90 p2", "87 p1", "87 p2", "86 p1", "86 p2", "84 t5", "84 t6"};
+	EXPECT_EQ(Requests(), order);
+	EXPECT_EQ(KestraState::m_iKeepFailedCount, 2) << "each error page counted";
+	KestraState::m_iKeepFailedCount = 0;
+
+	// The middle cover's icon has its top left at (240 - 163 + 8, 30), its first two cells theirs at
+	// (240 - 163 + 21, 143) and 74 pixels to the right; each picture's white quarter is its top left.
+	const kestra_tests::Rgb black{0, 0, 0};
+	painting.PaintFrame(screen, black);
+	EXPECT_TRUE(gl.shows(85, 30, 57, {"K"})) << "the first game's icon was skipped";
+	EXPECT_TRUE(gl.shows(98, 143, 48, {"K"})) << "the first trophy's icon was skipped";
+	EXPECT_TRUE(gl.shows(98 + 74, 143, 24, {"WG", "GG"})) << "the second trophy";
+	swipe(screen, 400, 100);
+	ASSERT_EQ(screen.GetCurrentGame(), 1);
+	painting.PaintFrame(screen, black);
+	EXPECT_TRUE(gl.shows(85, 30, 28, {"WB", "BB"})) << "the second game's cover";
+}
+
 TEST_F(TrophyScreen, SwipesSnapToTheNearestCoverWithinTheGames)
 {
 	Start("1^A^1|2^B^2|3^C^3|4^D^4|5^E^5", {});
@@ -449,15 +486,7 @@ TEST_F(TrophyScreen, LoadingGoesOnAfterAScreenPushedOverItCancelledItsRequest)
 	                           {"normal", "f|86|r|s|5^Name^Text^30^x|7^N3^T3^50^z"}});
 	KestraStateTrophy screen(&host);
 	ASSERT_TRUE(Pump(screen, [&] { return peer->RequestCount() >= 3; }));
-	{
-		// An invitation on top cancels what runs and takes the answers while it is there.
-		char text[9] = "";
-		KestraStateEdit over(&host, "Edit", text, false, 8, false);
-		for (int i = 0; i < 20; ++i)
-			over.UpdateAnimation();
-	}
-	screen.RegisterOnlineObject();
-	screen.SwitchState();
+	kestra_tests::CoverForAWhile(host, screen);
 	ASSERT_TRUE(Pump(screen, [&] { return peer->RequestCount() >= 6; }));
 	EXPECT_EQ(screen.GetTrophyCount(0), 2);
 	EXPECT_EQ(Requests(), (std::vector<std::string>{"87 p1", "87 p1", "86 p1", "84 t5"}));
