@@ -9,6 +9,7 @@
 #include "OnlineInput.h"
 #include "OnlineSandbox.h"
 #include "ScreenChecks.h"
+#include "UserFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <string>
 
@@ -41,23 +41,6 @@ bool safeName(const std::string& name)
 	});
 }
 
-//! The share of the text pixels (near white) of two areas of a picture, each in the same place of its area, that
-//! both areas hold: 1 when they show the same text, well under 1 when they show another.
-double sameText(const std::string& png, const ScreenshotArea& a, const ScreenshotArea& b)
-{
-	const std::vector<std::vector<ScreenshotPixel>> pixels = screenshotAreas(png, {a, b});
-	if (pixels[0].empty() || pixels[0].size() != pixels[1].size())
-		return 0;
-	int both = 0, either = 0;
-	for (size_t i = 0; i < pixels[0].size(); ++i)
-	{
-		const bool inA = pixels[0][i].near(255, 255, 255, 60), inB = pixels[1][i].near(255, 255, 255, 60);
-		both += inA && inB;
-		either += inA || inB;
-	}
-	return either > 0 ? double(both) / either : 0;
-}
-
 std::string firstBytes(const std::filesystem::path& file, size_t count)
 {
 	std::ifstream in(file, std::ios::binary);
@@ -74,14 +57,9 @@ TEST(OnlineHostileServiceRoad, WhatAHostileServiceSendsStaysWithinTheGamesBudget
 	DemoDataGame game;
 	ASSERT_TRUE(game.makeFolder());
 	// The user's own files in the data folder: a picture larger than the cache keeps, named as a friend's avatar,
-	// another picture, and notes named as a picture's temporary.
-	ASSERT_EQ(std::system(("convert -size 600x600 xc: +noise Random 'PNG24:" + game.path("holiday.png") + "'").c_str()), 0);
-	ASSERT_EQ(std::system(("convert -size 40x30 xc:blue 'PNG24:" + game.path("mypic.png") + "'").c_str()), 0);
-	std::ofstream(game.path("notes.png.tmp")) << "the user's notes";
-	std::map<std::string, std::string> users;
-	for (const char* name : {"holiday.png", "mypic.png", "notes.png.tmp"})
-		users[name] = bytesOf(game.path(name));
-	ASSERT_GT(users["holiday.png"].size(), 256u * 1024) << "larger than a kept picture";
+	// another picture and a link to it named as another avatar, and notes named as temporaries.
+	UserFiles users;
+	ASSERT_TRUE(users.make(game.folder()));
 	OnlineSandbox sandbox;
 	ASSERT_TRUE(sandbox.start(game.folder(), game.scratch("sandbox") + "/output.txt", "--hostile")) << sandbox.output();
 	// The screenshots go beside the data folder, where the picture cache does not count them.
@@ -122,8 +100,7 @@ TEST(OnlineHostileServiceRoad, WhatAHostileServiceSendsStaysWithinTheGamesBudget
 	EXPECT_LT(game.peakKilobytes(), kMemoryBudgetKilobytes) << "peak resident set, kB";
 
 	// The user's files hold what they held; beside them only the cache's folder and the game's saves came.
-	for (const auto& file : users)
-		EXPECT_TRUE(bytesOf(game.path(file.first)) == file.second) << file.first << " changed";
+	EXPECT_EQ(users.changes(), "");
 	for (const auto& entry : std::filesystem::directory_iterator(game.folder()))
 	{
 		const std::string name = entry.path().filename().string();

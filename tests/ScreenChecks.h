@@ -119,6 +119,93 @@ inline int count(const std::vector<bool>& flags)
 	return n;
 }
 
+//! The share of the text pixels (near white) of two areas of a picture, each in the same place of its area, that
+//! both areas hold: 1 when they show the same text, well under 1 when they show another.
+inline double sameText(const std::string& png, const ScreenshotArea& a, const ScreenshotArea& b)
+{
+	const std::vector<std::vector<ScreenshotPixel>> pixels = screenshotAreas(png, {a, b});
+	if (pixels[0].empty() || pixels[0].size() != pixels[1].size())
+		return 0;
+	int both = 0, either = 0;
+	for (size_t i = 0; i < pixels[0].size(); ++i)
+	{
+		const bool inA = pixels[0][i].near(255, 255, 255, 60), inB = pixels[1][i].near(255, 255, 255, 60);
+		both += inA && inB;
+		either += inA || inB;
+	}
+	return either > 0 ? double(both) / either : 0;
+}
+
+//! What a test expects of an area of a screenshot: at least `fewest` and at most `most` of its pixels within
+//! `tolerance` of the colour in each channel.
+struct AreaExpectation
+{
+	std::string what;
+	ScreenshotArea area;
+	int r, g, b, tolerance;
+	int fewest = 1;
+	int most = 480 * 320;
+};
+
+//! The expectations a screenshot does not meet, a line each with the count found; empty when it meets them all.
+//! The screenshot is read once for all of them.
+inline std::string unmetExpectations(const std::string& png, const std::vector<AreaExpectation>& expected)
+{
+	std::vector<ScreenshotArea> areas;
+	for (const AreaExpectation& e : expected)
+		areas.push_back(e.area);
+	const std::vector<std::vector<ScreenshotPixel>> pixels = screenshotAreas(png, areas);
+	std::string unmet;
+	for (size_t i = 0; i < expected.size(); ++i)
+	{
+		const AreaExpectation& e = expected[i];
+		int n = 0;
+		for (const ScreenshotPixel& p : pixels[i])
+			n += p.near(e.r, e.g, e.b, e.tolerance) ? 1 : 0;
+		if (pixels[i].empty() || n < e.fewest || n > e.most)
+			unmet += e.what + ": " + (pixels[i].empty() ? "unreadable" : std::to_string(n) + " pixels") + "\n";
+	}
+	return unmet;
+}
+
+//! The light corner of one of the online sandbox's pictures (near white) in the area: at least `fewest` pixels.
+inline AreaExpectation lightCorner(const std::string& what, const ScreenshotArea& area, int fewest)
+{
+	return {what, area, 250, 250, 250, 20, fewest};
+}
+
+//! The online sandbox's pictures: the avatar dN (64 x 64 pixels), a game's icon (57 x 57, number 5 x its product
+//! id + 1) and a trophy's (48 x 48, number 3 x its id). Drawn `size` pixels wide from (left, top), such a picture
+//! holds ((70 N + 120) mod 256, 160, 160) at its picture point (40, 40), off its light corner: some pixels of the
+//! 5 x 5 around that point show it (a picture drawn small lands there within a pixel or two; the colours of other
+//! numbers differ by 70 in red).
+inline AreaExpectation sandboxPicture(const std::string& what, int left, int top, int size, int number, int side = 64)
+{
+	const int x = left + 40 * size / side, y = top + 40 * size / side;
+	return {what, {x - 2, y - 2, 5, 5}, (70 * number + 120) % 256, 160, 160, 12};
+}
+
+//! alice's trophies screen of the sandbox's first game: the game's icon on its cover, and in the grid the icons of
+//! the trophies she earned there (the first, third and sixth) where the fourth, not earned, is locked.
+inline std::vector<AreaExpectation> trophiesScreenPictures()
+{
+	return {lightCorner("the game's icon", {88, 33, 12, 12}, 101),
+	        lightCorner("the first trophy's icon", {100, 146, 12, 12}, 101),
+	        lightCorner("the third trophy's icon", {249, 146, 12, 12}, 101),
+	        lightCorner("the sixth trophy's icon", {175, 220, 12, 12}, 101),
+	        {"the fourth trophy locked", {325, 146, 12, 12}, 250, 250, 250, 20, 0, 0}};
+}
+
+//! alice's avatar pages: her own avatar, d1001, in the preview, and ten avatars with their light corners.
+inline std::vector<AreaExpectation> avatarPagesPictures()
+{
+	std::vector<AreaExpectation> expected = {sandboxPicture("alice's avatar in the preview", 28, 18, 53, 1001)};
+	for (int cell = 0; cell < 10; ++cell)
+		expected.push_back(
+		    lightCorner("cell " + std::to_string(cell), {62 + 76 * (cell / 2), 103 + 66 * (cell % 2), 8, 8}, 51));
+	return expected;
+}
+
 //! The topmost row of the colour on the picture's middle column; -1 when it is not there.
 inline int topOnTheMiddleColumn(const std::string& png, const int (&colour)[3])
 {

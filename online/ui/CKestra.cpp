@@ -6,6 +6,7 @@
 #include "CKestraDisplay.h"
 #include "CKestraFont.h"
 #include "CKestraGraphicsGL.h"
+#include "CKestraPngDecoder.h"
 #include "CKestraResFile.h"
 #include "CKestraResourceManager.h"
 #include "CKestraTouchpad.h"
@@ -24,7 +25,10 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 CKestra* CKestra::g_pKestraInstance = nullptr;
@@ -75,6 +79,7 @@ CKestra::CKestra(void*, void*, void*, int language, const char* device, bool lea
 
 CKestra::~CKestra()
 {
+	sayDecodes();
 	delete g_pAvatarImage;
 	g_pAvatarImage = nullptr;
 	m_advertising.image.reset();
@@ -320,6 +325,26 @@ void CKestra::handleTouch(float x, float y, bool down)
 }
 
 bool CKestra::Update()
+{
+	const unsigned before = kestra::CKestraPngDecoder::DecodeCount();
+	const bool finished = runFrame();
+	const unsigned decoded = kestra::CKestraPngDecoder::DecodeCount() - before;
+	m_decodes.pictures += decoded;
+	++m_decodes.frames;
+	m_decodes.mostInAFrame = std::max(m_decodes.mostInAFrame, decoded);
+	return finished;
+}
+
+void CKestra::sayDecodes() const
+{
+	const char* wanted = std::getenv("SKATE_PICTURE_DECODES");
+	if (!wanted || !*wanted || std::strcmp(wanted, "0") == 0)
+		return;
+	std::fprintf(stderr, "kestra: %u pictures decoded in %u frames, at most %u in one frame\n", m_decodes.pictures,
+	             m_decodes.frames, m_decodes.mostInAFrame);
+}
+
+bool CKestra::runFrame()
 {
 	m_frameBudget.NewFrame();
 	if (!m_graphics)

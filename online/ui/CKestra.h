@@ -166,6 +166,10 @@ private:
 	bool isOwnedByStack(const KestraState* screen) const;
 	void pushPendingScreens();
 	void paint();
+	//! Update's frame, without the count of its decodes.
+	bool runFrame();
+	//! The line of SKATE_PICTURE_DECODES, when it is set: the decodes of the frames run, the most in one.
+	void sayDecodes() const;
 
 	static CKestra* g_pKestraInstance;
 	static ScreenFactory s_firstScreen;
@@ -208,6 +212,13 @@ private:
 	std::unique_ptr<kestra::KestraTextureTable> m_imageCache;
 	//! The pictures the frame being run may still decode.
 	KestraFrameBudget m_frameBudget;
+	//! What the picture decoder was handed in the frames run, counted at the decoder (not the budget).
+	struct DecodeTally
+	{
+		unsigned pictures = 0;
+		unsigned frames = 0;
+		unsigned mostInAFrame = 0;
+	} m_decodes;
 	Advertising m_advertising;
 	// The pack open during start-up, and Loading's count of fonts or sprites in its current step.
 	std::unique_ptr<kestra::CKestraResFile> m_loadingPack;

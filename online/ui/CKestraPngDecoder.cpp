@@ -16,6 +16,8 @@ namespace
 {
 
 const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+//! The pictures handed to Decode (on the main thread, which runs every screen).
+unsigned s_decodeCount = 0;
 //! A chunk's length and type before its data, its CRC after.
 const size_t kChunkHead = 8;
 const size_t kChunkTail = 4;
@@ -190,8 +192,14 @@ bool RefuseBytes(const char* why)
 
 } // namespace
 
+unsigned CKestraPngDecoder::DecodeCount()
+{
+	return s_decodeCount;
+}
+
 bool CKestraPngDecoder::Decode(const uint8_t* bytes, size_t size, int maxSide, int keepRows, Picture& picture)
 {
+	++s_decodeCount;
 	picture = Picture();
 	uint32_t width = 0, height = 0;
 	if (!ReadSize(bytes, size, width, height))

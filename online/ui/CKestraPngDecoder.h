@@ -47,6 +47,9 @@ public:
 	//! line on standard error, when the bytes are no PNG, either side is 0 or larger than `maxSide`, or the
 	//! bytes are damaged or end before the last row.
 	static bool Decode(const uint8_t* bytes, size_t size, int maxSide, int keepRows, Picture& picture);
+	//! How many pictures Decode was handed since the program started, refused ones included: counted here, where
+	//! the work is done, so that the host can tell how many a frame decoded whatever rule limits them.
+	static unsigned DecodeCount();
 };
 
 } // namespace kestra

@@ -188,7 +188,7 @@ std::vector<int> KestraStateFriends::shownFriends() const
 
 void KestraStateFriends::UpdateFriendAvatar()
 {
-	m_downloading = m_avatarsComplete = false;
+	m_avatarsComplete = false;
 	const auto empty = [this](int i) { return !m_avatars[size_t(i)]; };
 	for (int i; (i = FirstWanted(m_count, shownFriends(), empty)) >= 0;)
 	{
@@ -198,7 +198,6 @@ void KestraStateFriends::UpdateFriendAvatar()
 		if (m_avatars[size_t(i)])
 			continue;
 		m_downloadIndex = i;
-		m_downloading = true;
 		m_gl_user->sendDownloadAvatar(m_gl_userFriend->GetAvatarId(i));
 		return;
 	}
@@ -281,7 +280,8 @@ void KestraStateFriends::continuePictures()
 	const bool comparing = !games.empty();
 	if (comparing && !m_gl_user->IsBusy())
 		m_compare.Continue();
-	if (!m_downloading && !m_avatarsComplete && !m_gl_user->IsBusy())
+	// Intended: wrong result: an avatar being downloaded when the comparison's request took the user component was never answered, and the list's avatars stopped coming for good; whenever the component is free the next avatar is asked for.
+	if (!m_avatarsComplete && !m_gl_user->IsBusy())
 		UpdateFriendAvatar();
 	if (!comparing && !m_gl_user->IsBusy())
 		m_compare.Continue();

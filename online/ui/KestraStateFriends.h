@@ -143,7 +143,6 @@ private:
 	//! The state of friend i: its picture and its text.
 	void paintState(int i, int frameX, int frameY, int textX, int textY, int anchor, bool detail);
 
-	bool m_downloading = false;
 	int m_downloadIndex = -1;
 	bool m_avatarsComplete = false;
 	std::unique_ptr<KestraMenu> m_listMenu;

@@ -743,7 +743,7 @@ TEST_F(ChatScreenTest, PlayInvitationLogsOutAndEndsTheClient)
 // The comparison goes out over the avatar download the friends screen has just started: the download that
 // gave way ends without an answer or an error, the comparison completes, and the avatar is asked again once the
 // screen comes back on top.
-TEST_F(ChatScreenTest, ComparingWhileAnAvatarDownloadsComparesAndFetchesTheAvatarWhenTheScreenReturns)
+TEST_F(ChatScreenTest, ComparingWhileAnAvatarDownloadsComparesAndThenFetchesTheAvatar)
 {
 	reachMenu();
 	tap(360, 131);
@@ -768,11 +768,8 @@ TEST_F(ChatScreenTest, ComparingWhileAnAvatarDownloadsComparesAndFetchesTheAvata
 
 	friends->OnMenuItemClicked(KestraState::kBackItem);
 	ASSERT_EQ(friends->GetPage(), KestraStateFriends::kDetail);
-	// The screen still counts the replaced download as out, so it asks for nothing more while it stays on top.
-	for (int i = 0; i < 30; ++i)
-		frame();
-	EXPECT_EQ(friends->GetAvatar(1), nullptr);
-	friends->SwitchState();
+	// The download the comparison replaced is asked for again once the component is free, while the screen stays
+	// on top.
 	ASSERT_TRUE(frameUntil([&] { return friends->GetAvatar(1) != nullptr; }));
 	EXPECT_FALSE(friends->GetAvatar(1)->IsNull()) << "carol's picture, not the default";
 	EXPECT_EQ(friends->GetPage(), KestraStateFriends::kDetail);

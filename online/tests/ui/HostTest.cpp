@@ -2,17 +2,20 @@
 // the end of the UI; screens are small fakes that record what the host does to them.
 #include "CGLImage.h"
 #include "CKestra.h"
+#include "CKestraPngDecoder.h"
 #include "KestraState.h"
 #include "KestraStateChatInvitation.h"
 #include "KestraStateDisconnect.h"
 #include "OvrinHost.h"
 #include "TestFolder.h"
 
+#include "fixtures/PngWriter.h"
 #include "platform/gles_context.h"
 #include "platform/screen_turn.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +108,31 @@ protected:
 		journal.lines.clear();
 		finished = host->Update();
 		return journal.lines;
+	}
+	//! What the host says on standard error when it ends, SKATE_PICTURE_DECODES set to `value`, after the first
+	//! screen handed the decoder three pictures in one frame, none in the next and bytes of no picture in a third.
+	std::string saidAfterDecodes(const char* value)
+	{
+		const std::vector<uint8_t> picture = fixtures::PngWriter::rgba(2, 2, std::vector<uint32_t>(4, 0xFF102030u));
+		const std::vector<uint8_t> noPicture(64, 'x');
+		const std::vector<std::vector<const std::vector<uint8_t>*>> frames = {
+		    {&picture, &picture, &picture}, {}, {&noPicture}};
+		size_t next = 0;
+		frame(); // the first screen comes
+		first->onUpdate = [&] {
+			kestra::CKestraPngDecoder::Picture decoded;
+			for (const std::vector<uint8_t>* bytes : frames[next])
+				kestra::CKestraPngDecoder::Decode(bytes->data(), bytes->size(), 64, 64, decoded);
+			++next;
+		};
+		for (size_t i = 0; i < frames.size(); ++i)
+			frame();
+		first->onUpdate = nullptr;
+		setenv("SKATE_PICTURE_DECODES", value, 1);
+		testing::internal::CaptureStderr();
+		host.reset();
+		unsetenv("SKATE_PICTURE_DECODES");
+		return testing::internal::GetCapturedStderr();
 	}
 
 	platform::gles_context context;
@@ -432,6 +460,18 @@ TEST_F(HostTest, LoadingSpreadsStartUpOverTwentyCalls)
 	EXPECT_NE(host->GetASprite(1), nullptr);
 	EXPECT_EQ(frame(), (Lines{"update login", "event login 0", "paint login"})) << "no second start-up";
 	EXPECT_EQ(host->GetScreenCount(), 1);
+}
+
+// The pictures handed to the decoder in each frame are counted where they are decoded, whatever the frame's budget
+// allows, and said when the host ends, for a developer who asks.
+TEST_F(HostTest, TheDecodesOfItsFramesAreSaidWhenTheHostEndsIfAsked)
+{
+	EXPECT_EQ(saidAfterDecodes("1"), "kestra: 4 pictures decoded in 4 frames, at most 3 in one frame\n");
+}
+
+TEST_F(HostTest, NothingIsSaidOfTheDecodesUnlessAsked)
+{
+	EXPECT_EQ(saidAfterDecodes("0"), "");
 }
 
 TEST_F(HostTest, PopToStateChatDropsTheScreensAboveTheTopmostChat)

@@ -21,7 +21,8 @@ Sandbox:  ovrin_peer.py sandbox ALPHABET LOGDIR [PORT [LIFETIME [CHAT_FOLDER [TE
   a changed name or password changes the chat account too. TEXTS "long" sends the longest texts and names the
   client keeps (ovrin_sandbox.LONG_NAME and the others); "hostile" all a hostile service sends at once
   (ovrin_sandbox.HOSTILE_FRIENDS and the others); "bloated" the demo data with every picture carrying chunks that
-  take gigabytes once read (ovrin_sandbox.bloat_chunks); "demo", the default, the demo data alone.
+  take gigabytes once read (ovrin_sandbox.bloat_chunks); "hostile-bloated" the hostile data with every picture
+  carrying one of an assortment of chunk sets (ovrin_sandbox.with_chunks); "demo", the default, the demo data alone.
 
 Check an upload:  ovrin_peer.py check-upload LOGDIR/N ORIGINAL_FILE
   Parses the multipart body with the email package and checks the part "file" of type "video/avi": bytes 0-3
@@ -181,7 +182,7 @@ def serve(alphabet, script_path, logdir):
 
 def sandbox(alphabet, logdir, port, lifetime, chat_folder, texts):
     service = ovrin_sandbox.Service(os.path.join(logdir, "state.txt"), chat_folder, texts == "long",
-                                    texts == "hostile", texts == "bloated")
+                                    texts in ("hostile", "hostile-bloated"), texts in ("bloated", "hostile-bloated"))
     server = Peer(alphabet, [], logdir, service, port)
     if lifetime > 0:
         threading.Timer(lifetime, server.shutdown).start()

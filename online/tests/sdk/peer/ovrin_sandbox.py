@@ -112,6 +112,11 @@ HOSTILE_NAMED_AVATARS = {78: "holiday", 0: "n\x00a", 1: "n\x00b"}
 HOSTILE_TITLE_TEXT = "A title that goes on and on " * 12
 HOSTILE_TITLE = base64.b64encode(HOSTILE_TITLE_TEXT.encode("ascii")).decode("ascii")
 HOSTILE_ADVERTISING_TITLE = "Skate\x01 the city\x00 tonight\x1b!"
+# With pictures of every kind (below), alice's newest sent message has an accented title longer than a sent list
+# keeps (127 bytes, which end inside a character), the one before it the same text, short (but for its Base64, which
+# the sent list once cut to 128 bytes: under that).
+HOSTILE_SENT_TITLE_TEXT = "WW \u00c9t\u00e9 WW " * 30
+HOSTILE_SENT_TITLE_SHORT = HOSTILE_SENT_TITLE_TEXT[:70]
 
 
 def hostile_friend_avatar(i):
@@ -130,10 +135,10 @@ def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
 
-def large_avatar_png(side=2048):
+def large_avatar_png(side=2048, orange=b"\xf0\x80\x08"):
     """A side x side PNG of one dark colour but for the 64 x 64 square the screens draw (its last rows' first
-    columns): light at its top left, orange elsewhere."""
-    dark, light, orange = b"\x30\x60\xa0", b"\xfa\xfa\xfa", b"\xf0\x80\x08"
+    columns): light at its top left, orange (or the colour given) elsewhere."""
+    dark, light = b"\x30\x60\xa0", b"\xfa\xfa\xfa"
     plain = b"\0" + dark * side
     lit = b"\0" + light * 20 + orange * 44 + dark * (side - 64)
     warm = b"\0" + orange * 64 + dark * (side - 64)
@@ -199,6 +204,80 @@ def bloated(png):
     return png[:after_header] + bloat_chunks() + png[after_header:]
 
 
+# The hostile service with pictures of every kind (--hostile with --bloated-pictures): every picture carries one set
+# of chunks it does not need, chosen by its number, so that a list of pictures holds them all: the bloat above;
+# hundreds of plain texts; hundreds of compressed texts, some of 7.9 MB once inflated; hundreds of international
+# texts, plain and compressed; a colour profile and suggested palettes; hundreds of chunks of kinds no reader knows;
+# 64 MB of image data past the last row; and, for a few friends' avatars only, 400 compressed texts of 7.9 MB each,
+# a file too large to be cached that is fetched again on every visit. All but the last stay under the picture
+# cache's 256 KB a file. A friend's large avatar shows its set's colour where it would be orange.
+ASSORTED_KINDS = 7
+OVERSIZED_KIND = 7
+ASSORTED_COLOURS = [(240, 128, 8), (200, 40, 200), (40, 200, 60), (230, 220, 40), (40, 200, 220), (220, 40, 40),
+                    (130, 90, 240), (250, 160, 190)]
+PAST_LAST_ROW_BYTES = 64 * 1024 * 1024
+_assorted = {}
+
+
+def _text_bomb(kind, keyword, prefix=b""):
+    return png_chunk(kind, keyword + b"\0" + prefix + zlib.compress(b"a" * BLOATED_MEGABYTES, 9))
+
+
+def _suggested_palette(name, depth, entries):
+    size = 6 if depth == 8 else 10
+    return png_chunk(b"sPLT", name + b"\0" + bytes([depth]) + bytes(range(256)) * (entries * size // 256)
+                     + bytes(entries * size % 256))
+
+
+def _assorted_chunks(kind):
+    """The chunks set `kind` puts between a picture's header and its image data."""
+    if kind == 0:
+        return bloat_chunks()
+    if kind == 1:
+        return b"".join(png_chunk(b"tEXt", b"Comment %d\0" % n + b"t" * 300) for n in range(600))
+    if kind == 2:
+        return (_text_bomb(b"zTXt", b"Comment", b"\0") * 24
+                + b"".join(png_chunk(b"zTXt", b"Note %d\0\0" % n + zlib.compress(b"note %d" % n)) for n in range(300)))
+    if kind == 3:
+        plain = "\u00c9t\u00e9 sur la rampe ".encode("utf-8") * 10
+        return (b"".join(png_chunk(b"iTXt", b"Title %d\0\0\0fr\0Titre\0" % n + plain) for n in range(300))
+                + _text_bomb(b"iTXt", b"XML:com.adobe.xmp", b"\1\0\0\0") * 8)
+    if kind == 4:
+        profile = (struct.pack(">I", BLOATED_MEGABYTES) + bytes(4) + struct.pack(">I", 0x02100000) + b"mntrRGB XYZ "
+                   + bytes(12) + b"acsp" + bytes(28) + struct.pack(">III", 0xF6D6, 0x10000, 0xD32D))
+        profile += bytes(BLOATED_MEGABYTES - len(profile))
+        return (png_chunk(b"iCCP", b"icc\0\0" + zlib.compress(profile, 9)) + _suggested_palette(b"eight", 8, 10000)
+                + _suggested_palette(b"more", 8, 10000) + _suggested_palette(b"sixteen", 16, 10000))
+    if kind == 5:
+        return (b"".join(png_chunk(t, b"u" * 250) for t in (b"prVt", b"skAt", b"zzZz") * 200)
+                + png_chunk(b"biGs", bytes(64 * 1024 + 1)))
+    if kind == 6:
+        return png_chunk(b"tEXt", b"Title\0past the last row")
+    return _text_bomb(b"zTXt", b"Comment", b"\0") * 400
+
+
+def with_chunks(png, kind):
+    """The PNG (one of the service's own: a header, one image data chunk, the end) with the chunks of set `kind`
+    between its header and its image data; set 6 also deflates PAST_LAST_ROW_BYTES zeros after the rows, in image
+    data chunks of 8 KB."""
+    key = (png, kind)
+    if key not in _assorted:
+        after_header = 8 + 25
+        (length,) = struct.unpack(">I", png[after_header:after_header + 4])
+        image = png[after_header:after_header + 12 + length]
+        if kind == 6:
+            stream = zlib.compress(zlib.decompress(image[8:-4]) + bytes(PAST_LAST_ROW_BYTES), 9)
+            image = b"".join(png_chunk(b"IDAT", stream[i:i + 8192]) for i in range(0, len(stream), 8192))
+        _assorted[key] = (png[:after_header] + _assorted_chunks(kind) + image
+                          + png[after_header + 12 + length:])
+    return _assorted[key]
+
+
+def assorted_kind_of_friend(i):
+    """The set of chunks alice's i-th made-up friend's large avatar carries."""
+    return OVERSIZED_KIND if i % 32 == 7 else i % ASSORTED_KINDS
+
+
 def decode_blob(text, alphabet=ALPHABET):
     """The bytes of a text in the request alphabet: six bits a character, the lowest first."""
     values = {c: i for i, c in enumerate(alphabet)}
@@ -254,10 +333,14 @@ class Service:
         alice's, who plays a game and has written to her and asked to be her friend, the first game's and its
         first trophy's names, alice's e-mail and the advertising title; hostile: the demo data with all a hostile
         service sends at once (HOSTILE_FRIENDS and the others); bloated_pictures: every picture it sends carries the
-        chunks of bloat_chunks."""
+        chunks of bloat_chunks; both: the hostile data with every picture carrying one set of with_chunks."""
         self.hostile = hostile
         self.bloated_pictures = bloated_pictures
+        self.assorted = hostile and bloated_pictures
         self.large_avatar = base64.b64encode(large_avatar_png()).decode("ascii") if hostile else ""
+        # The large avatar of each set of chunks, in its set's colour.
+        self.large_avatars = [base64.b64encode(with_chunks(large_avatar_png(orange=bytes(colour)), kind)).decode("ascii")
+                              for kind, colour in enumerate(ASSORTED_COLOURS)] if self.assorted else []
         self.state_file = state_file
         self.chat_folder = chat_folder
         self.long_texts = long_texts
@@ -302,6 +385,9 @@ class Service:
             # The long title's text, short enough for any title: its row shows what the long title's row must.
             self.deliver("bob", "alice", 2, b64(HOSTILE_TITLE_TEXT[:84]), b64("The short title's message."))
             self.deliver("bob", "alice", 2, HOSTILE_TITLE, b64("The long title's message."))
+        if self.assorted:
+            self.deliver("alice", "bob", 2, b64(HOSTILE_SENT_TITLE_SHORT), b64("The short title's message."))
+            self.deliver("alice", "bob", 2, b64(HOSTILE_SENT_TITLE_TEXT), b64("The long title's message."))
 
     # ---- data
 
@@ -599,7 +685,7 @@ class Service:
             trophy = int(v.get("t", ""))
         except ValueError:
             return UNKNOWN_USER
-        return self.picture(avatar_png(trophy * 3, 48))
+        return self.picture(avatar_png(trophy * 3, 48), trophy)
 
     def f86(self, v, me):  # the game's trophy list (without a product id, this game's)
         return self.trophy_list(self.game_trophies.get(v.get("p", GAME[0]), []))
@@ -620,7 +706,7 @@ class Service:
         pid = v.get("p", "")
         if pid not in GAME_TROPHIES:
             return UNKNOWN_USER
-        return "0|%s|0|png" % self.picture(avatar_png(int(pid) * 5 + 1, 57))
+        return "0|%s|0|png" % self.picture(avatar_png(int(pid) * 5 + 1, 57), int(pid))
 
     def f92(self, v, me):  # sent headers
         return self.headers(sorted(self.sent[me], key=lambda m: -m["id"]), False)
@@ -648,16 +734,29 @@ class Service:
                 return "0" + "A" * (11 * 1024 * 1024)
             if avatar[:1] == "y":
                 return "0" + base64.b64encode(b"no picture " * 400).decode("ascii")
-            return "0" + self.large_avatar
+            return "0" + self.large_avatar_of(avatar)
         try:
             number = int(v.get("a", v.get("d", "d0"))[1:])
         except ValueError:  # an id of no number: a picture of its own all the same
             number = sum(avatar.encode("latin-1"))
-        return "0" + self.picture(avatar_png(number))
+        return "0" + self.picture(avatar_png(number), number)
 
-    def picture(self, png):
-        """The Base64 of a picture as the service sends it."""
-        return base64.b64encode(bloated(png) if self.bloated_pictures else png).decode("ascii")
+    def large_avatar_of(self, avatar):
+        """The Base64 of the large avatar "h<friend>" (or the holiday one)."""
+        if not self.assorted:
+            return self.large_avatar
+        friends = {v: k for k, v in HOSTILE_NAMED_AVATARS.items()}
+        friend = friends[avatar] if avatar in friends else int(avatar[1:]) if avatar[1:].isdigit() else 0
+        return self.large_avatars[assorted_kind_of_friend(friend)]
+
+    def picture(self, png, number=0):
+        """The Base64 of a picture as the service sends it; `number` chooses the set of chunks of the pictures of
+        every kind."""
+        if self.assorted:
+            png = with_chunks(png, number % ASSORTED_KINDS)
+        elif self.bloated_pictures:
+            png = bloated(png)
+        return base64.b64encode(png).decode("ascii")
 
 
 def prosody_config(directory, port, domain="localhost", room_domain="conference.localhost"):
