@@ -248,17 +248,18 @@ TEST(OnlineHostileAllAtOnceRoad, EveryPictureScreenTwiceWithAFullCacheWithinTheB
 		lastRows.push_back({friendName + "'s colour", {120, 85 + 50 * row, 20, 20}, colours[row][0], colours[row][1],
 		                    colours[row][2], 12, 351});
 	}
-	// bob's page; the comparison: alice's and bob's avatars and their games' icons; the first game's icon and the
-	// icons of the trophies of its first two rows.
+	// bob's page; the comparison: alice's and bob's avatars and their games' icons (57 pixels drawn 28 wide, two
+	// below their rows' tops, 168 and 199); the first game's icon (64 wide at 50, 40) and the icons of the trophies
+	// of its first and third rows (48 pixels drawn 40 wide, one below their rows' tops, 138 and 186).
 	const std::vector<AreaExpectation> friendPage = {sandboxPicture("bob's avatar", 23, 16, 93, 1002)};
 	const std::vector<AreaExpectation> comparison = {
 	    sandboxPicture("alice's avatar", 40, 65, 64, 1001), sandboxPicture("bob's avatar", 376, 65, 64, 1002),
-	    sandboxPicture("the first game's icon", 220, 173, 23, 6, 57),
-	    sandboxPicture("the second game's icon", 220, 204, 23, 11, 57)};
+	    sandboxPicture("the first game's icon", 220, 170, 28, 6, 57),
+	    sandboxPicture("the second game's icon", 220, 201, 28, 11, 57)};
 	const std::vector<AreaExpectation> gameComparison = {
-	    sandboxPicture("the game's icon", 50, 47, 51, 6, 57),
-	    sandboxPicture("the first trophy's icon", 70, 149, 29, 3, 48),
-	    sandboxPicture("the third trophy's icon", 70, 197, 29, 9, 48)};
+	    sandboxPicture("the game's icon", 50, 40, 64, 6, 57),
+	    sandboxPicture("the first trophy's icon", 70, 139, 40, 3, 48),
+	    sandboxPicture("the third trophy's icon", 70, 187, 40, 9, 48)};
 	// The titles as their text: in the inbox, bob's title longer than a received title's 255 bytes shows as the
 	// row under it, the same title sent short; in the sent list, alice's accented title longer than a sent title's
 	// 127 bytes as the row under it, the same title sent short (the two lines a row shows, the rows 46 pixels
